@@ -1,0 +1,26 @@
+// Named sprite frames read from atlas plists (the usual format-2 frames/metadata layout).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class SpriteFrame;
+
+class SpriteFrameCache {
+public:
+    // Reads the atlas plist and its texture (metadata.textureFileName, beside the plist);
+    // false with a log line when the file is missing or malformed.
+    bool addSpriteFramesWithFile(const std::string& plistPath);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeSpriteFrames();
+
+private:
+    std::map<std::string, Ptr<SpriteFrame>> frames;
+};
+
+}  // namespace engine

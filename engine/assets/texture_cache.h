@@ -1,0 +1,39 @@
+// The texture cache: pictures loaded once by path, synchronously or on a loader thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Texture2D;
+
+// Paths are relative to the asset search path ("assets/"). A missing or broken
+// picture yields a visible placeholder texture and one warning log line.
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+
+    Texture2D* addImage(const std::string& path);
+    // Decodes on the loader thread; the callback runs on the main thread during a
+    // later frame, exactly once per request, also when the picture is already cached.
+    void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
+    Texture2D* getTextureForKey(const std::string& path) const;
+    void removeTextureForKey(const std::string& path);
+    void removeAllTextures();
+    // Runs the completions of finished loads (the director calls it every frame).
+    void processCompletions();
+    // Blocks until every pending decode is done (tests, shutdown).
+    void waitForQueue();
+    size_t getPendingCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Action base classes: a timed change applied to a target node by the action manager.
+#pragma once
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Node;
+
+// An action runs on one target. step(dt) is called every frame by the action
+// manager until isDone(); stop() detaches it. Actions are single-use per run:
+// running the same action object on two nodes gives undefined results; clone it.
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual Action* clone() const = 0;
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual bool isDone() const;
+    virtual void step(float dt) = 0;
+    // t runs from 0 to 1 over the action's life.
+    virtual void update(float t);
+
+    Node* getTarget() const { return target; }
+    Node* getOriginalTarget() const { return originalTarget; }
+    void setTag(int t) { tag = t; }
+    int getTag() const { return tag; }
+
+protected:
+    Action() = default;
+    Node* target = nullptr;
+    Node* originalTarget = nullptr;
+    int tag = kInvalidTag;
+};
+
+// An action with a duration; instant actions have duration 0.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration; }
+    void setDuration(float d) { duration = d; }
+    FiniteTimeAction* clone() const override = 0;
+
+protected:
+    float duration = 0;
+};
+
+// Runs over `duration` seconds, calling update(elapsed / duration).
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool isDone() const override;
+    void step(float dt) override;
+    void startWithTarget(Node* target) override;
+    float getElapsed() const { return elapsed; }
+    ActionInterval* clone() const override = 0;
+
+protected:
+    void initWithDuration(float d);
+    float elapsed = 0;
+    bool firstTick = true;
+    bool done = false;
+};
+
+// Done in one step.
+class ActionInstant : public FiniteTimeAction {
+public:
+    bool isDone() const override { return done; }
+    void step(float dt) override;
+    ActionInstant* clone() const override = 0;
+    void startWithTarget(Node* target) override;
+
+protected:
+    bool done = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+// The director: runs the frame loop, owns the scene stack, the engine services and the view.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/types.h"
+
+namespace engine {
+
+class ActionManager;
+class AudioEngine;
+class Clock;
+class EventDispatcher;
+class Node;
+class RenderQueue;
+class Renderer;
+class Scene;
+class Scheduler;
+class Settings;
+class SpriteFrameCache;
+class TextureCache;
+
+enum class ResolutionPolicy { FixedWidth, FixedHeight, ShowAll, ExactFit };
+
+// The drawing surface: its size in pixels and the design resolution fitted into it.
+class GLView : public Ref {
+public:
+    static Ptr<GLView> createWithRect(const std::string& viewName, Rect rect, float frameZoom = 1);
+    const std::string& getViewName() const { return viewName; }
+    void setFrameSize(float w, float h);
+    Size getFrameSize() const { return frameSize; }
+    void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return designSize; }
+    // The part of the design space that is shown (under fixed width: 480 × frame aspect).
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Pixels per design unit and the letterbox offset of the design space in the frame.
+    float getScaleX() const { return scaleX; }
+    float getScaleY() const { return scaleY; }
+    // Window pixel (origin top-left) to design point (origin bottom-left), and back.
+    Vec2 frameToDesign(Vec2 framePx) const;
+    Vec2 designToFrame(Vec2 design) const;
+
+private:
+    GLView() = default;
+    void updateScale();
+    std::string viewName;
+    Size frameSize{480, 320};
+    Size designSize{480, 320};
+    ResolutionPolicy policy = ResolutionPolicy::ShowAll;
+    float scaleX = 1, scaleY = 1;
+};
+
+// One director per process. Scene changes asked for during a frame take effect
+// at the start of the next frame; the replaced scene stays alive until then
+// (and, under a transition, until the transition ends).
+class Director {
+public:
+    static Director* getInstance();
+    // Drops every scene, schedule, action, listener, cache and service; tests call
+    // this between cases so that each starts from a fresh engine.
+    static void purge();
+
+    // Scenes
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const;
+    size_t getSceneStackSize() const;
+    bool isSendCleanupToScene() const;
+    // Ends the application: the loop stops after this frame.
+    void end();
+    bool isEnding() const { return ending; }
+
+    // Frame loop
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval; }
+    void stopAnimation();   // app in background: no frames are drawn or timed
+    void startAnimation();
+    bool isAnimating() const { return animating; }
+    // One frame of fixed length: pending scene change, input already queued,
+    // main-thread tasks, scheduler (timers and actions), then drawing when a renderer is set.
+    void mainLoopStep();
+    // Seconds of frames run since start (virtual time).
+    double getTotalTime() const { return totalTime; }
+    unsigned getTotalFrames() const { return totalFrames; }
+    void setDisplayStats(bool on) { displayStats = on; }
+    bool isDisplayStats() const { return displayStats; }
+    void setDepthTest(bool on) { depthTest = on; }
+    bool getDepthTest() const { return depthTest; }
+
+    // View and sizes
+    GLView* getOpenGLView() const { return view; }
+    void setOpenGLView(GLView* v);
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    // Services; the director owns them. Setting one replaces the previous one.
+    Scheduler* getScheduler() const { return scheduler.get(); }
+    ActionManager* getActionManager() const { return actionManager.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher.get(); }
+    TextureCache* getTextureCache() const { return textureCache.get(); }
+    SpriteFrameCache* getSpriteFrameCache() const { return spriteFrameCache.get(); }
+    Renderer* getRenderer() const { return renderer.get(); }
+    void setRenderer(std::unique_ptr<Renderer> r);
+    Settings* getSettings() const { return settings.get(); }
+    void setSettings(std::unique_ptr<Settings> s);
+    AudioEngine* getAudioEngine() const { return audio.get(); }
+    void setAudioEngine(std::unique_ptr<AudioEngine> a);
+    Clock* getClock() const { return clock.get(); }
+    void setClock(std::unique_ptr<Clock> c);
+
+    // Visits the running scene (and an outgoing transition's scenes) into a queue, sorted.
+    void buildRenderQueue(RenderQueue& queue);
+    // Draws the current frame with the renderer (no time passes).
+    void drawScene();
+
+    ~Director();
+
+private:
+    Director();
+    void setNextScene();
+
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<ActionManager> actionManager;
+    std::unique_ptr<EventDispatcher> eventDispatcher;
+    std::unique_ptr<TextureCache> textureCache;
+    std::unique_ptr<SpriteFrameCache> spriteFrameCache;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<AudioEngine> audio;
+    std::unique_ptr<Clock> clock;
+    Ptr<GLView> view;
+
+    std::vector<Ptr<Scene>> sceneStack;
+    Ptr<Scene> runningScene;
+    Ptr<Scene> nextScene;
+    bool sendCleanupToScene = false;
+
+    double animationInterval = 1.0 / 60;
+    double totalTime = 0;
+    unsigned totalFrames = 0;
+    bool animating = true;
+    bool ending = false;
+    bool displayStats = false;
+    bool depthTest = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Routes touches and keys to listeners in scene-graph priority: front-most node first.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/event.h"
+
+namespace engine {
+
+// Listeners are bound to a node; they receive events only while the node is on
+// the running stage and not paused, and are removed when the node is cleaned up.
+// Scene-graph priority: the node drawn last (front-most by global z, then by
+// visit order) is asked first. Fixed-priority listeners (no node) come after
+// scene-graph ones for positive priorities and before them for negative ones.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    void addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* l, Node* node);
+    void addEventListenerWithSceneGraphPriority(EventListenerKeyboard* l, Node* node);
+    void addEventListenerWithFixedPriority(EventListenerTouchOneByOne* l, int priority);
+    void addEventListenerWithFixedPriority(EventListenerKeyboard* l, int priority);
+    void removeEventListener(Ref* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    size_t getListenerCount(Node* node) const;
+
+    // Input from the backends and the script driver; points in design units.
+    void dispatchTouch(TouchPhase phase, int touchId, Vec2 designPoint);
+    void dispatchKey(KeyCode key, bool pressed);
+    // Cancels every touch in flight (scene changes).
+    void cancelAllTouches();
+
+    void setEnabled(bool on) { enabled = on; }
+    bool isEnabled() const { return enabled; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    bool enabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Wall-clock time and the local date, real or virtual (headless runs and tests).
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct LocalDate {
+    int year;   // years since 1900
+    int month;  // 0 … 11
+    int day;    // 1 … 31
+    int hour, minute, second;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since the Unix epoch.
+    virtual int64_t nowSeconds() const = 0;
+    // Microseconds since the Unix epoch.
+    virtual int64_t nowMicros() const = 0;
+    // Broken-down local date of nowSeconds().
+    virtual LocalDate localDate() const;
+    // Advances a virtual clock; the real clock ignores it.
+    virtual void advance(double seconds) { (void)seconds; }
+};
+
+class RealClock : public Clock {
+public:
+    int64_t nowSeconds() const override;
+    int64_t nowMicros() const override;
+};
+
+// Starts at a set epoch and moves only when the frame loop advances it.
+// Its local date is computed in UTC so that runs replay the same everywhere.
+class VirtualClock : public Clock {
+public:
+    static constexpr int64_t kDefaultEpoch = 1767225600;  // 2026-01-01 00:00:00 UTC
+    explicit VirtualClock(int64_t epochSeconds = kDefaultEpoch);
+    int64_t nowSeconds() const override;
+    int64_t nowMicros() const override;
+    LocalDate localDate() const override;
+    void advance(double seconds) override;
+    void set(int64_t epochSeconds);
+
+private:
+    int64_t micros;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// The list of textured quads one frame draws, filled by visiting the scene graph.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace engine {
+
+class Texture2D;
+
+enum class BlendMode { Alpha, Additive };
+
+// One quad in world (design-unit) coordinates. corners: bottom-left, bottom-right,
+// top-left, top-right. A null texture draws a flat colour.
+struct QuadCommand {
+    float globalZ = 0;
+    const Texture2D* texture = nullptr;
+    Rect texRect;  // in texture pixels, origin top-left of the picture
+    Vec2 corners[4];
+    Color4B color;  // tint and opacity, multiplied with the texels
+    bool grey = false;  // draw with the NTSC-luma grey program
+    BlendMode blend = BlendMode::Alpha;
+    // Scissor in world coordinates, for clipping; empty size means none.
+    Rect clip;
+};
+
+// Collects commands during a visit; the order of add() is the visit order.
+class RenderQueue {
+public:
+    void add(const QuadCommand& c) { commands.push_back(c); }
+    // Stable sort by global z, so visit order decides among equal global z.
+    void sortByGlobalZ();
+    const std::vector<QuadCommand>& getCommands() const { return commands; }
+    void clear() { commands.clear(); }
+
+private:
+    std::vector<QuadCommand> commands;
+};
+
+}  // namespace engine
