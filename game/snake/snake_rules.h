@@ -1,0 +1,92 @@
+// The snake level's tables and formulas: board geometry, enemies, bosses, spawning, fights, missions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace game::snake {
+
+// Headings of the head and the body.
+enum Heading { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kStill = 4 };
+
+// Tag of a board object: kind + 9090.
+constexpr int kTagOffset = 9090;
+constexpr int tagOfKind(int kind) { return kind + kTagOffset; }
+constexpr int kFirstBossTag = 10091;
+
+// Brings a stored level number into 1 … 48: above 48 plays level 1 (Next after
+// the last level stores 49), anything else out of range likewise.
+int normaliseLevel(int L);
+// A topic outside 1 … 5 plays as topic 1.
+int normaliseTopic(int t);
+
+// Board geometry from the second skill's level.
+int boardColumns(int skill2Level);  // ⌊L₂/5⌋ + 6
+float cellWidthFor(float windowWidth, int skill2Level);
+int boardCellsFor(float windowWidth, float cellWidth);  // n = ⌊w / cell − 1⌋
+
+// Skill effects.
+int pointsPerSegment(int skill1Level);              // (L₁ + 5) × 2
+int goldBonusPercent(int skill3Level);              // 3 × L₃
+float attackFor(int skill4Level, int topic);        // L₄ / 40, + 0.2 in topic 4
+
+// The enemy soldier kind of a stage (50 … 55).
+int enemyIdFor(int topic, int stage);
+// The tile frame of the board by enemy kind.
+const char* tileFrameFor(int enemyID);
+
+struct BossInfo {
+    int kind;
+    int strength;
+};
+// The boss of a boss level.
+BossInfo bossFor(int topic, int stage);
+
+// Race of a kind at creation (0 when none); champions draw theirs.
+int raceOfKind(int kind);
+
+// How many objects one spawning pass places, given a draw x (fresh lrand48).
+// Returns -1 when nothing may be placed (more objects than n).
+struct SpawnCountRule {
+    int modulus;  // 0: none
+    int offset;
+};
+SpawnCountRule spawnCountRule(int objectCount, int n);
+
+// Kind drawn for a difficulty d in [L, 99]; `pick` draws fresh numbers (x % m).
+template <class Draw>
+int kindForDifficulty(int d, int stage, Draw&& draw);
+// Topic 1's lesson levels force a kind (0: none).
+int lessonKind(int topic, int L);
+
+// Move of a heading while confused (mode 1 counter-clockwise, 2 clockwise).
+int confusedHeading(int heading, int mode);
+int turnLeft(int heading);
+int turnRight(int heading);
+// Delta (column, row) of a heading.
+std::array<int, 2> headingDelta(int heading);
+
+// Soldiers an enemy of strength v costs (race 4 costs 20 % more).
+int enemyCost(int v, int raceID);
+
+// Gold a gold pickup of `amount` gives.
+int goldGain(int amount, int bonusPercent, int topic);
+
+// Mission targets 1 … 4 (index 0 unused) for a topic and level.
+std::array<int, 5> missionTargets(int topic, int L);
+
+// Draws each pass and pickup takes from the generator; the scene supplies it.
+inline constexpr int kStageKinds[] = {4, 5, 8, 9, 10, 11, 15, 16, 17, 18, 19, 20, 21};
+
+template <class Draw>
+int kindForDifficulty(int d, int stage, Draw&& draw) {
+    if (d < 75) return draw(2) == 0 ? 3 : 7;
+    if (d <= 96) {
+        int count = 10 + (stage >= 2 ? 1 : 0) + (stage >= 3 ? 1 : 0) + (stage >= 4 ? 1 : 0);
+        return kStageKinds[draw(count)];
+    }
+    if (d <= 98) return draw(2) == 0 ? 23 : 12;
+    return 14;
+}
+
+}  // namespace game::snake
