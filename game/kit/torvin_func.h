@@ -1,0 +1,249 @@
+// TorvinFunc: the helper node every screen owns (results board, scores, bars, messages, effects).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/ref.h"
+#include "engine/core/types.h"
+#include "game/kit/checked_array.h"
+#include "game/shell/store_keys.h"
+
+namespace engine {
+class Event;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class Label;
+class LayerColor;
+class ProgressTimer;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+namespace game {
+
+// A wall-clock reading: whole seconds and the microseconds within them.
+struct WallTime {
+    int64_t sec = 0;
+    int64_t usec = 0;
+};
+
+// The shared game kit. A screen creates one with `new`, adds it as a child and
+// keeps it for its whole life; the kit draws nothing of its own and offers the
+// screen ready-made operations. Its public fields are the values screens set
+// before a call or poll afterwards (level context, earned amounts, the notice
+// outcome, the table geometry). All random draws come from the process-wide
+// 48-bit generator, reseeded whenever the kit enters the stage.
+class TorvinFunc : public engine::Node {
+  public:
+    // How a level ended.
+    enum overType { overTime = 1, overGame = 2, overLoseTable = 3, overWin = 4 };
+    // What a message argument names.
+    enum messageType { msgPicture = 1, msgText = 2 };
+    // Horizontal place of the resource bar.
+    enum scoreSide { sideMiddle = 1, sideRight = 2 };
+    // Falling weather.
+    enum WeatherNum {
+        weatherLeaves = 1,
+        weatherFlakes = 2,
+        weatherSnow = 3,
+        weatherRain = 4,
+        weatherRandom = 5
+    };
+
+    // Tags and draw orders that screens and tests look up.
+    static constexpr int kTagTimeBarFrame = 40405;
+    static constexpr int kTagTimeBar = 40406;
+    static constexpr int kTagInGameMenu = 40408;
+    static constexpr int kTagStar2 = 80808;
+    static constexpr int kTagStar3 = 80809;
+    static constexpr int kTagTip = 35;
+    static constexpr int kTagTipImg = 12;
+    static constexpr int kTagTipImgNum = 367;
+    static constexpr int kTagClickAni = 204619;
+    static constexpr int kTagResLabelBase = 77788;
+    static constexpr int kTagBestLabelBase = 40402;
+    static constexpr int kActionTagLowTimeBlink = 24;
+
+    TorvinFunc();
+    ~TorvinFunc() override;
+    const char* getClassName() const override { return "TorvinFunc"; }
+
+    void onEnter() override;
+    void onExit() override;
+
+    // ---- Level end and results board --------------------------------------
+    void gameOver(overType type, GameID game, int topic, int stage, int level, int score,
+                  int fullScore, const std::string& tablePrefix);
+    void addOverLayer(overType type, const std::string& tablePrefix);
+    void nextItemCallback(engine::Ref* sender);
+    void restartItemCallback(engine::Ref* sender);
+
+    // ---- Score, rank stars and records ------------------------------------
+    void rank(int a, int b, int c, int d);
+    void addRankStar(int stars);
+    void runStar2();
+    void runStar3_1();
+    void runStar3_2();
+    void H_ScoreSave(GameID game, int topic, int stage, int level);
+    void showScoreWithUserDefault(int n, float y, GameID game, int topic, int stage, int level,
+                                  scoreSide side, bool showBest, bool fromZero,
+                                  const std::string& iconPrefix);
+    void refreshSavedData_ShowScoreWithUserDefault(float dt);
+    void updateRes(float dt);
+    void H_ScoreUpdate(float dt);
+    void tableW(int n, float width, float ratio, engine::Vec2 origin, const std::string& prefix);
+    void addTableItem(int k);
+    void findScaleRate(float width, int a, int b, const std::string& digitStrip);
+    void addRewardLevel(int rewardLevel);
+
+    // ---- Time bar and combos ----------------------------------------------
+    void addTimeBar(float y);
+    void timerLine(float dt);
+    void checkBarStatus(engine::ProgressTimer* bar);
+    void addComboSys(int windowSeconds, int bonusStep);
+
+    // ---- Messages, tips and notices ---------------------------------------
+    // "plist/eng/" or "plist/chn/" (by the stored isEng) followed by name.
+    std::string readPlist(const std::string& name) const;
+    void showBlinkMessage(messageType type, const std::string& what, int size, engine::Vec2 pos);
+    void showBlinkMessageForever(messageType type, const std::string& what, float width,
+                                 float period, engine::Vec2 pos);
+    void showTip(const std::string& key, float width, engine::Vec2 pos);
+    // Pictures not needed are passed as ""; a null picture cancels the whole tip.
+    void showTipImg(int count, const char* picture1, const char* picture2, const char* picture3,
+                    const char* picture4, float size, engine::Vec2 pos);
+    void showTipImgNum(const std::string& picture, int number, engine::Vec2 pos, float size);
+    void onShowTipDone();
+    void onShowTipImgDone();
+    void onShowTipImgNumDone();
+    void addScrollingText(float y);
+    void ScrollingText(float dt);
+    void secondNotice(const std::string& key, int cost, GameID game, int resIndex);
+    void yesItemCallBack(engine::Ref* sender);
+    void noItemCallBack(engine::Ref* sender);
+    void yesItem();
+    void noItem();
+    void inGameMenu(GameID game);
+    void addMobileExit();
+    void addMobilePopScene();
+
+    // ---- Ambient effects and touch feedback -------------------------------
+    void fallThings(WeatherNum kind);
+    void createLeaves(float dt);
+    void runLeafAnimation(engine::Sprite* leaf);
+    void resetLeafPos(engine::Node* leaf);
+    void createSnow(float dt);
+    void changeWindDir(float dt);
+    void updateWind(float dt);
+    void clickFunc();
+    bool onTouchBeganClick(engine::Touch* touch, engine::Event* event);
+    void checkClick(float dt);
+    void clickAni(engine::Vec2 pos);
+    void spriteToGrey(engine::Node* n);
+    // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
+    int getDifficultyNumByFactorNum(int f);
+
+    // ---- Level context (results board) ------------------------------------
+    GameID curGameID = kGameSnake;
+    int curTopic = 1;
+    int curStage = 1;
+    // Level within its stage; the level atlas puts the level number 1 … 48 here.
+    int curLevel = 1;
+    int score = 0;
+    int fullScore = 0;
+    // The id given to inGameMenu; every scene change of the kit uses it (0: none).
+    int menuGameID = 0;
+    int playedLevelNum = 0;
+    // A reward level was started from this kit; the kit then changes no scene itself.
+    bool isAddRewardLevelThisTime = false;
+    // Amounts of resources 0 … 9 earned in the running level.
+    CheckedArray<int, 10> earnedRes{"earnedRes"};
+    int resCount = 0;
+    int resStart = 1;
+
+    // ---- Resource bar and icon table --------------------------------------
+    CheckedArray<int, 10> Res{"Res"};
+    CheckedArray<int, 10> bestRes{"bestRes"};
+    CheckedArray<engine::Ptr<engine::Label>, 5> resLabels{"resLabels"};
+    int hudGameID = 0;
+    int rankLevel = 0;
+    int storedLevelTime = 0;
+    bool isTimeForRecord = false;
+    float numScale = 1;
+    float cellW = 0;
+    float cellGap = 0;
+    std::string tablePrefix;
+    engine::Vec2 tablePointXY;
+    // Centre of table icon k for k = 1 … 19.
+    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
+
+    // ---- Time bar and combos ----------------------------------------------
+    engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
+    engine::Sprite* timeBarFrame = nullptr;    // child with tag 40405
+    float timeStep = 0.2f;
+    bool lowTimeBlinking = false;
+    bool firstCombo = true;
+    int comboNum = 1;
+    int combo_Bonus = 0;
+    WallTime lastComboTime;
+    WallTime nowTime;
+
+    // ---- Messages, tips and notices ---------------------------------------
+    engine::Sprite* tickerBar = nullptr;
+    engine::Label* tickerLine = nullptr;
+    std::string tickerFile;  // the text table the ticker reads
+    engine::Sprite* noticeBoard = nullptr;
+    std::string noticeKey;
+    int noticeCost = 0;
+    int noticeGame = 0;
+    int noticeRes = 0;
+    // "Yes" was pressed and paid; the screen polls and clears it.
+    bool noticeAccepted = false;
+    bool exitArmed = false;
+    WallTime exitTipTime;
+    WallTime exitPressTime;
+
+    // ---- Ambient effects --------------------------------------------------
+    int windDir = 0;
+    int windX = 0;
+    int windTarget = 0;
+    int fallStep = 0;
+    int maxFlakes = 100;
+    std::vector<engine::Ptr<engine::Sprite>> flakes;
+    engine::Sprite* curLeaf = nullptr;
+    bool clickOn = false;
+    engine::Vec2 clickOffset;
+    float clickElapsed = 0;
+
+  private:
+    WallTime now() const;
+    float visibleWidth() const;
+    float visibleHeight() const;
+    void bankEarnedResources(GameID game);
+    void finishWonLevel();
+    void addLoseTitleAndPrompt(engine::Sprite* board, bool english);
+    void addTitle(engine::Sprite* board, const std::string& picture);
+    void addWinButtons();
+    void addTableLabels(engine::Sprite* board, float bw);
+    void addReplayListener();
+    void runStarEntrance(engine::Sprite* star, bool thenShake);
+    void shakeLater();
+    engine::Ptr<engine::Sprite> makeStar(engine::Vec2 pos);
+    void removeFirstChildWithTag(int tag);
+    void showExitTip();
+    engine::Ptr<engine::Sprite> makeFlake();
+    void placeFlake(engine::Sprite* flake, bool onCreation);
+    float randomFallSize() const;
+    bool barIndexOk(int i) const;
+
+    engine::LayerColor* overLayer = nullptr;
+    engine::Ptr<engine::EventListenerTouchOneByOne> replayListener;
+    engine::Ptr<engine::EventListenerTouchOneByOne> clickListener;
+    engine::Ptr<engine::EventListenerKeyboard> exitListener;
+    engine::Ptr<engine::EventListenerKeyboard> popListener;
+};
+
+}  // namespace game
