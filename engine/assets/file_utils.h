@@ -1,6 +1,7 @@
 // Asset file access: the search path rooted at assets/, and whole-file reads.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -17,6 +17,8 @@ public:
     Value() = default;
     explicit Value(bool b);
     explicit Value(int i);
+    // Property-list integers beyond int keep their value; asInt() clamps them.
+    explicit Value(long long i);
     explicit Value(double d);
     explicit Value(std::string s);
     explicit Value(const char* s);

@@ -1,0 +1,74 @@
+// The log function: printf formats, one line to standard error or to a test sink.
+#include "engine/platform/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// The loader thread logs too, so the sink is guarded.
+std::mutex& sinkMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::function<void(const std::string&)>& sinkSlot() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+
+std::string formatV(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    std::vector<char> buf(size_t(n) + 1);
+    std::vsnprintf(buf.data(), buf.size(), format, args);
+    return std::string(buf.data(), size_t(n));
+}
+
+// The sink gets the text without its final newline; stderr gets exactly one.
+void emit(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        sink = sinkSlot();
+    }
+    if (sink) {
+        sink(text);
+        return;
+    }
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatV(format, args);
+    va_end(args);
+    emit(std::move(text));
+}
+
+void logDebug(const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatV(format, args);
+    va_end(args);
+    emit("D/" + std::string(tag ? tag : "") + ": " + text);
+}
+
+void setLogSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    sinkSlot() = std::move(sink);
+}
+
+}  // namespace engine
