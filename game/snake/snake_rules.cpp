@@ -5,11 +5,17 @@
 
 namespace game::snake {
 
-int normaliseLevel(int L) { return (L >= 1 && L <= 48) ? L : 1; }
+int normaliseLevel(int L) {
+    return (L >= 1 && L <= 48) ? L : 1;
+}
 
-int normaliseTopic(int t) { return (t >= 1 && t <= 5) ? t : 1; }
+int normaliseTopic(int t) {
+    return (t >= 1 && t <= 5) ? t : 1;
+}
 
-int boardColumns(int skill2Level) { return skill2Level / 5 + 6; }
+int boardColumns(int skill2Level) {
+    return skill2Level / 5 + 6;
+}
 
 float cellWidthFor(float windowWidth, int skill2Level) {
     return windowWidth / float(boardColumns(skill2Level));
@@ -21,9 +27,13 @@ int boardCellsFor(float windowWidth, float cellWidth) {
     return int(windowWidth / cellWidth - 1 + 1e-4f);
 }
 
-int pointsPerSegment(int skill1Level) { return (skill1Level + 5) * 2; }
+int pointsPerSegment(int skill1Level) {
+    return (skill1Level + 5) * 2;
+}
 
-int goldBonusPercent(int skill3Level) { return skill3Level * 3; }
+int goldBonusPercent(int skill3Level) {
+    return skill3Level * 3;
+}
 
 float attackFor(int skill4Level, int topic) {
     float a = float(skill4Level) / 40.0f;
@@ -40,11 +50,16 @@ int enemyIdFor(int topic, int stage) {
 
 const char* tileFrameFor(int enemyID) {
     switch (enemyID) {
-        case 52: return "block_green.png";
-        case 53: return "block_blue.png";
-        case 54: return "block_skill_off.png";
-        case 55: return "block_skill_on.png";
-        default: return "block_white.png";
+        case 52:
+            return "block_green.png";
+        case 53:
+            return "block_blue.png";
+        case 54:
+            return "block_skill_off.png";
+        case 55:
+            return "block_skill_on.png";
+        default:
+            return "block_white.png";
     }
 }
 
@@ -62,11 +77,16 @@ BossInfo bossFor(int topic, int stage) {
 
 int raceOfKind(int kind) {
     switch (kind) {
-        case 52: return 2;
-        case 53: return 3;
-        case 54: return 5;
-        case 55: return 4;
-        default: return kind >= 1001 ? kind / 1000 : 0;
+        case 52:
+            return 2;
+        case 53:
+            return 3;
+        case 54:
+            return 5;
+        case 55:
+            return 4;
+        default:
+            return kind >= 1001 ? kind / 1000 : 0;
     }
 }
 
@@ -103,15 +123,22 @@ int turnRight(int heading) {
 
 std::array<int, 2> headingDelta(int heading) {
     switch (heading) {
-        case kUp: return {0, 1};
-        case kDown: return {0, -1};
-        case kLeft: return {-1, 0};
-        case kRight: return {1, 0};
-        default: return {0, 0};
+        case kUp:
+            return {0, 1};
+        case kDown:
+            return {0, -1};
+        case kLeft:
+            return {-1, 0};
+        case kRight:
+            return {1, 0};
+        default:
+            return {0, 0};
     }
 }
 
-int enemyCost(int v, int raceID) { return raceID == 4 ? int(double(v) + double(v) * 0.2) : v; }
+int enemyCost(int v, int raceID) {
+    return raceID == 4 ? int(double(v) + double(v) * 0.2) : v;
+}
 
 int goldGain(int amount, int bonusPercent, int topic) {
     int gain = amount + (bonusPercent * amount) / 100;
@@ -139,6 +166,48 @@ std::array<int, 5> missionTargets(int topic, int L) {
         t[3] = kArmy[L - 1];
     }
     return t;
+}
+
+}  // namespace game::snake
+
+namespace game::snake {
+
+const std::array<PlotSlot, 96>& plotSlots() {
+    static const std::array<PlotSlot, 96> kSlots = [] {
+        std::array<PlotSlot, 96> s{};
+        static constexpr PlotSlot kFilled[] = {
+            {10101, 10103}, {10301, 10301}, {10501, 10502}, {10551, 10553}, {11201, 11203},
+            {11251, 11255}, {11301, 11306}, {11351, 11351}, {12401, 12403}, {12451, 12452},
+            {12501, 12502}, {12551, 12553}, {12601, 12603}, {13601, 13605}, {13651, 13652},
+            {13701, 13707}, {13751, 13756}, {14801, 14807}, {14851, 14854}, {20101, 20102},
+            {20151, 20151}, {21201, 21202}, {21251, 21253}, {21301, 21302}, {22401, 22402},
+            {22451, 22453}, {22501, 22502}, {22551, 22552}, {23601, 23602}, {23651, 23654},
+            {24801, 24803}, {24851, 24854}, {30101, 30103}, {31201, 31203}, {31251, 31251},
+            {32401, 32401}, {32451, 32451}, {32501, 32503}, {32551, 32553}, {33601, 33602},
+            {33651, 33656}, {33701, 33703}, {34801, 34806}, {34851, 34852}, {40101, 40106},
+            {40151, 40152}, {41201, 41205}, {41251, 41253}, {42401, 42404}, {42451, 42452},
+            {42501, 42502}, {43601, 43604}, {43651, 43652}, {43701, 43702}, {44801, 44803},
+            {44851, 44853}, {50101, 50103}, {51201, 51204}, {51251, 51257}, {52401, 52403},
+            {52451, 52453}, {53601, 53603}, {53651, 53651}, {54851, 54854},
+        };
+        size_t i = 0;
+        for (const auto& f : kFilled) s[i++] = f;
+        return s;
+    }();
+    return kSlots;
+}
+
+int openingPlotSlot(int topic, int L, int F, const std::function<void(int)>& onMatch) {
+    const auto& slots = plotSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        int a = slots[i].first;
+        if (a == 0 || a / 10000 != topic) continue;
+        int lv = (a % 10000) / 100;
+        if (lv != L || lv != F) continue;
+        if (onMatch) onMatch(a);
+        if (a - topic * 10000 - F * 100 < 51) return int(i);
+    }
+    return -1;
 }
 
 }  // namespace game::snake

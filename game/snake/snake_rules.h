@@ -1,8 +1,10 @@
-// The snake level's tables and formulas: board geometry, enemies, bosses, spawning, fights, missions.
+// The snake level's tables and formulas: board geometry, enemies, bosses, spawning, fights,
+// missions.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace game::snake {
 
@@ -11,7 +13,9 @@ enum Heading { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kStill = 4 };
 
 // Tag of a board object: kind + 9090.
 constexpr int kTagOffset = 9090;
-constexpr int tagOfKind(int kind) { return kind + kTagOffset; }
+constexpr int tagOfKind(int kind) {
+    return kind + kTagOffset;
+}
 constexpr int kFirstBossTag = 10091;
 
 // Brings a stored level number into 1 … 48: above 48 plays level 1 (Next after
@@ -26,9 +30,9 @@ float cellWidthFor(float windowWidth, int skill2Level);
 int boardCellsFor(float windowWidth, float cellWidth);  // n = ⌊w / cell − 1⌋
 
 // Skill effects.
-int pointsPerSegment(int skill1Level);              // (L₁ + 5) × 2
-int goldBonusPercent(int skill3Level);              // 3 × L₃
-float attackFor(int skill4Level, int topic);        // L₄ / 40, + 0.2 in topic 4
+int pointsPerSegment(int skill1Level);        // (L₁ + 5) × 2
+int goldBonusPercent(int skill3Level);        // 3 × L₃
+float attackFor(int skill4Level, int topic);  // L₄ / 40, + 0.2 in topic 4
 
 // The enemy soldier kind of a stage (50 … 55).
 int enemyIdFor(int topic, int stage);
@@ -88,5 +92,21 @@ int kindForDifficulty(int d, int stage, Draw&& draw) {
     if (d <= 98) return draw(2) == 0 ? 23 : 12;
     return 14;
 }
+
+}  // namespace game::snake
+
+namespace game::snake {
+
+// Story plots: {first step, last step}; step = topic × 10000 + level × 100 + line.
+struct PlotSlot {
+    int first;
+    int last;
+};
+// The 96 slots (64 filled, the rest {0, 0}).
+const std::array<PlotSlot, 96>& plotSlots();
+// The opening plot for playing level L of a topic whose frontier is F:
+// the slot index, or -1 when none is due.
+// onMatch sees the first step of every slot of this level and frontier.
+int openingPlotSlot(int topic, int L, int F, const std::function<void(int)>& onMatch = {});
 
 }  // namespace game::snake

@@ -1,0 +1,326 @@
+// Snake level set-up: level choice, skills, board tiles, head, heads-up bar, ticks and music.
+#include "game/snake/eat_snake_scene.h"
+
+#include <cstdio>
+
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/nodes/progress_timer.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "engine/platform/rand48.h"
+#include "game/kit/torvin_func.h"
+#include "game/shell/res_audio.h"
+#include "game/snake/snake_rules.h"
+
+using engine::Director;
+using engine::Ptr;
+using engine::Vec2;
+
+namespace game {
+
+int EatSnakeScene::currentTopic = 0;
+int EatSnakeScene::gameLevelNum = 0;
+int EatSnakeScene::firstCome = 0;
+
+namespace {
+constexpr int kTimeBarTag = 40406;
+constexpr int kBarTag = 6886;
+constexpr int kGoldLabelTag = 3003;
+constexpr int kSoldierLabelTag = 3004;
+constexpr const char* kDigitStrip = "Num/shu.png";
+}  // namespace
+
+void EatSnakeScene::setLevel(int topic, int level) {
+    currentTopic = topic;
+    gameLevelNum = level;
+}
+
+void EatSnakeScene::resetProcessState() {
+    currentTopic = 0;
+    gameLevelNum = 0;
+    firstCome = 0;
+}
+
+Ptr<engine::Scene> EatSnakeScene::createScene() {
+    auto scene = engine::Scene::create();
+    auto layer = create();
+    if (layer) scene->addChild(layer);
+    return scene;
+}
+
+Ptr<EatSnakeScene> EatSnakeScene::create() {
+    Ptr<EatSnakeScene> layer(new EatSnakeScene());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool EatSnakeScene::init() {
+    Director* director = Director::getInstance();
+    engine::Size win = director->getWinSize();
+    engine::Size vis = director->getVisibleSize();
+    setContentSize(vis);
+    Store store = Store::current();
+
+    // 1. The kit, with this level's earnings at zero.
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc());
+    kit = kitNode;
+    addChild(kitNode);
+    kit->earnedRes[1] = 0;
+    kit->earnedRes[2] = 0;
+    engine::log("gameLevelNum===%d", gameLevelNum);
+
+    // 2–6. Which level is played. Out-of-range numbers never index the tables.
+    currentTopic = snake::normaliseTopic(store.topicID());
+    if (store.getBool(keys::kIsFromLevelSel, false)) store.setBool(keys::kIsFromLevelSel, false);
+    if (store.getBool(keys::kIsFromLastLevel, false)) {
+        store.setBool(keys::kIsFromLastLevel, false);
+        gameLevelNum = store.levelStart(currentTopic);
+    }
+    if (store.getBool(keys::kIsFromNextLevel, false)) {
+        store.setBool(keys::kIsFromNextLevel, false);
+        gameLevelNum = store.getInt(keys::levelNumPlay(kGameSnake, currentTopic), 1);
+    }
+    gameLevelNum = snake::normaliseLevel(gameLevelNum);
+    store.setInt(keys::kPlayLevelNum, gameLevelNum);
+
+    // 7. Skills.
+    checkSkillNextEffect();
+
+    // 8. Stage; the boss title on a boss level.
+    stage = stageOfLevel(gameLevelNum);
+    levelInStage = game::levelInStage(gameLevelNum);
+    if (gameLevelNum % 12 == 0) {
+        kit->showBlinkMessage(TorvinFunc::msgPicture, "eatSnakeImg/stage_face_title_boss.png",
+                              int(vis.width / 2), Vec2(win.width / 2, win.height / 2));
+    }
+
+    // 9–10. Enemies and board.
+    engine::log("gameLevelNum==%d", gameLevelNum);
+    checkEnemyID();
+    boardX0 = cellWidth;
+    boardY0 = 3 * cellWidth;
+    addMap(boardCells);
+    addUnUsedPoints();
+
+    // 11. The head, still.
+    auto h = SnakeNode::create(currentTopic, 1, 0);
+    head = h;
+    head->setPositionRC(boardCells / 2, boardCells / 2 + 2);
+    addChild(h, 99);
+
+    // 12. First pickups, heads-up bar, missions.
+    newObj();
+    addLabels();
+    missioinDataInput();
+    addMission(4);
+
+    // 13. Pause and return buttons.
+    kit->inGameMenu(kGameSnake);
+
+    // 14. Ticks.
+    schedule([this](float dt) { gameLogic(dt); }, tickInterval, "gameLogic");
+    schedule([this](float dt) { newObjPT(dt); }, 2.0f, "newObjPT");
+    schedule([this](float dt) { darkEnemySkill(dt); }, 3.0f, "darkEnemySkill");
+    if (currentTopic == 5) schedule([this](float dt) { darkSkill(dt); }, 3.0f, "darkSkill");
+
+    // 15. Steering.
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onSteer(t, e);
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    // 16. Music: a replay or next level from the results board keeps the piece playing.
+    bool justReward = store.getBool(keys::kIsJustFinishRewardLevel, false);
+    if (firstCome != 1 || justReward) {
+        engine::log("firstCome = %d", firstCome);
+        startTopicMusic();
+        if (justReward) store.setBool(keys::kIsJustFinishRewardLevel, false);
+    } else {
+        engine::log("firstCome = %d", firstCome);
+        ++firstCome;
+    }
+
+    // 17. Touch ripple and the time bar.
+    kit->clickFunc();
+    kit->addTimeBar(vis.height * 0.02f);
+
+    // 18. The opening story.
+    addGamePlot(kit->menuGameID);
+    kit->curGameID = kGameSnake;
+
+    // 19. Resource bar.
+    kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, currentTopic, stage,
+                                  levelInStage, TorvinFunc::sideMiddle, false, false,
+                                  "eatSnakeImg/res");
+    TorvinFunc* k = kit;
+    kit->schedule([k](float dt) { k->refreshSavedData_ShowScoreWithUserDefault(dt); }, 5.5f,
+                  "refreshSavedData_ShowScoreWithUserDefault");
+    return true;
+}
+
+void EatSnakeScene::checkSkillNextEffect() {
+    Store store = Store::current();
+    for (int i = 1; i <= 4; ++i) {
+        std::string key = keys::skillLevel(kGameSnake, currentTopic, i);
+        int pending = store.getInt(keys::skillLevelTemp(kGameSnake, currentTopic, i), 0);
+        if (pending >= 10000) {
+            skillLevels[i] = pending - 10000;
+            store.setInt(key, skillLevels[i]);
+        } else {
+            skillLevels[i] = store.getInt(key, 0);
+        }
+    }
+    float winW = Director::getInstance()->getWinSize().width;
+    pointsPerSegment = snake::pointsPerSegment(skillLevels[1]);
+    cellWidth = snake::cellWidthFor(winW, skillLevels[2]);
+    goldBonusPercent = snake::goldBonusPercent(skillLevels[3]);
+    attack = snake::attackFor(skillLevels[4], currentTopic);
+    boardCells = snake::boardCellsFor(winW, cellWidth);
+}
+
+void EatSnakeScene::checkEnemyID() {
+    enemyID = snake::enemyIdFor(currentTopic, stage);
+}
+
+void EatSnakeScene::addMap(int n) {
+    const char* frame = snake::tileFrameFor(enemyID);
+    for (int i = 0; i <= n - 2; ++i) {
+        for (int j = 0; j <= n - 2; ++j) {
+            auto tile = engine::Sprite::createWithSpriteFrameName(frame);
+            engine::Size fs = tile->getContentSize();
+            if (fs.width > 0 && fs.height > 0) {
+                tile->setScale(cellWidth / fs.width, cellWidth / fs.height);
+            }
+            tile->setAnchorPoint(Vec2(0, 0));
+            tile->setPosition(i * cellWidth + boardX0, j * cellWidth + boardY0);
+            addChild(tile, -1);
+        }
+    }
+}
+
+void EatSnakeScene::addLabels() {
+    engine::Size win = Director::getInstance()->getWinSize();
+    engine::Size vis = Director::getInstance()->getVisibleSize();
+    auto bar = engine::Sprite::create("serverbarbg.png");
+    engine::Size bs = bar->getContentSize();
+    bar->setPosition(vis.width / 2, vis.height - vis.height / 6);
+    if (bs.width > 0 && bs.height > 0) {
+        bar->setScale(win.width / bs.width, win.height / 10 / bs.height);
+    }
+    addChild(bar, 9999, kBarTag);
+
+    auto addIcon = [&](const char* file, float x) {
+        auto icon = engine::Sprite::create(file);
+        float ih = icon->getContentSize().height;
+        // Sized in screen units: undo the bar's own stretch on each axis.
+        float k = ih > 0 ? bs.height * 0.8f / ih : 1;
+        icon->setScale(k / bar->getScaleX(), k / bar->getScaleY());
+        icon->setAnchorPoint(Vec2(0, 0.5f));
+        icon->setPosition(x, bs.height * 0.5f);
+        bar->addChild(icon, 40401);
+        return icon;
+    };
+    auto addNumber = [&](engine::Sprite* icon, int value, int tag) {
+        auto label = engine::Label::createWithCharMap(kDigitStrip, 26, 31, '0');
+        label->setString(std::to_string(value));
+        label->setScale(icon->getScaleX(), icon->getScaleY());
+        label->setAnchorPoint(Vec2(0, 0.5f));
+        label->setPosition(icon->getPositionX() + bs.width * 0.1f + 10, bs.height * 0.5f);
+        bar->addChild(label, 40401, tag);
+    };
+    auto gold = addIcon("eatSnakeImg/res1.png", bs.width * 0.125f);
+    addNumber(gold, kit->earnedRes[1], kGoldLabelTag);
+    auto soldier = addIcon("eatSnakeImg/res2.png", bs.width * 0.55f);
+    addNumber(soldier, kit->earnedRes[2], kSoldierLabelTag);
+}
+
+void EatSnakeScene::scoreUpdate() {
+    auto* bar = getChildByTag(kBarTag);
+    if (!bar) return;
+    if (kit->earnedRes[2] >= 0) {
+        if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kSoldierLabelTag))) {
+            l->setString(std::to_string(kit->earnedRes[2]));
+        }
+    }
+    if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kGoldLabelTag))) {
+        l->setString(std::to_string(kit->earnedRes[1]));
+    }
+}
+
+void EatSnakeScene::addGamePlot(int id) {
+    int frontier = Store::current().levelStart(currentTopic);
+    if (id != kGameSnake) return;
+    int slot = snake::openingPlotSlot(currentTopic, gameLevelNum, frontier,
+                                      [](int a) { engine::log("plotNum[i][0] == %d", a); });
+    if (slot < 0) return;
+    // The story layer is not part of this build yet: the lookup is made and logged only.
+    engine::log("gameStart plot %d", snake::plotSlots()[slot].first);
+}
+
+void EatSnakeScene::startTopicMusic() {
+    ResAudio* audio = ResAudio::getInstance();
+    switch (currentTopic) {
+        case 1:
+            audio->bgmGameIn();
+            break;
+        case 2:
+            audio->bgmGameElves();
+            break;
+        case 3:
+            audio->bgmGameUndead();
+            break;
+        case 4:
+            audio->bgmGameGod();
+            break;
+        case 5:
+            audio->bgmGameDark();
+            break;
+        default:
+            break;
+    }
+}
+
+engine::ProgressTimer* EatSnakeScene::timeBar() const {
+    return dynamic_cast<engine::ProgressTimer*>(kit->getChildByTag(kTimeBarTag));
+}
+
+float EatSnakeScene::timeLeft() const {
+    auto* bar = timeBar();
+    return bar ? bar->getPercentage() : 0;
+}
+
+void EatSnakeScene::setTimeLeft(float percentage) {
+    if (auto* bar = timeBar()) bar->setPercentage(percentage);
+}
+
+int EatSnakeScene::soldiers() const {
+    return kit->earnedRes[2];
+}
+void EatSnakeScene::setSoldiers(int v) {
+    kit->earnedRes[2] = v;
+}
+int EatSnakeScene::gold() const {
+    return kit->earnedRes[1];
+}
+void EatSnakeScene::setGold(int v) {
+    kit->earnedRes[1] = v;
+}
+
+int EatSnakeScene::drawX(int m) const {
+    return m > 0 ? engine::Rand48::instance().lrand48() % m : 0;
+}
+
+int64_t EatSnakeScene::wallSeconds() const {
+    return Director::getInstance()->getClock()->nowSeconds();
+}
+
+std::string EatSnakeScene::soldierPicture() const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "eatSnakeImg/spHead%d_%d.png", currentTopic, 3);
+    return buf;
+}
+
+}  // namespace game

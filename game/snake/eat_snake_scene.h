@@ -1,0 +1,157 @@
+// EatSnakeScene: one snake level — board, steering, ticks, spawning, collisions, enemies, missions.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/scene.h"
+#include "game/shell/store_keys.h"
+#include "game/snake/snake_node.h"
+
+namespace engine {
+class ProgressTimer;
+class Label;
+}  // namespace engine
+
+namespace game {
+
+class TorvinFunc;
+
+// The layer of one snake level, created afresh for every attempt. Set-up reads
+// the topic, the level and the four skills, lays the board and the heads-up
+// bar, and schedules the game tick (every tickInterval), spawning (2 s) and the
+// drains (3 s). The level ends exactly once, through endLevel().
+class EatSnakeScene : public engine::Layer {
+  public:
+    static engine::Ptr<engine::Scene> createScene();
+    static engine::Ptr<EatSnakeScene> create();
+    const char* getClassName() const override { return "EatSnakeScene"; }
+
+    // Chosen by the level select just before it starts a level.
+    static void setLevel(int topic, int level);
+    static int getCurrentTopic() { return currentTopic; }
+    static int getGameLevelNum() { return gameLevelNum; }
+    static int getFirstCome() { return firstCome; }
+    // Tests start each case from a fresh process state.
+    static void resetProcessState();
+
+    // Set-up
+    void checkSkillNextEffect();
+    void checkEnemyID();
+    void addMap(int n);
+    void addLabels();
+    void scoreUpdate();
+    void addGamePlot(int id);
+
+    // Steering and the tick
+    bool onSteer(engine::Touch* touch, engine::Event* event);
+    void gameLogic(float dt);
+    void moveBody();
+    void checkDir();
+    void checkOutside();
+    void checkSoldier();
+    void newBody();
+    void deleteBody();
+    void lastBodyLabelUpdate();
+    void endLevel(int overType);
+
+    // Spawning
+    void addUnUsedPoints();
+    void newObj();
+    void newObjPT(float dt);
+    void removeAllFactors(engine::Node* node);
+    void removeAllFactorsWithoutMove(engine::Node* node);
+
+    // Collisions and effects
+    void checkHit();
+    void spSoldierFunction(int amount, SnakeNode* node);
+    void spGoldFunction(int amount, SnakeNode* node);
+    void spTrapFunction(SnakeNode* node);
+    void spSpeedUpFunction(SnakeNode* node);
+    void spFaintFunction(SnakeNode* node);
+    void spConfusionFunction(SnakeNode* node);
+    void spHideFunction(SnakeNode* node);
+    void spTurnLeft(SnakeNode* node);
+    void spTurnRight(SnakeNode* node);
+    void spAddTime(SnakeNode* node);
+    void spSubTime(SnakeNode* node);
+    void spEnemyFunction(SnakeNode* enemy);
+
+    // Enemies and skills
+    void darkSkill(float dt);
+    void darkEnemySkill(float dt);
+    void enemyDarkSkill();
+    void createUnDead(engine::Node* node);
+
+    // Missions
+    void missioinDataInput();
+    void addMission(int count);
+    void checkMission(int count);
+
+    // State, public for the kit's callers and for tests.
+    TorvinFunc* kit = nullptr;
+    SnakeNode* head = nullptr;
+    std::vector<engine::Ptr<SnakeNode>> bodies;
+    std::vector<engine::Ptr<SnakeNode>> objects;
+    std::vector<engine::Vec2> freeCells;
+    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
+    bool started = false;
+    float tickInterval = 0.5f;
+    bool speedUpPending = false, fainted = false, confused = false;
+    int confusionMode = 1;
+    bool dodged = false;
+    int boardCells = 0;
+    float boardX0 = 0, boardY0 = 0;
+    int enemyID = 50;
+    int pointsPerSegment = 10;
+    int goldBonusPercent = 0;
+    float attack = 0;
+    float cellWidth = 80;
+    int enemyBeaten = 0, bossBeaten = 0;
+    bool bossSpawned = false;
+    bool tailLabelShown = false, bodyCountersShown = false;
+    int stage = 1, levelInStage = 1;
+    std::array<int, 5> skillLevels{};  // L₁ … L₄ in effect (index 0 unused)
+    int64_t faintStart = 0, confusionStart = 0;
+    std::string tailText;
+    bool levelOver = false;
+    std::array<int, 5> missionCurrent{}, missionTarget{};
+    std::array<bool, 5> missionDone{};
+    float iconEdge = 0, iconGap = 0, iconRatio = 4.0f;
+
+    // The time bar's percentage (0 when there is none).
+    float timeLeft() const;
+    void setTimeLeft(float percentage);
+    int soldiers() const;
+    void setSoldiers(int v);
+    int gold() const;
+    void setGold(int v);
+
+  protected:
+    EatSnakeScene() = default;
+    bool init();
+
+  private:
+    static int currentTopic;
+    static int gameLevelNum;
+    static int firstCome;
+
+    engine::ProgressTimer* timeBar() const;
+    void placeOnFreeCell(SnakeNode* node);
+    void startLifeSequence(SnakeNode* node);
+    void runRemoval(SnakeNode* node);
+    void runFight(SnakeNode* node);
+    void hitEnemy(SnakeNode* enemy);
+    void elvesStrike(SnakeNode* enemy);
+    void tip(int n, const std::string& p1, const std::string& p2, const std::string& p3,
+             const std::string& p4, float size, SnakeNode* at);
+    std::string soldierPicture() const;
+    void setTailNumber(SnakeNode* tail, int value);
+    void startTopicMusic();
+    int drawX(int m) const;
+    int64_t wallSeconds() const;
+};
+
+}  // namespace game

@@ -1,0 +1,362 @@
+// Collisions and pickup effects, enemy fights, race and topic powers, drains and the undead.
+#include <algorithm>
+
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "game/kit/torvin_func.h"
+#include "game/shell/res_audio.h"
+#include "game/snake/eat_snake_scene.h"
+#include "game/snake/snake_rules.h"
+
+using engine::Vec2;
+
+namespace game {
+
+namespace {
+constexpr const char* kGold = "eatSnakeImg/res1.png";
+constexpr const char* kUp = "eatSnakeImg/num_Up.png";
+constexpr const char* kDown = "eatSnakeImg/num_Down.png";
+constexpr const char* kSkill = "eatSnakeImg/spriteSkill.png";
+constexpr const char* kTime = "eatSnakeImg/snakeNodeFiles17.png";
+
+bool isEnemyTag(int tag) {
+    return (tag >= 9140 && tag <= 9145) || (tag >= 9109 && tag <= 9111) ||
+           tag >= snake::kFirstBossTag;
+}
+}  // namespace
+
+void EatSnakeScene::tip(int n, const std::string& p1, const std::string& p2, const std::string& p3,
+                        const std::string& p4, float size, SnakeNode* at) {
+    if (!at) return;
+    kit->showTipImg(n, p1.c_str(), p2.c_str(), p3.c_str(), p4.c_str(), size, at->getPosition());
+}
+
+// Eaten or beaten: rise half a cell while growing and fading, free the cell, leave.
+void EatSnakeScene::runRemoval(SnakeNode* node) {
+    // Its life span must not free the cell a second time.
+    node->stopAllActions();
+    node->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::MoveBy::create(0.2f, Vec2(0, cellWidth * 0.5f)),
+                                engine::ScaleTo::create(0.2f, 1.2f),
+                                engine::FadeOut::create(0.2f)}),
+         engine::CallFuncN::create([this](engine::Node* n) { removeAllFactors(n); }),
+         engine::RemoveSelf::create(true)}));
+}
+
+// The rocking of a fought enemy, then whatever follows it.
+void EatSnakeScene::runFight(SnakeNode* node) {
+    auto rock = engine::Sequence::create(
+        {engine::RotateTo::create(0.05f, 15), engine::RotateTo::create(0.05f, -15),
+         engine::RotateTo::create(0.05f, 15), engine::RotateTo::create(0.05f, -15),
+         engine::RotateTo::create(0.05f, 15), engine::RotateTo::create(0.05f, -15),
+         engine::RotateTo::create(0.05f, 0)});
+    node->runAction(engine::Sequence::create(
+        {engine::Spawn::create({rock, engine::ScaleTo::create(0.35f, 1.0f)}),
+         engine::DelayTime::create(0.65f),
+         engine::CallFuncN::create([this](engine::Node* n) { createUnDead(n); })}));
+}
+
+void EatSnakeScene::checkHit() {
+    if (!started) return;
+    SnakeNode* hit = nullptr;
+    for (const auto& object : objects) {
+        if (object->row == head->row && object->column == head->column) {
+            hit = object;
+            break;
+        }
+    }
+    if (!hit) return;
+    // Hold the object while its effects may remove it from the list.
+    engine::Ptr<SnakeNode> keep(hit);
+    int tag = hit->getTag();
+    if (isEnemyTag(tag)) {
+        hitEnemy(hit);
+        return;
+    }
+    switch (tag) {
+        case 9093:
+            spSoldierFunction(10, hit);
+            break;
+        case 9094:
+            spSoldierFunction(30, hit);
+            break;
+        case 9095:
+            spGoldFunction(10, hit);
+            break;
+        case 9096:
+            spGoldFunction(30, hit);
+            break;
+        case 9113:
+            spGoldFunction(100, hit);
+            break;
+        case 9099:
+            spTrapFunction(hit);
+            break;
+        case 9100:
+            spSpeedUpFunction(hit);
+            break;
+        case 9101:
+            spFaintFunction(hit);
+            break;
+        case 9102:
+            spConfusionFunction(hit);
+            break;
+        case 9104:
+            spHideFunction(hit);
+            break;
+        case 9105:
+            spTurnLeft(hit);
+            break;
+        case 9106:
+            spTurnRight(hit);
+            break;
+        case 9107:
+            spAddTime(hit);
+            break;
+        case 9108:
+            spSubTime(hit);
+            break;
+        default:
+            return;
+    }
+    // An object already leaving (second tick on the same cell) is not eaten twice.
+    hit->setTag(-1);
+    runRemoval(hit);
+}
+
+void EatSnakeScene::spSoldierFunction(int amount, SnakeNode* node) {
+    ResAudio::getInstance()->effGet();
+    int worth = node && node->random != 0 ? node->random : amount;
+    setSoldiers(saturatingAdd(soldiers(), worth));
+    tip(2, soldierPicture(), kUp, "", "", cellWidth * 0.4f, node);
+}
+
+void EatSnakeScene::spGoldFunction(int amount, SnakeNode* node) {
+    ResAudio::getInstance()->effGet();
+    setGold(saturatingAdd(gold(), snake::goldGain(amount, goldBonusPercent, currentTopic)));
+    if (node) tip(2, kGold, kUp, "", "", cellWidth * 0.4f, node);
+}
+
+void EatSnakeScene::spTrapFunction(SnakeNode* node) {
+    ResAudio::getInstance()->effTrap();
+    setSoldiers(soldiers() / 2);
+    if (soldiers() >= 0) tip(4, kGold, kDown, soldierPicture(), kDown, cellWidth * 0.4f, node);
+    setGold(gold() / 2);
+}
+
+void EatSnakeScene::spSpeedUpFunction(SnakeNode* node) {
+    ResAudio::getInstance()->effSpeedUp();
+    speedUpPending = true;
+    tip(1, "eatSnakeImg/snakeNodeFiles10.png", "", "", "", cellWidth * 1.2f, node);
+}
+
+void EatSnakeScene::spFaintFunction(SnakeNode* node) {
+    ResAudio::getInstance()->effFaint();
+    fainted = true;
+    faintStart = wallSeconds();
+    tip(1, "status/ef_dizzy.png", "", "", "", cellWidth * 1.2f, node);
+}
+
+void EatSnakeScene::spConfusionFunction(SnakeNode* node) {
+    ResAudio::getInstance()->effConfusion();
+    confused = !confused;
+    confusionStart = wallSeconds();
+    confusionMode = drawX(2) + 1;
+    tip(1, "eatSnakeImg/snakeNodeFiles12.png", "", "", "", cellWidth * 1.2f, node);
+}
+
+void EatSnakeScene::spHideFunction(SnakeNode* node) {
+    if (drawX(10) >= 6) {
+        ResAudio::getInstance()->effGet();
+        setGold(saturatingAdd(gold(), gold()));
+        setSoldiers(saturatingAdd(soldiers(), soldiers()));
+        tip(4, kGold, kUp, soldierPicture(), kUp, cellWidth * 0.4f, node);
+    } else {
+        ResAudio::getInstance()->effTrap();
+        setGold(gold() / 2);
+        setSoldiers(soldiers() / 2);
+        tip(4, kGold, kDown, soldierPicture(), kDown, cellWidth * 0.4f, node);
+    }
+}
+
+void EatSnakeScene::spTurnLeft(SnakeNode*) {
+    head->direction = snake::turnLeft(head->direction);
+}
+
+void EatSnakeScene::spTurnRight(SnakeNode*) {
+    head->direction = snake::turnRight(head->direction);
+}
+
+void EatSnakeScene::spAddTime(SnakeNode* node) {
+    ResAudio::getInstance()->effGet();
+    setTimeLeft(timeLeft() + 10);
+    tip(2, kTime, kUp, "", "", cellWidth * 0.4f, node);
+}
+
+void EatSnakeScene::spSubTime(SnakeNode* node) {
+    ResAudio::getInstance()->effTrap();
+    setTimeLeft(timeLeft() - 10);
+    tip(2, kTime, kDown, "", "", cellWidth * 0.4f, node);
+}
+
+void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
+    engine::log("hitenemy");
+    int v = enemy->random;
+    int cost = snake::enemyCost(v, enemy->raceID);
+    enemy->hitPower = cost + int(double(v) * attack);
+
+    bool removing = false;
+    bool fighting = false;
+    if (enemy->raceID == 3 && 3 * enemy->hitPower > 9) {
+        engine::log("undead  ---");
+        enemy->stopAllActions();
+        runFight(enemy);
+        fighting = true;
+    } else if (enemy->raceID == 2) {
+        if (drawX(10) <= 1) {
+            dodged = true;
+            tip(1, kSkill, "", "", "", cellWidth * 0.8f, enemy);
+        } else {
+            runRemoval(enemy);
+            removing = true;
+        }
+    } else {
+        engine::log("normal");
+        if (currentTopic != 3) {
+            runRemoval(enemy);
+            removing = true;
+        }
+    }
+
+    if (currentTopic == 2) {
+        engine::log("TopicID == 2");
+        if (drawX(10) <= 1) {
+            elvesStrike(enemy);
+        } else {
+            spEnemyFunction(enemy);
+            if (!removing && !fighting && !dodged) runRemoval(enemy);
+        }
+    } else {
+        spEnemyFunction(enemy);
+    }
+
+    if (currentTopic == 3) {
+        engine::log("TopicID==%d--------xn", 3);
+        enemy->stopAllActions();
+        runFight(enemy);
+    }
+    // Already handled this tick: a second tick on the same cell must not fight it again.
+    if (removing) enemy->setTag(-1);
+}
+
+void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
+    ResAudio::getInstance()->effFight();
+    int v = enemy->random;
+    int cost = snake::enemyCost(v, enemy->raceID);
+    setSoldiers(saturatingAdd(soldiers(), -int64_t(cost) + int64_t(double(v) * attack)));
+    if (soldiers() < 0 || dodged) {
+        dodged = false;
+        return;
+    }
+    kit->addComboSys(5, 2);
+    setGold(saturatingAdd(gold(), kit->combo_Bonus));
+    engine::log("gk->combo_Bonus==%d", kit->combo_Bonus);
+    setGold(saturatingAdd(gold(), v));
+    if (enemy->getTag() < snake::kFirstBossTag) {
+        enemyBeaten = saturatingAdd(enemyBeaten, v);
+    } else {
+        bossBeaten = saturatingAdd(bossBeaten, v);
+    }
+    tip(4, kGold, kUp, soldierPicture(), kDown, cellWidth * 0.3f, enemy);
+}
+
+void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
+    ResAudio::getInstance()->effFight();
+    tip(1, kSkill, "", "", "", cellWidth * 0.8f, enemy);
+    int v = enemy->random;
+    int s = soldiers();
+    int blow = s + int(double(s) * attack);
+    enemy->random = v - blow;
+    bool boss = enemy->getTag() > 10090;
+    int& beaten = boss ? bossBeaten : enemyBeaten;
+    if (enemy->random <= 0) {
+        runRemoval(enemy);
+        setGold(saturatingAdd(gold(), v));
+        beaten = saturatingAdd(beaten, v);
+        enemy->setTag(-1);
+    } else {
+        enemy->updateRandomDigits();
+        setGold(saturatingAdd(gold(), blow));
+        beaten = saturatingAdd(beaten, blow);
+    }
+}
+
+void EatSnakeScene::darkSkill(float) {
+    if (!started) return;
+    for (const auto& o : objects) {
+        int tag = o->getTag();
+        bool enemy = (tag >= 9140 && tag <= 9145) || (tag >= 9109 && tag <= 9111);
+        if (enemy && o->random > 1 && o->raceID != 5) {
+            --o->random;
+            o->updateRandomDigits();
+            setSoldiers(saturatingAdd(soldiers(), 1));
+        }
+        if (tag > 10090 && o->random > 1 && o->raceID != 5) {
+            --o->random;
+            o->updateRandomDigits();
+            bossBeaten = saturatingAdd(bossBeaten, 1);
+            setSoldiers(saturatingAdd(soldiers(), 1));
+        }
+    }
+}
+
+void EatSnakeScene::darkEnemySkill(float) {
+    enemyDarkSkill();
+}
+
+void EatSnakeScene::enemyDarkSkill() {
+    if (!started || currentTopic == 5) return;
+    for (const auto& o : objects) {
+        if (o->raceID != 5) continue;
+        if (soldiers() > 1) {
+            setSoldiers(soldiers() - 1);
+            o->random = saturatingAdd(o->random, 1);
+            o->updateRandomDigits();
+        }
+    }
+}
+
+void EatSnakeScene::createUnDead(engine::Node* n) {
+    auto* node = dynamic_cast<SnakeNode*>(n);
+    if (!node) return;
+    engine::log("createUnDead");
+    if (node->raceID == 3) {
+        engine::log("newSnakeNode->raceID==3");
+        if (3 * node->hitPower < 10) return;
+        node->random = 3 * node->hitPower / 10;
+        node->updateRandomDigits();
+        node->hitPower = 0;
+        startLifeSequence(node);
+        return;
+    }
+    int w = 3 * node->random / 10;
+    engine::log("newSnakeNode->random * 3 / 10==%d", w);
+    auto soldier = SnakeNode::create(currentTopic, 3, w);
+    if (!soldier) return;
+    soldier->setTag(9093);
+    Vec2 p = node->getPosition();
+    soldier->setPosition(p);
+    soldier->column = int((p.x - cellWidth / 2) / cellWidth + 1e-3f);
+    soldier->row = int((p.y - cellWidth / 2) / cellWidth + 1e-3f);
+    addChild(soldier);
+    objects.push_back(soldier);
+    engine::Ptr<SnakeNode> keep(node);
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(),
+                       [node](const engine::Ptr<SnakeNode>& o) { return o.get() == node; }),
+        objects.end());
+    node->runAction(engine::RemoveSelf::create(true));
+    startLifeSequence(soldier);
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+// Missions: targets, the list at the left edge with icons and counters, finish marks and the win.
+#include <cstdio>
+
+#include "engine/assets/plist.h"
+#include "engine/core/director.h"
+#include "game/kit/torvin_func.h"
+#include "game/snake/eat_snake_scene.h"
+#include "game/snake/snake_rules.h"
+
+using engine::Vec2;
+
+namespace game {
+
+namespace {
+constexpr int kTitleTag = 40407;
+constexpr int kCounterTagBase = 7687;
+constexpr int kIconTagBase = 40407;
+
+std::string format(const char* pattern, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+}  // namespace
+
+void EatSnakeScene::missioinDataInput() {
+    missionTarget = snake::missionTargets(currentTopic, gameLevelNum);
+    missionCurrent[1] = enemyBeaten;
+    missionCurrent[2] = gold();
+    missionCurrent[3] = soldiers();
+    missionCurrent[4] = bossBeaten;
+}
+
+void EatSnakeScene::addMission(int count) {
+    engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    int zero = 0;
+    for (int i = 1; i <= count; ++i) zero += missionTarget[i] == 0 ? 1 : 0;
+    int shown = std::max(2, count - zero);
+    iconRatio = 4.0f;
+    iconEdge = vis.height * 0.1f / (shown + (shown + 1) / 4.0f);
+    iconGap = iconEdge / 4.0f;
+
+    // The title only anchors the list.
+    auto map = engine::getValueMapFromFile("plist/mission.plist");
+    auto it = map.find("missionLabel");
+    std::string titleText = it != map.end() ? it->second.asString() : std::string();
+    auto title = engine::Label::createWithSystemFont(titleText, "ahronbd", 18);
+    title->setColor(engine::Color3B::YELLOW);
+    title->setAnchorPoint(Vec2(0, 1));
+    float titleX = cellWidth;
+    float titleY = vis.height - vis.height / 6 - title->getContentSize().height - vis.width / 10;
+    title->setPosition(titleX, titleY);
+    title->setVisible(false);
+    addChild(title, 40407, kTitleTag);
+
+    auto stageLabel = engine::Label::createWithCharMap("Num/crit_num_2.png", 57, 58, '0');
+    stageLabel->setString(format("%d;%d", stage, levelInStage));
+    stageLabel->setAnchorPoint(Vec2(1, 1));
+    stageLabel->setPosition(vis.width - titleX, titleY);
+    if (stageLabel->getContentSize().width > 0) {
+        stageLabel->setScale(vis.width * 0.2f / stageLabel->getContentSize().width);
+    }
+    addChild(stageLabel, 0, 777);
+
+    auto record = engine::Sprite::create("Rank/record2.png");
+    if (record->getContentSize().width > 0) {
+        record->setScale(vis.width * 0.05f / record->getContentSize().width);
+    }
+    record->setAnchorPoint(Vec2(0, 1));
+    float stageH = stageLabel->getContentSize().height * stageLabel->getScaleY();
+    record->setPosition(vis.width - titleX - vis.width * 0.2f, titleY - stageH * 1.2f);
+    addChild(record);
+    int best =
+        Store::current().getInt(keys::levelTime(kGameSnake, currentTopic, stage, levelInStage), 0);
+    auto bestLabel = engine::Label::createWithCharMap("Num/crit_num_1.png", 57, 58, '0');
+    bestLabel->setString(best == 0 ? ";;" : format("%ds", 100 - best, 0));
+    float recordH = record->getContentSize().height * record->getScaleY();
+    if (bestLabel->getContentSize().height > 0) {
+        bestLabel->setScale(recordH / bestLabel->getContentSize().height);
+    }
+    bestLabel->setAnchorPoint(Vec2(1, 1));
+    bestLabel->setPosition(record->getPositionX() + vis.width * 0.2f, record->getPositionY());
+    addChild(bestLabel);
+
+    bool bossLevel = gameLevelNum % 12 == 0;
+    int hiddenBefore = 0;
+    for (int i = 1; i <= count; ++i) {
+        missionDone[i] = false;
+        std::string picture;
+        if (bossLevel) {
+            picture =
+                format("eatSnakeImg/boss/boss_%d.png", snake::bossFor(currentTopic, stage).kind, 0);
+        } else if (i == 1) {
+            picture = format("eatSnakeImg/snakeNodeFiles%d.png", enemyID, 0);
+        } else if (i == 3) {
+            picture = soldierPicture();
+        } else {
+            picture = format("mission/mission_%d.png", i, 0);
+        }
+        auto icon = engine::Sprite::create(picture);
+        engine::Size is = icon->getContentSize();
+        if (is.width > 0 && is.height > 0)
+            icon->setScale(iconEdge / is.width, iconEdge / is.height);
+        icon->setAnchorPoint(Vec2(0, 0.5f));
+        float y = titleY - (i - 1) * (iconEdge + iconGap) - iconGap +
+                  (iconEdge + iconGap) * float(hiddenBefore);
+        icon->setPosition(cellWidth, y);
+        icon->setVisible(missionTarget[i] != 0);
+        addChild(icon, 40407, kIconTagBase + i);
+
+        auto counter = engine::Label::createWithCharMap("Num/fps_images-hd.png", 24, 32, '.');
+        counter->setString(format("%d/%d", missionCurrent[i], missionTarget[i]));
+        counter->setColor(engine::Color3B::GRAY);
+        float lh = counter->getContentSize().height > 0 ? counter->getContentSize().height : 32;
+        counter->setScale(iconEdge * 0.6f / lh, iconEdge / lh);
+        counter->setAnchorPoint(Vec2(0, 0.5f));
+        counter->setPosition(cellWidth + iconEdge + vis.width / 10, y);
+        counter->setVisible(missionTarget[i] != 0);
+        addChild(counter, 2, kCounterTagBase + i);
+        if (missionTarget[i] == 0) ++hiddenBefore;
+    }
+}
+
+void EatSnakeScene::checkMission(int count) {
+    missioinDataInput();
+    int done = 0;
+    for (int i = 1; i <= count; ++i) {
+        auto* counter = dynamic_cast<engine::Label*>(getChildByTag(kCounterTagBase + i));
+        if (!missionDone[i] && counter) {
+            counter->setString(format("%d/%d", missionCurrent[i], missionTarget[i]));
+        }
+        if (!missionDone[i] && missionCurrent[i] >= missionTarget[i]) {
+            engine::Vec2 at = counter ? counter->getPosition() : Vec2();
+            if (counter) counter->setVisible(false);
+            auto mark = engine::Sprite::create("mission/missionFinish2.png");
+            float mh = mark->getContentSize().height;
+            if (mh > 0) mark->setScale(iconEdge / mh);
+            mark->setAnchorPoint(Vec2(0, 0.5f));
+            mark->setPosition(at);
+            mark->setVisible(missionTarget[i] != 0);
+            addChild(mark, 40407);
+            missionDone[i] = true;
+        }
+        if (missionDone[i]) ++done;
+        if (done == count) endLevel(TorvinFunc::overWin);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,185 @@
+// Board objects: picture rule, scaling to the cell, number labels, and the Shake action.
+#include "game/snake/snake_node.h"
+
+#include <cstdio>
+
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/platform/rand48.h"
+#include "game/shell/store_keys.h"
+#include "game/snake/snake_rules.h"
+
+using engine::Ptr;
+using engine::Vec2;
+
+namespace game {
+
+namespace {
+
+constexpr const char* kDigitStrip = "Num/shu.png";
+constexpr int kDigitW = 26, kDigitH = 31;
+
+std::string pictureFor(int topic, int kind, int& raceID, int& random) {
+    char buf[96];
+    if (kind == 1 || kind == 2) {
+        std::snprintf(buf, sizeof buf, "eatSnakeImg/spHead%d_%d.png", topic, kind == 1 ? 1 : 3);
+        return buf;
+    }
+    if (kind == 3) return "eatSnakeImg/res2.png";
+    if (kind == 18) return "eatSnakeImg/snakeNodeFiles17.png";
+    if (kind >= 19 && kind <= 21) {
+        int d = engine::Rand48::instance().lrand48() % 5 + 1;
+        if (d == 5) {
+            std::snprintf(buf, sizeof buf, "eatSnakeImg/boss/boss_5002.png");
+        } else {
+            std::snprintf(buf, sizeof buf, "eatSnakeImg/boss/boss_%d001.png", d);
+        }
+        raceID = d >= 2 ? d : 0;
+        random = engine::Rand48::instance().lrand48() % 20 + (kind - 17) * 20 + topic * 10;
+        return buf;
+    }
+    if (kind >= 1001) {
+        std::snprintf(buf, sizeof buf, "eatSnakeImg/boss/boss_%d.png", kind);
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "eatSnakeImg/snakeNodeFiles%d.png", kind);
+    return buf;
+}
+
+// Digit label scaled to a quarter of the picture's height, in its lower-right corner.
+Ptr<engine::Label> cornerDigits(engine::Sprite* picture, const std::string& text) {
+    auto label = engine::Label::createWithCharMap(kDigitStrip, kDigitW, kDigitH, '0');
+    label->setString(text);
+    float h = label->getContentSize().height > 0 ? label->getContentSize().height : kDigitH;
+    label->setScale(picture->getContentSize().height * 0.25f / h);
+    label->setAnchorPoint(Vec2(1, 0));
+    label->setPosition(picture->getContentSize().width, 0);
+    return label;
+}
+
+}  // namespace
+
+Ptr<SnakeNode> SnakeNode::create(int topic, int kind, int value) {
+    Ptr<SnakeNode> node(new SnakeNode());
+    if (!node->init(topic, kind, value)) return nullptr;
+    return node;
+}
+
+bool SnakeNode::init(int topic, int kindCode, int value) {
+    kind = kindCode;
+    random = value;
+    raceID = 0;
+    hitPower = 0;
+    std::string file = pictureFor(topic, kind, raceID, random);
+    auto pic = engine::Sprite::create(file);
+    if (!pic) return false;
+    picture = pic;
+
+    int skill2 = Store::current().getInt(keys::skillLevel(kGameSnake, topic, 2), 1);
+    float winW = engine::Director::getInstance()->getWinSize().width;
+    cellWidth = snake::cellWidthFor(winW, skill2);
+
+    engine::Size ps = pic->getContentSize();
+    if (ps.width > 0 && ps.height > 0) {
+        pic->setScale(cellWidth * 0.9f / ps.width, cellWidth * 0.9f / ps.height);
+    }
+
+    if (kind % 100 == 2) {
+        addChild(pic, 2);
+        auto counter = cornerDigits(pic, "0");
+        counter->setVisible(true);
+        pic->addChild(counter, 999999, 20055);
+        counterDigits = counter;
+    } else {
+        addChild(pic, 1);
+    }
+
+    if (kind == 17 || kind == 18) {
+        auto arrow = engine::Sprite::create(kind == 17 ? "eatSnakeImg/num_Up.png"
+                                                       : "eatSnakeImg/num_Down.png");
+        arrow->setAnchorPoint(Vec2(1, 0));
+        float ah = arrow->getContentSize().height;
+        if (ah > 0) arrow->setScale(ps.height / 3 / ah);
+        arrow->setPosition(ps.width, 0);
+        pic->addChild(arrow);
+    }
+
+    direction = snake::kStill;
+    // Fades and blinks of the node reach its picture and numbers.
+    setCascadeOpacityEnabled(true);
+
+    if (random != 0) {
+        auto digits = cornerDigits(pic, std::to_string(random));
+        pic->addChild(digits, 1, random);
+        randomDigits = digits;
+    }
+
+    if (kind >= 50 && kind <= 55) raceID = snake::raceOfKind(kind);
+    if (kind >= 1001) {
+        raceID = kind / 1000;
+        engine::log("boss raceID==%d", raceID);
+    }
+    return true;
+}
+
+void SnakeNode::setPositionRC(int c, int r) {
+    column = c;
+    row = r;
+    setPosition(c * cellWidth + cellWidth / 2, r * cellWidth + cellWidth / 2);
+}
+
+void SnakeNode::updateRandomDigits() {
+    if (randomDigits) randomDigits->setString(std::to_string(random));
+}
+
+float fgRangeRand(float min, float max) {
+    double x = engine::Rand48::instance().lrand48();
+    return float(min + x / 2147483648.0 * (max - min));
+}
+
+Ptr<Shake> Shake::create(float duration, float strength) {
+    return create(duration, strength, strength);
+}
+
+Ptr<Shake> Shake::create(float duration, float sx, float sy) {
+    Ptr<Shake> s(new Shake());
+    s->initWithDuration(duration);
+    s->strengthX = sx;
+    s->strengthY = sy;
+    return s;
+}
+
+Shake* Shake::clone() const {
+    auto* s = new Shake();
+    s->initWithDuration(duration);
+    s->strengthX = strengthX;
+    s->strengthY = strengthY;
+    return s;
+}
+
+Shake* Shake::reverse() const {
+    auto* s = new Shake();
+    s->initWithDuration(duration);
+    s->strengthX = -strengthX;
+    s->strengthY = -strengthY;
+    return s;
+}
+
+void Shake::startWithTarget(engine::Node* t) {
+    ActionInterval::startWithTarget(t);
+    origin = t->getPosition();
+}
+
+void Shake::update(float) {
+    if (!target) return;
+    float dx = fgRangeRand(-strengthX, strengthX);
+    float dy = fgRangeRand(-strengthY, strengthY);
+    target->setPosition(origin.x + dx, origin.y + dy);
+}
+
+void Shake::stop() {
+    if (target) target->setPosition(origin);
+    ActionInterval::stop();
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+// Spawning: the free-cell list, the spawn draw, the boss of a boss level and object life spans.
+#include <algorithm>
+
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/platform/rand48.h"
+#include "game/kit/torvin_func.h"
+#include "game/snake/eat_snake_scene.h"
+#include "game/snake/snake_rules.h"
+
+using engine::Vec2;
+
+namespace game {
+
+void EatSnakeScene::addUnUsedPoints() {
+    freeCells.clear();
+    freeCells.reserve(200);
+    for (int i = 1; i <= boardCells - 1; ++i) {
+        for (int j = 1; j <= boardCells - 1; ++j) {
+            freeCells.emplace_back(i * cellWidth, j * cellWidth + (boardY0 - cellWidth));
+        }
+    }
+}
+
+void EatSnakeScene::newObjPT(float) {
+    newObj();
+}
+
+void EatSnakeScene::newObj() {
+    auto& rng = engine::Rand48::instance();
+    rng.srand48(wallSeconds());
+    auto rule = snake::spawnCountRule(int(objects.size()), boardCells);
+    if (rule.modulus == 0) return;
+    int count = drawX(rule.modulus) + rule.offset;
+    for (int k = 0; k < count; ++k) {
+        int d = kit->getDifficultyNumByFactorNum(gameLevelNum);
+        int kind = snake::kindForDifficulty(d, stage, [this](int m) { return drawX(m); });
+        if (int lesson = snake::lessonKind(currentTopic, gameLevelNum)) kind = lesson;
+
+        engine::Ptr<SnakeNode> node;
+        if (gameLevelNum % 12 == 0 && !bossSpawned) {
+            auto boss = snake::bossFor(currentTopic, stage);
+            kind = boss.kind;
+            engine::log("boss random==%d", boss.strength);
+            node = SnakeNode::create(currentTopic, kind, boss.strength);
+            bossSpawned = true;
+        } else {
+            int strength = 0;
+            if (kind == 7) {
+                strength = drawX(7) + 7;
+                kind = enemyID;
+            } else if (kind == 8) {
+                strength = drawX(20) + 20;
+                kind = enemyID;
+            }
+            node = SnakeNode::create(currentTopic, kind, strength);
+        }
+        if (!node) continue;
+        // A full board places nothing rather than stacking objects.
+        if (freeCells.empty()) return;
+        placeOnFreeCell(node);
+        node->setTag(snake::tagOfKind(kind));
+        addChild(node);
+        objects.push_back(node);
+        if (kind < 100) startLifeSequence(node);
+    }
+}
+
+void EatSnakeScene::placeOnFreeCell(SnakeNode* node) {
+    size_t index = size_t(drawX(int(freeCells.size())));
+    Vec2 cell = freeCells[index];
+    freeCells.erase(freeCells.begin() + long(index));
+    node->setPosition(cell.x + cellWidth / 2, cell.y + cellWidth / 2);
+    node->column = int(cell.x / cellWidth + 1e-3f);
+    node->row = int(cell.y / cellWidth + 1e-3f);
+}
+
+void EatSnakeScene::startLifeSequence(SnakeNode* node) {
+    int wait = drawX(8) + 3;
+    node->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(float(wait)), engine::Blink::create(2.0f, 4),
+         engine::Spawn::create(
+             {engine::ScaleTo::create(1.0f, 0.5f), engine::FadeOut::create(1.0f)}),
+         engine::CallFuncN::create([this](engine::Node* n) { removeAllFactorsWithoutMove(n); }),
+         engine::RemoveSelf::create(true)}));
+}
+
+namespace {
+void eraseObject(std::vector<engine::Ptr<SnakeNode>>& objects, engine::Node* node) {
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(),
+                       [node](const engine::Ptr<SnakeNode>& o) { return o.get() == node; }),
+        objects.end());
+}
+}  // namespace
+
+void EatSnakeScene::removeAllFactors(engine::Node* node) {
+    if (!node) return;
+    Vec2 p = node->getPosition();
+    freeCells.emplace_back(p.x - cellWidth / 2, p.y - cellWidth / 2 - cellWidth / 2);
+    eraseObject(objects, node);
+}
+
+void EatSnakeScene::removeAllFactorsWithoutMove(engine::Node* node) {
+    if (!node) return;
+    Vec2 p = node->getPosition();
+    freeCells.emplace_back(p.x - cellWidth / 2, p.y - cellWidth / 2);
+    eraseObject(objects, node);
+}
+
+}  // namespace game

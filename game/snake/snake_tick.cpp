@@ -1,0 +1,211 @@
+// Steering, the game tick, body moves and length, the board edge and the single level end.
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/platform/log.h"
+#include "game/kit/torvin_func.h"
+#include "game/snake/eat_snake_scene.h"
+#include "game/snake/snake_rules.h"
+
+using engine::Vec2;
+
+namespace game {
+
+namespace {
+constexpr int kTailNumberTag = 202266;
+constexpr float kMoveSeconds = 0.3f;
+}  // namespace
+
+bool EatSnakeScene::onSteer(engine::Touch* touch, engine::Event*) {
+    started = true;
+    Vec2 p = convertToNodeSpace(touch->getLocation());
+    Vec2 hp = head->getPosition();
+    int tc = int(p.x / cellWidth), tr = int(p.y / cellWidth);
+    int hc = int(hp.x / cellWidth), hr = int(hp.y / cellWidth);
+    if (std::abs(hr - tr) < std::abs(hc - tc)) {
+        head->direction = hc < tc ? snake::kRight : snake::kLeft;
+    } else {
+        head->direction = hr < tr ? snake::kUp : snake::kDown;
+    }
+    return true;
+}
+
+void EatSnakeScene::gameLogic(float) {
+    if (levelOver) return;
+    if (speedUpPending) {
+        unschedule("gameLogic");
+        tickInterval = std::max(0.1f, tickInterval - 0.1f);
+        // Float steps of 0.1 drift; keep the ladder on tenths.
+        tickInterval = std::round(tickInterval * 10) / 10;
+        schedule([this](float dt) { gameLogic(dt); }, tickInterval, "gameLogic");
+        speedUpPending = false;
+    }
+    int64_t now = wallSeconds();
+    if (fainted && now - faintStart > 3) fainted = false;
+    if (confused && now - confusionStart > 5) confused = false;
+
+    scoreUpdate();
+    checkMission(4);
+    moveBody();
+    checkDir();
+    checkHit();
+    checkOutside();
+    if (head->direction != snake::kStill) {
+        for (const auto& segment : bodies) {
+            if (segment->row == head->row && segment->column == head->column)
+                endLevel(TorvinFunc::overGame);
+        }
+    }
+    checkSoldier();
+    lastBodyLabelUpdate();
+    if (timeLeft() <= 0) endLevel(TorvinFunc::overTime);
+}
+
+void EatSnakeScene::moveBody() {
+    if (bodies.empty() || fainted) return;
+    for (const auto& segment : bodies) {
+        int d = segment->direction;
+        if (d < 0 || d > 3) continue;
+        auto delta = snake::headingDelta(d);
+        segment->runAction(
+            engine::MoveBy::create(kMoveSeconds, Vec2(delta[0] * cellWidth, delta[1] * cellWidth)));
+        segment->column += delta[0];
+        segment->row += delta[1];
+    }
+    for (size_t i = bodies.size() - 1; i >= 1; --i) bodies[i]->direction = bodies[i - 1]->direction;
+    int moving = head->direction;
+    if (confused && moving != snake::kStill) moving = snake::confusedHeading(moving, confusionMode);
+    bodies[0]->direction = moving;
+}
+
+void EatSnakeScene::checkDir() {
+    if (head->direction == snake::kStill || fainted) return;
+    int d = confused ? snake::confusedHeading(head->direction, confusionMode) : head->direction;
+    auto delta = snake::headingDelta(d);
+    head->runAction(
+        engine::MoveBy::create(kMoveSeconds, Vec2(delta[0] * cellWidth, delta[1] * cellWidth)));
+    head->column += delta[0];
+    head->row += delta[1];
+}
+
+void EatSnakeScene::checkOutside() {
+    float x = head->getPositionX(), y = head->getPositionY(), c = cellWidth;
+    float lift = boardY0 - c;
+    bool out = x < 1.5f * c - 1 || x > (boardCells - 1) * c + 0.5f * c + 1 ||
+               y < 1.5f * c + lift - 1 || y > (boardCells - 1) * c + 0.5f * c + lift + 1;
+    if (out) endLevel(TorvinFunc::overGame);
+}
+
+void EatSnakeScene::checkSoldier() {
+    int s = soldiers();
+    int p = pointsPerSegment;
+    int count = int(bodies.size());
+    if (s < 0) {
+        setSoldiers(0);
+        endLevel(TorvinFunc::overGame);
+        s = 0;
+    }
+    if (count <= s / p && s % p != 0) newBody();
+    if (count < s / p && s % p == 0) newBody();
+    if (s / p < count - 1) deleteBody();
+    if (count - 1 == s / p && s % p == 0) {
+        if (s == 0) {
+            if (!bodies.empty()) bodies.front()->setVisible(false);
+        } else {
+            deleteBody();
+        }
+    }
+    if (soldiers() != 0 && !bodies.empty()) bodies.front()->setVisible(true);
+}
+
+void EatSnakeScene::setTailNumber(SnakeNode* tail, int value) {
+    auto label = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    label->setString(std::to_string(value));
+    float h = label->getContentSize().height > 0 ? label->getContentSize().height : 31;
+    label->setScale(cellWidth * 0.25f / h);
+    label->setAnchorPoint(Vec2(1, 0));
+    label->setPosition(cellWidth * 0.5f, -cellWidth * 0.5f);
+    tail->addChild(label, 999999, kTailNumberTag);
+}
+
+void EatSnakeScene::newBody() {
+    auto segment = SnakeNode::create(currentTopic, 2, 0);
+    if (!segment) return;
+    SnakeNode* behind = bodies.empty() ? head : bodies.back().get();
+    int d = behind->direction;
+    segment->direction = d;
+    int c = behind->column, r = behind->row;
+    switch (d) {
+        case snake::kUp:
+            --r;
+            break;
+        case snake::kDown:
+            ++r;
+            break;
+        case snake::kLeft:
+            ++c;
+            break;
+        case snake::kRight:
+            --c;
+            break;
+        default:
+            break;
+    }
+    segment->setPositionRC(c, r);
+    addChild(segment, 50);
+    SnakeNode* previousTail = bodies.empty() ? nullptr : bodies.back().get();
+    bodies.push_back(segment);
+
+    int p = pointsPerSegment;
+    int s = std::max(0, soldiers());
+    if (segment->counterDigits) segment->counterDigits->setVisible(false);
+    if (tailLabelShown && previousTail) previousTail->removeChildByTag(kTailNumberTag);
+    setTailNumber(segment, s % p);
+    tailLabelShown = true;
+
+    if (bodies.size() >= 2) {
+        bodyCountersShown = true;
+        for (size_t i = 0; i + 1 < bodies.size(); ++i) {
+            if (auto* digits = bodies[i]->counterDigits) {
+                digits->setString(std::to_string(p));
+                digits->setVisible(true);
+            }
+        }
+    }
+}
+
+void EatSnakeScene::deleteBody() {
+    if (bodies.empty()) return;
+    bodies.back()->removeFromParent();
+    bodies.pop_back();
+    if (bodies.empty()) return;
+    SnakeNode* tail = bodies.back();
+    if (tail->counterDigits) tail->counterDigits->setVisible(false);
+    tail->removeChildByTag(kTailNumberTag);
+    setTailNumber(tail, std::max(0, soldiers()) % pointsPerSegment);
+    tailLabelShown = true;
+}
+
+void EatSnakeScene::lastBodyLabelUpdate() {
+    if (!tailLabelShown || bodies.empty()) return;
+    int p = pointsPerSegment;
+    int rest = std::max(0, soldiers()) % p;
+    tailText = std::to_string(rest == 0 ? p : rest);
+    if (auto* label = dynamic_cast<engine::Label*>(bodies.back()->getChildByTag(kTailNumberTag))) {
+        label->setString(tailText);
+    }
+}
+
+void EatSnakeScene::endLevel(int overType) {
+    if (levelOver) return;
+    levelOver = true;
+    kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, currentTopic, stage,
+                  levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
+    firstCome = 1;
+    if (touchListener) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    }
+    unscheduleAllCallbacks();
+    stopAllActions();
+}
+
+}  // namespace game
