@@ -12,9 +12,10 @@ namespace engine {
 
 // Reads never create keys: an absent key gives the caller's default. A write is
 // visible to later reads at once and on disk when the call returns; flush()
-// makes it durable across power loss.
+// makes it durable across power loss. A key keeps the type of its last write;
+// read as the other type, an int is true when nonzero and a bool is 1 or 0.
 class Settings {
-public:
+  public:
     using Value = std::variant<bool, int32_t>;
     virtual ~Settings() = default;
     virtual bool getBoolForKey(const std::string& key, bool defaultValue) const = 0;
@@ -29,7 +30,7 @@ public:
 
 // Kept in memory only (tests, and the fallback when the disk store cannot be opened).
 class MemorySettings : public Settings {
-public:
+  public:
     bool getBoolForKey(const std::string& key, bool defaultValue) const override;
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue) const override;
     void setBoolForKey(const std::string& key, bool value) override;
@@ -38,7 +39,7 @@ public:
     void flush() override {}
     std::map<std::string, Value> getAll() const override { return values; }
 
-private:
+  private:
     std::map<std::string, Value> values;
 };
 
@@ -46,7 +47,7 @@ private:
 // (logged) and a fresh store starts; a directory that cannot be written falls
 // back to memory with a warning.
 class SqliteSettings : public Settings {
-public:
+  public:
     // Opens (creating if needed) dir/settings.db.
     static std::unique_ptr<Settings> open(const std::string& directory);
     // The default directory: $XDG_DATA_HOME/serpent-legion or ~/.local/share/serpent-legion.
@@ -60,7 +61,7 @@ public:
     void flush() override;
     std::map<std::string, Value> getAll() const override;
 
-private:
+  private:
     SqliteSettings() = default;
     struct Impl;
     std::unique_ptr<Impl> impl;
