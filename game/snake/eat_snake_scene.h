@@ -78,6 +78,10 @@ class EatSnakeScene : public engine::Layer {
     void spAddTime(SnakeNode* node);
     void spSubTime(SnakeNode* node);
     void spEnemyFunction(SnakeNode* enemy);
+    // The head runs into an enemy, champion or boss.
+    void hitEnemy(SnakeNode* enemy);
+    // Topic 2's free strike that replaces a fight two times in ten.
+    void elvesStrike(SnakeNode* enemy);
 
     // Enemies and skills
     void darkSkill(float dt);
@@ -143,8 +147,6 @@ class EatSnakeScene : public engine::Layer {
     void startLifeSequence(SnakeNode* node);
     void runRemoval(SnakeNode* node);
     void runFight(SnakeNode* node);
-    void hitEnemy(SnakeNode* enemy);
-    void elvesStrike(SnakeNode* enemy);
     void tip(int n, const std::string& p1, const std::string& p2, const std::string& p3,
              const std::string& p4, float size, SnakeNode* at);
     std::string soldierPicture() const;

@@ -1,0 +1,228 @@
+// The snake level through the real scene: set-up, steering, the tick, the body and the level end.
+#include "engine/nodes/label.h"
+#include "tests/game/snake/snake_fixture.h"
+
+namespace game::testing {
+namespace {
+
+int tileCount(EatSnakeScene* layer) {
+    int n = 0;
+    for (const auto& c : layer->getChildren()) n += c->getLocalZOrder() == -1 ? 1 : 0;
+    return n;
+}
+
+std::string tailNumber(EatSnakeScene* layer) {
+    auto* label = dynamic_cast<engine::Label*>(layer->bodies.back()->getChildByTag(202266));
+    return label ? label->getString() : "<none>";
+}
+
+TEST_F(SnakeLevelTest, BoardFollowsTheSecondSkill) {
+    struct Case {
+        int skill2, cells;
+    } cases[] = {{0, 5}, {5, 6}, {10, 7}};
+    for (const auto& c : cases) {
+        SetUp();
+        store().setInt(keys::skillLevel(1, 1, 2), c.skill2);
+        start(1, 5, false);
+        int playable = (c.cells - 1) * (c.cells - 1);
+        EXPECT_EQ(layer->boardCells, c.cells) << c.skill2;
+        EXPECT_FLOAT_EQ(layer->cellWidth, 480.0f / (c.cells + 1));
+        EXPECT_EQ(tileCount(layer), playable);
+        // Every playable cell is either free or holds one of the first pickups.
+        EXPECT_EQ(int(layer->freeCells.size() + layer->objects.size()), playable);
+        EXPECT_GE(layer->objects.size(), 1u);
+        EXPECT_EQ(layer->head->column, c.cells / 2);
+        EXPECT_EQ(layer->head->row, c.cells / 2 + 2);
+        EXPECT_EQ(layer->head->direction, 4);
+        TearDown();
+    }
+}
+
+TEST_F(SnakeLevelTest, SetUpReadsHandOverFlagsAndPendingSkills) {
+    store().setBool(keys::kIsFromNextLevel, true);
+    store().setInt(keys::levelNumPlay(1, 2), 13);
+    store().setInt(keys::skillLevelTemp(1, 2, 1), 10003);
+    store().setInt(keys::skillLevelTemp(1, 2, 3), 9999);
+    store().setInt(keys::skillLevel(1, 2, 3), 2);
+    start(2, 7);
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 13);
+    EXPECT_EQ(layer->stage, 2);
+    EXPECT_EQ(layer->levelInStage, 1);
+    EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, true));
+    EXPECT_EQ(store().getInt(keys::kPlayLevelNum, 0), 13);
+    EXPECT_EQ(store().getInt(keys::skillLevel(1, 2, 1), 0), 3);
+    EXPECT_EQ(store().getInt(keys::skillLevelTemp(1, 2, 1), 0), 10003);
+    EXPECT_EQ(layer->pointsPerSegment, 16);
+    EXPECT_EQ(layer->goldBonusPercent, 6);  // 9999 is not a pending upgrade
+}
+
+TEST_F(SnakeLevelTest, StoredLevelAboveTheLastPlaysLevelOne) {
+    store().setBool(keys::kIsFromNextLevel, true);
+    store().setInt(keys::levelNumPlay(1, 1), 49);
+    store().setInt(keys::kTopicID, 9);
+    start(9, 49);
+    EXPECT_EQ(EatSnakeScene::getCurrentTopic(), 1);
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 1);
+    EXPECT_EQ(layer->stage, 1);
+}
+
+TEST_F(SnakeLevelTest, TopicFiveAloneHasTheDarkDrainTick) {
+    start(5, 2);
+    EXPECT_TRUE(layer->isScheduled("darkSkill"));
+    EXPECT_TRUE(layer->isScheduled("darkEnemySkill"));
+    SetUp();
+    start(4, 2);
+    EXPECT_FALSE(layer->isScheduled("darkSkill"));
+}
+
+TEST_F(SnakeLevelTest, BossLevelBlinksTheBossTitle) {
+    start(1, 24, false);
+    EXPECT_EQ(layer->stage, 2);
+    EXPECT_EQ(layer->levelInStage, 12);
+    bool boss = false;
+    for (const auto& o : layer->objects) boss = boss || o->getTag() == 2001 + 9090;
+    EXPECT_TRUE(boss);
+}
+
+TEST_F(SnakeLevelTest, TapSteersTowardTheTappedCell) {
+    store().setInt(keys::skillLevel(1, 1, 2), 10);  // 7 × 7 cells, head at (3, 5)
+    start(1, 5);
+    int hc = layer->head->column, hr = layer->head->row;
+    struct Case {
+        int dc, dr, heading;
+    } cases[] = {
+        {2, 0, 3},   {-2, 0, 2}, {0, 2, 0}, {0, -1, 1}, {0, 0, 1},  // own cell steers down
+        {1, 1, 0},                                                  // a diagonal steers vertically
+        {2, -1, 3},                                                 // mostly horizontal
+        {-1, -1, 1},
+    };
+    for (const auto& c : cases) {
+        tapCell(hc + c.dc, hr + c.dr);
+        EXPECT_EQ(layer->head->direction, c.heading) << c.dc << "," << c.dr;
+    }
+    EXPECT_TRUE(layer->started);
+}
+
+TEST_F(SnakeLevelTest, UntouchedLevelEndsWhenTheTimeRunsOut) {
+    start(1, 5);
+    seconds(99);
+    EXPECT_FALSE(layer->levelOver);
+    EXPECT_TRUE(layer->bodies.empty());
+    seconds(2.5);
+    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(logged("type==1"));
+    EXPECT_EQ(layer->head->direction, 4);
+}
+
+TEST_F(SnakeLevelTest, LeavingTheBoardEndsTheLevel) {
+    start(1, 5);  // 5 × 5: head at (2, 4), columns 1 … 4
+    tapCell(0, layer->head->row);
+    ticks(2);
+    EXPECT_EQ(layer->head->column, 0);
+    ticks(2);
+    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(logged("type==2"));
+    EXPECT_FALSE(layer->isScheduled("gameLogic"));
+}
+
+TEST_F(SnakeLevelTest, BodyLengthFollowsTheSoldiers) {
+    start(1, 5);  // p = 10, head still
+    layer->setSoldiers(10);
+    ticks(1);
+    ASSERT_EQ(layer->bodies.size(), 1u);
+    EXPECT_EQ(tailNumber(layer), "10");
+
+    layer->setSoldiers(11);
+    ticks(1);
+    ASSERT_EQ(layer->bodies.size(), 2u);
+    EXPECT_EQ(layer->bodies[0]->counterDigits->getString(), "10");
+    EXPECT_TRUE(layer->bodies[0]->counterDigits->isVisible());
+    EXPECT_EQ(tailNumber(layer), "1");
+
+    layer->setSoldiers(25);
+    ticks(1);
+    ASSERT_EQ(layer->bodies.size(), 3u);
+    layer->setSoldiers(5);
+    ticks(1);
+    EXPECT_EQ(layer->bodies.size(), 2u);
+    ticks(1);
+    EXPECT_EQ(layer->bodies.size(), 1u);
+    EXPECT_EQ(tailNumber(layer), "5");
+
+    layer->setSoldiers(0);
+    ticks(2);
+    ASSERT_EQ(layer->bodies.size(), 1u);  // one hidden segment waits for soldiers
+    EXPECT_FALSE(layer->bodies[0]->isVisible());
+    EXPECT_FALSE(layer->levelOver);
+}
+
+TEST_F(SnakeLevelTest, NegativeSoldiersEndTheLevel) {
+    start(1, 5);
+    layer->setSoldiers(-3);
+    ticks(1);
+    EXPECT_TRUE(layer->levelOver);
+    EXPECT_EQ(layer->soldiers(), 0);
+    EXPECT_TRUE(logged("type==2"));
+}
+
+TEST_F(SnakeLevelTest, ReversingWithOneSegmentSwapsWithTwoBites) {
+    for (int segments : {1, 2}) {
+        SetUp();
+        store().setInt(keys::skillLevel(1, 1, 2), 10);  // room to move
+        start(1, 5);
+        tapCell(layer->head->column, layer->head->row + 3);  // up
+        layer->setSoldiers(segments * 10);
+        ticks(3);
+        ASSERT_EQ(int(layer->bodies.size()), segments);
+        tapCell(layer->head->column, layer->head->row - 3);  // straight back
+        ticks(1);
+        EXPECT_EQ(layer->levelOver, segments == 2) << segments;
+        TearDown();
+    }
+}
+
+TEST_F(SnakeLevelTest, SpeedUpsShortenTheTickDownToATenth) {
+    start(1, 5);
+    float expected[] = {0.4f, 0.3f, 0.2f, 0.1f, 0.1f, 0.1f};
+    for (float e : expected) {
+        layer->speedUpPending = true;
+        ticks(1);
+        EXPECT_NEAR(layer->tickInterval, e, 1e-4);
+        EXPECT_FALSE(layer->speedUpPending);
+    }
+    EXPECT_TRUE(layer->isScheduled("gameLogic"));
+}
+
+TEST_F(SnakeLevelTest, FaintHoldsTheSnakeForAboutThreeSeconds) {
+    store().setInt(keys::skillLevel(1, 1, 2), 20);  // 9 × 9: room for a long walk
+    start(1, 5);
+    tapCell(1, layer->head->row);  // left
+    ticks(1);
+    int column = layer->head->column;
+    layer->spFaintFunction(nullptr);
+    seconds(3.0);
+    EXPECT_EQ(layer->head->column, column);
+    seconds(2.0);
+    EXPECT_FALSE(layer->fainted);
+    EXPECT_LT(layer->head->column, column);
+}
+
+TEST_F(SnakeLevelTest, ConfusionTurnsMovesUntilItWearsOff) {
+    store().setInt(keys::skillLevel(1, 1, 2), 20);
+    start(1, 5);
+    tapCell(layer->head->column, layer->head->row + 3);  // up
+    layer->confused = true;
+    layer->confusionMode = 1;
+    layer->confusionStart = clock->nowSeconds();
+    int c = layer->head->column, r = layer->head->row;
+    ticks(1);
+    EXPECT_EQ(layer->head->column, c - 1);  // up turned counter-clockwise: left
+    EXPECT_EQ(layer->head->row, r);
+    EXPECT_EQ(layer->head->direction, 0);  // the heading itself stays
+    layer->head->direction = 4;            // stand still while the timer runs out
+    seconds(6);
+    EXPECT_FALSE(layer->confused);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,243 @@
+// Pickups, fights and the race and topic powers through the real scene's collision check.
+#include "tests/game/snake/snake_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class SnakeHitTest : public SnakeLevelTest {
+  protected:
+    // Starts a level and arms collisions without moving the head.
+    void begin(int topic, int level = 5, int attackSkill = 0, int goldSkill = 0) {
+        store().setInt(keys::skillLevel(1, topic, 4), attackSkill);
+        store().setInt(keys::skillLevel(1, topic, 3), goldSkill);
+        start(topic, level);
+        layer->started = true;
+    }
+    void eat(int kind, int value = 0) {
+        putOnHead(kind, value);
+        layer->checkHit();
+    }
+    // Later ticks must not fight the same object again while the head stands still.
+    void stepAside() { layer->head->row = -100; }
+    int effects(const std::string& file) const {
+        int n = 0;
+        for (const auto& c : audio->getCalls()) n += c.op == "playEffect" && c.path == file;
+        return n;
+    }
+};
+
+TEST_F(SnakeHitTest, SoldierPickupsAddTheirWorth) {
+    begin(2);
+    eat(3, 12);
+    EXPECT_EQ(layer->soldiers(), 12);
+    seconds(0.5);
+    eat(3);
+    EXPECT_EQ(layer->soldiers(), 22);
+    seconds(0.5);
+    eat(4);
+    EXPECT_EQ(layer->soldiers(), 52);
+    EXPECT_EQ(effects("ResAudio/eff_get.mp3"), 3);
+}
+
+TEST_F(SnakeHitTest, GoldWithBonusAndTopicOnePower) {
+    struct Case {
+        int topic, kind, expected;
+    } cases[] = {{2, 5, 10}, {1, 5, 13}, {2, 23, 109}, {1, 23, 139}, {3, 6, 32}};
+    for (const auto& c : cases) {
+        SetUp();
+        begin(c.topic, 5, 0, 3);  // bonus 9 %
+        eat(c.kind);
+        EXPECT_EQ(layer->gold(), c.expected) << c.topic << " kind " << c.kind;
+        TearDown();
+    }
+}
+
+TEST_F(SnakeHitTest, TrapHalvesArmyAndGold) {
+    begin(2);
+    layer->setSoldiers(7);
+    layer->setGold(9);
+    eat(9);
+    EXPECT_EQ(layer->soldiers(), 3);
+    EXPECT_EQ(layer->gold(), 4);
+    EXPECT_EQ(effects("ResAudio/eff_over.wav"), 1);
+}
+
+TEST_F(SnakeHitTest, EatenPickupRisesAndFreesItsCell) {
+    begin(2);
+    size_t freeBefore = layer->freeCells.size();
+    eat(5);
+    ASSERT_EQ(layer->objects.size(), 1u);
+    seconds(0.3);
+    EXPECT_TRUE(layer->objects.empty());
+    ASSERT_EQ(layer->freeCells.size(), freeBefore + 1);
+    float c = layer->cellWidth;
+    engine::Vec2 cell = layer->freeCells.back();
+    EXPECT_NEAR(cell.x, layer->head->column * c, 0.01);
+    EXPECT_NEAR(cell.y, layer->head->row * c, 0.01);
+}
+
+TEST_F(SnakeHitTest, ConfusionTogglesAndTimePickupsClamp) {
+    begin(2);
+    eat(12);
+    EXPECT_TRUE(layer->confused);
+    seconds(0.5);
+    eat(12);
+    EXPECT_FALSE(layer->confused);
+    layer->setTimeLeft(95);
+    seconds(0.5);
+    eat(17);
+    EXPECT_FLOAT_EQ(layer->timeLeft(), 100);
+    seconds(0.5);
+    eat(18);
+    EXPECT_FLOAT_EQ(layer->timeLeft(), 90);
+}
+
+TEST_F(SnakeHitTest, TurnsAndSpeedUp) {
+    begin(2);
+    layer->head->direction = 0;
+    eat(15);
+    EXPECT_EQ(layer->head->direction, 2);
+    seconds(0.5);
+    eat(16);
+    EXPECT_EQ(layer->head->direction, 0);
+    seconds(0.5);
+    eat(10);
+    EXPECT_TRUE(layer->speedUpPending);
+}
+
+TEST_F(SnakeHitTest, HiddenBoxDoublesOrHalves) {
+    for (bool win : {true, false}) {
+        SetUp();
+        begin(2);
+        layer->setSoldiers(10);
+        layer->setGold(7);
+        forceNextDraw(10, win ? 6 : 5);
+        eat(14);
+        EXPECT_EQ(layer->soldiers(), win ? 20 : 5);
+        EXPECT_EQ(layer->gold(), win ? 14 : 3);
+        TearDown();
+    }
+}
+
+TEST_F(SnakeHitTest, FightCostsSoldiersAndPaysGold) {
+    struct Case {
+        int kind, strength, attackSkill, soldiersLeft;
+    } cases[] = {{51, 20, 4, 100 - 18}, {55, 20, 4, 100 - 22}, {51, 20, 0, 80}};
+    for (const auto& c : cases) {
+        SetUp();
+        begin(1, 5, c.attackSkill);
+        layer->setSoldiers(100);
+        eat(c.kind, c.strength);
+        EXPECT_EQ(layer->soldiers(), c.soldiersLeft) << c.kind;
+        EXPECT_EQ(layer->gold(), 20 + layer->kit->combo_Bonus) << c.kind;
+        EXPECT_EQ(layer->enemyBeaten, 20);
+        TearDown();
+    }
+}
+
+TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
+    begin(1);
+    layer->setSoldiers(5);
+    eat(51, 20);
+    EXPECT_EQ(layer->gold(), 0);
+    EXPECT_EQ(layer->enemyBeaten, 0);
+    layer->checkSoldier();
+    EXPECT_TRUE(layer->levelOver);
+}
+
+TEST_F(SnakeHitTest, ElfDodgesAndThePlayerStillPays) {
+    begin(1, 13);
+    layer->setSoldiers(50);
+    forceNextDraw(10, 1);
+    eat(52, 20);
+    EXPECT_EQ(layer->soldiers(), 30);
+    EXPECT_EQ(layer->gold(), 0);
+    EXPECT_FALSE(layer->dodged);
+    ASSERT_EQ(layer->objects.size(), 1u);
+    EXPECT_EQ(layer->objects.front()->getNumberOfRunningActions(), 0u);  // the elf stays
+}
+
+TEST_F(SnakeHitTest, UndeadRisesWithAThirdOfTheBlow) {
+    begin(1, 25);
+    layer->setSoldiers(100);
+    auto* undead = putOnHead(53, 20);
+    layer->checkHit();
+    stepAside();
+    seconds(1.1);
+    EXPECT_EQ(undead->random, 6);
+    EXPECT_EQ(undead->hitPower, 0);
+    EXPECT_EQ(undead->randomDigits->getString(), "6");
+}
+
+TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
+    begin(3, 5);
+    layer->setSoldiers(100);
+    int column = layer->head->column, row = layer->head->row;
+    eat(50, 33);
+    stepAside();
+    seconds(1.1);
+    ASSERT_EQ(layer->objects.size(), 1u);
+    SnakeNode* soldier = layer->objects.front();
+    EXPECT_EQ(soldier->getTag(), 9093);
+    EXPECT_EQ(soldier->random, 9);
+    EXPECT_EQ(soldier->column, column);
+    EXPECT_EQ(soldier->row, row);
+}
+
+TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
+    begin(2, 5, 4);  // attack 0.1
+    layer->setSoldiers(50);
+    auto* enemy = putOnHead(51, 40);
+    layer->elvesStrike(enemy);
+    EXPECT_EQ(layer->gold(), 40);
+    EXPECT_EQ(layer->soldiers(), 50);
+    EXPECT_EQ(layer->enemyBeaten, 40);
+    SetUp();
+    begin(2, 12, 4);
+    layer->setSoldiers(50);
+    auto* boss = putOnHead(1001, 120);
+    layer->elvesStrike(boss);
+    EXPECT_EQ(boss->random, 65);
+    EXPECT_EQ(layer->gold(), 55);
+    EXPECT_EQ(layer->bossBeaten, 55);
+}
+
+TEST_F(SnakeHitTest, DarkDrainInTopicFive) {
+    begin(5);
+    auto* enemy = put(51, 2, 1, 3);
+    layer->setSoldiers(10);
+    seconds(3.05);
+    EXPECT_EQ(enemy->random, 1);
+    EXPECT_EQ(layer->soldiers(), 11);
+    seconds(3.0);
+    EXPECT_EQ(enemy->random, 1);
+    EXPECT_EQ(layer->soldiers(), 11);
+}
+
+TEST_F(SnakeHitTest, DarkEnemiesDrainOutsideTopicFive) {
+    for (int topic : {1, 5}) {
+        SetUp();
+        begin(topic);
+        auto* dark = put(54, 10, 1, 3);
+        layer->setSoldiers(3);
+        seconds(3.05);
+        EXPECT_EQ(layer->soldiers(), topic == 1 ? 2 : 3) << topic;
+        EXPECT_EQ(dark->random, topic == 1 ? 11 : 10) << topic;
+        seconds(3.0);
+        EXPECT_EQ(layer->soldiers(), topic == 1 ? 1 : 3) << topic;
+        seconds(3.0);
+        EXPECT_EQ(layer->soldiers(), topic == 1 ? 1 : 3) << "never below 1";
+        TearDown();
+    }
+}
+
+TEST_F(SnakeHitTest, MutedSoundPlaysNothing) {
+    store().setBool(keys::kSoundEffect, false);
+    begin(2);
+    eat(5);
+    EXPECT_EQ(effects("ResAudio/eff_get.mp3"), 0);
+    for (const auto& c : audio->getCalls()) EXPECT_NE(c.op, "playMusic");
+}
+
+}  // namespace
+}  // namespace game::testing

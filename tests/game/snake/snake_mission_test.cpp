@@ -1,0 +1,89 @@
+// Missions through the real scene: targets shown, finish marks, the win and what a level banks.
+#include "engine/nodes/label.h"
+#include "tests/game/snake/snake_fixture.h"
+
+namespace game::testing {
+namespace {
+
+std::string counter(EatSnakeScene* layer, int i) {
+    auto* l = dynamic_cast<engine::Label*>(layer->getChildByTag(7687 + i));
+    return l ? l->getString() : "<none>";
+}
+bool iconShown(EatSnakeScene* layer, int i) {
+    auto* n = layer->getChildByTag(40407 + i);
+    return n && n->isVisible();
+}
+
+TEST_F(SnakeLevelTest, MissionListShowsTargetsAndHidesZeroes) {
+    start(1, 5);
+    EXPECT_EQ(counter(layer, 1), "0/18");
+    EXPECT_EQ(counter(layer, 2), "0/36");
+    EXPECT_EQ(counter(layer, 3), "0/18");
+    EXPECT_TRUE(iconShown(layer, 1));
+    EXPECT_FALSE(iconShown(layer, 4));
+
+    SetUp();
+    start(2, 24);
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(iconShown(layer, i)) << i;
+    EXPECT_TRUE(iconShown(layer, 4));
+    EXPECT_EQ(counter(layer, 4), "0/160");
+}
+
+TEST_F(SnakeLevelTest, FinishedMissionKeepsItsMarkWhenTheAmountDrops) {
+    start(1, 5);
+    layer->setSoldiers(20);
+    ticks(1);
+    EXPECT_TRUE(layer->missionDone[3]);
+    EXPECT_FALSE(layer->getChildByTag(7687 + 3)->isVisible());
+    layer->setSoldiers(2);
+    ticks(1);
+    EXPECT_TRUE(layer->missionDone[3]);
+    EXPECT_FALSE(layer->levelOver);
+}
+
+TEST_F(SnakeLevelTest, CollectingTwentyGoldWinsTheFirstLevelAndBanks) {
+    store().setInt(keys::res(1, 1), 100);
+    start(1, 1);
+    layer->started = true;
+    putOnHead(5);
+    ticks(1);  // 13 gold in topic 1
+    EXPECT_FALSE(layer->levelOver);
+    putOnHead(5);
+    ticks(2);
+    ASSERT_TRUE(layer->levelOver);
+    EXPECT_TRUE(logged("type==4"));
+    EXPECT_EQ(layer->gold(), 26);
+    EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 126);
+    EXPECT_TRUE(store().getBool(keys::levelFinish(1, 1, 1, 1), false));
+    EXPECT_EQ(store().getInt(keys::levelStart(1, 1), 0), 2);
+    EXPECT_FALSE(layer->isScheduled("gameLogic"));
+}
+
+TEST_F(SnakeLevelTest, LostLevelBanksNothing) {
+    store().setInt(keys::res(1, 1), 100);
+    start(1, 5);
+    layer->started = true;
+    putOnHead(23);
+    ticks(1);
+    EXPECT_GT(layer->gold(), 0);
+    tapCell(0, layer->head->row);
+    ticks(6);
+    ASSERT_TRUE(layer->levelOver);
+    EXPECT_TRUE(logged("type==2"));
+    EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 100);
+    EXPECT_FALSE(store().getBool(keys::levelFinish(1, 1, 1, 5), false));
+}
+
+TEST_F(SnakeLevelTest, BeatingTheBossWinsABossLevel) {
+    start(2, 24);
+    layer->started = true;
+    layer->setSoldiers(500);
+    putOnHead(3002, 160);
+    ticks(2);
+    EXPECT_EQ(layer->bossBeaten, 160);
+    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(logged("type==4"));
+}
+
+}  // namespace
+}  // namespace game::testing

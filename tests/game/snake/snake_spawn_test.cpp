@@ -1,0 +1,100 @@
+// Spawning through the real scene: counts per pass, lesson levels, the single boss, life spans.
+#include <set>
+
+#include "tests/game/snake/snake_fixture.h"
+
+namespace game::testing {
+namespace {
+
+TEST_F(SnakeLevelTest, PassPlacesByHowFullTheBoardIs) {
+    start(1, 20);  // n = 5
+    struct Case {
+        int present, low, high;
+    } cases[] = {{0, 1, 4}, {1, 1, 4}, {2, 0, 2}, {3, 0, 1}, {5, 0, 1}, {6, 0, 0}};
+    for (const auto& c : cases) {
+        std::set<int> seen;
+        for (int second = 0; second < 40; ++second) {
+            clearBoard();
+            for (int i = 0; i < c.present; ++i) put(5, 0, 1, 3);
+            clock->set(engine::VirtualClock::kDefaultEpoch + second * 7);
+            layer->newObj();
+            int added = int(layer->objects.size()) - c.present;
+            EXPECT_GE(added, c.low) << c.present;
+            EXPECT_LE(added, c.high) << c.present;
+            seen.insert(added);
+            EXPECT_EQ(int(layer->freeCells.size()), 16 - added);
+        }
+        EXPECT_EQ(int(seen.size()), c.high - c.low + 1) << "every count occurs, " << c.present;
+    }
+}
+
+TEST_F(SnakeLevelTest, TopicOneLessonsSpawnOneKind) {
+    struct Case {
+        int level, tag;
+    } cases[] = {{1, 9095}, {2, 9095}, {3, 9093}, {4, 9093}};
+    for (const auto& c : cases) {
+        SetUp();
+        start(1, c.level);
+        for (int pass = 0; pass < 10; ++pass) {
+            clearBoard();
+            clock->advance(1);
+            layer->newObj();
+            for (const auto& o : layer->objects) EXPECT_EQ(o->getTag(), c.tag) << c.level;
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SnakeLevelTest, BossLevelPlacesOneBossOnly) {
+    start(2, 24, false);
+    auto bosses = [this] {
+        int n = 0;
+        for (const auto& o : layer->objects) n += o->getTag() >= 10091 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(bosses(), 1);
+    EXPECT_TRUE(layer->bossSpawned);
+    const SnakeNode* boss = nullptr;
+    for (const auto& o : layer->objects)
+        if (o->getTag() >= 10091) boss = o;
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->kind, 3002);
+    EXPECT_EQ(boss->random, 160);
+    EXPECT_EQ(boss->raceID, 3);
+    for (int pass = 0; pass < 20; ++pass) {
+        clock->advance(1);
+        layer->newObj();
+    }
+    EXPECT_EQ(bosses(), 1);
+}
+
+TEST_F(SnakeLevelTest, PickupsLeaveAfterTheirLifeSpan) {
+    start(1, 1);
+    clock->advance(3);
+    layer->newObj();
+    ASSERT_FALSE(layer->objects.empty());
+    seconds(5.9);
+    EXPECT_FALSE(layer->objects.empty());  // at least 3 + 2 + 1 seconds
+    seconds(7.3);
+    EXPECT_TRUE(layer->objects.empty());  // at most 10 + 2 + 1 seconds
+    EXPECT_EQ(layer->freeCells.size(), 16u);
+    // Every cell came back once: no duplicates.
+    std::set<std::pair<int, int>> cells;
+    for (auto p : layer->freeCells) cells.insert({int(p.x), int(p.y)});
+    EXPECT_EQ(cells.size(), 16u);
+}
+
+TEST_F(SnakeLevelTest, PassesInOneSecondDrawAlike) {
+    start(1, 30);
+    layer->newObj();
+    std::vector<int> first;
+    for (const auto& o : layer->objects) first.push_back(o->getTag());
+    clearBoard();
+    layer->newObj();
+    std::vector<int> second;
+    for (const auto& o : layer->objects) second.push_back(o->getTag());
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace game::testing
