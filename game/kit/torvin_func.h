@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/core/types.h"
+#include "engine/nodes/label.h"
 #include "game/kit/checked_array.h"
+#include "game/kit/texts.h"
 #include "game/shell/store_keys.h"
 
 namespace engine {
-class Event;
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
-class Label;
+class FiniteTimeAction;
 class LayerColor;
+class Menu;
 class ProgressTimer;
 class Sprite;
-class Touch;
 }  // namespace engine
 
 namespace game {
@@ -155,7 +155,7 @@ class TorvinFunc : public engine::Node {
     int score = 0;
     int fullScore = 0;
     // The id given to inGameMenu; every scene change of the kit uses it (0: none).
-    int menuGameID = 0;
+    GameID menuGameID = GameID(0);
     int playedLevelNum = 0;
     // A reward level was started from this kit; the kit then changes no scene itself.
     bool isAddRewardLevelThisTime = false;
@@ -168,7 +168,7 @@ class TorvinFunc : public engine::Node {
     CheckedArray<int, 10> Res{"Res"};
     CheckedArray<int, 10> bestRes{"bestRes"};
     CheckedArray<engine::Ptr<engine::Label>, 5> resLabels{"resLabels"};
-    int hudGameID = 0;
+    GameID hudGameID = GameID(0);
     int rankLevel = 0;
     int storedLevelTime = 0;
     bool isTimeForRecord = false;
@@ -194,11 +194,10 @@ class TorvinFunc : public engine::Node {
     // ---- Messages, tips and notices ---------------------------------------
     engine::Sprite* tickerBar = nullptr;
     engine::Label* tickerLine = nullptr;
-    std::string tickerFile;  // the text table the ticker reads
     engine::Sprite* noticeBoard = nullptr;
     std::string noticeKey;
     int noticeCost = 0;
-    int noticeGame = 0;
+    GameID noticeGame = GameID(0);
     int noticeRes = 0;
     // "Yes" was pressed and paid; the screen polls and clears it.
     bool noticeAccepted = false;
@@ -219,28 +218,45 @@ class TorvinFunc : public engine::Node {
     float clickElapsed = 0;
 
   private:
+    // Wall clock of the director (virtual in headless runs).
     WallTime now() const;
+    // One draw of the 48-bit generator: 0 … 2^31 − 1.
+    int32_t draw() const;
     float visibleWidth() const;
     float visibleHeight() const;
+    static void scaleToWidth(engine::Node* node, float width);
+    static void scaleToHeight(engine::Node* node, float height);
+    static void stretchTo(engine::Node* node, float width, float height);
+    void removeFirstChildWithTag(int tag);
+
     void bankEarnedResources(GameID game);
     void finishWonLevel();
-    void addLoseTitleAndPrompt(engine::Sprite* board, bool english);
-    void addTitle(engine::Sprite* board, const std::string& picture);
-    void addWinButtons();
-    void addTableLabels(engine::Sprite* board, float bw);
     void addReplayListener();
-    void runStarEntrance(engine::Sprite* star, bool thenShake);
-    void shakeLater();
+    void addContinuePrompt(engine::Sprite* board, bool english);
+    void addResultsTable(engine::Sprite* board, float bw, const std::string& prefix);
+    void addWinButtons();
+
     engine::Ptr<engine::Sprite> makeStar(engine::Vec2 pos);
-    void removeFirstChildWithTag(int tag);
+    void runStarEntrance(engine::Sprite* star, engine::FiniteTimeAction* withSpin,
+                         engine::FiniteTimeAction* afterwards);
+    void shakeLater();
+    void shrinkBarDigits(engine::Label* label);
+
+    engine::Ptr<engine::Label> makeTextLabel(const std::string& text, float ttfSize,
+                                             float lineWidth);
+    float tickerHalfWidth(engine::Node* line) const;
+    void pressNoticeButton(engine::Ref* sender, void (TorvinFunc::*answer)());
+    void removeNoticeBoard();
     void showExitTip();
+
+    float randomFallWidth();
     engine::Ptr<engine::Sprite> makeFlake();
     void placeFlake(engine::Sprite* flake, bool onCreation);
-    float randomFallSize() const;
-    bool barIndexOk(int i) const;
 
+    TextTables texts;
     engine::LayerColor* overLayer = nullptr;
-    engine::Ptr<engine::EventListenerTouchOneByOne> replayListener;
+    engine::Menu* noticeMenu = nullptr;
+    bool popRequested = false;
     engine::Ptr<engine::EventListenerTouchOneByOne> clickListener;
     engine::Ptr<engine::EventListenerKeyboard> exitListener;
     engine::Ptr<engine::EventListenerKeyboard> popListener;

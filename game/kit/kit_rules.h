@@ -1,0 +1,79 @@
+// The kit's tables and formulas: ranks, stars, frontier, combos, time bar, wind, difficulty,
+// layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game::kit {
+
+// ---- Ranks, stars and records ----------------------------------------------
+
+struct RankThresholds {
+    int a, b, c, d;
+};
+// 30 %, 50 %, 70 % and 90 % of the full score, each truncated.
+RankThresholds rankThresholdsFor(int fullScore);
+// 1 … 5 against four ascending thresholds.
+int rankFor(int score, int a, int b, int c, int d);
+// Rank capped at three stars.
+int starsForRank(int rank);
+// A new best only when strictly better than the stored one.
+bool isNewRecord(int score, int storedBest);
+
+// ---- Level progress ---------------------------------------------------------
+
+constexpr int kLevelsPerTopic = 48;
+// The frontier level after winning level `won`: the next level, 1 once the
+// topic's last level is won, and never below the frontier already stored
+// (replaying an old level must not take progress back).
+int frontierAfterWin(int won, int storedFrontier);
+// The reward-level draw hits for r = draw mod 10 in 0 … 2.
+bool rewardDrawHits(int r);
+
+// ---- Time bar and combos ------------------------------------------------------
+
+enum class BarTint { Green, Yellow, Red };
+BarTint barTintFor(float percentage);
+// The last quarter, where the bar blinks.
+bool isLowTime(float percentage);
+// A kill counts towards the chain when the whole-second difference is below the window.
+bool isWithinComboWindow(int64_t lastSeconds, int64_t nowSeconds, int windowSeconds);
+constexpr int kComboBonusCap = 100;
+// (comboNum − 1) × step, at most the cap.
+int comboBonusFor(int comboNum, int step);
+
+// ---- Weather, wind and difficulty ---------------------------------------------
+
+// Wind kind 1 calm, 2 from the right, 3 from the left.
+int windTargetFor(int windDir);
+struct WindStep {
+    int x;
+    bool settled;  // reached the target: the wind tick stops
+};
+// One wind tick: a tenth of the gap while it exceeds 10, then one unit, then a snap.
+WindStep stepWind(int windX, int windTarget);
+// Uniform in [f, 99] from one draw; f ≥ 100 has no range and gives 99.
+int difficultyFromDraw(int f, int32_t draw);
+// Width of a flake or leaf: m × (1 − k / 10) / 30 for k = 1 … 8.
+float fallWidthFor(float m, int k);
+
+// ---- Layout -----------------------------------------------------------------------
+
+// Decimal length of a number as the digit strips show it.
+int decimalLength(int v);
+// Common digit scale so that both numbers fit the width as rows of 47-unit glyphs.
+float digitScaleFor(float width, int a, int b);
+// Icon table: width of one cell of n cells with gaps of ratio × cell.
+float tableCellWidth(int n, float width, float ratio);
+// Centre x of cell k (1-based) of a table starting at originX.
+float tableCellX(float originX, int k, float cellW, float cellGap);
+
+// ---- Arithmetic on stored amounts -------------------------------------------------
+
+int32_t saturate(int64_t v);
+int32_t saturatingSub(int32_t a, int32_t b);
+// A double (a score share) to int without leaving the 32-bit range.
+int32_t truncateToInt(double v);
+
+}  // namespace game::kit

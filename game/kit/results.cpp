@@ -1,0 +1,240 @@
+// The level end: banking, the finish flag and frontier, and the results board with its buttons.
+#include <algorithm>
+#include <string>
+
+#include "engine/actions/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/event.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/layer_color.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "engine/platform/log.h"
+#include "game/kit/kit_rules.h"
+#include "game/kit/torvin_func.h"
+#include "game/shell/game_scene_manager.h"
+#include "game/shell/res_audio.h"
+
+namespace game {
+
+using engine::Vec2;
+
+void TorvinFunc::gameOver(overType type, GameID game, int topic, int stage, int level, int score,
+                          int fullScore, const std::string& tablePrefix) {
+    this->score = score;
+    this->fullScore = fullScore;
+    curGameID = game;
+    curTopic = topic;
+    curStage = stage;
+    curLevel = level;
+
+    switch (type) {
+        case overLoseTable:
+            bankEarnedResources(game);
+            H_ScoreSave(game, topic, stage, level);
+            ResAudio::getInstance()->effOver();
+            break;
+        case overWin:
+            bankEarnedResources(game);
+            H_ScoreSave(game, topic, stage, level);
+            finishWonLevel();
+            ResAudio::getInstance()->effWin();
+            break;
+        case overTime:
+        case overGame:
+            ResAudio::getInstance()->effOver();
+            break;
+        default:
+            break;
+    }
+    unscheduleAllCallbacks();
+    addOverLayer(type, tablePrefix);
+}
+
+// Only a win or a table loss keeps what the level earned.
+void TorvinFunc::bankEarnedResources(GameID game) {
+    Store store = Store::current();
+    for (int i = 1; i <= resCount; ++i) {
+        if (!decltype(earnedRes)::inRange(i)) {
+            logIndexOutOfRange("earnedRes", i, 0, decltype(earnedRes)::last());
+            break;
+        }
+        std::string key = keys::res(i, game);
+        store.setInt(key, saturatingAdd(store.getInt(key, 0), earnedRes[i]));
+    }
+}
+
+// The level just won is the one the level scene stored when it started; the
+// frontier follows it but never falls back (a replayed old level keeps it).
+void TorvinFunc::finishWonLevel() {
+    Store store = Store::current();
+    store.setBool(keys::levelFinish(curGameID, curTopic, curStage, curLevel), true);
+    store.flush();
+    int won = store.getInt(keys::kPlayLevelNum, 1);
+    std::string startKey = keys::levelStart(curGameID, curTopic);
+    int frontier = kit::frontierAfterWin(won, store.getInt(startKey, 1));
+    store.setInt(startKey, frontier);
+    if (won < kit::kLevelsPerTopic) engine::log("level_num + 1==%d", won + 1);
+}
+
+void TorvinFunc::addOverLayer(overType type, const std::string& tablePrefix) {
+    float W = visibleWidth(), H = visibleHeight();
+    bool english = Store::current().isEng();
+
+    auto layer = engine::LayerColor::create(engine::Color4B{0, 0, 0, 200});
+    overLayer = layer;
+    addChild(layer);
+
+    float bw = W * 4 / 5;
+    auto board = engine::Sprite::create("OverLayer/board.png");
+    scaleToWidth(board, bw);
+    board->setPosition(W * 0.5f, H * 0.5f);
+    board->setGlobalZOrder(8);
+    layer->addChild(board);
+    engine::log("type==%d", int(type));
+
+    if (type != overWin) addReplayListener();
+
+    std::string title;
+    if (type == overTime || type == overGame) {
+        auto picture = engine::Sprite::create(type == overTime ? "OverLayer/timeOverImg.png"
+                                                               : "OverLayer/gameOverImg.png");
+        engine::Size bs = board->getContentSize();
+        scaleToHeight(picture, 0.6f * bs.height);
+        picture->setPosition(bs.width / 2, bs.height / 2);
+        picture->setGlobalZOrder(board->getGlobalZOrder() + 1);
+        board->addChild(picture);
+        spriteToGrey(board);
+        title = english ? "OverLayer/t_lose_eng.png" : "OverLayer/t_lose.png";
+        addContinuePrompt(board, english);
+    } else {
+        addResultsTable(board, bw, tablePrefix);
+        isTimeForRecord = false;
+        kit::RankThresholds t = kit::rankThresholdsFor(fullScore);
+        rank(t.a, t.b, t.c, t.d);
+        addRankStar(rankLevel);
+        if (type == overLoseTable) {
+            title = english ? "OverLayer/t_lose_eng.png" : "OverLayer/t_lose.png";
+            addContinuePrompt(board, english);
+        } else if (type == overWin) {
+            title = english ? "OverLayer/t_win_eng.png" : "OverLayer/t_win.png";
+            addWinButtons();
+        }
+    }
+    if (!title.empty()) {
+        auto titleSprite = engine::Sprite::create(title);
+        engine::Size bs = board->getContentSize();
+        scaleToWidth(titleSprite, 0.66f * bs.width);
+        titleSprite->setPosition(0.5f * bs.width, 0.95f * bs.height);
+        titleSprite->setGlobalZOrder(board->getGlobalZOrder() + 1);
+        board->addChild(titleSprite);
+    }
+}
+
+// After a loss a tap anywhere replays the level.
+void TorvinFunc::addReplayListener() {
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::EventListenerTouchOneByOne* raw = listener;
+    listener->onTouchEnded = [this, raw](engine::Touch*, engine::Event*) {
+        engine::Ptr<engine::EventListenerTouchOneByOne> keep(raw);
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(raw);
+        GameSceneManager::goToSelfScene(menuGameID);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, overLayer);
+}
+
+// The tap-to-continue prompt half a board height below the board's lower edge.
+void TorvinFunc::addContinuePrompt(engine::Sprite* board, bool english) {
+    float W = visibleWidth();
+    float d = board->getContentSize().height * board->getScaleY();
+    showBlinkMessageForever(
+        msgPicture, english ? "OverLayer/goontextE.png" : "OverLayer/goontext.png",
+        W * 0.6f * 4 / 5, 3.0f, Vec2(board->getPositionX(), board->getPositionY() - d));
+}
+
+void TorvinFunc::addResultsTable(engine::Sprite* board, float bw, const std::string& prefix) {
+    int n = resCount;
+    float u = bw / (n + 3 * (n + 1));
+    Vec2 b = board->getPosition();
+    tableW(n, bw, 3.0f, Vec2(b.x - bw / 2 - u * 3 * 0.8f * 0.5f - u * 0.5f, b.y), prefix);
+    if (n > 1) findScaleRate(cellW * 1.8f * 4 / 5, 100, earnedRes[2], "Num/num_fight_1.png");
+
+    float boardHeight = board->getContentSize().height * board->getScaleY();
+    float t = boardHeight / float((n + resStart) * 3);
+    for (int k = 1; k <= n; ++k) {
+        int i = resStart + k - 1;
+        auto label = engine::Label::createWithCharMap("Num/num_fight_1.png", 47, 48, '0');
+        label->setString(std::to_string(earnedRes[i]));
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setPosition(b.x + k * bw / (n + 1) - bw / 2, tableCells[k].y);
+        label->setScale(numScale);
+        float h = label->getContentSize().height;
+        if (h > 0 && h * numScale < t) label->setScale(t / h);
+        label->setGlobalZOrder(9);
+        overLayer->addChild(label);
+    }
+}
+
+void TorvinFunc::addWinButtons() {
+    float W = visibleWidth(), H = visibleHeight();
+    Store store = Store::current();
+    playedLevelNum = store.getInt(keys::kPlayLevelNum, 1);
+    if (playedLevelNum == kit::kLevelsPerTopic)
+        store.setInt(keys::levelNumPlay(curGameID, curTopic), 1);
+    engine::log("level_num==%d", playedLevelNum);
+
+    auto makeButton = [H](const char* normal, const char* pressed, engine::MenuItem::Callback cb) {
+        auto item = engine::MenuItemImage::create(normal, pressed, std::move(cb));
+        scaleToHeight(item, H / 16);
+        item->setCascadeOpacityEnabled(true);
+        item->setOpacity(0);
+        item->setGlobalZOrder(9);
+        for (engine::Node* image : {item->getNormalImage(), item->getSelectedImage()})
+            if (image) image->setGlobalZOrder(9);
+        return item;
+    };
+    auto next = makeButton("OverLayer/next.png", "OverLayer/next2.png",
+                           [this](engine::Ref* sender) { nextItemCallback(sender); });
+    next->setPosition(W / 3, H / 10);
+    auto replay = makeButton("OverLayer/replay.png", "OverLayer/replay2.png",
+                             [this](engine::Ref* sender) { restartItemCallback(sender); });
+    replay->setPosition(2 * W / 3, next->getPositionY());
+
+    auto menu = engine::Menu::create({replay.get(), next.get()});
+    menu->setPosition(0, 0);
+    menu->setGlobalZOrder(9);
+    overLayer->addChild(menu);
+    engine::log("nextMenu==%d", menu->getLocalZOrder());
+    engine::log("zrestartItem==%d", replay->getLocalZOrder());
+    engine::log("znextItem==%d", next->getLocalZOrder());
+
+    // The two buttons fade in while they jump to each other's place.
+    auto entrance = [](engine::MenuItem* item, Vec2 to) {
+        item->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(1.0f),
+             engine::Spawn::create(
+                 {engine::FadeTo::create(0.5f, 200), engine::JumpTo::create(1.0f, to, 50, 4)})}));
+    };
+    Vec2 nextPlace = next->getPosition(), replayPlace = replay->getPosition();
+    entrance(next, replayPlace);
+    entrance(replay, nextPlace);
+}
+
+void TorvinFunc::nextItemCallback(engine::Ref*) {
+    Store store = Store::current();
+    store.setBool(keys::kIsFromNextLevel, true);
+    store.setInt(keys::levelNumPlay(curGameID, curTopic), saturatingAdd(playedLevelNum, 1));
+    if (playedLevelNum > 2) addRewardLevel(0);
+    if (!isAddRewardLevelThisTime) GameSceneManager::goToSelfScene(menuGameID);
+}
+
+void TorvinFunc::restartItemCallback(engine::Ref*) {
+    Store::current().setInt(keys::levelNumPlay(curGameID, curTopic), playedLevelNum);
+    GameSceneManager::goToSelfScene(menuGameID);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// Text tables of the current language, cached per owner.
+#include "game/kit/texts.h"
+
+#include "engine/assets/plist.h"
+#include "engine/platform/log.h"
+#include "game/shell/store_keys.h"
+
+namespace game {
+
+std::string TextTables::pathFor(const std::string& file) {
+    return Store::current().textFolder() + file;
+}
+
+const engine::ValueMap& TextTables::table(const std::string& file) {
+    std::string path = pathFor(file);
+    auto it = tables.find(path);
+    if (it == tables.end()) it = tables.emplace(path, engine::getValueMapFromFile(path)).first;
+    return it->second;
+}
+
+std::string TextTables::text(const std::string& file, const std::string& key) {
+    const engine::ValueMap& map = table(file);
+    auto it = map.find(key);
+    if (it != map.end()) return it->second.asString();
+    std::string path = pathFor(file);
+    if (reported.insert(path + "\n" + key).second)
+        engine::log("text key \"%s\" is missing from %s", key.c_str(), path.c_str());
+    return {};
+}
+
+}  // namespace game
