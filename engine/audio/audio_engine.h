@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
     virtual void preloadBackgroundMusic(const std::string& path) = 0;
     // Starting a piece replaces the one playing.
@@ -25,9 +25,10 @@ public:
 
 // Records every call instead of playing (tests and headless runs).
 class NullAudioEngine : public AudioEngine {
-public:
+  public:
     struct Call {
-        std::string op;  // "preloadMusic", "playMusic", "stopMusic", "pauseMusic", "resumeMusic", "preloadEffect", "playEffect", "stopEffects"
+        std::string op;  // "preloadMusic", "playMusic", "stopMusic", "pauseMusic", "resumeMusic",
+                         // "preloadEffect", "playEffect", "stopEffects"
         std::string path;
         bool loop = false;
         float pitch = 1, pan = 0, gain = 1;
@@ -47,7 +48,7 @@ public:
     void clearCalls() { calls.clear(); }
     const std::string& getCurrentMusic() const { return currentMusic; }
 
-private:
+  private:
     std::vector<Call> calls;
     std::string currentMusic;
     bool playing = false, paused = false;

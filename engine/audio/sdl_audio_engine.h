@@ -1,0 +1,51 @@
+// The SDL_mixer audio engine: streamed background music and cached effect chunks.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/audio/audio_engine.h"
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+namespace engine {
+
+// Plays through SDL_mixer at 44100 Hz. Paths are asset paths, resolved with
+// FileUtils. When no audio device can be opened it logs once and behaves like
+// the NullAudioEngine (recording calls), so the game runs on silent machines.
+// Pitch is accepted but not applied: the game only ever plays at 1.0.
+class SdlAudioEngine : public AudioEngine {
+  public:
+    SdlAudioEngine();
+    ~SdlAudioEngine() override;
+    SdlAudioEngine(const SdlAudioEngine&) = delete;
+    SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
+
+    // Whether a real device is playing the sound (false: the silent fallback).
+    bool isOpen() const { return open; }
+
+    void preloadBackgroundMusic(const std::string& path) override;
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    void preloadEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
+                        float pan = 0.0f, float gain = 1.0f) override;
+    void stopAllEffects() override;
+
+  private:
+    _Mix_Music* loadMusic(const std::string& path);
+    Mix_Chunk* loadChunk(const std::string& path);
+
+    bool open = false;
+    NullAudioEngine silent;
+    // Pieces and effects stay loaded for the engine's life (the catalog is small).
+    std::map<std::string, _Mix_Music*> music;
+    std::map<std::string, Mix_Chunk*> chunks;
+    unsigned nextId = 1;
+};
+
+}  // namespace engine

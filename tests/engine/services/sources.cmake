@@ -1,0 +1,9 @@
+# Tests of the engine services: store, platform, assets readers, audio.
+list(APPEND SL_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/test_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plist_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bitmap_font_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_utils_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp)
