@@ -14,134 +14,138 @@ namespace engine {
 class Animation;
 class SpriteFrame;
 
-// Movement. Relative moves on one node add up (two MoveBy at once both apply).
+// Movement. Relative moves on one node add up (two MoveBy at once both apply):
+// each step applies the change since the previous step. MoveTo and JumpTo end
+// exactly at their destination.
 class MoveBy : public ActionInterval {
-public:
+  public:
     static Ptr<MoveBy> create(float duration, Vec2 delta);
     MoveBy* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
-protected:
+  protected:
     Vec2 delta, start, previous;
+    bool additive = true;
 };
 class MoveTo : public MoveBy {
-public:
+  public:
     static Ptr<MoveTo> create(float duration, Vec2 to);
     MoveTo* clone() const override;
     void startWithTarget(Node* t) override;
 
-private:
+  private:
     Vec2 end;
 };
 class JumpBy : public ActionInterval {
-public:
+  public:
     static Ptr<JumpBy> create(float duration, Vec2 delta, float height, int jumps);
     JumpBy* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
-protected:
+  protected:
     Vec2 delta, start, previous;
     float height = 0;
     int jumps = 1;
+    bool additive = true;
 };
 class JumpTo : public JumpBy {
-public:
+  public:
     static Ptr<JumpTo> create(float duration, Vec2 to, float height, int jumps);
     JumpTo* clone() const override;
     void startWithTarget(Node* t) override;
 
-private:
+  private:
     Vec2 end;
 };
 
 // Scale, rotation
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static Ptr<ScaleTo> create(float duration, float s);
     static Ptr<ScaleTo> create(float duration, float sx, float sy);
     ScaleTo* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
-protected:
+  protected:
     float startX = 1, startY = 1, endX = 1, endY = 1, deltaX = 0, deltaY = 0;
 };
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static Ptr<ScaleBy> create(float duration, float s);
     static Ptr<ScaleBy> create(float duration, float sx, float sy);
     ScaleBy* clone() const override;
     void startWithTarget(Node* t) override;
 };
 class RotateTo : public ActionInterval {
-public:
+  public:
     static Ptr<RotateTo> create(float duration, float degrees);
     RotateTo* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
-private:
+  private:
     float to = 0, from = 0, diff = 0;
 };
 class RotateBy : public ActionInterval {
-public:
+  public:
     static Ptr<RotateBy> create(float duration, float deltaDegrees);
     RotateBy* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
-private:
+  private:
     float delta = 0, from = 0;
 };
 
 // Opacity and colour
 class FadeTo : public ActionInterval {
-public:
+  public:
     static Ptr<FadeTo> create(float duration, uint8_t opacity);
     FadeTo* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
-protected:
+  protected:
     uint8_t to = 255, from = 255;
 };
 class FadeIn : public FadeTo {
-public:
+  public:
     static Ptr<FadeIn> create(float duration);
     FadeIn* clone() const override;
 };
 class FadeOut : public FadeTo {
-public:
+  public:
     static Ptr<FadeOut> create(float duration);
     FadeOut* clone() const override;
 };
 class TintTo : public ActionInterval {
-public:
+  public:
     static Ptr<TintTo> create(float duration, uint8_t r, uint8_t g, uint8_t b);
     TintTo* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
-private:
+  private:
     Color3B to, from;
 };
 // Toggles visibility `times` times over the duration; restores the original visibility at the end.
 class Blink : public ActionInterval {
-public:
+  public:
     static Ptr<Blink> create(float duration, int times);
     Blink* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     int times = 1;
     bool originalVisible = true;
 };
 class DelayTime : public ActionInterval {
-public:
+  public:
     static Ptr<DelayTime> create(float duration);
     DelayTime* clone() const override;
     void update(float) override {}
@@ -149,7 +153,7 @@ public:
 
 // Composition
 class Sequence : public ActionInterval {
-public:
+  public:
     static Ptr<Sequence> create(std::initializer_list<FiniteTimeAction*> actions);
     static Ptr<Sequence> create(const std::vector<Ptr<FiniteTimeAction>>& actions);
     Sequence* clone() const override;
@@ -157,24 +161,25 @@ public:
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     std::vector<Ptr<FiniteTimeAction>> actions;
     std::vector<float> ends;  // cumulative end time of each action
     int current = -1;
 };
 class Spawn : public ActionInterval {
-public:
+  public:
     static Ptr<Spawn> create(std::initializer_list<FiniteTimeAction*> actions);
     Spawn* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     std::vector<Ptr<FiniteTimeAction>> actions;
+    std::vector<bool> finished;  // per part, in this run
 };
 class Repeat : public ActionInterval {
-public:
+  public:
     static Ptr<Repeat> create(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
     void startWithTarget(Node* t) override;
@@ -182,12 +187,12 @@ public:
     void stop() override;
     bool isDone() const override;
 
-private:
+  private:
     Ptr<FiniteTimeAction> inner;
     unsigned times = 1, total = 0;
 };
 class RepeatForever : public ActionInterval {
-public:
+  public:
     static Ptr<RepeatForever> create(ActionInterval* action);
     RepeatForever* clone() const override;
     void startWithTarget(Node* t) override;
@@ -195,73 +200,73 @@ public:
     bool isDone() const override { return false; }
     void stop() override;
 
-private:
+  private:
     Ptr<ActionInterval> inner;
 };
 // Runs `action` on another node (the target given here), as part of a sequence on this one.
 class TargetedAction : public ActionInterval {
-public:
+  public:
     static Ptr<TargetedAction> create(Node* target, FiniteTimeAction* action);
     TargetedAction* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     Ptr<Node> forced;
     Ptr<FiniteTimeAction> inner;
 };
 
 // Easing
 class EaseInOut : public ActionInterval {
-public:
+  public:
     static Ptr<EaseInOut> create(ActionInterval* action, float rate);
     EaseInOut* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     Ptr<ActionInterval> inner;
     float rate = 2;
 };
 
 // Instants
 class CallFunc : public ActionInstant {
-public:
+  public:
     static Ptr<CallFunc> create(std::function<void()> fn);
     CallFunc* clone() const override;
     void update(float t) override;
 
-private:
+  private:
     std::function<void()> fn;
 };
 class CallFuncN : public ActionInstant {
-public:
+  public:
     static Ptr<CallFuncN> create(std::function<void(Node*)> fn);
     CallFuncN* clone() const override;
     void update(float t) override;
 
-private:
+  private:
     std::function<void(Node*)> fn;
 };
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static Ptr<RemoveSelf> create(bool cleanup = true);
     RemoveSelf* clone() const override;
     void update(float t) override;
 
-private:
+  private:
     bool cleanup = true;
 };
 class Show : public ActionInstant {
-public:
+  public:
     static Ptr<Show> create();
     Show* clone() const override;
     void update(float t) override;
 };
 class Hide : public ActionInstant {
-public:
+  public:
     static Ptr<Hide> create();
     Hide* clone() const override;
     void update(float t) override;
@@ -269,14 +274,14 @@ public:
 
 // Frame animation on a sprite: shows each frame of the animation in turn.
 class Animate : public ActionInterval {
-public:
+  public:
     static Ptr<Animate> create(Animation* animation);
     Animate* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     Ptr<Animation> animation;
     Ptr<SpriteFrame> original;
     int lastFrame = -1;
@@ -285,14 +290,14 @@ private:
 // A camera orbiting the node (angles in degrees), seen in 2D projection: the
 // node narrows as it turns about the vertical axis and shows its back past 90°.
 class OrbitCamera : public ActionInterval {
-public:
+  public:
     static Ptr<OrbitCamera> create(float duration, float radius, float deltaRadius, float angleZ,
                                    float deltaAngleZ, float angleX, float deltaAngleX);
     OrbitCamera* clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
-private:
+  private:
     float radius = 1, deltaRadius = 0, angleZ = 0, deltaAngleZ = 0, angleX = 0, deltaAngleX = 0;
 };
 

@@ -11,7 +11,7 @@ class Node;
 // manager until isDone(); stop() detaches it. Actions are single-use per run:
 // running the same action object on two nodes gives undefined results; clone it.
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     virtual Action* clone() const = 0;
@@ -27,7 +27,7 @@ public:
     void setTag(int t) { tag = t; }
     int getTag() const { return tag; }
 
-protected:
+  protected:
     Action() = default;
     Node* target = nullptr;
     Node* originalTarget = nullptr;
@@ -36,40 +36,40 @@ protected:
 
 // An action with a duration; instant actions have duration 0.
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration; }
     void setDuration(float d) { duration = d; }
     FiniteTimeAction* clone() const override = 0;
 
-protected:
+  protected:
     float duration = 0;
 };
 
 // Runs over `duration` seconds, calling update(elapsed / duration).
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override;
     void step(float dt) override;
     void startWithTarget(Node* target) override;
-    float getElapsed() const { return elapsed; }
+    double getElapsed() const { return elapsed; }
     ActionInterval* clone() const override = 0;
 
-protected:
+  protected:
     void initWithDuration(float d);
-    float elapsed = 0;
-    bool firstTick = true;
+    // Double, so that hours of 1/60 s steps still end an action on its last frame.
+    double elapsed = 0;
     bool done = false;
 };
 
 // Done in one step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return done; }
     void step(float dt) override;
     ActionInstant* clone() const override = 0;
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     bool done = false;
 };
 

@@ -12,7 +12,7 @@ class Node;
 // after their last step; removing actions or nodes from inside a step
 // (call-function, remove-self) is safe.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
 
@@ -29,7 +29,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -22,12 +22,13 @@ class Scheduler;
 class Settings;
 class SpriteFrameCache;
 class TextureCache;
+class TransitionScene;
 
 enum class ResolutionPolicy { FixedWidth, FixedHeight, ShowAll, ExactFit };
 
 // The drawing surface: its size in pixels and the design resolution fitted into it.
 class GLView : public Ref {
-public:
+  public:
     static Ptr<GLView> createWithRect(const std::string& viewName, Rect rect, float frameZoom = 1);
     const std::string& getViewName() const { return viewName; }
     void setFrameSize(float w, float h);
@@ -40,16 +41,21 @@ public:
     // Pixels per design unit and the letterbox offset of the design space in the frame.
     float getScaleX() const { return scaleX; }
     float getScaleY() const { return scaleY; }
+    // The frame rectangle (pixels, origin top-left) that shows the design space;
+    // outside it are the letterbox bars.
+    Rect getViewportRect() const;
     // Window pixel (origin top-left) to design point (origin bottom-left), and back.
     Vec2 frameToDesign(Vec2 framePx) const;
     Vec2 designToFrame(Vec2 design) const;
 
-private:
+  private:
     GLView() = default;
     void updateScale();
     std::string viewName;
     Size frameSize{480, 320};
+    // The design size as fitted when it was set; later frame changes letterbox it.
     Size designSize{480, 320};
+    Vec2 offset;  // letterbox offset in pixels
     ResolutionPolicy policy = ResolutionPolicy::ShowAll;
     float scaleX = 1, scaleY = 1;
 };
@@ -58,8 +64,11 @@ private:
 // at the start of the next frame; the replaced scene stays alive until then
 // (and, under a transition, until the transition ends).
 class Director {
-public:
+  public:
     static Director* getInstance();
+    // The director if one exists (also while it is being purged), else null;
+    // never creates one. Destructors use it.
+    static Director* getInstanceIfAlive();
     // Drops every scene, schedule, action, listener, cache and service; tests call
     // this between cases so that each starts from a fresh engine.
     static void purge();
@@ -69,9 +78,12 @@ public:
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
+    // The scene on stage; during a transition, the transition scene.
     Scene* getRunningScene() const;
     size_t getSceneStackSize() const;
+    // Whether the scene left at the next change is cleaned up (it is no longer in the stack).
     bool isSendCleanupToScene() const;
+    bool isInTransition() const;
     // Ends the application: the loop stops after this frame.
     void end();
     bool isEnding() const { return ending; }
@@ -79,7 +91,7 @@ public:
     // Frame loop
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval; }
-    void stopAnimation();   // app in background: no frames are drawn or timed
+    void stopAnimation();  // app in background: no frames are drawn or timed
     void startAnimation();
     bool isAnimating() const { return animating; }
     // One frame of fixed length: pending scene change, input already queued,
@@ -122,9 +134,14 @@ public:
 
     ~Director();
 
-private:
+  private:
+    friend class TransitionScene;
     Director();
     void setNextScene();
+    bool isInSceneStack(const Scene* scene) const;
+    // Called by a transition when it ends: its incoming scene takes its place.
+    void finishTransition(TransitionScene* transition, Scene* inScene);
+    void dropAllScenes();
 
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ActionManager> actionManager;
@@ -140,7 +157,7 @@ private:
     std::vector<Ptr<Scene>> sceneStack;
     Ptr<Scene> runningScene;
     Ptr<Scene> nextScene;
-    bool sendCleanupToScene = false;
+    std::unique_ptr<RenderQueue> queue;  // reused frame to frame
 
     double animationInterval = 1.0 / 60;
     double totalTime = 0;

@@ -12,7 +12,7 @@ class Node;
 
 // One finger (or the mouse). Locations are in design units, origin bottom-left.
 class Touch : public Ref {
-public:
+  public:
     int getId() const { return id; }
     Vec2 getLocation() const { return location; }
     Vec2 getPreviousLocation() const { return previous; }
@@ -30,7 +30,7 @@ public:
         }
     }
 
-private:
+  private:
     int id = 0;
     Vec2 location, previous, start;
     bool startedSet = false;
@@ -44,7 +44,7 @@ class Event {};
 // returns true claims the touch and receives its moves and end; with swallowing
 // on, listeners behind it never see a claimed touch.
 class EventListenerTouchOneByOne : public Ref {
-public:
+  public:
     static Ptr<EventListenerTouchOneByOne> create();
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
@@ -55,20 +55,20 @@ public:
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }
 
-private:
+  private:
     bool swallow = false;
     bool enabled = true;
 };
 
 class EventListenerKeyboard : public Ref {
-public:
+  public:
     static Ptr<EventListenerKeyboard> create();
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }
 
-private:
+  private:
     bool enabled = true;
 };
 

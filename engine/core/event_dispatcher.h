@@ -13,7 +13,7 @@ namespace engine {
 // visit order) is asked first. Fixed-priority listeners (no node) come after
 // scene-graph ones for positive priorities and before them for negative ones.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher();
 
@@ -35,11 +35,15 @@ public:
 
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }
+    // Input is ignored while a scene transition runs (set by the director).
+    void setSuspended(bool on) { suspended = on; }
+    bool isSuspended() const { return suspended; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
     bool enabled = true;
+    bool suspended = false;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ class Scene;
 // when the node is cleaned up (removed with cleanup, or destroyed).
 // Schedules and actions of a node that is not on the running stage are paused.
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static Ptr<Node> create();
@@ -50,6 +50,10 @@ public:
     float getScaleY() const { return scaleY; }
     void setRotation(float degrees);  // clockwise, as on screen
     float getRotation() const { return rotation; }
+    // Layers and scenes place their bottom-left corner at the position; the anchor
+    // still is the pivot of scale and rotation.
+    void setIgnoreAnchorPointForPosition(bool on) { ignoreAnchorForPosition = on; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition; }
     // Depth coordinate; only the orbit camera's projection uses it.
     void setPositionZ(float z) { positionZ = z; }
     float getPositionZ() const { return positionZ; }
@@ -58,17 +62,20 @@ public:
     void setCameraOrbit(float radius, float angleZ, float angleX);
     void resetCamera();
     bool hasCamera() const { return cameraSet; }
+    float getCameraAngleZ() const { return cameraAngleZ; }
+    float getCameraAngleX() const { return cameraAngleX; }
 
     // Appearance
     virtual void setOpacity(uint8_t o);
     uint8_t getOpacity() const { return opacity; }
     uint8_t getDisplayedOpacity() const { return displayedOpacity; }
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity = on; }
+    void setCascadeOpacityEnabled(bool on);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity; }
     virtual void setColor(const Color3B& c);
     const Color3B& getColor() const { return color; }
     Color3B getDisplayedColor() const { return displayedColor; }
-    void setCascadeColorEnabled(bool on) { cascadeColor = on; }
+    void setCascadeColorEnabled(bool on);
+    bool isCascadeColorEnabled() const { return cascadeColor; }
     virtual void setVisible(bool v) { visible = v; }
     bool isVisible() const { return visible; }
 
@@ -99,6 +106,8 @@ public:
     void removeFromParent();
     void removeFromParentAndCleanup(bool cleanup);
     void reorderChild(Node* child, int localZOrder);
+    // Orders the children by local z, then by order of arrival (as they are visited).
+    void sortAllChildren() { sortChildrenIfNeeded(); }
     // The scene this node is in, or null.
     Scene* getScene() const;
 
@@ -145,9 +154,11 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
 
-    // Pauses/resumes this node's actions, schedules and listeners.
+    // Pauses/resumes this node's actions, schedules and listeners. A node off
+    // stage is paused; entering the stage resumes it.
     void pause();
     void resume();
+    bool isPaused() const { return paused; }
 
     // Drawing
     // Visits the subtree: children with negative local z, this node, then the rest.
@@ -163,7 +174,7 @@ public:
     // Monotonic number of the node's insertion among its siblings, for stable ordering.
     unsigned getOrderOfArrival() const { return orderOfArrival; }
 
-protected:
+  protected:
     Node();
     void updateDisplayedOpacity(uint8_t parentOpacity);
     void updateDisplayedColor(const Color3B& parentColor);
@@ -193,6 +204,8 @@ protected:
     std::vector<Ptr<Node>> children;
     bool childrenNeedSort = false;
     bool running = false;
+    bool paused = true;  // off stage until onEnter
+    bool transitionFinished = false;
     bool updateScheduled = false;
 };
 

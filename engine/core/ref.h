@@ -8,7 +8,7 @@ namespace engine {
 
 // Base of every shared engine object. The count starts at zero; Ptr<T> holds one reference.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     void retain() { ++refs; }
@@ -18,18 +18,18 @@ public:
     }
     int getReferenceCount() const { return refs; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     int refs = 0;
 };
 
 // Owning pointer to a Ref-derived object; copies share the object.
 template <class T>
 class Ptr {
-public:
+  public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
     Ptr(T* p) : ptr(p) {
@@ -53,7 +53,7 @@ public:
     operator T*() const { return ptr; }
     void reset() { *this = Ptr(); }
 
-private:
+  private:
     T* ptr = nullptr;
 };
 

@@ -7,21 +7,21 @@ namespace engine {
 
 // Root of a screen; its content size is the visible size.
 class Scene : public Node {
-public:
+  public:
     static Ptr<Scene> create();
     const char* getClassName() const override { return "Scene"; }
 
-protected:
+  protected:
     Scene();
 };
 
 // A full-screen container that screens derive from.
 class Layer : public Node {
-public:
+  public:
     static Ptr<Layer> create();
     const char* getClassName() const override { return "Layer"; }
 
-protected:
+  protected:
     Layer();
 };
 

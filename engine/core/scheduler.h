@@ -16,7 +16,7 @@ class Node;
 // so that no interval is lost. Paused targets keep their timers but do not
 // advance them. Adding or removing timers from inside a callback is safe.
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
     static constexpr unsigned kRepeatForever = 0xfffffffe;
 
@@ -46,7 +46,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
     float timeScale = 1.0f;

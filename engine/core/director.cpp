@@ -1,0 +1,365 @@
+// The director and the view: scene stack and changes, the fixed-step frame loop, services, fitting.
+#include "engine/core/director.h"
+
+#include <algorithm>
+
+#include "engine/assets/sprite_frame.h"
+#include "engine/assets/sprite_frame_cache.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/action_manager.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/transition.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/renderer.h"
+#include "engine/store/settings.h"
+
+namespace engine {
+
+// ---- GLView ----
+
+Ptr<GLView> GLView::createWithRect(const std::string& name, Rect rect, float frameZoom) {
+    Ptr<GLView> v(new GLView());
+    v->viewName = name;
+    v->frameSize = Size(rect.size.width * frameZoom, rect.size.height * frameZoom);
+    v->designSize = v->frameSize;
+    v->updateScale();
+    return v;
+}
+
+void GLView::setFrameSize(float w, float h) {
+    frameSize = Size(w, h);
+    updateScale();
+}
+
+void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy p) {
+    if (w <= 0 || h <= 0) {
+        log("GLView: design resolution %.0fx%.0f ignored", w, h);
+        return;
+    }
+    policy = p;
+    designSize = Size(w, h);
+    // The fixed side is kept; the other follows the frame's aspect, so that the
+    // whole frame shows design space. Later frame changes letterbox this size.
+    if (frameSize.width > 0 && frameSize.height > 0) {
+        if (p == ResolutionPolicy::FixedWidth)
+            designSize.height = w * frameSize.height / frameSize.width;
+        else if (p == ResolutionPolicy::FixedHeight)
+            designSize.width = h * frameSize.width / frameSize.height;
+    }
+    updateScale();
+}
+
+void GLView::updateScale() {
+    offset = {};
+    if (frameSize.width <= 0 || frameSize.height <= 0 || designSize.width <= 0 ||
+        designSize.height <= 0) {
+        scaleX = scaleY = 1;
+        return;
+    }
+    float sx = frameSize.width / designSize.width, sy = frameSize.height / designSize.height;
+    if (policy == ResolutionPolicy::ExactFit) {
+        scaleX = sx;
+        scaleY = sy;
+        return;
+    }
+    scaleX = scaleY = std::min(sx, sy);
+    offset = Vec2((frameSize.width - designSize.width * scaleX) / 2,
+                  (frameSize.height - designSize.height * scaleY) / 2);
+}
+
+Size GLView::getVisibleSize() const {
+    return designSize;
+}
+
+Vec2 GLView::getVisibleOrigin() const {
+    return {};
+}
+
+Rect GLView::getViewportRect() const {
+    return Rect(offset.x, offset.y, designSize.width * scaleX, designSize.height * scaleY);
+}
+
+Vec2 GLView::frameToDesign(Vec2 px) const {
+    return {(px.x - offset.x) / scaleX, designSize.height - (px.y - offset.y) / scaleY};
+}
+
+Vec2 GLView::designToFrame(Vec2 d) const {
+    return {offset.x + d.x * scaleX, offset.y + (designSize.height - d.y) * scaleY};
+}
+
+// ---- Director ----
+
+namespace {
+
+Director* instance = nullptr;
+
+// Without a view the engine lays out for the bare design resolution.
+constexpr Size kDefaultSize{480, 320};
+
+}  // namespace
+
+Director* Director::getInstance() {
+    if (!instance) new Director();  // the constructor registers itself
+    return instance;
+}
+
+Director* Director::getInstanceIfAlive() {
+    return instance;
+}
+
+void Director::purge() {
+    delete instance;
+    instance = nullptr;
+}
+
+Director::Director() {
+    // Registered first: services built below may ask for the director.
+    instance = this;
+    scheduler = std::make_unique<Scheduler>();
+    actionManager = std::make_unique<ActionManager>();
+    eventDispatcher = std::make_unique<EventDispatcher>();
+    textureCache = std::make_unique<TextureCache>();
+    spriteFrameCache = std::make_unique<SpriteFrameCache>();
+    settings = std::make_unique<MemorySettings>();
+    audio = std::make_unique<NullAudioEngine>();
+    clock = std::make_unique<RealClock>();
+    queue = std::make_unique<RenderQueue>();
+}
+
+Director::~Director() {
+    dropAllScenes();
+    // Services are torn down one by one while the rest still work: releasing an
+    // action or a callback may destroy nodes, whose destructors call back in
+    // (reset() nulls the pointer before deleting, so they skip what is gone).
+    actionManager.reset();
+    scheduler.reset();
+    eventDispatcher.reset();
+    spriteFrameCache.reset();
+    textureCache.reset();
+    renderer.reset();
+    audio.reset();
+    settings.reset();
+    clock.reset();
+    view.reset();
+}
+
+void Director::dropAllScenes() {
+    std::vector<Ptr<Scene>> all = sceneStack;
+    if (runningScene) all.push_back(runningScene);
+    if (nextScene) all.push_back(nextScene);
+    if (auto* t = dynamic_cast<TransitionScene*>(runningScene.get())) {
+        if (t->getInScene()) all.push_back(t->getInScene());
+        if (t->getOutScene()) all.push_back(t->getOutScene());
+    }
+    sceneStack.clear();
+    runningScene.reset();
+    nextScene.reset();
+    for (auto& s : all) {
+        if (s->isRunning()) {
+            s->onExitTransitionDidStart();
+            s->onExit();
+        }
+    }
+    for (auto& s : all) s->cleanup();
+}
+
+// ---- scenes ----
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director::runWithScene: null scene");
+        return;
+    }
+    if (!sceneStack.empty()) {
+        log("Director::runWithScene: a scene already runs; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    sceneStack.emplace_back(scene);
+    nextScene = scene;
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: null scene");
+        return;
+    }
+    if (sceneStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    sceneStack.back() = scene;
+    nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director::pushScene: null scene");
+        return;
+    }
+    sceneStack.emplace_back(scene);
+    nextScene = scene;
+}
+
+void Director::popScene() {
+    if (sceneStack.empty()) return;
+    sceneStack.pop_back();
+    if (sceneStack.empty()) {
+        end();
+        return;
+    }
+    nextScene = sceneStack.back();
+}
+
+Scene* Director::getRunningScene() const {
+    return runningScene;
+}
+
+size_t Director::getSceneStackSize() const {
+    return sceneStack.size();
+}
+
+bool Director::isSendCleanupToScene() const {
+    return runningScene && !isInSceneStack(runningScene);
+}
+
+bool Director::isInTransition() const {
+    auto* t = dynamic_cast<TransitionScene*>(runningScene.get());
+    return t && !t->isFinished();
+}
+
+bool Director::isInSceneStack(const Scene* scene) const {
+    return std::any_of(sceneStack.begin(), sceneStack.end(),
+                       [scene](const Ptr<Scene>& s) { return s.get() == scene; });
+}
+
+void Director::end() {
+    ending = true;
+}
+
+void Director::setNextScene() {
+    Ptr<Scene> next = nextScene;
+    nextScene.reset();
+    eventDispatcher->cancelAllTouches();
+
+    // A transition still running is cut short, so its scenes settle before the
+    // next change; its incoming scene becomes the one being left.
+    if (auto* t = dynamic_cast<TransitionScene*>(runningScene.get()); t && t != next.get())
+        t->finish();
+    if (next == runningScene) return;
+
+    Ptr<Scene> old = runningScene;
+    if (auto* t = dynamic_cast<TransitionScene*>(next.get())) {
+        runningScene = next;
+        t->start(old);
+        return;
+    }
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        // A scene that stays in the stack (pushed over) keeps its schedules and actions.
+        if (!isInSceneStack(old)) old->cleanup();
+    }
+    runningScene = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::finishTransition(TransitionScene* transition, Scene* inScene) {
+    for (auto& s : sceneStack)
+        if (s.get() == transition) s = inScene;
+    if (runningScene.get() == transition) runningScene = inScene;
+    if (nextScene.get() == transition) nextScene = inScene;
+}
+
+// ---- frame loop ----
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0) animationInterval = seconds;
+}
+
+void Director::stopAnimation() {
+    animating = false;
+}
+
+void Director::startAnimation() {
+    animating = true;
+}
+
+void Director::mainLoopStep() {
+    if (ending || !animating) return;
+    float dt = float(animationInterval);
+    totalTime += animationInterval;
+    ++totalFrames;
+    clock->advance(animationInterval);
+    if (nextScene) setNextScene();
+    textureCache->processCompletions();
+    actionManager->update(dt * scheduler->getTimeScale());
+    scheduler->update(dt);
+    if (renderer) drawScene();
+}
+
+void Director::buildRenderQueue(RenderQueue& q) {
+    q.clear();
+    if (!runningScene) return;
+    if (auto* t = dynamic_cast<TransitionScene*>(runningScene.get())) {
+        t->buildRenderQueue(q);
+        return;
+    }
+    runningScene->visit(q, AffineTransform{}, true);
+    q.sortByGlobalZ();
+}
+
+void Director::drawScene() {
+    if (!renderer) return;
+    if (!view) {
+        static bool warned = false;
+        if (!warned) log("Director: no view set; nothing is drawn");
+        warned = true;
+        return;
+    }
+    buildRenderQueue(*queue);
+    renderer->render(*queue, *view);
+}
+
+// ---- view and services ----
+
+void Director::setOpenGLView(GLView* v) {
+    view = v;
+}
+
+Size Director::getWinSize() const {
+    return view ? view->getDesignResolutionSize() : kDefaultSize;
+}
+
+Size Director::getVisibleSize() const {
+    return view ? view->getVisibleSize() : kDefaultSize;
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    return view ? view->getVisibleOrigin() : Vec2();
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> r) {
+    renderer = std::move(r);
+}
+
+void Director::setSettings(std::unique_ptr<Settings> s) {
+    settings = s ? std::move(s) : std::make_unique<MemorySettings>();
+}
+
+void Director::setAudioEngine(std::unique_ptr<AudioEngine> a) {
+    audio = a ? std::move(a) : std::make_unique<NullAudioEngine>();
+}
+
+void Director::setClock(std::unique_ptr<Clock> c) {
+    clock = c ? std::move(c) : std::make_unique<RealClock>();
+}
+
+}  // namespace engine
