@@ -221,11 +221,12 @@ void TorvinFunc::ScrollingText(float) {
     float x = float(int(tickerLine->getPositionX() - 1));
     if (-half < x && x <= W + half) tickerBar->setVisible(true);
     if (x <= -half) {
-        // Only the first ten texts come round again.
-        std::string text = texts.text(kTickerTable, tickerKey(draw() % 10 + 1));
+        // Only the first ten texts come round again. The restart point is measured
+        // with the new text, so that it starts wholly off the right edge.
+        tickerLine->setString(texts.text(kTickerTable, tickerKey(draw() % 10 + 1)));
         tickerBar->setVisible(false);
-        x = float(int(float(draw() % 10 + 1) * W + half));
-        tickerLine->setString(text);
+        int screens = draw() % 10 + 1;
+        x = float(int(float(screens) * W + tickerHalfWidth(tickerLine)));
     }
     tickerLine->setPositionX(x);
 }

@@ -1,0 +1,174 @@
+// Weather and wind, the touch ripple, the grey tint and the difficulty draw, through a kit.
+#include <algorithm>
+#include <vector>
+
+#include "engine/nodes/particles.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/gl_program.h"
+#include "tests/game/kit/kit_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using T = TorvinFunc;
+
+class KitEffectsTest : public KitTest {};
+
+TEST_F(KitEffectsTest, TheWindTurnsStepByStepAndStops) {
+    kit->fallThings(T::weatherFlakes);
+    kit->windX = 20;
+    kit->windTarget = -20;
+    kit->schedule([this](float dt) { kit->updateWind(dt); }, 0.05f, "updateWind");
+    std::vector<int> seen;
+    for (int i = 0; i < 60 * 3; ++i) {
+        int before = kit->windX;
+        frames(1);
+        if (kit->windX != before) seen.push_back(kit->windX);
+    }
+    std::vector<int> expected = {16, 13, 10, 7, 5, 3, 1, -1};
+    for (int v = -2; v >= -18; --v) expected.push_back(v);
+    expected.push_back(-20);
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(kit->isScheduled("updateWind"));
+}
+
+TEST_F(KitEffectsTest, ADrawnWindKindEqualToTheCurrentOneChangesNothing) {
+    kit->fallThings(T::weatherFlakes);
+    ASSERT_EQ(kit->windDir, 1);
+    forceNextDraw(3, 0);  // kind 1: calm again
+    kit->changeWindDir(12);
+    EXPECT_EQ(kit->windDir, 1);
+    EXPECT_FALSE(kit->isScheduled("updateWind"));
+    forceNextDraw(3, 1);  // kind 2: from the right
+    kit->changeWindDir(12);
+    EXPECT_EQ(kit->windDir, 2);
+    EXPECT_EQ(kit->windTarget, 20);
+    EXPECT_TRUE(kit->isScheduled("updateWind"));
+}
+
+TEST_F(KitEffectsTest, FlakesComeInOneBatchAndAreReused) {
+    kit->fallThings(T::weatherFlakes);
+    EXPECT_EQ(kit->fallStep, -4);
+    EXPECT_EQ(kit->flakes.size(), 1u);
+    seconds(0.1);
+    size_t batch = kit->flakes.size();
+    EXPECT_EQ(batch, 101u);
+    seconds(20);
+    EXPECT_EQ(kit->flakes.size(), batch);
+    for (const auto& f : kit->flakes) {
+        EXPECT_GE(f->getPositionX(), -10);
+        EXPECT_LE(f->getPositionX(), W + 10);
+        EXPECT_GE(f->getPositionY(), -10);
+        float m = std::min(W, H);
+        EXPECT_GE(f->getContentSize().width * f->getScaleX(), m * 0.2f / 30 - 0.01f);
+        EXPECT_LE(f->getContentSize().width * f->getScaleX(), m * 0.9f / 30 + 0.01f);
+    }
+}
+
+TEST_F(KitEffectsTest, LeavesFallAndRemoveThemselves) {
+    kit->fallThings(T::weatherLeaves);
+    seconds(0.55);
+    auto leaves = find("Weather/leaves1.png");
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0]->getAnchorPoint(), engine::Vec2(0.5f, 4));
+    EXPECT_FLOAT_EQ(leaves[0]->getPositionZ(), 50);
+    seconds(12);
+    // Two a second, each gone after ten seconds.
+    EXPECT_NEAR(double(find("Weather/leaves1.png").size()), 20, 1);
+}
+
+TEST_F(KitEffectsTest, ParticleWeather) {
+    kit->fallThings(T::weatherSnow);
+    kit->fallThings(T::weatherRain);
+    int systems = 0;
+    for (const auto& c : kit->getChildren())
+        if (dynamic_cast<engine::ParticleSystem*>(c.get())) ++systems;
+    EXPECT_EQ(systems, 2);
+}
+
+TEST_F(KitEffectsTest, RandomWeatherPicksOneOfTheFour) {
+    forceNextDraw(4, 0);
+    kit->fallThings(T::weatherRandom);
+    EXPECT_TRUE(kit->isScheduled("createLeaves"));
+    EXPECT_FALSE(kit->isScheduled("createSnow"));
+}
+
+TEST_F(KitEffectsTest, UnknownWeatherOnlyResetsTheWind) {
+    size_t before = kit->getChildrenCount();
+    kit->fallThings(T::WeatherNum(9));
+    EXPECT_EQ(kit->windDir, 1);
+    EXPECT_EQ(kit->fallStep, -4);
+    EXPECT_EQ(kit->getChildrenCount(), before);
+}
+
+TEST_F(KitEffectsTest, ASecondClickFuncAddsNoListener) {
+    kit->clickFunc();
+    kit->clickOffset = engine::Vec2(5, 5);
+    kit->clickFunc();
+    EXPECT_EQ(kit->clickOffset, engine::Vec2(0, 0));
+    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(kit), 1u);
+    tap(engine::Vec2(100, 200));
+    EXPECT_EQ(childrenWithTag(T::kTagClickAni), 1);
+    engine::Node* ripple = kit->getChildByTag(T::kTagClickAni);
+    EXPECT_EQ(ripple->getPosition(), engine::Vec2(100, 200));
+    seconds(0.6);
+    EXPECT_EQ(childrenWithTag(T::kTagClickAni), 0);
+    seconds(1);
+    EXPECT_NEAR(kit->clickElapsed, 1.6, 0.05);
+}
+
+TEST_F(KitEffectsTest, TheRippleLetsOtherListenersHaveTheTouch) {
+    kit->clickFunc();
+    int seen = 0;
+    auto other = engine::EventListenerTouchOneByOne::create();
+    other->onTouchBegan = [&seen](engine::Touch*, engine::Event*) {
+        ++seen;
+        return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(other, screen);
+    tap(engine::Vec2(10, 10));
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(KitEffectsTest, GreyTintsOnlyTheNodeItself) {
+    auto parent = engine::Sprite::create("OverLayer/board.png");
+    auto child = engine::Sprite::create("OverLayer/timeOverImg.png");
+    parent->addChild(child);
+    kit->addChild(parent);
+    kit->spriteToGrey(parent);
+    ASSERT_NE(parent->getGLProgram(), nullptr);
+    EXPECT_EQ(parent->getGLProgram()->getKind(), engine::GLProgram::Kind::Grey);
+    EXPECT_TRUE(parent->getGLProgram()->isLinked());
+    EXPECT_NE(parent->getGLProgram()->getFragmentSource().find("0.299, 0.587, 0.114"),
+              std::string::npos);
+    EXPECT_TRUE(child->getGLProgram() == nullptr ||
+                child->getGLProgram()->getKind() == engine::GLProgram::Kind::Default);
+}
+
+TEST_F(KitEffectsTest, DifficultyBounds) {
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(kit->getDifficultyNumByFactorNum(99), 99);
+        int d = kit->getDifficultyNumByFactorNum(0);
+        EXPECT_GE(d, 0);
+        EXPECT_LE(d, 99);
+        int e = kit->getDifficultyNumByFactorNum(48);
+        EXPECT_GE(e, 48);
+        EXPECT_LE(e, 99);
+    }
+    EXPECT_EQ(kit->getDifficultyNumByFactorNum(100), 99);
+    EXPECT_EQ(kit->getDifficultyNumByFactorNum(250), 99);
+}
+
+TEST_F(KitEffectsTest, EnteringTheStageReseedsFromTheClock) {
+    engine::Rand48 expected;
+    expected.srand48(clock->nowSeconds());
+    auto other = engine::Scene::create();
+    auto second = KitScreen::create();
+    other->addChild(second);
+    director->replaceScene(other);
+    frames(1);
+    EXPECT_EQ(engine::Rand48::instance().getState(), expected.getState());
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,310 @@
+// The level end through a screen that owns a kit: banking, finish flag, frontier, ranks, board
+// buttons.
+#include <vector>
+
+#include "engine/nodes/layer_color.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/gl_program.h"
+#include "tests/game/kit/kit_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using T = TorvinFunc;
+
+class KitResultsTest : public KitTest {
+  protected:
+    // The level scene's part: its bar, the level it stored at start and what it earned.
+    void playLevel(int topic, int levelNumber, int gold, int soldiers) {
+        int stage = stageOfLevel(levelNumber), level = levelInStage(levelNumber);
+        store().setInt(keys::kPlayLevelNum, levelNumber);
+        kit->showScoreWithUserDefault(2, H * 0.95f, kGameSnake, topic, stage, level, T::sideMiddle,
+                                      false, false, "eatSnakeImg/res");
+        kit->earnedRes[1] = gold;
+        kit->earnedRes[2] = soldiers;
+    }
+    void end(T::overType type, int topic, int levelNumber, int score) {
+        kit->gameOver(type, kGameSnake, topic, stageOfLevel(levelNumber), levelInStage(levelNumber),
+                      score, 100, "eatSnakeImg/res");
+    }
+    engine::LayerColor* overlay() const {
+        for (const auto& c : kit->getChildren())
+            if (auto* l = dynamic_cast<engine::LayerColor*>(c.get())) return l;
+        return nullptr;
+    }
+    engine::MenuItem* item(const std::string& picture) const {
+        for (engine::Node* n : find(picture))
+            if (auto* i = dynamic_cast<engine::MenuItem*>(n->getParent())) return i;
+        return nullptr;
+    }
+};
+
+TEST_F(KitResultsTest, OnlyAWinOrATableLossBanksTheEarnedResources) {
+    struct Case {
+        int type;
+        bool banks, finishes, records;
+        const char* sound;
+    };
+    for (Case c : {Case{T::overTime, false, false, false, "ResAudio/eff_gameover.wav"},
+                   Case{T::overGame, false, false, false, "ResAudio/eff_gameover.wav"},
+                   Case{T::overLoseTable, true, false, true, "ResAudio/eff_gameover.wav"},
+                   Case{T::overWin, true, true, true, "ResAudio/eff_gamewin.mp3"},
+                   Case{7, false, false, false, nullptr}}) {
+        SCOPED_TRACE(c.type);
+        TearDown();
+        SetUp();
+        store().setInt(keys::res(1, 1), 500);
+        store().setInt(keys::res(2, 1), 40);
+        playLevel(2, 14, 30, 7);
+        end(T::overType(c.type), 2, 14, 60);
+        EXPECT_EQ(store().getInt(keys::res(1, 1), 0), c.banks ? 530 : 500);
+        EXPECT_EQ(store().getInt(keys::res(2, 1), 0), c.banks ? 47 : 40);
+        EXPECT_EQ(store().getBool(keys::levelFinish(1, 2, 2, 2), false), c.finishes);
+        EXPECT_EQ(store().getInt(keys::record(1, 1, 2, 2, 2), 0), c.records ? 500 : 0);
+        EXPECT_EQ(
+            countEffects("ResAudio/eff_gameover.wav") + countEffects("ResAudio/eff_gamewin.mp3"),
+            c.sound ? 1 : 0);
+        if (c.sound) {
+            EXPECT_EQ(countEffects(c.sound), 1);
+        }
+        EXPECT_TRUE(logged("type==" + std::to_string(c.type)));
+    }
+}
+
+TEST_F(KitResultsTest, BankingSaturatesAtTheIntRange) {
+    store().setInt(keys::res(1, 1), 2147483600);
+    playLevel(1, 3, 100, 0);
+    end(T::overWin, 1, 3, 50);
+    EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 2147483647);
+}
+
+TEST_F(KitResultsTest, AKitWithoutABarBanksNothing) {
+    store().setInt(keys::res(1, 1), 10);
+    store().setInt(keys::kPlayLevelNum, 4);
+    kit->earnedRes[1] = 99;
+    end(T::overWin, 1, 4, 50);
+    EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 10);
+    EXPECT_TRUE(store().getBool(keys::levelFinish(1, 1, 1, 4), false));
+}
+
+TEST_F(KitResultsTest, FrontierInTheNormalFlowAndWithAStaleNextLevelKey) {
+    struct Case {
+        int played, staleNext, storedFrontier, frontier;
+    };
+    for (Case c : {Case{47, 47, 47, 48}, Case{48, 48, 48, 1},
+                   // a card of the atlas replays level 5; the key still says 30
+                   Case{5, 30, 31, 31},
+                   // a card starts level 9 while the stale key would skip to 31
+                   Case{9, 30, 9, 10}}) {
+        SCOPED_TRACE(c.played);
+        TearDown();
+        SetUp();
+        store().setInt(keys::levelNumPlay(1, 3), c.staleNext);
+        store().setInt(keys::levelStart(1, 3), c.storedFrontier);
+        playLevel(3, c.played, 0, 0);
+        end(T::overWin, 3, c.played, 80);
+        EXPECT_EQ(store().getInt(keys::levelStart(1, 3), 0), c.frontier);
+    }
+}
+
+TEST_F(KitResultsTest, AfterTheLastLevelReplayStores48AndNextStores49) {
+    playLevel(1, 48, 0, 0);
+    end(T::overWin, 1, 48, 95);
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 1);
+    EXPECT_EQ(kit->playedLevelNum, 48);
+    kit->restartItemCallback(nullptr);
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 48);
+    EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
+    kit->nextItemCallback(nullptr);
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 49);
+    EXPECT_TRUE(store().getBool(keys::kIsFromNextLevel, false));
+}
+
+TEST_F(KitResultsTest, RankPictureAndStoredBestScore) {
+    store().setInt(keys::levelTime(1, 1, 1, 6), 60);
+    playLevel(1, 6, 0, 0);
+    end(T::overWin, 1, 6, 60);  // equal to the best: no new record
+    EXPECT_EQ(kit->rankLevel, 3);
+    EXPECT_TRUE(find("Rank/newRecord.png").empty());
+    EXPECT_EQ(find("Rank/rank3_1.png").size() + find("Rank/rank3_2.png").size(), 1u);
+    EXPECT_EQ(store().getInt(keys::levelTime(1, 1, 1, 6), 0), 60);
+    EXPECT_TRUE(logged("gameID==1==1==1==6"));
+
+    TearDown();
+    SetUp();
+    store().setInt(keys::levelTime(1, 1, 1, 6), 60);
+    playLevel(1, 6, 0, 0);
+    end(T::overWin, 1, 6, 75);
+    EXPECT_EQ(kit->rankLevel, 4);
+    ASSERT_EQ(find("Rank/newRecord.png").size(), 1u);
+    EXPECT_FLOAT_EQ(find("Rank/newRecord.png")[0]->getBoundingBox().size.width, W / 5);
+    EXPECT_EQ(store().getInt(keys::levelTime(1, 1, 1, 6), 0), 75);
+}
+
+TEST_F(KitResultsTest, StarsLandAndNeverLowerTheStoredBest) {
+    struct Case {
+        int score, stored, starSprites, after;
+    };
+    for (Case c : {Case{10, 0, 1, 1}, Case{40, 1, 2, 2}, Case{95, 2, 3, 3}, Case{10, 3, 1, 3}}) {
+        SCOPED_TRACE(c.score);
+        TearDown();
+        SetUp();
+        store().setInt(keys::levelRank(1, 4, 3, 7), c.stored);
+        playLevel(4, 31, 0, 0);
+        end(T::overWin, 4, 31, c.score);
+        seconds(1.5);
+        EXPECT_EQ(int(find("levelSelect/star.png").size()), c.starSprites);
+        EXPECT_EQ(store().getInt(keys::levelRank(1, 4, 3, 7), 0), c.after);
+        EXPECT_EQ(childrenWithTag(T::kTagStar2), c.starSprites >= 2 ? 1 : 0);
+        EXPECT_EQ(childrenWithTag(T::kTagStar3), c.starSprites >= 3 ? 1 : 0);
+        // Every star ends a fifth of the screen wide, and the shaken kit is back in place.
+        for (engine::Node* star : find("levelSelect/star.png"))
+            EXPECT_NEAR(star->getBoundingBox().size.width, W / 5, 0.5);
+        EXPECT_EQ(kit->getPosition(), engine::Vec2(0, 0));
+    }
+}
+
+TEST_F(KitResultsTest, RecordsKeepTheLargestHeldAmount) {
+    store().setInt(keys::res(1, 1), 300);
+    store().setInt(keys::res(2, 1), 5);
+    store().setInt(keys::record(1, 1, 1, 1, 2), 250);
+    store().setInt(keys::record(2, 1, 1, 1, 2), 9);
+    playLevel(1, 2, 0, 0);
+    end(T::overLoseTable, 1, 2, 0);
+    EXPECT_EQ(store().getInt(keys::record(1, 1, 1, 1, 2), 0), 300);
+    EXPECT_EQ(store().getInt(keys::record(2, 1, 1, 1, 2), 0), 9);
+}
+
+TEST_F(KitResultsTest, AfterALossATapAnywhereReplaysOnce) {
+    for (int type : {T::overTime, T::overGame, T::overLoseTable}) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        playLevel(1, 5, 0, 0);
+        end(T::overType(type), 1, 5, 10);
+        ASSERT_NE(overlay(), nullptr);
+        EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 1u);
+        tap(engine::Vec2(5, 5));
+        EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 0u);
+    }
+}
+
+TEST_F(KitResultsTest, TheLoseBoardIsGreyWithItsPicture) {
+    playLevel(1, 5, 0, 0);
+    end(T::overTime, 1, 5, 0);
+    auto boards = find("OverLayer/board.png");
+    ASSERT_EQ(boards.size(), 1u);
+    auto* board = static_cast<engine::Sprite*>(boards[0]);
+    ASSERT_NE(board->getGLProgram(), nullptr);
+    EXPECT_EQ(board->getGLProgram()->getKind(), engine::GLProgram::Kind::Grey);
+    EXPECT_EQ(find("OverLayer/timeOverImg.png").size(), 1u);
+    EXPECT_EQ(find("OverLayer/t_lose_eng.png").size(), 1u);
+    EXPECT_EQ(find("OverLayer/goontextE.png").size(), 1u);
+    EXPECT_TRUE(find("levelSelect/star.png").empty());
+}
+
+TEST_F(KitResultsTest, WithEnglishOffTheBoardUsesThePlainPictures) {
+    store().setBool(keys::kIsEng, false);
+    playLevel(1, 5, 0, 0);
+    end(T::overLoseTable, 1, 5, 0);
+    EXPECT_EQ(find("OverLayer/t_lose.png").size(), 1u);
+    EXPECT_EQ(find("OverLayer/goontext.png").size(), 1u);
+    EXPECT_TRUE(find("OverLayer/t_lose_eng.png").empty());
+}
+
+TEST_F(KitResultsTest, TheWinBoardHasSwappingButtonsAndIgnoresOtherTaps) {
+    playLevel(1, 5, 12, 3);
+    end(T::overWin, 1, 5, 80);
+    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 0u);
+    engine::MenuItem* next = item("OverLayer/next.png");
+    engine::MenuItem* replay = item("OverLayer/replay.png");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(next->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(next->getPositionX(), W / 3);
+    seconds(2.1);
+    EXPECT_EQ(next->getOpacity(), 200);
+    EXPECT_NEAR(next->getPositionX(), 2 * W / 3, 0.01);
+    EXPECT_NEAR(replay->getPositionX(), W / 3, 0.01);
+    EXPECT_NEAR(next->getPositionY(), H / 10, 0.01);
+    tap(engine::Vec2(W / 2, H - 5));
+    frames(2);
+    EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
+    EXPECT_EQ(find("OverLayer/t_win_eng.png").size(), 1u);
+}
+
+TEST_F(KitResultsTest, TheTableShowsWhatTheLevelEarned) {
+    playLevel(1, 5, 12, 345);
+    end(T::overWin, 1, 5, 80);
+    std::vector<std::string> texts;
+    for (const auto& c : overlay()->getChildren())
+        if (auto* l = dynamic_cast<engine::Label*>(c.get())) texts.push_back(l->getString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"12", "345"}));
+    EXPECT_EQ(find("eatSnakeImg/res1.png").size(), 2u);  // bar and table
+}
+
+TEST_F(KitResultsTest, TheFirstTwoLevelsNeverDrawARewardLevel) {
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        TearDown();
+        SetUp();
+        playLevel(1, level, 0, 0);
+        end(T::overWin, 1, level, 80);
+        kit->nextItemCallback(nullptr);
+        EXPECT_EQ(store().getBool(keys::checkedRewardLevel(1, 1, 1, level), false), level > 2);
+    }
+}
+
+TEST_F(KitResultsTest, ARewardLevelIsDrawnOncePerLevel) {
+    kit->curTopic = 2;
+    kit->curStage = 1;
+    kit->curLevel = 7;
+    forceNextDraw(10, 2);
+    kit->addRewardLevel(0);
+    EXPECT_TRUE(kit->isAddRewardLevelThisTime);
+    EXPECT_TRUE(store().getBool(keys::addRewardLevel(1, 2, 1, 7), false));
+    EXPECT_TRUE(store().getBool(keys::checkedRewardLevel(1, 2, 1, 7), false));
+    EXPECT_TRUE(store().getBool(keys::kIsJustFinishRewardLevel, false));
+    EXPECT_TRUE(logged("RewardLevel Start-----"));
+
+    // Already drawn: a hit never starts it again.
+    kit->isAddRewardLevelThisTime = false;
+    store().setBool(keys::addRewardLevel(1, 2, 1, 7), false);
+    forceNextDraw(10, 0);
+    kit->addRewardLevel(0);
+    EXPECT_FALSE(kit->isAddRewardLevelThisTime);
+}
+
+TEST_F(KitResultsTest, AMissedDrawStillCountsAsTheLevelsDraw) {
+    kit->curLevel = 8;
+    forceNextDraw(10, 3);
+    kit->addRewardLevel(0);
+    EXPECT_FALSE(kit->isAddRewardLevelThisTime);
+    EXPECT_TRUE(store().getBool(keys::checkedRewardLevel(1, 1, 1, 8), false));
+    EXPECT_TRUE(logged("ran==3"));
+}
+
+TEST_F(KitResultsTest, AGivenRewardLevelMakesNoDraw) {
+    kit->curLevel = 8;
+    uint64_t before = engine::Rand48::instance().getState();
+    kit->addRewardLevel(5);
+    EXPECT_EQ(engine::Rand48::instance().getState(), before);
+    EXPECT_FALSE(kit->isAddRewardLevelThisTime);
+    kit->curLevel = 9;
+    kit->addRewardLevel(9);
+    EXPECT_TRUE(kit->isAddRewardLevelThisTime);
+}
+
+TEST_F(KitResultsTest, AStartedRewardLevelKeepsTheNextButtonFromChangingScene) {
+    playLevel(1, 7, 0, 0);
+    end(T::overWin, 1, 7, 80);
+    kit->menuGameID = kGameSnake;
+    forceNextDraw(10, 1);
+    kit->nextItemCallback(nullptr);
+    EXPECT_TRUE(kit->isAddRewardLevelThisTime);
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 8);
+}
+
+}  // namespace
+}  // namespace game::testing
