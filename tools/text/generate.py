@@ -183,13 +183,27 @@ def check_text(entry, lang, limit):
     if lang == "en" and any(not (" " <= ch <= "~") and ch != "\n" for ch in text):
         bad = sorted({ch for ch in text if not (" " <= ch <= "~") and ch != "\n"})
         raise SourceError("%s: not printable ASCII: %r" % (where, "".join(bad)))
-    if lang == "zh" and not any("\u4e00" <= ch <= "\u9fff" for ch in text):
-        raise SourceError("%s: no Chinese in the Chinese text" % where)
+    if lang == "zh":
+        ideographs = [ch for ch in text if "\u4e00" <= ch <= "\u9fff"]
+        if not ideographs:
+            raise SourceError("%s: no Chinese in the Chinese text" % where)
+        # GB2312 holds the simplified characters in common use, not the traditional ones.
+        traditional = [ch for ch in ideographs if not _in_gb2312(ch)]
+        if traditional:
+            raise SourceError("%s: not simplified Chinese: %s" % (where, "".join(traditional)))
     if any(ord(ch) < 0x20 and ch != "\n" for ch in text):
         raise SourceError("%s: control character" % where)
     width = max(display_width(part) for part in text.split("\n"))
     if width > limit:
         raise SourceError("%s: %d columns, room for %d" % (where, width, limit))
+
+
+def _in_gb2312(ch):
+    try:
+        ch.encode("gb2312")
+        return True
+    except UnicodeEncodeError:
+        return False
 
 
 def width_limit(table, key):
