@@ -1,0 +1,22 @@
+# libFuzzer targets for the asset readers (built with -DSL_BUILD_FUZZ=ON and clang).
+list(APPEND SL_FUZZ_TARGETS
+    ${CMAKE_CURRENT_LIST_DIR}/plist_fuzz.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/atlas_plist_fuzz.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bitmap_font_fuzz.cpp)
+
+# The engine library is built without coverage instrumentation, which would leave
+# the fuzzer blind; the readers under test are compiled into each target instead
+# (their objects then win over the library's copies at link time).
+if(SL_BUILD_FUZZ)
+    set(SL_FUZZ_READER_SOURCES
+        ${CMAKE_SOURCE_DIR}/engine/assets/plist.cpp
+        ${CMAKE_SOURCE_DIR}/engine/assets/value.cpp
+        ${CMAKE_SOURCE_DIR}/engine/assets/file_utils.cpp
+        ${CMAKE_SOURCE_DIR}/engine/assets/bitmap_font.cpp)
+    function(sl_add_fuzz_reader_sources)
+        foreach(t plist_fuzz atlas_plist_fuzz bitmap_font_fuzz)
+            target_sources(${t} PRIVATE ${SL_FUZZ_READER_SOURCES})
+        endforeach()
+    endfunction()
+    cmake_language(DEFER CALL sl_add_fuzz_reader_sources)
+endif()
