@@ -3,9 +3,12 @@
 
 #include <cstdio>
 
+#include "engine/assets/sprite_frame.h"
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/texture.h"
 #include "game/shell/store_keys.h"
 #include "game/snake/snake_rules.h"
 
@@ -64,6 +67,8 @@ Ptr<SnakeNode> SnakeNode::create(int topic, int kind, int value) {
     if (!node->init(topic, kind, value)) return nullptr;
     return node;
 }
+
+SnakeNode::~SnakeNode() = default;
 
 bool SnakeNode::init(int topic, int kindCode, int value) {
     kind = kindCode;

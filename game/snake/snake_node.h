@@ -16,6 +16,7 @@ class SnakeNode : public engine::Sprite {
   public:
     // Null when the sprite cannot be built.
     static engine::Ptr<SnakeNode> create(int topic, int kind, int value);
+    ~SnakeNode() override;
     const char* getClassName() const override { return "SnakeNode"; }
 
     // Stores the cell and centres the node on it.
