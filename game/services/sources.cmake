@@ -1,0 +1,4 @@
+list(APPEND SL_GAME_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/add_sdk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plugin_channel.cpp
+)

@@ -1,0 +1,47 @@
+// The application object's launch, background and foreground handlers.
+#include "game/shell/app_delegate.h"
+
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "game/services/plugin_channel.h"
+#include "game/shell/game_scene_manager.h"
+
+namespace game {
+
+void AppDelegate::initGLContextAttrs() {
+    attrs = GLContextAttrs{};
+}
+
+void AppDelegate::setFirstScene(std::function<engine::Ptr<engine::Scene>()> factory) {
+    firstScene = std::move(factory);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (!view) {
+        // A recreated activity (or the desktop window) brings its own view; reuse it.
+        auto created = engine::GLView::createWithRect(
+            kViewName, engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
+        director->setOpenGLView(created);
+        view = created;
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                  engine::ResolutionPolicy::FixedWidth);
+
+    director->runWithScene(firstScene ? firstScene() : screens::createLoadingScene());
+    PluginChannel::getInstance()->loadPlugins();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+// Stand-in screens for the ones not built yet, so that every navigation path can be played.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+class Label;
+}
+
+namespace game {
+
+// A screen that is not built yet: its name as a title and buttons that lead
+// where the real screen's would. The back key presses the last button.
+class PlaceholderScene : public engine::Layer {
+  public:
+    struct Button {
+        std::string text;
+        std::function<void()> action;
+    };
+    // A plain scene holding one placeholder layer.
+    static engine::Ptr<engine::Scene> createScene(const std::string& title,
+                                                  std::vector<Button> buttons);
+    const char* getClassName() const override { return "PlaceholderScene"; }
+    const std::string& getTitle() const { return title; }
+    // Shows a second line under the title.
+    void setSubtitle(const std::string& text);
+
+    static constexpr int kTitleTag = 1;
+    static constexpr int kSubtitleTag = 2;
+    static constexpr int kMenuTag = 4;
+
+  private:
+    PlaceholderScene() = default;
+    void build(const std::string& titleText, std::vector<Button> buttonList);
+
+    std::string title;
+    std::vector<Button> buttons;
+};
+
+// The placeholder scenes of the screens to come, each made like the real one's
+// scene-creation function would.
+namespace placeholders {
+engine::Ptr<engine::Scene> createGameMenuScene();
+engine::Ptr<engine::Scene> createGameHelpScene();
+engine::Ptr<engine::Scene> createSelectTopicScene();
+engine::Ptr<engine::Scene> createLevelSelectScene();
+engine::Ptr<engine::Scene> createBonusLevelLoadingScene();
+engine::Ptr<engine::Scene> createPauseAndLevelScene();
+}  // namespace placeholders
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// The sound catalog: one function per piece of music or effect, behind the player's sound switch.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// Screens name the sound they mean; this maps it to a file and honours the
+// stored "soundEffect" switch. Music loops on the engine's single music
+// channel, so a new piece replaces the playing one. No state of its own.
+class ResAudio {
+  public:
+    static ResAudio* getInstance();
+
+    // Music
+    void bgmGameMenu();
+    void bgmGameIn();
+    void bgmGameElves();
+    void bgmGameUndead();
+    void bgmGameGod();
+    void bgmGameDark();
+    void bgmGameAtlas();
+
+    // Effects
+    void effGet();
+    void effFight();
+    void effTrap();
+    void effSpeedUp();
+    void effFaint();
+    void effConfusion();
+    void effPerfect();
+    void effPause();
+    void effHelp();
+    void effAudio();
+    void effExit();
+    void effAtlas();
+    // Plays whatever the sound switch says; its caller checks the switch itself.
+    void effChangePage();
+    void effReturn();
+    void effTouch();
+    void effWin();
+    void effOver();
+
+    // Preloads the background music pieces (regardless of the switch).
+    void prepare();
+
+  private:
+    ResAudio() = default;
+    void playMusic(const char* file);
+    void playEffect(const char* file);
+    static void playEffectAlways(const char* file);
+};
+
+}  // namespace game

@@ -1,0 +1,159 @@
+// Key builders and typed store access with the game's defaults.
+#include "game/shell/store_keys.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/store/settings.h"
+
+namespace game {
+
+namespace {
+
+// Formats one key pattern; every pattern here holds only "%d" fields, so 96 bytes are plenty.
+__attribute__((format(printf, 1, 2))) std::string formatKey(const char* pattern, ...) {
+    char buf[96];
+    va_list args;
+    va_start(args, pattern);
+    int n = std::vsnprintf(buf, sizeof buf, pattern, args);
+    va_end(args);
+    if (n < 0) return {};
+    return std::string(buf, std::min<size_t>(size_t(n), sizeof buf - 1));
+}
+
+}  // namespace
+
+namespace keys {
+
+std::string levelNumPlay(int g, int t) {
+    return formatKey("Game%d_Topic%d_LevelNum_Play", g, t);
+}
+std::string levelFinish(int g, int t, int s, int l) {
+    return formatKey("islevelFinish_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
+}
+std::string levelStart(int g, int t) {
+    return formatKey("LevelStart_%d_%d", g, t);
+}
+std::string levelTime(int g, int t, int s, int l) {
+    return formatKey("levelTime%d_%d_%d_%d", g, t, s, l);
+}
+std::string levelRank(int g, int t, int s, int l) {
+    return formatKey("levelRank%d_%d_%d_%d", g, t, s, l);
+}
+std::string record(int i, int g, int t, int s, int l) {
+    return formatKey("Record%d_Game%d_Topic%d_Stage%d_Level%d", i, g, t, s, l);
+}
+std::string checkedRewardLevel(int g, int t, int s, int l) {
+    return formatKey("isCheckedRewardLevel_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
+}
+std::string addRewardLevel(int g, int t, int s, int l) {
+    return formatKey("isAddRewardLevel_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
+}
+std::string levelChecked(int L) {
+    return formatKey("level_%d_checked", L);
+}
+std::string topicSealed(int t) {
+    return formatKey("isTopicSealed_%d", t);
+}
+std::string skillLevel(int g, int t, int k) {
+    return formatKey("item1Level_Game%d_Topic%d_Skill%d", g, t, k);
+}
+std::string skillLevelTemp(int g, int t, int k) {
+    return formatKey("item1Level_Game%d_Topic%d_Skill%d_temp", g, t, k);
+}
+std::string res(int i, int g) {
+    return formatKey("Res%d_Game%d", i, g);
+}
+std::string rewardBox(int t, int s, int b) {
+    return formatKey("rewardBox_%d_%d_%d", t, s, b);
+}
+
+}  // namespace keys
+
+int stageOfLevel(int L) {
+    return L % 12 != 0 ? L / 12 + 1 : L / 12;
+}
+int levelInStage(int L) {
+    return L % 12 != 0 ? L % 12 : 12;
+}
+int levelNumber(int s, int l) {
+    return 12 * (s - 1) + l;
+}
+
+Store Store::current() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getSettings()) {
+        // Nothing set up a store (a bare test or tool): keep values for this run
+        // rather than failing every read and write.
+        engine::log("Store: no settings store set, keeping settings in memory");
+        director->setSettings(std::make_unique<engine::MemorySettings>());
+    }
+    return Store(*director->getSettings());
+}
+
+bool Store::getBool(const std::string& key, bool defaultValue) const {
+    return settings->getBoolForKey(key, defaultValue);
+}
+int32_t Store::getInt(const std::string& key, int32_t defaultValue) const {
+    return settings->getIntegerForKey(key, defaultValue);
+}
+void Store::setBool(const std::string& key, bool value) {
+    settings->setBoolForKey(key, value);
+}
+void Store::setInt(const std::string& key, int32_t value) {
+    settings->setIntegerForKey(key, value);
+}
+void Store::flush() {
+    settings->flush();
+}
+
+bool Store::soundEffect() const {
+    return getBool(keys::kSoundEffect, true);
+}
+bool Store::isEng() const {
+    return getBool(keys::kIsEng, true);
+}
+int Store::topicID() const {
+    return getInt(keys::kTopicID, 1);
+}
+int Store::levelStart(int t) const {
+    return getInt(keys::levelStart(kGameSnake, t), 1);
+}
+bool Store::isLevelFinished(int t, int s, int l) const {
+    return getBool(keys::levelFinish(kGameSnake, t, s, l), false);
+}
+bool Store::isTopicSealed(int t) const {
+    return getBool(keys::topicSealed(t), true);
+}
+int Store::resource(int i) const {
+    return getInt(keys::res(i, kGameSnake), 0);
+}
+void Store::addResource(int i, int32_t delta) {
+    const std::string key = keys::res(i, kGameSnake);
+    setInt(key, saturatingAdd(getInt(key, 0), delta));
+}
+int Store::skillLevel(int t, int k) const {
+    return getInt(keys::skillLevel(kGameSnake, t, k), 0);
+}
+std::string Store::textFolder() const {
+    return isEng() ? "plist/eng/" : "plist/chn/";
+}
+
+int32_t saturatingAdd(int32_t a, int64_t b) {
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    // Clamping b first keeps a + b inside int64.
+    if (b > kMax - kMin) b = kMax - kMin;
+    if (b < kMin - kMax) b = kMin - kMax;
+    int64_t sum = int64_t(a) + b;
+    if (sum > kMax) return int32_t(kMax);
+    if (sum < kMin) return int32_t(kMin);
+    return int32_t(sum);
+}
+
+}  // namespace game

@@ -1,0 +1,4 @@
+list(APPEND SL_PLATFORM_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/channel_agent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/startup_hook.cpp
+)
