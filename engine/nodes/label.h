@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 
@@ -34,6 +35,10 @@ public:
                                         int startChar);
     const char* getClassName() const override;
 
+    // TrueType fonts tried, in order, for characters the label's own font lacks
+    // (by default the bundled Chinese font, then the Latin one).
+    static void setFallbackFonts(std::vector<std::string> fontFiles);
+
     void setString(const std::string& text);
     const std::string& getString() const { return text; }
     void setDimensions(float width, float height);
@@ -46,7 +51,8 @@ public:
     void setLineBreakWithoutSpace(bool on);  // wrap anywhere (Chinese)
     float getFontSize() const { return fontSize; }
     void setTextColor(const Color4B& c);
-    int getStringLength() const;
+    int getStringLength() const;  // in characters
+    int getStringNumLines() const;
 
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
     std::string getDumpText() const override { return text; }
