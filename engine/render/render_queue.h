@@ -17,6 +17,9 @@ struct QuadCommand {
     float globalZ = 0;
     const Texture2D* texture = nullptr;
     Rect texRect;  // in texture pixels, origin top-left of the picture
+    // The picture is stored turned a quarter clockwise (atlas frames): texRect is the
+    // stored area and the quad's left edge shows its top row.
+    bool texRotated = false;
     Vec2 corners[4];
     Color4B color;  // tint and opacity, multiplied with the texels
     bool grey = false;  // draw with the NTSC-luma grey program

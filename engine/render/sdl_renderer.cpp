@@ -1,0 +1,366 @@
+// The SDL drawing backend: batching quads into SDL_RenderGeometry calls, grey copies, screenshots.
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+unsigned nextRendererId = 1;
+
+uint8_t luma(int r, int g, int b) {
+    return uint8_t(std::clamp(std::lround(0.299 * r + 0.587 * g + 0.114 * b), 0L, 255L));
+}
+
+uint8_t scale255(int v, int by) { return uint8_t((v * by + 127) / 255); }
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// A texture upload of straight-alpha RGBA rows. SDL's software triangle
+// filler misdraws textures under a few pixels on a side, so tiny pictures are
+// uploaded enlarged by a whole factor (texture coordinates are relative, and
+// each texel becomes a block, so the picture looks the same).
+SDL_Texture* upload(SDL_Renderer* r, int w, int h, const uint8_t* rgba) {
+    constexpr int kMinSide = 8;
+    int k = std::min(w, h) >= kMinSide ? 1 : (kMinSide + std::min(w, h) - 1) / std::min(w, h);
+    std::vector<uint8_t> enlarged;
+    if (k > 1) {
+        enlarged.resize(size_t(w) * k * size_t(h) * k * 4);
+        for (int y = 0; y < h * k; ++y)
+            for (int x = 0; x < w * k; ++x)
+                std::memcpy(&enlarged[(size_t(y) * w * k + x) * 4],
+                            rgba + (size_t(y / k) * w + x / k) * 4, 4);
+        rgba = enlarged.data();
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w * k, h * k);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, rgba, w * k * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+}  // namespace
+
+// The renderer's handles for one picture: the texture and its grey copies by tint.
+struct SdlRenderer::TextureData : Texture2D::BackendData {
+    static constexpr size_t kMaxGreyCopies = 4;
+    struct Grey {
+        Color4B tint;
+        SDL_Texture* texture = nullptr;
+    };
+    unsigned owner = 0;
+    std::weak_ptr<int> ownerAlive;
+    SDL_Texture* texture = nullptr;
+    std::vector<Grey> greys;  // most recently used last
+
+    ~TextureData() override {
+        // A renderer that is gone took its textures with it.
+        if (ownerAlive.expired()) return;
+        if (texture) SDL_DestroyTexture(texture);
+        for (Grey& g : greys) SDL_DestroyTexture(g.texture);
+    }
+};
+
+SdlRenderer::SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("SdlRenderer: bad offscreen size %dx%d", width, height);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (r->surface) r->renderer = SDL_CreateSoftwareRenderer(r->surface);
+    if (!r->renderer) {
+        log("SdlRenderer: cannot create the offscreen renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    r->id = nextRendererId++;
+    SDL_SetRenderDrawColor(r->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(r->renderer);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(std::shared_ptr<SDL_Window> window,
+                                                          bool vsync) {
+    if (!window) return nullptr;
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    r->renderer = SDL_CreateRenderer(window.get(), -1, flags);
+    if (!r->renderer) {
+        // No GPU (a virtual display): the software renderer still shows the game.
+        log("SdlRenderer: no accelerated renderer (%s); using software", SDL_GetError());
+        r->renderer = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer) {
+        log("SdlRenderer: cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    r->window = std::move(window);
+    r->id = nextRendererId++;
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    alive.reset();
+    lastTextures.clear();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+Size SdlRenderer::getOutputSize() const {
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    return Size(float(w), float(h));
+}
+
+bool SdlRenderer::resizeOffscreen(int width, int height) {
+    if (!surface || width <= 0 || height <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        log("SdlRenderer: cannot resize the offscreen surface: %s", SDL_GetError());
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
+    // Textures belong to the old renderer: a new identity makes them upload again.
+    alive = std::make_shared<int>(0);
+    lastTextures.clear();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    renderer = r;
+    surface = s;
+    id = nextRendererId++;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    return true;
+}
+
+Color4B SdlRenderer::readPixel(int x, int y) const {
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 255};
+    const auto* p = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch +
+                    size_t(x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4B tint) {
+    // The slot that holds this renderer's data, else a free or stale one.
+    int slot = -1;
+    for (int s = 0; s < 2 && slot < 0; ++s) {
+        auto* d = static_cast<TextureData*>(texture.getBackendData(s));
+        if (d && d->owner == id) slot = s;
+    }
+    for (int s = 0; s < 2 && slot < 0; ++s) {
+        auto* d = static_cast<TextureData*>(texture.getBackendData(s));
+        if (!d || d->ownerAlive.expired()) slot = s;
+    }
+    if (slot < 0) slot = 0;
+    auto* data = static_cast<TextureData*>(texture.getBackendData(slot));
+    if (!data || data->owner != id) {
+        auto fresh = std::make_unique<TextureData>();
+        fresh->owner = id;
+        fresh->ownerAlive = alive;
+        data = fresh.get();
+        texture.setBackendData(slot, std::move(fresh));
+    }
+    if (!grey) {
+        if (!data->texture) {
+            data->texture = upload(renderer, texture.getPixelsWide(), texture.getPixelsHigh(),
+                                   texture.getPixels().data());
+        }
+        return data->texture;
+    }
+    tint.a = 255;
+    for (size_t i = 0; i < data->greys.size(); ++i) {
+        if (data->greys[i].tint == tint) {
+            std::rotate(data->greys.begin() + i, data->greys.begin() + i + 1, data->greys.end());
+            return data->greys.back().texture;
+        }
+    }
+    const std::vector<uint8_t>& src = texture.getPixels();
+    std::vector<uint8_t> px(src.size());
+    for (size_t i = 0; i + 3 < src.size(); i += 4) {
+        uint8_t l = luma(scale255(src[i], tint.r), scale255(src[i + 1], tint.g),
+                         scale255(src[i + 2], tint.b));
+        px[i] = px[i + 1] = px[i + 2] = l;
+        px[i + 3] = src[i + 3];
+    }
+    SDL_Texture* t = upload(renderer, texture.getPixelsWide(), texture.getPixelsHigh(), px.data());
+    if (!t) return nullptr;
+    if (data->greys.size() >= TextureData::kMaxGreyCopies) {
+        SDL_DestroyTexture(data->greys.front().texture);
+        data->greys.erase(data->greys.begin());
+    }
+    data->greys.push_back({tint, t});
+    return t;
+}
+
+void SdlRenderer::flush(SDL_Texture* texture, BlendMode blend) {
+    if (indices.empty()) return;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, sdlBlend(blend));
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
+    vertices.clear();
+    indices.clear();
+    ++lastBatches;
+}
+
+void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const GLView& view) {
+    lastBatches = 0;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderClear(renderer);
+
+    // Design units to output pixels: the view's fit, then the output's own scale
+    // (a high-density window has more pixels than window points).
+    Size out = getOutputSize();
+    Size frame = view.getFrameSize();
+    float ox = frame.width > 0 ? out.width / frame.width : 1;
+    float oy = frame.height > 0 ? out.height / frame.height : 1;
+    Rect vp = view.getViewportRect();
+    SDL_Rect viewport{int(std::lround(vp.origin.x * ox)), int(std::lround(vp.origin.y * oy)),
+                      int(std::lround(vp.size.width * ox)), int(std::lround(vp.size.height * oy))};
+    auto toPixel = [&](Vec2 p) {
+        Vec2 f = view.designToFrame(p);
+        return SDL_FPoint{f.x * ox, f.y * oy};
+    };
+
+    SDL_Texture* batchTexture = nullptr;
+    BlendMode batchBlend = BlendMode::Alpha;
+    Rect batchClip;
+    bool started = false;
+    auto applyClip = [&](const Rect& clip) {
+        SDL_Rect r = viewport;
+        if (clip.size.width > 0 && clip.size.height > 0) {
+            SDL_FPoint a = toPixel({clip.getMinX(), clip.getMaxY()});
+            SDL_FPoint b = toPixel({clip.getMaxX(), clip.getMinY()});
+            SDL_Rect c{int(std::floor(a.x)), int(std::floor(a.y)),
+                       int(std::ceil(b.x) - std::floor(a.x)), int(std::ceil(b.y) - std::floor(a.y))};
+            if (!SDL_IntersectRect(&viewport, &c, &r)) r = SDL_Rect{0, 0, 0, 0};
+        }
+        // A zero-size clip rectangle means none to SDL; an empty clip hides everything.
+        if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer, &r);
+    };
+    applyClip({});
+
+    for (const QuadCommand& c : commands) {
+        SDL_Texture* tex = nullptr;
+        Color4B col = c.color;
+        if (c.texture) {
+            tex = textureFor(*c.texture, c.grey, col);
+            if (!tex) continue;
+            if (c.grey) col = {255, 255, 255, col.a};
+        } else if (c.grey) {
+            uint8_t l = luma(col.r, col.g, col.b);
+            col = {l, l, l, col.a};
+        }
+        if (col.a == 0 && c.blend == BlendMode::Alpha) continue;
+        if (!started || tex != batchTexture || c.blend != batchBlend || !(c.clip == batchClip)) {
+            flush(batchTexture, batchBlend);
+            if (!started || !(c.clip == batchClip)) applyClip(c.clip);
+            batchTexture = tex;
+            batchBlend = c.blend;
+            batchClip = c.clip;
+            started = true;
+        }
+        // Texture coordinates of the quad's corners (bottom-left, bottom-right, top-left, top-right).
+        SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        if (c.texture) {
+            float tw = float(c.texture->getPixelsWide()), th = float(c.texture->getPixelsHigh());
+            float l = c.texRect.getMinX() / tw, r = c.texRect.getMaxX() / tw;
+            float t = c.texRect.getMinY() / th, b = c.texRect.getMaxY() / th;
+            if (c.texRotated) {
+                uv[0] = {l, t};
+                uv[1] = {l, b};
+                uv[2] = {r, t};
+                uv[3] = {r, b};
+            } else {
+                uv[0] = {l, b};
+                uv[1] = {r, b};
+                uv[2] = {l, t};
+                uv[3] = {r, t};
+            }
+        }
+        int base = int(vertices.size());
+        SDL_Color sc{col.r, col.g, col.b, col.a};
+        for (int i = 0; i < 4; ++i) vertices.push_back({toPixel(c.corners[i]), sc, uv[i]});
+        // SDL's software renderer draws an axis-aligned pair of triangles that
+        // share the bottom-right/top-left edge as a rectangle copy: fast, but it
+        // drops a rotated frame's turn and the additive blend. Those quads are
+        // split along the other diagonal, which it rasterises as triangles.
+        static constexpr int kCopyable[6] = {0, 1, 2, 1, 3, 2};
+        static constexpr int kTriangles[6] = {0, 1, 3, 0, 3, 2};
+        const int* order = c.texRotated || c.blend == BlendMode::Additive ? kTriangles : kCopyable;
+        for (int i = 0; i < 6; ++i) indices.push_back(base + order[i]);
+    }
+    flush(batchTexture, batchBlend);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlRenderer::keepForScreenshot(const RenderQueue& queue, const GLView& view) {
+    lastCommands = queue.getCommands();
+    lastTextures.clear();
+    const Texture2D* previous = nullptr;
+    for (const QuadCommand& c : lastCommands) {
+        if (c.texture && c.texture != previous) {
+            lastTextures.emplace_back(const_cast<Texture2D*>(c.texture));
+            previous = c.texture;
+        }
+    }
+    lastView = const_cast<GLView*>(&view);
+}
+
+void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
+    if (!renderer) return;
+    drawCommands(sortedQueue.getCommands(), view);
+    if (!surface) keepForScreenshot(sortedQueue, view);
+    SDL_RenderPresent(renderer);
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
+    if (!renderer) return false;
+    // The window's presented picture is gone from the back buffer: draw it again, unpresented.
+    if (!surface && lastView) drawCommands(lastCommands, *lastView);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        log("SdlRenderer: screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0;
+    // The picture is opaque: what was drawn over black.
+    if (ok) {
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<uint8_t*>(shot->pixels) + size_t(y) * shot->pitch;
+            for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+        }
+        ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    }
+    if (!ok) log("SdlRenderer: cannot write the screenshot \"%s\": %s", pngPath.c_str(),
+                 SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// The SDL drawing backend: textured quads through SDL_RenderGeometry, to a window or a surface.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Window;
+
+namespace engine {
+
+class Texture2D;
+
+// One implementation for both modes. Offscreen it draws with SDL's software
+// renderer into an RGBA surface (no display or video driver needed); for a
+// window it uses an accelerated renderer with vsync. Quads are batched by
+// texture and blend mode. Tint and opacity are vertex colours; the grey
+// program is realised by a grey copy of the texture (the tint baked in, so the
+// luma is the tinted texel's), cached per texture.
+class SdlRenderer : public Renderer {
+public:
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    // The window stays alive while the renderer uses it. Null with a log line on failure.
+    static std::unique_ptr<SdlRenderer> createForWindow(std::shared_ptr<SDL_Window> window,
+                                                        bool vsync = true);
+    ~SdlRenderer() override;
+
+    void render(const RenderQueue& sortedQueue, const GLView& view) override;
+    bool saveScreenshot(const std::string& pngPath) override;
+    Size getOutputSize() const override;
+
+    // Offscreen only: a new surface size (the picture is cleared). False when not offscreen.
+    bool resizeOffscreen(int width, int height);
+    // Offscreen only: the colour at a surface pixel (origin top-left); black outside.
+    Color4B readPixel(int x, int y) const;
+    bool isOffscreen() const { return surface != nullptr; }
+    // Draw calls issued by the last frame (one per batch).
+    int getLastBatchCount() const { return lastBatches; }
+
+private:
+    SdlRenderer();
+    struct TextureData;
+    // The SDL texture for a picture (uploaded on first use); grey: its grey copy with the tint baked in.
+    SDL_Texture* textureFor(const Texture2D& texture, bool grey, Color4B tint);
+    void drawCommands(const std::vector<QuadCommand>& commands, const GLView& view);
+    void flush(SDL_Texture* texture, BlendMode blend);
+    void keepForScreenshot(const RenderQueue& queue, const GLView& view);
+
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // offscreen target
+    std::shared_ptr<SDL_Window> window;
+    // Expires with the renderer, so texture handles outliving it are not freed twice.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    unsigned id = 0;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    int lastBatches = 0;
+
+    // A window's back buffer is undefined after presenting, so its last frame is
+    // kept as commands (with the textures they need) and drawn again for a screenshot.
+    std::vector<QuadCommand> lastCommands;
+    std::vector<Ptr<Texture2D>> lastTextures;
+    Ptr<GLView> lastView;
+};
+
+}  // namespace engine

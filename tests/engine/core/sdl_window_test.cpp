@@ -1,0 +1,158 @@
+// The desktop window's event pump: mouse and finger events as touches in design units, keys,
+// resizes letterboxing the design. Runs on SDL's dummy video driver.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/event_dispatcher.h"
+#include "engine/render/sdl_window.h"
+#include "tests/engine/core/engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Vec2;
+
+class SdlWindowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+        window = engine::SdlWindow::create("test", 450, 800, false);
+        if (!window) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+        Vec2 px(window->getDrawableSize().width, window->getDrawableSize().height);
+        view()->setFrameSize(px.x, px.y);
+        view()->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
+        scene = startScene();
+        auto l = engine::EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            log.push_back("began " + point(t->getLocation()));
+            return true;
+        };
+        l->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+            log.push_back("moved " + point(t->getLocation()));
+        };
+        l->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+            log.push_back("ended " + point(t->getLocation()));
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+        auto k = engine::EventListenerKeyboard::create();
+        k->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+            keys.push_back(int(key));
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(k, scene);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        window.reset();
+        EngineTest::TearDown();
+    }
+    engine::GLView* view() { return director->getOpenGLView(); }
+    static std::string point(Vec2 p) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.0f,%.0f", p.x, p.y);
+        return buf;
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+    }
+    void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = which;
+        }
+        push(e);
+    }
+    void key(SDL_Keycode sym, SDL_Scancode code, Uint32 type = SDL_KEYUP) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = code;
+        push(e);
+    }
+
+    std::unique_ptr<engine::SdlWindow> window;
+    engine::Ptr<engine::Scene> scene;
+    std::vector<std::string> log;
+    std::vector<int> keys;
+};
+
+TEST_F(SdlWindowTest, MouseIsATouchInDesignUnits) {
+    // 450 x 800 pixels show 480 x 853.3 design units: the scale is 0.9375.
+    ASSERT_NEAR(view()->getVisibleSize().height, 853.33f, 0.01f);
+    mouse(SDL_MOUSEBUTTONDOWN, 0, 800);
+    mouse(SDL_MOUSEMOTION, 225, 400);
+    mouse(SDL_MOUSEBUTTONUP, 450, 0);
+    mouse(SDL_MOUSEMOTION, 10, 10);  // no button held: not a touch
+    window->pollEvents(*director);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0,0", "moved 240,427", "ended 480,853"}));
+}
+
+TEST_F(SdlWindowTest, TouchScreenMouseEchoesAreIgnoredAndFingersAreTouches) {
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 77;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    push(f);
+    f.type = SDL_FINGERUP;
+    f.tfinger.y = 1.0f;
+    push(f);
+    window->pollEvents(*director);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 240,640", "ended 240,0"}));
+}
+
+TEST_F(SdlWindowTest, EscapeAndPhoneBackAreTheBackKey) {
+    key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    key(SDLK_AC_BACK, SDL_SCANCODE_AC_BACK);
+    key(SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK);
+    key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    key(SDLK_a, SDL_SCANCODE_A);
+    key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);  // a press is not a release
+    window->pollEvents(*director);
+    using engine::KeyCode;
+    EXPECT_EQ(keys, (std::vector<int>{int(KeyCode::Back), int(KeyCode::Back), int(KeyCode::Back),
+                                      int(KeyCode::Backspace), int(KeyCode::Enter)}));
+}
+
+TEST_F(SdlWindowTest, ResizeLetterboxesAndQuitEnds) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_SetWindowSize(window->getWindow(), 900, 800);
+    push(e);
+    auto events = window->pollEvents(*director);
+    EXPECT_TRUE(events.resized);
+    engine::Size frame = view()->getFrameSize();
+    if (frame.width != 900) GTEST_SKIP() << "the dummy driver kept the window size";
+    // The design stays 480 wide; a wider window shows bars left and right.
+    EXPECT_FLOAT_EQ(view()->getVisibleSize().width, 480);
+    engine::Rect vp = view()->getViewportRect();
+    EXPECT_NEAR(vp.size.height, 800, 0.5f);
+    EXPECT_NEAR(vp.origin.x, (900 - vp.size.width) / 2, 0.5f);
+    EXPECT_GT(vp.origin.x, 0);
+    // A click in the middle is still the design's middle.
+    mouse(SDL_MOUSEBUTTONDOWN, 450, 400);
+    window->pollEvents(*director);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "began 240,427");
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    push(q);
+    EXPECT_TRUE(window->pollEvents(*director).quit);
+    EXPECT_TRUE(director->isEnding());
+}
+
+}  // namespace
+}  // namespace enginetest
