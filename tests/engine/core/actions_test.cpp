@@ -1,0 +1,348 @@
+// Actions under the fixed 1/60 s frame: timing, composition, easing, tags, removal mid-run.
+#include <cmath>
+
+#include "engine/actions/actions.h"
+#include "engine/core/action_manager.h"
+#include "tests/engine/core/engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using namespace engine;
+
+// Counts its instances, so tests can see when a node is really gone.
+class CountedNode : public Node {
+public:
+    static inline int alive = 0;
+    static Ptr<CountedNode> create() { return Ptr<CountedNode>(new CountedNode()); }
+    ~CountedNode() override { --alive; }
+
+protected:
+    CountedNode() { ++alive; }
+};
+
+class ActionsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = startScene();
+        node = Node::create();
+        scene->addChild(node);
+    }
+    Ptr<Scene> scene;
+    Ptr<Node> node;
+};
+
+TEST_F(ActionsTest, IntervalActionsAdvanceFramePerFrameAndEndExactly) {
+    node->runAction(MoveBy::create(1.0f, {60, 0}));
+    runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    runFrames(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);  // done on its last frame
+    runFrames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60);
+}
+
+TEST_F(ActionsTest, PropertyActionsReachTheirEnds) {
+    node->setRotation(350);
+    node->setScale(2);
+    node->setOpacity(200);
+    node->setPosition(10, 10);
+    node->runAction(RotateTo::create(0.5f, 10));  // the short way: +20°
+    node->runAction(ScaleBy::create(0.5f, 1.5f, 0.5f));
+    node->runAction(FadeOut::create(0.5f));
+    node->runAction(TintTo::create(0.5f, 255, 0, 128));
+    node->runAction(JumpTo::create(0.5f, {110, 10}, 40, 1));
+    runFrames(15);
+    EXPECT_NEAR(node->getRotation(), 360, 0.01);
+    EXPECT_NEAR(node->getPositionY(), 50, 0.01);  // top of the hop half-way
+    EXPECT_NEAR(node->getOpacity(), 100, 1);
+    runFrames(15);
+    EXPECT_NEAR(node->getRotation(), 370, 0.01);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 3);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 1);
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_EQ(node->getColor(), (Color3B{255, 0, 128}));
+    EXPECT_EQ(node->getPosition(), Vec2(110, 10));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, BlinkTogglesAndRestoresVisibility) {
+    node->runAction(Blink::create(1.0f, 2));
+    std::vector<bool> seen;
+    for (int frames : {10, 10, 20, 10}) {
+        runFrames(frames);
+        seen.push_back(node->isVisible());
+    }
+    // Hidden for the first half of each blink, shown for the second.
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+    node->setVisible(false);
+    node->runAction(Blink::create(1.0f, 3));
+    runFrames(70);
+    EXPECT_FALSE(node->isVisible());
+}
+
+TEST_F(ActionsTest, SequenceRunsPartsInTurnOnTheSameClock) {
+    std::vector<unsigned> calls;
+    node->runAction(Sequence::create({
+        CallFunc::create([&] { calls.push_back(director->getTotalFrames()); }),
+        MoveBy::create(0.5f, {30, 0}),
+        CallFunc::create([&] { calls.push_back(director->getTotalFrames()); }),
+        DelayTime::create(0.25f),
+        MoveBy::create(0.25f, {0, 10}),
+        CallFunc::create([&] { calls.push_back(director->getTotalFrames()); }),
+    }));
+    unsigned start = director->getTotalFrames();
+    runFrames(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    EXPECT_EQ(node->getPositionY(), 0);
+    runFrames(30);
+    EXPECT_EQ(node->getPosition(), Vec2(30, 10));
+    // First call on the first frame, the others on the frames their predecessors end.
+    EXPECT_EQ(calls, (std::vector<unsigned>{start + 1, start + 30, start + 60}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, SpawnRunsPartsTogetherAndLastsAsTheLongest) {
+    auto spawn = Spawn::create({MoveBy::create(0.5f, {50, 0}), FadeTo::create(1.0f, 55)});
+    EXPECT_FLOAT_EQ(spawn->getDuration(), 1.0f);
+    bool after = false;
+    node->runAction(Sequence::create({spawn.get(), CallFunc::create([&] { after = true; })}));
+    runFrames(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 50);
+    EXPECT_NEAR(node->getOpacity(), 155, 1);
+    EXPECT_FALSE(after);
+    runFrames(30);
+    EXPECT_EQ(node->getOpacity(), 55);
+    EXPECT_TRUE(after);
+}
+
+TEST_F(ActionsTest, RepeatRunsItsRoundsBackToBack) {
+    int rounds = 0;
+    node->runAction(Repeat::create(
+        Sequence::create({MoveBy::create(0.25f, {10, 0}), CallFunc::create([&] { ++rounds; })}),
+        3));
+    runFrames(15);
+    EXPECT_EQ(rounds, 1);
+    runFrames(29);
+    EXPECT_EQ(rounds, 2);
+    runFrames(1);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    runFrames(60);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, RepeatForeverKeepsGoingWithoutDrift) {
+    int ticks = 0;
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++ticks; })})));
+    runSeconds(60);  // an hour of this would drift if rounds lost their leftover time
+    EXPECT_EQ(ticks, 120);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    // A frame longer than a round runs every round it covers.
+    director->setAnimationInterval(1.25);
+    runFrames(1);
+    EXPECT_EQ(ticks, 122);
+    runFrames(1);
+    EXPECT_EQ(ticks, 125);
+}
+
+TEST_F(ActionsTest, EaseInOutFollowsItsRate) {
+    struct Case {
+        float rate;
+        int frame;
+        float x;
+    };
+    // x = 100 * ease(t); ease(t) = (2t)^rate / 2 before half-way, mirrored after.
+    const Case cases[] = {{2, 15, 12.5f}, {2, 30, 50}, {2, 45, 87.5f}, {3, 15, 6.25f},
+                          {3, 45, 93.75f}, {1, 15, 25},  {2, 60, 100}};
+    for (const Case& c : cases) {
+        auto n = Node::create();
+        scene->addChild(n);
+        n->runAction(EaseInOut::create(MoveBy::create(1.0f, {100, 0}), c.rate));
+        runFrames(c.frame);
+        EXPECT_NEAR(n->getPositionX(), c.x, 0.01) << "rate " << c.rate << " frame " << c.frame;
+        n->removeFromParent();
+    }
+}
+
+TEST_F(ActionsTest, RemoveSelfMidSequenceEndsTheSequenceAndFreesTheNode) {
+    CountedNode::alive = 0;
+    bool afterRemoval = false;
+    {
+        auto n = CountedNode::create();
+        scene->addChild(n);
+        n->runAction(Sequence::create({MoveBy::create(0.25f, {5, 0}), RemoveSelf::create(),
+                                       CallFunc::create([&] { afterRemoval = true; }),
+                                       MoveBy::create(0.25f, {5, 0})}));
+        n->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    }
+    runFrames(14);
+    EXPECT_EQ(scene->getChildrenCount(), 2u);
+    runFrames(1);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);  // only `node` is left
+    EXPECT_EQ(CountedNode::alive, 0);          // its other action let go of it too
+    EXPECT_FALSE(afterRemoval);
+    runFrames(30);
+    EXPECT_FALSE(afterRemoval);
+}
+
+TEST_F(ActionsTest, RemoveSelfWithoutCleanupLetsTheRestRun) {
+    bool afterRemoval = false;
+    node->runAction(Sequence::create(
+        {RemoveSelf::create(false), DelayTime::create(0.1f),
+         CallFunc::create([&] { afterRemoval = true; })}));
+    runFrames(1);
+    EXPECT_EQ(node->getParent(), nullptr);
+    // Off stage the rest of the sequence waits; back on stage it runs.
+    runFrames(5);
+    EXPECT_FALSE(afterRemoval);
+    scene->addChild(node);
+    runFrames(6);
+    EXPECT_TRUE(afterRemoval);
+}
+
+TEST_F(ActionsTest, RelativeMovesOnOneNodeAddUp) {
+    node->setPosition(100, 100);
+    node->runAction(MoveBy::create(1.0f, {60, 0}));
+    node->runAction(MoveBy::create(0.5f, {0, 30}));
+    node->runAction(JumpBy::create(1.0f, {0, -20}, 10, 2));
+    runFrames(30);
+    node->setPosition(node->getPosition() + Vec2(1000, 0));  // a jump by hand is kept too
+    runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 1160, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 110, 1e-3);
+    // An absolute move ends where it was told, whatever else moved the node.
+    node->runAction(MoveTo::create(0.5f, {0, 0}));
+    node->runAction(MoveBy::create(0.25f, {7, 7}));
+    runFrames(30);
+    EXPECT_EQ(node->getPosition(), Vec2(0, 0));
+}
+
+TEST_F(ActionsTest, TagsFindAndStopActions) {
+    auto tagged = [](Action* a, int tag) {
+        a->setTag(tag);
+        return a;
+    };
+    node->runAction(tagged(MoveBy::create(1, {60, 0}), 7));
+    node->runAction(tagged(RotateBy::create(1, 60), 7));
+    node->runAction(tagged(ScaleTo::create(1, 3), 8));
+    node->runAction(FadeOut::create(1));
+    EXPECT_NE(node->getActionByTag(8), nullptr);
+    EXPECT_EQ(node->getActionByTag(9), nullptr);
+    runFrames(30);
+    node->stopActionByTag(7);  // the first with the tag only
+    EXPECT_EQ(node->getNumberOfRunningActions(), 3u);
+    runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    EXPECT_FLOAT_EQ(node->getRotation(), 60);
+
+    node->runAction(tagged(MoveBy::create(1, {1, 0}), 7));
+    node->runAction(tagged(MoveBy::create(1, {1, 0}), 7));
+    node->runAction(tagged(RotateBy::create(1, 1), 5));
+    node->stopAllActionsByTag(7);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    node->stopAllActions();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    runFrames(60);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+}
+
+TEST_F(ActionsTest, StoppingFromInsideAStepIsSafe) {
+    auto other = Node::create();
+    scene->addChild(other);
+    other->runAction(MoveBy::create(1, {100, 0}));
+    // This node's callback stops everything on both nodes and removes the other one.
+    node->runAction(Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] {
+                                          other->stopAllActions();
+                                          other->removeFromParent();
+                                          node->stopAllActions();
+                                      }),
+                                      MoveBy::create(1, {100, 0})}));
+    runFrames(30);
+    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_NEAR(other->getPositionX(), 25, 1e-3);
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(other), 0u);
+}
+
+TEST_F(ActionsTest, ActionsWaitWhileTheNodeIsOffStage) {
+    auto loose = Node::create();
+    loose->runAction(MoveBy::create(0.5f, {30, 0}));
+    runFrames(60);
+    EXPECT_EQ(loose->getPositionX(), 0);
+    scene->addChild(loose);
+    runFrames(15);
+    EXPECT_NEAR(loose->getPositionX(), 15, 1e-3);
+    loose->removeFromParentAndCleanup(false);  // kept, paused
+    runFrames(30);
+    EXPECT_NEAR(loose->getPositionX(), 15, 1e-3);
+    scene->addChild(loose);
+    runFrames(15);
+    EXPECT_FLOAT_EQ(loose->getPositionX(), 30);
+}
+
+TEST_F(ActionsTest, InstantsAndTargetedActions) {
+    auto other = Node::create();
+    scene->addChild(other);
+    Node* seen = nullptr;
+    node->runAction(Sequence::create({Hide::create(),
+                                      TargetedAction::create(other, MoveBy::create(0.5f, {8, 0})),
+                                      CallFuncN::create([&](Node* n) { seen = n; }),
+                                      Show::create()}));
+    runFrames(1);
+    EXPECT_FALSE(node->isVisible());
+    runFrames(29);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 8);
+    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_EQ(seen, node.get());
+    EXPECT_TRUE(node->isVisible());
+}
+
+TEST_F(ActionsTest, ClonesRunIndependently) {
+    auto proto = Sequence::create({MoveBy::create(0.5f, {10, 0}), ScaleTo::create(0.5f, 2)});
+    auto other = Node::create();
+    scene->addChild(other);
+    node->runAction(proto->clone());
+    runFrames(30);
+    other->runAction(proto->clone());
+    runFrames(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(node->getScale(), 2);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(other->getScale(), 1);
+}
+
+TEST_F(ActionsTest, OrbitCameraTurnsTheNodeInProjection) {
+    node->setContentSize({100, 50});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(200, 200);
+    // A quarter turn about the vertical axis and on to a half turn.
+    node->runAction(OrbitCamera::create(1.0f, 1, 0, 0, 180, 0, 0));
+    auto width = [&] { return node->getBoundingBox().size.width; };
+    runFrames(20);  // 60°
+    EXPECT_NEAR(width(), 50, 0.1);
+    EXPECT_NEAR(node->getBoundingBox().size.height, 50, 0.1);
+    EXPECT_NEAR(node->getBoundingBox().getMidX(), 200, 0.01);  // turns about its anchor
+    runFrames(10);  // 90°: edge on
+    EXPECT_NEAR(width(), 0, 0.1);
+    runFrames(30);  // 180°: the back, mirrored
+    EXPECT_NEAR(width(), 100, 0.1);
+    AffineTransform t = node->getNodeToParentTransform();
+    EXPECT_NEAR(t.apply({0, 0}).x, 250, 0.01);  // the left edge is on the right
+    EXPECT_NEAR(t.apply({100, 0}).x, 150, 0.01);
+    // Turning about the horizontal axis (angle X 90) foreshortens the height instead.
+    auto flat = Node::create();
+    flat->setContentSize({100, 50});
+    scene->addChild(flat);
+    flat->runAction(OrbitCamera::create(0.5f, 1, 0, 0, 60, 90, 0));
+    runFrames(30);
+    EXPECT_NEAR(flat->getBoundingBox().size.width, 100, 0.1);
+    EXPECT_NEAR(flat->getBoundingBox().size.height, 25, 0.1);
+}
+
+}  // namespace
+}  // namespace enginetest
