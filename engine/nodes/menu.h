@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 
 class Sprite;
-class Touch;
 
 class MenuItem : public Node {
 public:
@@ -109,6 +109,13 @@ public:
 protected:
     Menu();
     MenuItem* getItemForTouch(Touch* touch) const;
+    bool touchBegan(Touch* touch);
+    void touchMoved(Touch* touch);
+    void touchEnded(Touch* touch);
+    void touchCancelled();
+    // Drops the press in progress (its item looks normal again).
+    void stopTracking();
+    Ptr<EventListenerTouchOneByOne> listener;
     bool enabled = true;
     Ptr<MenuItem> selectedItem;
     bool tracking = false;

@@ -31,13 +31,23 @@ public:
     void setStartSize(float s) { startSize = s; }
     void setStartSizeVar(float s) { startSizeVar = s; }
     void setTotalParticles(int n) { totalParticles = n; }
+    int getTotalParticles() const { return totalParticles; }
     int getParticleCount() const { return int(particles.size()); }
+    // The systems draw from their own generator, never from the game's shared
+    // one, so that weather does not change the game's draws. Reseeding empties
+    // the system.
+    void setSeed(unsigned s);
+    void setStartColor(const Color4B& c) { startColor = c; }
+    void setEndColor(const Color4B& c) { endColor = c; }
     void update(float dt) override;
     void onEnter() override;
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
 
 protected:
     ParticleSystem();
+    float random01();      // [0, 1)
+    float randomMinus1To1();  // [-1, 1)
+    void emit();
     struct Particle {
         Vec2 pos, dir;
         float size, life, total;
@@ -51,6 +61,7 @@ protected:
     int totalParticles = 200;
     float emitCounter = 0;
     unsigned seed = 1;
+    Color4B startColor{255, 255, 255, 255}, endColor{255, 255, 255, 0};
 };
 
 class ParticleSnow : public ParticleSystem {

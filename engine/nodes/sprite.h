@@ -9,6 +9,7 @@ namespace engine {
 
 class GLProgram;
 class SpriteFrame;
+struct QuadCommand;
 class Texture2D;
 
 // Content size is the picture's (or frame's original) size. A missing picture
@@ -40,12 +41,23 @@ public:
     void setGLProgram(GLProgram* program);
     GLProgram* getGLProgram() const;
     void setBlendAdditive(bool on) { additive = on; }
+    bool isBlendAdditive() const { return additive; }
+    // True while the sprite shows the placeholder of a missing picture or frame.
+    bool isPlaceholder() const;
 
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
+    // The quad of the part `crop` of the picture as shown (fractions of the content
+    // size, origin bottom-left, after flips), mapped through `nodeToWorld`. False
+    // when nothing of the picture is inside. Progress timers draw through it.
+    bool buildQuad(const AffineTransform& nodeToWorld, const Rect& crop, QuadCommand& out) const;
     std::string getDumpPicture() const override { return picture; }
 
 protected:
     Sprite();
+    // Shows `rect` of the texture; the quad lies at `quadOrigin` inside a content
+    // box of `original` (trimmed atlas frames), turned when `rotated`.
+    void showRect(const Rect& rect, bool rotated, Vec2 quadOrigin, Size original);
+    void becomePlaceholder(const std::string& what);
     Ptr<Texture2D> texture;
     Ptr<SpriteFrame> frame;
     Ptr<GLProgram> program;
@@ -53,6 +65,9 @@ protected:
     bool rotatedFrame = false;
     bool flippedX = false, flippedY = false;
     bool additive = false;
+    bool missing = false;  // a frame that was not found: flat placeholder
+    Vec2 quadOrigin;       // bottom-left of the drawn quad in content space
+    Size quadSize;         // as shown (not turned)
     std::string picture;  // file or frame name, for dumps
 };
 
