@@ -232,9 +232,24 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
         engine::log("TopicID == 2");
         if (drawX(10) <= 1) {
             elvesStrike(enemy);
+            // The strike replaces the fight: a dodge must not cost the next fight its reward.
+            dodged = false;
+            if (enemy->random <= 0) removing = true;
+            // A strike that leaves the enemy standing must not let the removal
+            // started above take it (a boss so lost could never be beaten).
+            if (removing && enemy->random > 0) {
+                enemy->stopAllActions();
+                removing = false;
+                if (enemy->getTag() < snake::kFirstBossTag) startLifeSequence(enemy);
+            }
         } else {
+            // A dodging elf and a rising undead stay on their cell.
+            bool stays = fighting || dodged;
             spEnemyFunction(enemy);
-            if (!removing && !fighting && !dodged) runRemoval(enemy);
+            if (!removing && !stays) {
+                runRemoval(enemy);
+                removing = true;
+            }
         }
     } else {
         spEnemyFunction(enemy);
@@ -283,7 +298,6 @@ void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
         runRemoval(enemy);
         setGold(saturatingAdd(gold(), v));
         beaten = saturatingAdd(beaten, v);
-        enemy->setTag(-1);
     } else {
         enemy->updateRandomDigits();
         setGold(saturatingAdd(gold(), blow));

@@ -52,6 +52,7 @@ class KitTest : public ::testing::Test {
         audio = a.get();
         director->setAudioEngine(std::move(a));
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
+        logs.clear();
         engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
         scene = engine::Scene::create();
         screen = KitScreen::create();

@@ -200,7 +200,11 @@ TEST_F(SnakeLevelTest, FaintHoldsTheSnakeForAboutThreeSeconds) {
     ticks(1);
     int column = layer->head->column;
     layer->spFaintFunction(nullptr);
-    seconds(3.0);
+    // Standing still, the head still takes what lies on its cell.
+    putOnHead(5);
+    ticks(1);
+    EXPECT_EQ(layer->gold(), 13);
+    seconds(2.5);
     EXPECT_EQ(layer->head->column, column);
     seconds(2.0);
     EXPECT_FALSE(layer->fainted);

@@ -41,6 +41,7 @@ class SnakeLevelTest : public ::testing::Test {
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         ResImg::getInstance()->prepare();
         EatSnakeScene::resetProcessState();
+        logs.clear();
         engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
     }
 

@@ -202,6 +202,60 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     EXPECT_EQ(layer->bossBeaten, 55);
 }
 
+// Seeds the generator so that the next draws mod 10 are dodge (or not) then strike (or not).
+void forceDodgeAndStrike(bool dodge, bool strike) {
+    auto& rng = engine::Rand48::instance();
+    for (int seed = 1; seed < 100000; ++seed) {
+        rng.srand48(seed);
+        bool d = rng.lrand48() % 10 <= 1;
+        bool s = rng.lrand48() % 10 <= 1;
+        if (d == dodge && s == strike) {
+            rng.srand48(seed);
+            return;
+        }
+    }
+    FAIL() << "no seed";
+}
+
+TEST_F(SnakeHitTest, InTopicTwoWhoeverSurvivesOrDodgesStaysOnTheBoard) {
+    struct Case {
+        int kind, strength;
+        bool dodge, strike;
+        bool stays;
+        int strengthAfter, gold;
+    } cases[] = {
+        // A strike leaves the boss at 65: it stays to be beaten (it used to vanish).
+        {1001, 120, false, true, true, 65, 55},
+        // A strike that beats the enemy removes it.
+        {51, 40, false, true, false, 0, 40},
+        // A dodging elf stays; the fight pays nothing.
+        {52, 20, true, false, true, 20, 0},
+        // An ordinary fight removes the enemy.
+        {51, 20, false, false, false, 20, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SetUp();
+        begin(2, 12, 4);  // attack 0.1
+        layer->setSoldiers(50);
+        auto* enemy = putOnHead(c.kind, c.strength);
+        forceDodgeAndStrike(c.dodge, c.strike);
+        layer->checkHit();
+        stepAside();
+        seconds(1);
+        bool onBoard = false;
+        for (const auto& o : layer->objects) onBoard = onBoard || o.get() == enemy;
+        EXPECT_EQ(onBoard, c.stays);
+        if (c.stays) {
+            EXPECT_EQ(enemy->random, c.strengthAfter);
+            EXPECT_EQ(enemy->getParent(), layer);
+        }
+        EXPECT_EQ(layer->gold() - layer->kit->combo_Bonus, c.gold);
+        EXPECT_FALSE(layer->dodged);
+        TearDown();
+    }
+}
+
 TEST_F(SnakeHitTest, DarkDrainInTopicFive) {
     begin(5);
     auto* enemy = put(51, 2, 1, 3);

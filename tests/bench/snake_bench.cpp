@@ -1,0 +1,136 @@
+// Game ticks per second of a busy snake level, the frame loop headless on a virtual clock.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/file_utils.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "engine/render/null_renderer.h"
+#include "engine/store/settings.h"
+#include "game/kit/torvin_func.h"
+#include "game/shell/res_img.h"
+#include "game/shell/store_keys.h"
+#include "game/snake/eat_snake_scene.h"
+
+namespace {
+
+using game::EatSnakeScene;
+
+// A late level of the dark topic on the widest board: every pickup and champion
+// kind spawns, both drains run, and the long body follows the head round the board.
+constexpr int kTopic = 5;
+constexpr int kLevel = 40;
+
+class BusyLevel {
+  public:
+    BusyLevel() {
+        engine::Director::purge();
+        director = engine::Director::getInstance();
+        auto view = engine::GLView::createWithRect("bench", engine::Rect(0, 0, 450, 800));
+        view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
+        director->setOpenGLView(view);
+        director->setSettings(std::make_unique<engine::MemorySettings>());
+        director->setClock(std::make_unique<engine::VirtualClock>());
+        director->setAudioEngine(std::make_unique<engine::NullAudioEngine>());
+        director->setRenderer(std::make_unique<engine::NullRenderer>(engine::Size(450, 800)));
+        engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
+        engine::setLogSink([](const std::string&) {});
+        game::ResImg::getInstance()->prepare();
+        EatSnakeScene::resetProcessState();
+        game::Store store = game::Store::current();
+        store.setInt(game::keys::kTopicID, kTopic);
+        for (int skill = 1; skill <= 4; ++skill)
+            store.setInt(game::keys::skillLevel(1, kTopic, skill), 20);
+        restart();
+    }
+    ~BusyLevel() {
+        engine::setLogSink(nullptr);
+        engine::Director::purge();
+    }
+
+    // One frame of the loop, steering round the board and starting a new
+    // attempt whenever the level has ended.
+    void frame() {
+        if (layer->levelOver) {
+            ++levelsEnded;
+            restart();
+        }
+        steer();
+        director->mainLoopStep();
+    }
+
+    int levelsEnded = 0;
+    EatSnakeScene* layer = nullptr;
+
+  private:
+    void restart() {
+        EatSnakeScene::setLevel(kTopic, kLevel);
+        auto scene = EatSnakeScene::createScene();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        director->mainLoopStep();
+        for (const auto& child : scene->getChildren())
+            if (auto* l = dynamic_cast<EatSnakeScene*>(child.get())) layer = l;
+        // A large army: a long body and fights that the level survives for a while.
+        layer->setSoldiers(150);
+    }
+
+    // Steers clockwise round the board's edge cells: up the left column, right
+    // along the top row, down the right one and back along the bottom.
+    void steer() {
+        int n = layer->boardCells;
+        int c = layer->head->column, r = layer->head->row;
+        int want;
+        if (c <= 1 && r < n + 1)
+            want = 0;
+        else if (r >= n + 1 && c < n - 1)
+            want = 3;
+        else if (c >= n - 1 && r > 3)
+            want = 1;
+        else
+            want = 2;
+        if (layer->head->direction != want) tapToward(want);
+    }
+    // A tap three cells away along the heading, so a head caught mid-move still
+    // reads it the same way.
+    void tapToward(int heading) {
+        static constexpr int kDelta[4][2] = {{0, 3}, {0, -3}, {-3, 0}, {3, 0}};
+        float w = layer->cellWidth;
+        engine::Vec2 at = layer->head->getPosition();
+        engine::Vec2 p(at.x + kDelta[heading][0] * w, at.y + kDelta[heading][1] * w);
+        auto* events = director->getEventDispatcher();
+        events->dispatchTouch(engine::TouchPhase::Began, 1, p);
+        events->dispatchTouch(engine::TouchPhase::Ended, 1, p);
+    }
+
+    engine::Director* director = nullptr;
+};
+
+// One iteration is one second of game time (60 frames). The rate counters give
+// game ticks and game seconds per real second; the latter is the ratio to real time.
+void BM_BusySnakeLevel(benchmark::State& state) {
+    BusyLevel level;
+    double gameSeconds = 0, gameTicks = 0;
+    for (auto _ : state) {
+        for (int f = 0; f < 60; ++f) {
+            level.frame();
+            gameTicks += 1.0 / 60 / double(level.layer->tickInterval);
+        }
+        gameSeconds += 1;
+    }
+    state.counters["game_ticks"] = benchmark::Counter(gameTicks, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["objects"] = double(level.layer->objects.size());
+    state.counters["levels_ended"] = level.levelsEnded;
+}
+BENCHMARK(BM_BusySnakeLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

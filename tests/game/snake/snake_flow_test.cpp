@@ -1,0 +1,110 @@
+// From one level to the next through the real scenes: Next, Replay, the music guard and the plot.
+#include "tests/game/snake/snake_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class SnakeFlowTest : public SnakeLevelTest {
+  protected:
+    // Wins the running level at once (the first lesson needs 20 gold).
+    void winNow() {
+        layer->setGold(1000);
+        layer->setSoldiers(1000);
+        layer->enemyBeaten = layer->bossBeaten = 100000;
+        ticks(1);
+        ASSERT_TRUE(layer->levelOver);
+    }
+    // What the navigation does after a button: a new level scene on stage.
+    void rebuild() {
+        layer = nullptr;
+        scene = EatSnakeScene::createScene();
+        director->replaceScene(scene);
+        frames(1);
+        for (const auto& child : scene->getChildren())
+            if (auto* l = dynamic_cast<EatSnakeScene*>(child.get())) layer = l;
+        ASSERT_NE(layer, nullptr);
+    }
+    int musicStarts() const {
+        int n = 0;
+        for (const auto& c : audio->getCalls()) n += c.op == "playMusic";
+        return n;
+    }
+};
+
+TEST_F(SnakeFlowTest, NextPlaysTheFollowingLevelAndReplayTheSameOne) {
+    struct Case {
+        int level;
+        bool next;
+        int after;
+    } cases[] = {{5, true, 6}, {5, false, 5}, {47, true, 48}, {48, false, 48},
+                 // Next after the last level stores 49, which plays level 1.
+                 {48, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        start(3, c.level);
+        winNow();
+        if (c.next)
+            layer->kit->nextItemCallback(nullptr);
+        else
+            layer->kit->restartItemCallback(nullptr);
+        rebuild();
+        EXPECT_EQ(EatSnakeScene::getGameLevelNum(), c.after);
+        EXPECT_EQ(store().getInt(keys::kPlayLevelNum, 0), c.after);
+        EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, true));
+        TearDown();
+    }
+}
+
+TEST_F(SnakeFlowTest, ALostLevelIsPlayedAgainAfterATap) {
+    start(2, 17);
+    layer->setSoldiers(-1);
+    ticks(1);
+    ASSERT_TRUE(layer->levelOver);
+    rebuild();
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 17);
+    EXPECT_FALSE(layer->levelOver);
+    EXPECT_EQ(layer->gold(), 0);
+}
+
+TEST_F(SnakeFlowTest, AReplayKeepsTheMusicAndTheLevelAfterStartsItAgain) {
+    start(4, 3);
+    EXPECT_EQ(musicStarts(), 1);
+    EXPECT_EQ(audio->getCurrentMusic(), "ResAudio/bgm_God.mp3");
+    winNow();
+    EXPECT_EQ(EatSnakeScene::getFirstCome(), 1);
+    layer->kit->restartItemCallback(nullptr);
+    rebuild();
+    EXPECT_EQ(musicStarts(), 1);
+    EXPECT_EQ(EatSnakeScene::getFirstCome(), 2);
+    EXPECT_TRUE(logged("firstCome = 1"));
+    rebuild();
+    EXPECT_EQ(musicStarts(), 2);
+
+    // Back from a reward level the music starts even right after a level end.
+    winNow();
+    store().setBool(keys::kIsJustFinishRewardLevel, true);
+    rebuild();
+    EXPECT_EQ(musicStarts(), 3);
+    EXPECT_FALSE(store().getBool(keys::kIsJustFinishRewardLevel, true));
+}
+
+TEST_F(SnakeFlowTest, TheOpeningPlotIsLookedUpOnlyOnTheFrontierLevel) {
+    start(1, 1);
+    EXPECT_TRUE(logged("plotNum[i][0] == 10101"));
+    EXPECT_TRUE(logged("gameStart plot 10101"));
+    TearDown();
+    SetUp();
+    store().setInt(keys::levelStart(1, 1), 5);
+    start(1, 1);
+    EXPECT_FALSE(logged("gameStart plot 10101"));
+    TearDown();
+    SetUp();
+    store().setInt(keys::levelStart(1, 1), 5);
+    start(1, 5);
+    EXPECT_TRUE(logged("gameStart plot 10501"));
+    EXPECT_FALSE(logged("gameStart plot 10551"));
+}
+
+}  // namespace
+}  // namespace game::testing
