@@ -3,7 +3,6 @@
 #include "engine/nodes/label.h"
 
 #include <SDL_ttf.h>
-
 #include <strings.h>
 
 #include <algorithm>
@@ -151,8 +150,8 @@ std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& file) {
         if (parseBitmapFont(*text, *data, &error) && data->lineHeight > 0) {
             result = data;
         } else {
-            log("Label: bitmap font \"%s\" is damaged (%s); its labels show nothing",
-                file.c_str(), error.empty() ? "no line height" : error.c_str());
+            log("Label: bitmap font \"%s\" is damaged (%s); its labels show nothing", file.c_str(),
+                error.empty() ? "no line height" : error.c_str());
         }
     }
     cache[file] = result;
@@ -224,16 +223,22 @@ struct Label::Impl {
     }
     float lineOffset(float boxW, float lineW) const {
         switch (hAlign) {
-            case TextHAlignment::Center: return (boxW - lineW) / 2;
-            case TextHAlignment::Right: return boxW - lineW;
-            default: return 0;
+            case TextHAlignment::Center:
+                return (boxW - lineW) / 2;
+            case TextHAlignment::Right:
+                return boxW - lineW;
+            default:
+                return 0;
         }
     }
     float blockOffset(float boxH, float textH) const {  // from the top
         switch (vAlign) {
-            case TextVAlignment::Center: return (boxH - textH) / 2;
-            case TextVAlignment::Bottom: return boxH - textH;
-            default: return 0;
+            case TextVAlignment::Center:
+                return (boxH - textH) / 2;
+            case TextVAlignment::Bottom:
+                return boxH - textH;
+            default:
+                return 0;
         }
     }
 
@@ -418,8 +423,9 @@ Size Label::Impl::layoutBitmapFont(const std::string& text) {
         for (size_t k = b; k < e; ++k) {
             if (k > b) pen += float(kerning(glyphs[k - 1], glyphs[k]));
             const BitmapFontChar& c = font.chars.at(int(glyphs[k]));
-            Texture2D* page = c.page >= 0 && size_t(c.page) < pages.size() ? pages[size_t(c.page)].get()
-                                                                            : nullptr;
+            Texture2D* page = c.page >= 0 && size_t(c.page) < pages.size()
+                                  ? pages[size_t(c.page)].get()
+                                  : nullptr;
             if (c.width > 0 && c.height > 0 && page && !page->isPlaceholder()) {
                 GlyphQuad q;
                 q.rect = Rect(pen + float(c.xoffset), top - float(c.yoffset + c.height),
@@ -451,9 +457,9 @@ Size Label::Impl::layoutCharMap(const std::string& text) {
             if (index >= long(cols) * long(rows)) continue;
             GlyphQuad q;
             q.rect = Rect(float(cells * itemWidth), 0, float(itemWidth), float(itemHeight));
-            q.texRect = Rect(float(int(index % cols) * itemWidth),
-                             float(int(index / cols) * itemHeight), float(itemWidth),
-                             float(itemHeight));
+            q.texRect =
+                Rect(float(int(index % cols) * itemWidth), float(int(index / cols) * itemHeight),
+                     float(itemWidth), float(itemHeight));
             q.texture = atlas.get();
             quads.push_back(q);
         } else if (c > 0x7F) {
@@ -500,7 +506,8 @@ Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& font
                                 TextVAlignment v) {
     Ptr<Label> label(new Label());
     label->fontSize = fontSize;
-    label->impl->dimensions = Size(std::max(0.f, dimensions.width), std::max(0.f, dimensions.height));
+    label->impl->dimensions =
+        Size(std::max(0.f, dimensions.width), std::max(0.f, dimensions.height));
     label->impl->hAlign = h;
     label->impl->vAlign = v;
     label->impl->openTrueType(fontFile, fontSize);
@@ -559,9 +566,15 @@ Ptr<Label> Label::createWithCharMap(const std::string& pngFile, int itemWidth, i
 void Label::updateContent() {
     Size size;
     switch (impl->kind) {
-        case LabelKind::TrueType: size = impl->layoutTrueType(text); break;
-        case LabelKind::BitmapFont: size = impl->layoutBitmapFont(text); break;
-        case LabelKind::CharMap: size = impl->layoutCharMap(text); break;
+        case LabelKind::TrueType:
+            size = impl->layoutTrueType(text);
+            break;
+        case LabelKind::BitmapFont:
+            size = impl->layoutBitmapFont(text);
+            break;
+        case LabelKind::CharMap:
+            size = impl->layoutCharMap(text);
+            break;
     }
     Node::setContentSize(size);
 }

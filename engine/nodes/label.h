@@ -17,7 +17,7 @@ enum class TextVAlignment { Top, Center, Bottom };
 // dimensions). Unknown characters are skipped; a missing font logs once and
 // shows nothing.
 class Label : public Node {
-public:
+  public:
     static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                     float fontSize, const Size& dimensions = Size(),
                                     TextHAlignment h = TextHAlignment::Left,
@@ -59,7 +59,7 @@ public:
 
     ~Label() override;
 
-protected:
+  protected:
     Label();
     void updateContent();
     struct Impl;

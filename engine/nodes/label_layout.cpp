@@ -1,6 +1,8 @@
 // Label text layout: UTF-8 code points and the greedy line breaker shared by every font kind.
 #include "engine/nodes/label_layout.h"
 
+#include <string_view>
+
 namespace engine::textlayout {
 
 std::u32string decodeUtf8(const std::string& text) {
@@ -74,36 +76,22 @@ bool isBreakingSpace(char32_t c) {
 }
 
 bool isCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) ||    // radicals, CJK punctuation, kana, Han
-           (c >= 0xAC00 && c <= 0xD7AF) ||    // hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-           (c >= 0xFE30 && c <= 0xFE4F) ||    // compatibility forms
-           (c >= 0xFF00 && c <= 0xFFEF) ||    // full-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);    // extension planes
+    return (c >= 0x2E80 && c <= 0x9FFF) ||  // radicals, CJK punctuation, kana, Han
+           (c >= 0xAC00 && c <= 0xD7AF) ||  // hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||  // compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);  // extension planes
 }
 
 bool isNoLineStart(char32_t c) {
-    switch (c) {
-        case ',': case '.': case ';': case ':': case '!': case '?': case ')': case ']':
-        case '}': case '%':
-        case U'，': case U'。': case U'、': case U'；': case U'：': case U'？': case U'！':
-        case U'）': case U'》': case U'」': case U'』': case U'】': case U'〉': case U'”':
-        case U'’': case U'…': case U'·': case U'～':
-            return true;
-        default:
-            return false;
-    }
+    static constexpr std::u32string_view kClosing = U",.;:!?)]}%，。、；：？！）》」』】〉”’…·～";
+    return kClosing.find(c) != std::u32string_view::npos;
 }
 
 bool isNoLineEnd(char32_t c) {
-    switch (c) {
-        case '(': case '[': case '{':
-        case U'（': case U'《': case U'「': case U'『': case U'【': case U'〈': case U'“':
-        case U'‘':
-            return true;
-        default:
-            return false;
-    }
+    static constexpr std::u32string_view kOpening = U"([{（《「『【〈“‘";
+    return kOpening.find(c) != std::u32string_view::npos;
 }
 
 namespace {
@@ -117,10 +105,16 @@ struct Unit {
 
 class Breaker {
   public:
-    Breaker(const std::u32string& text, size_t begin, size_t end, float maxWidth,
-            bool anywhere, const MeasureFn& measure)
-        : text(text), end(end), maxWidth(maxWidth), anywhere(anywhere), measure(measure),
-          lineBegin(begin), lineEnd(begin), cursor(begin) {}
+    Breaker(const std::u32string& text, size_t begin, size_t end, float maxWidth, bool anywhere,
+            const MeasureFn& measure)
+        : text(text),
+          end(end),
+          maxWidth(maxWidth),
+          anywhere(anywhere),
+          measure(measure),
+          lineBegin(begin),
+          lineEnd(begin),
+          cursor(begin) {}
 
     std::vector<std::pair<size_t, size_t>> run() {
         size_t i = lineBegin;
@@ -210,8 +204,8 @@ class Breaker {
 }  // namespace
 
 std::vector<std::pair<size_t, size_t>> wrapParagraph(const std::u32string& text, size_t begin,
-                                                     size_t end, float maxWidth,
-                                                     bool breakAnywhere, const MeasureFn& measure) {
+                                                     size_t end, float maxWidth, bool breakAnywhere,
+                                                     const MeasureFn& measure) {
     if (end > text.size()) end = text.size();
     if (begin > end) begin = end;
     return Breaker(text, begin, end, maxWidth, breakAnywhere, measure).run();

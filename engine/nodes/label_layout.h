@@ -32,7 +32,7 @@ using MeasureFn = std::function<float(size_t begin, size_t end)>;
 // trailing spaces trimmed; spaces that started a wrapped line are dropped. An
 // empty paragraph gives one empty line.
 std::vector<std::pair<size_t, size_t>> wrapParagraph(const std::u32string& text, size_t begin,
-                                                     size_t end, float maxWidth,
-                                                     bool breakAnywhere, const MeasureFn& measure);
+                                                     size_t end, float maxWidth, bool breakAnywhere,
+                                                     const MeasureFn& measure);
 
 }  // namespace engine::textlayout
