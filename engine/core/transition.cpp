@@ -176,7 +176,7 @@ void TransitionJumpZoom::buildRenderQueue(RenderQueue& queue) {
     float hopHeight = s.width / 4;
     constexpr int kHops = 2;
 
-    if (outScene && p < 1) {
+    if (outScene && p < 0.5f) {  // after half-way it is off screen
         float scale = 1, x = 0, y = 0;
         if (p < 0.25f) {
             scale = 1 - 0.5f * (p / 0.25f);

@@ -1,0 +1,320 @@
+// The director: scene changes on the next frame, push and pop, transitions keeping the old scene
+// alive until they end, background pauses, the fixed-width view.
+#include <memory>
+
+#include "engine/actions/actions.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/transition.h"
+#include "tests/engine/core/engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using namespace engine;
+
+// A scene that logs its lifecycle into a shared list and counts its timer.
+class LoggingScene : public Scene {
+public:
+    static Ptr<LoggingScene> create(const std::string& name, std::vector<std::string>* log,
+                                    int* destroyed = nullptr) {
+        Ptr<LoggingScene> s(new LoggingScene());
+        s->name = name;
+        s->log = log;
+        s->destroyed = destroyed;
+        s->schedule([p = s.get()](float) { ++p->ticks; }, 0.1f, "tick");
+        return s;
+    }
+    const char* getClassName() const override { return "LoggingScene"; }
+    void onEnter() override {
+        Scene::onEnter();
+        log->push_back(name + " enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        log->push_back(name + " shown");
+    }
+    void onExitTransitionDidStart() override {
+        Scene::onExitTransitionDidStart();
+        log->push_back(name + " leaving");
+    }
+    void onExit() override {
+        Scene::onExit();
+        log->push_back(name + " exit");
+    }
+    void cleanup() override {
+        Scene::cleanup();
+        log->push_back(name + " cleanup");
+    }
+    ~LoggingScene() override {
+        if (destroyed) ++*destroyed;
+    }
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    int* destroyed = nullptr;
+    int ticks = 0;
+};
+
+using Log = std::vector<std::string>;
+
+class DirectorTest : public EngineTest {
+protected:
+    Log log;
+    int destroyed = 0;
+};
+
+TEST_F(DirectorTest, ReplaceTakesEffectNextFrameAndDropsTheOldScene) {
+    {
+        auto a = LoggingScene::create("a", &log, &destroyed);
+        director->runWithScene(a);
+    }
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    runFrames(1);
+    EXPECT_EQ(log, (Log{"a enter", "a shown"}));
+    auto b = LoggingScene::create("b", &log);
+    director->replaceScene(b);
+    EXPECT_STREQ(director->getRunningScene()->getClassName(), "LoggingScene");
+    EXPECT_EQ(static_cast<LoggingScene*>(director->getRunningScene())->name, "a");
+    runFrames(1);
+    EXPECT_EQ(director->getRunningScene(), b.get());
+    EXPECT_EQ(log, (Log{"a enter", "a shown", "a leaving", "a exit", "a cleanup", "b enter",
+                        "b shown"}));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+}
+
+TEST_F(DirectorTest, PushKeepsTheLowerSceneAsItWasAndPausedAndPopResumesIt) {
+    auto a = LoggingScene::create("a", &log, &destroyed);
+    auto mover = Node::create();
+    a->addChild(mover);
+    director->runWithScene(a);
+    runFrames(1);
+    mover->runAction(MoveBy::create(1, {60, 0}));
+    runFrames(30);
+    int ticksBefore = a->ticks;
+    {
+        auto b = LoggingScene::create("b", &log, &destroyed);
+        director->pushScene(b);
+    }
+    runFrames(60);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    // Nothing of the lower scene moved, ticked or was cleaned up.
+    EXPECT_NEAR(mover->getPositionX(), 30, 1e-3);
+    EXPECT_EQ(a->ticks, ticksBefore);
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 1u);
+    EXPECT_TRUE(a->isScheduled("tick"));
+    EXPECT_FALSE(a->isRunning());
+    director->popScene();
+    runFrames(30);
+    EXPECT_EQ(director->getRunningScene(), a.get());
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 60);
+    EXPECT_EQ(a->ticks, ticksBefore + 5);
+    EXPECT_EQ(destroyed, 1);  // the popped scene
+    EXPECT_EQ(log, (Log{"a enter", "a shown", "a leaving", "a exit", "b enter", "b shown",
+                        "b leaving", "b exit", "b cleanup", "a enter", "a shown"}));
+    // Popping the last scene ends the application.
+    director->popScene();
+    EXPECT_TRUE(director->isEnding());
+}
+
+TEST_F(DirectorTest, ListenersOfAPushedOverSceneHearNothing) {
+    auto a = Scene::create();
+    int heard = 0;
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) { return ++heard, true; };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, a);
+    director->runWithScene(a);
+    runFrames(1);
+    director->pushScene(Scene::create());
+    runFrames(1);
+    director->getEventDispatcher()->dispatchTouch(TouchPhase::Began, 1, {});
+    EXPECT_EQ(heard, 0);
+    director->popScene();
+    runFrames(1);
+    director->getEventDispatcher()->dispatchTouch(TouchPhase::Began, 2, {});
+    EXPECT_EQ(heard, 1);
+}
+
+// Tags of the quads a transition frame draws (QuadNode tags), in order, and the first alpha.
+struct Frame {
+    std::vector<int> tags;
+    std::vector<uint8_t> alphas;
+    std::vector<Vec2> firstCorners;
+};
+
+class TransitionTest : public DirectorTest {
+protected:
+    // Old scene "a" with a 480 x 320 quad tagged 1; new scene "b" with one tagged 2.
+    void SetUp() override {
+        DirectorTest::SetUp();
+        a = LoggingScene::create("a", &log, &destroyed);
+        auto qa = QuadNode::create(480, 320);
+        qa->setTag(1);
+        a->addChild(qa);
+        b = LoggingScene::create("b", &log, &destroyed);
+        auto qb = QuadNode::create(480, 320);
+        qb->setTag(2);
+        b->addChild(qb);
+        director->runWithScene(a);
+        runFrames(1);
+        log.clear();
+    }
+    Frame frame() {
+        RenderQueue q;
+        director->buildRenderQueue(q);
+        Frame f;
+        for (const auto& c : q.getCommands()) {
+            f.tags.push_back(c.texture ? -1 : int(c.texRect.origin.x));
+            f.alphas.push_back(c.color.a);
+        }
+        if (!q.getCommands().empty())
+            f.firstCorners.assign(q.getCommands()[0].corners, q.getCommands()[0].corners + 4);
+        return f;
+    }
+    Ptr<LoggingScene> a, b;
+};
+
+TEST_F(TransitionTest, OldSceneLivesAndRunsUntilTheTransitionEnds) {
+    struct Case {
+        const char* name;
+        std::function<Ptr<Scene>(float, Scene*)> make;
+    };
+    const Case cases[] = {
+        {"fade", [](float t, Scene* s) { return Ptr<Scene>(TransitionFade::create(t, s)); }},
+        {"cross-fade",
+         [](float t, Scene* s) { return Ptr<Scene>(TransitionCrossFade::create(t, s)); }},
+        {"jump-zoom",
+         [](float t, Scene* s) { return Ptr<Scene>(TransitionJumpZoom::create(t, s)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director->purge();
+        SetUp();
+        destroyed = 0;
+        LoggingScene* old = a.get();
+        a.reset();  // the director holds the only reference now
+        director->replaceScene(c.make(0.5f, b));
+        runFrames(1);
+        EXPECT_TRUE(director->isInTransition());
+        EXPECT_EQ(log, (Log{"a leaving", "b enter"}));
+        int ticks = old->ticks;
+        runFrames(28);  // 29 of 30 frames
+        EXPECT_EQ(destroyed, 0);
+        EXPECT_GT(old->ticks, ticks);  // still running under the transition
+        EXPECT_TRUE(old->isRunning());
+        EXPECT_TRUE(director->getEventDispatcher()->isSuspended());
+        runFrames(1);
+        EXPECT_FALSE(director->isInTransition());
+        EXPECT_EQ(director->getRunningScene(), b.get());
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(log, (Log{"a leaving", "b enter", "a exit", "a cleanup", "b shown"}));
+        EXPECT_FALSE(director->getEventDispatcher()->isSuspended());
+        EXPECT_EQ(frame().tags, (std::vector<int>{2}));
+    }
+}
+
+TEST_F(TransitionTest, FadeGoesThroughTheColour) {
+    // A transition's first frame is the one that starts it.
+    director->replaceScene(TransitionFade::create(1.0f, b));
+    runFrames(15);  // a quarter: the old scene half covered
+    Frame f = frame();
+    ASSERT_EQ(f.tags, (std::vector<int>{1, 0}));
+    EXPECT_NEAR(f.alphas[1], 128, 3);
+    runFrames(15);  // half-way: all colour
+    f = frame();
+    EXPECT_EQ(f.tags.back(), 0);
+    EXPECT_GE(f.alphas.back(), 253);
+    runFrames(15);
+    f = frame();
+    ASSERT_EQ(f.tags, (std::vector<int>{2, 0}));
+    EXPECT_NEAR(f.alphas[1], 128, 3);
+}
+
+TEST_F(TransitionTest, CrossFadeDrawsTheOldSceneFadingOverTheNew) {
+    director->replaceScene(TransitionCrossFade::create(1.0f, b));
+    runFrames(15);
+    Frame f = frame();
+    ASSERT_EQ(f.tags, (std::vector<int>{2, 1}));
+    EXPECT_EQ(f.alphas[0], 255);
+    EXPECT_NEAR(f.alphas[1], 191, 3);
+}
+
+TEST_F(TransitionTest, JumpZoomShrinksTheOldAndGrowsTheNew) {
+    director->replaceScene(TransitionJumpZoom::create(1.0f, b));
+    Size s = director->getVisibleSize();
+    runFrames(8);  // the old scene shrinking about the centre: 1 - 0.5 * (8 / 15)
+    Frame f = frame();
+    ASSERT_EQ(f.tags.front(), 1);
+    EXPECT_NEAR(f.firstCorners[1].x - f.firstCorners[0].x, 352, 0.5f);
+    EXPECT_NEAR(f.firstCorners[0].x, 64, 0.5f);
+    runFrames(45);  // the new scene growing, between half and full size
+    f = frame();
+    ASSERT_EQ(f.tags, (std::vector<int>{2}));
+    float w = f.firstCorners[1].x - f.firstCorners[0].x;
+    EXPECT_GT(w, 240);
+    EXPECT_LT(w, 480);
+    EXPECT_NEAR((f.firstCorners[0].x + f.firstCorners[1].x) / 2, s.width / 2, 0.5f);
+}
+
+TEST_F(TransitionTest, ANewChangeCutsARunningTransitionShort) {
+    int cDestroyed = 0;
+    director->replaceScene(TransitionFade::create(1.0f, b));
+    runFrames(10);
+    director->replaceScene(LoggingScene::create("c", &log, &cDestroyed));
+    runFrames(1);
+    EXPECT_EQ(static_cast<LoggingScene*>(director->getRunningScene())->name, "c");
+    EXPECT_EQ(log, (Log{"a leaving", "b enter", "a exit", "a cleanup", "b shown", "b leaving",
+                        "b exit", "b cleanup", "c enter", "c shown"}));
+    EXPECT_FALSE(director->getEventDispatcher()->isSuspended());
+}
+
+TEST_F(TransitionTest, PushUnderATransitionKeepsTheLowerScene) {
+    director->pushScene(TransitionFade::create(0.5f, b));
+    runFrames(31);
+    EXPECT_EQ(director->getRunningScene(), b.get());
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_TRUE(a->isScheduled("tick"));  // not cleaned up
+    director->popScene();
+    runFrames(1);
+    EXPECT_EQ(director->getRunningScene(), a.get());
+    EXPECT_TRUE(a->isRunning());
+}
+
+TEST_F(DirectorTest, BackgroundStopsTimeAndForegroundResumes) {
+    auto s = startScene();
+    int ticks = 0;
+    s->schedule([&](float) { ++ticks; }, 0.5f, "t");
+    director->stopAnimation();
+    double t = director->getTotalTime();
+    runFrames(120);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(director->getTotalTime(), t);
+    director->startAnimation();
+    runFrames(30);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(DirectorTest, FixedWidthViewMapsWindowPixelsToDesignPoints) {
+    GLView* view = director->getOpenGLView();
+    // 450 x 800 pixels under a 480-wide design: 480 x 853.3 units visible.
+    EXPECT_FLOAT_EQ(director->getVisibleSize().width, 480);
+    EXPECT_NEAR(director->getVisibleSize().height, 853.33f, 0.01f);
+    EXPECT_EQ(director->getWinSize(), director->getVisibleSize());
+    EXPECT_EQ(view->frameToDesign({0, 800}), Vec2(0, 0));
+    Vec2 mid = view->frameToDesign({225, 400});
+    EXPECT_NEAR(mid.x, 240, 1e-3);
+    EXPECT_NEAR(mid.y, 426.67f, 1e-2);
+    Vec2 back = view->designToFrame(mid);
+    EXPECT_NEAR(back.x, 225, 1e-3);
+    EXPECT_NEAR(back.y, 400, 1e-3);
+    // A taller window later: the design keeps its size and gets bars above and below.
+    view->setFrameSize(450, 1000);
+    EXPECT_NEAR(director->getVisibleSize().height, 853.33f, 0.01f);
+    Rect vp = view->getViewportRect();
+    EXPECT_NEAR(vp.origin.y, 100, 0.01f);
+    EXPECT_NEAR(view->frameToDesign({225, 100}).y, 853.33f, 0.01f);
+    // Scenes made now cover the visible area.
+    EXPECT_EQ(Scene::create()->getContentSize(), director->getVisibleSize());
+}
+
+}  // namespace
+}  // namespace enginetest
