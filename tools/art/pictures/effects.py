@@ -216,7 +216,7 @@ def ripple():
     for f in range(n):
         t = (f + 1) / n
         cx, cy = f * FRAME + FRAME / 2, FRAME / 2
-        r = 10 + 32 * t
+        r = 8 + 28 * t
         w = 9 * (1 - t) + 2
         fade = 1 - t * 0.75
         ring = sub(cv.circle(cx, cy, r), cv.circle(cx, cy, max(0.1, r - w)))

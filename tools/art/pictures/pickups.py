@@ -10,11 +10,12 @@ from artlib.icons import (arrow, clock, coin, coin_stack, curved_arrow, gem, hel
 from artlib.registry import register
 from artlib.style import INK, ground_shadow, shade, sparkle, sticker
 
-S = 160  # board pieces are square; a cell is at most ~180 px on a 1080 px phone
+S = 160  # drawing units of a board piece; PX gives 128 px, about a 1080 px phone's cell
+PX = 0.8
 
 
 def _base(glow="#fff0a0", ground=True):
-    cv = Canvas(S, S, 4)
+    cv = Canvas(S, S, 4, PX)
     cv.add(glow, blur(cv.circle(80, 84, 52), cv.s(14)), 0.55)
     if ground:
         ground_shadow(cv, 80, 138, 46, 9, 0.4)
@@ -22,7 +23,7 @@ def _base(glow="#fff0a0", ground=True):
 
 
 def gold_coin_icon():
-    cv = Canvas(S, S, 4)
+    cv = Canvas(S, S, 4, PX)
     ground_shadow(cv, 80, 140, 44, 8, 0.35)
     coin(cv, 80, 78, 60)
     sparkle(cv, 42, 38, 16)
@@ -40,7 +41,7 @@ def soldier_icon(count=1):
         tip = cv.poly([(x + s * 0.55, y - s * 1.05), (x + s * 0.65, y - s * 0.8), (x + s * 0.45, y - s * 0.8)])
         sticker(cv, tip, "#dfe4ec", line=s * 0.03, depth=s * 0.03)
         body = cv.rect(x - s * 0.42, y + s * 0.2, x + s * 0.42, y + s * 0.75, s * 0.18)
-        sticker(cv, body, cv.vertical(y, y + s * 0.75, [(0, "#4a9a46"), (1, "#22561f")]), line=s * 0.04,
+        sticker(cv, body, cv.vertical(y, y + s * 0.75, [(0, "#4a7ad8"), (1, "#1a3a8a")]), line=s * 0.04,
                 depth=s * 0.05)
         face = cv.ellipse(x, y + s * 0.08, s * 0.28, s * 0.26)
         sticker(cv, face, "#f2c8a0", line=s * 0.035, depth=s * 0.04)
@@ -262,7 +263,7 @@ def up_down(up):
 
 def skill_burst():
     """The elves' strike / dodge: a green slash through whirling leaves."""
-    cv = Canvas(S, S, 4)
+    cv = Canvas(S, S, 4, PX)
     cv.add("#b6ffdc", blur(cv.circle(80, 80, 50), cv.s(16)), 0.7)
     slash = cv.poly([(18, 134), (128, 22), (146, 14), (140, 32), (34, 142)])
     cv.add("#ffffff", blur(slash, cv.s(5)), 0.8)
@@ -280,7 +281,7 @@ def skill_burst():
 
 
 def dizzy():
-    cv = Canvas(S, S, 4)
+    cv = Canvas(S, S, 4, PX)
     for i, (x, y, r) in enumerate([(44, 60, 22), (116, 56, 18), (80, 110, 20)]):
         st = cv.star(x, y, r, r * 0.45)
         cv.add("#fff6a0", blur(st, cv.s(6)), 0.6)
