@@ -17,17 +17,18 @@ from .ui_kit import (BTN_BLUE, BTN_GREEN, CJK, EN, EN_TITLE, GOLD, GOLD_HI, GOLD
 # ------------------------------------------------------------------ board
 
 def board():
-    """Shown 0.8 of the screen wide and about 130 units high: a wide gold-framed field."""
-    cv = picture(384, 134, px=2.25)
-    field = framed(cv, 4, 10, 380, 130, 16, ("#24407a", "#15244a", "#0c1430"), frame_w=7)
+    """Shown 0.8 of the screen wide and about 120 units high: a wide gold-framed field. The two
+    wells hold the earned amounts: the game puts each icon at 0.11 / 0.48 of the width and its
+    number at 0.33 / 0.67."""
+    cv = picture(384, 122, px=2.25)
+    field = framed(cv, 4, 10, 380, 118, 16, ("#24407a", "#15244a", "#0c1430"), frame_w=7)
     xx, yy = cv.grid()
     # faint diamond lattice on the field
     lat = (np.abs(((xx + yy) % 24) - 12) < 0.5) | (np.abs(((xx - yy) % 24) - 12) < 0.5)
     cv.paint("#6a8ad8", lat.astype(np.float32) * field, 0.10)
-    cv.add("#4a70c8", blur(cv.ellipse(192, 60, 150, 40), cv.s(24)) * field, 0.35)
-    # two recessed wells for the earned amounts
-    for cx in (128, 256):
-        well = cv.rect(cx - 58, 52, cx + 58, 86, 12)
+    cv.add("#4a70c8", blur(cv.ellipse(192, 56, 150, 36), cv.s(24)) * field, 0.35)
+    for x0, x1 in ((40, 170), (180, 304)):
+        well = cv.rect(x0, 45, x1, 77, 12)
         cv.paint("#08102a", well, 0.55)
         inner_shadow(cv, well, sigma=3, opacity=0.8, dy=1.5)
         cv.paint("#6a8ad8", sub(dilate(well, cv.s(1.2)), well), 0.5)
@@ -37,9 +38,9 @@ def board():
     gem_stud(cv, 192, 13, 5, "#2a8ad8")
     # bottom trim ornament
     for sx in (-1, 1):
-        pts = [(192 + sx * (20 + i * 6), 128 - 2 * math.sin(i * 0.5)) for i in range(14)]
+        pts = [(192 + sx * (20 + i * 6), 116 - 2 * math.sin(i * 0.5)) for i in range(14)]
         sticker(cv, cv.line(pts, 2.0), GOLD, line=0.8, depth=0.8)
-    gem_stud(cv, 192, 129, 4.5, "#d8302a")
+    gem_stud(cv, 192, 117, 4.5, "#d8302a")
     return cv.image()
 
 

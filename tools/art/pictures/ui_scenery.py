@@ -460,34 +460,34 @@ def serpent_front(cv, path_tail, path_head, s, face=-1):
 
 
 def game_title(lang):
-    """The main menu title: the name on a gilded plaque, swords crossed behind, the legion's serpent
-    coiling round it."""
+    """The main menu title: the name on a gilded plaque in the upper part of the picture, swords
+    crossed behind, the legion's serpent coiling below it (the menu lays a banner over the lower
+    part, so nothing that must be read is there)."""
     cv = Canvas(320, 140, 3, 2.25)
-    radial_rays(cv, 160, 70, 170, 20, "#ffe27a", 0.3)
-    sword(cv, 60, 136, 262, 6, 9)
-    sword(cv, 260, 136, 58, 6, 9)
-    plaque = cv.poly([(34, 28), (286, 28), (310, 70), (286, 112), (34, 112), (10, 70)])
+    radial_rays(cv, 160, 46, 170, 20, "#ffe27a", 0.3)
+    sword(cv, 70, 104, 252, 2, 8)
+    sword(cv, 250, 104, 68, 2, 8)
+    tail = bezier((40, 60), (10, 130), (190, 96), (280, 122), steps=70)
+    head = bezier((280, 122), (318, 122), (318, 60), (292, 22), steps=40)
+    plaque = cv.poly([(34, 10), (286, 10), (308, 46), (286, 82), (34, 82), (12, 46)])
     plaque = erode(dilate(plaque, cv.s(4)), cv.s(4))
     shadow(cv, plaque, 0, 4, 5, opacity=0.55)
     from .ui_kit import gold_frame
     gold_frame(cv, plaque, 5, ink_w=2.2)
-    cv.paint(cv.vertical(28, 112, [(0, "#2e4c9a"), (0.5, "#162a62"), (1, "#0a1438")]), plaque)
+    cv.paint(cv.vertical(10, 82, [(0, "#2e4c9a"), (0.5, "#162a62"), (1, "#0a1438")]), plaque)
     xx, yy = cv.grid()
     lat = ((np.abs(((xx + yy) % 14) - 7) < 0.4) | (np.abs(((xx - yy) % 14) - 7) < 0.4)).astype(np.float32)
     cv.paint("#8aa8ff", lat * plaque, 0.08)
     inner_shadow(cv, plaque, sigma=5, opacity=0.6, dy=1.5)
-    for x in (10, 310):
-        gem_stud(cv, x, 70, 6, "#d8302a")
-    gem_stud(cv, 160, 27, 5, "#2a8ad8")
+    for x in (12, 308):
+        gem_stud(cv, x, 46, 6, "#d8302a")
+    gem_stud(cv, 160, 9, 5, "#2a8ad8")
     if lang == "eng":
-        name_lettering(cv, "SERPENT", EN_TITLE, 38, 160, 53, 250)
-        name_lettering(cv, "LEGION", EN_TITLE, 32, 160, 90, 200)
+        name_lettering(cv, "SERPENT LEGION", EN_TITLE, 34, 158, 46, 236)
     else:
-        name_lettering(cv, GAME_CN, CJK, 54, 160, 70, 250)
-    tail = bezier((22, 122), (90, 142), (200, 112), (288, 126), steps=70)
-    head = bezier((288, 126), (318, 124), (314, 72), (288, 46), steps=40)
+        name_lettering(cv, GAME_CN, CJK, 50, 158, 47, 230)
     serpent_front(cv, tail, head, 125, face=-1)
-    for (x, y, r) in ((40, 20, 7), (250, 132, 5), (270, 16, 5)):
+    for (x, y, r) in ((40, 8, 6), (232, 100, 5), (262, 6, 5)):
         sparkle(cv, x, y, r)
     return cv.image()
 
