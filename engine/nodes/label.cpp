@@ -202,6 +202,7 @@ struct Label::Impl {
 
     // TrueType: the label's font first, then the fallbacks.
     std::vector<TTF_Font*> fonts;
+    int pixelSize = 0;
     std::vector<TextLine> lines;
     int ascent = 0;
     int canvasW = 0, canvasH = 0;
@@ -306,14 +307,33 @@ Size Label::Impl::layoutTrueType(const std::string& text) {
         }
         return runs;
     };
-    auto measure = [&](size_t b, size_t e) {
+    auto exactWidth = [&](size_t b, size_t e) {
         float w = 0;
         for (const TextRun& r : runsOf(b, e)) w += float(r.width);
         return w;
     };
+    // The breaker only compares widths with the line width: a line whose summed
+    // advances stay an em short of it fits for sure, so only lines near the
+    // limit are shaped in full.
+    std::vector<float> advanceBefore(glyphs.size() + 1, 0);
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+        int advance = 0;
+        if (glyphs[k] != U'\n') {
+            TTF_GlyphMetrics32(fonts[size_t(fontOf[k])], glyphs[k], nullptr, nullptr, nullptr,
+                               nullptr, &advance);
+        }
+        advanceBefore[k + 1] = advanceBefore[k] + float(advance);
+    }
+    const float wrap = wrapWidth();
+    const float slack = float(std::max(4, pixelSize));
+    auto measure = [&](size_t b, size_t e) {
+        float estimate = advanceBefore[e] - advanceBefore[b];
+        if (estimate + slack < wrap) return estimate;
+        return exactWidth(b, e);
+    };
     std::set<int> used{0};
     int textW = 0;
-    for (auto [b, e] : breakLines(glyphs, wrapWidth(), breakAnywhere, measure)) {
+    for (auto [b, e] : breakLines(glyphs, wrap, breakAnywhere, measure)) {
         TextLine line;
         line.runs = runsOf(b, e);
         for (const TextRun& r : line.runs) {
@@ -344,6 +364,37 @@ Size Label::Impl::layoutTrueType(const std::string& text) {
     return box;
 }
 
+namespace {
+
+// Takes the alpha of a rendered run into the canvas at (x, y), clipped; true if any ink landed.
+bool inkSurface(SDL_Surface* s, int x, int y, std::vector<uint8_t>& canvas, int canvasW,
+                int canvasH) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->BytesPerPixel != 4 || f->Amask == 0) return false;
+    int sx0 = std::max(0, -x), sx1 = std::min(s->w, canvasW - x);
+    int sy0 = std::max(0, -y), sy1 = std::min(s->h, canvasH - y);
+    if (sx0 >= sx1 || sy0 >= sy1) return false;
+    bool inked = false;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int sy = sy0; sy < sy1; ++sy) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + sy * s->pitch;
+        uint8_t* out = canvas.data() + (size_t(y + sy) * size_t(canvasW) + size_t(x + sx0)) * 4 + 3;
+        for (int sx = sx0; sx < sx1; ++sx, out += 4) {
+            uint32_t px;
+            std::memcpy(&px, row + sx * 4, sizeof px);
+            uint8_t a = uint8_t((px & f->Amask) >> f->Ashift);
+            if (a > *out) {
+                *out = a;
+                inked = true;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return inked;
+}
+
+}  // namespace
+
 // Draws the laid-out lines into one white texture; the label colour tints it when drawn.
 void Label::Impl::render() {
     renderDirty = false;
@@ -362,25 +413,7 @@ void Label::Impl::render() {
             SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), {255, 255, 255, 255});
             if (!s) continue;
             int y0 = line.top + ascent - TTF_FontAscent(font);
-            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-            const SDL_PixelFormat* f = s->format;
-            for (int sy = 0; sy < s->h; ++sy) {
-                int cy = y0 + sy;
-                if (cy < 0 || cy >= canvasH) continue;
-                const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + sy * s->pitch;
-                for (int sx = 0; sx < s->w; ++sx) {
-                    int cx = runX + sx;
-                    if (cx < 0 || cx >= canvasW) continue;
-                    uint32_t px;
-                    std::memcpy(&px, row + sx * f->BytesPerPixel, sizeof px);
-                    uint8_t a = uint8_t((px & f->Amask) >> f->Ashift);
-                    if (!a) continue;
-                    uint8_t& dst = pixels[(size_t(cy) * size_t(canvasW) + size_t(cx)) * 4 + 3];
-                    dst = std::max(dst, a);
-                    inked = true;
-                }
-            }
-            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            inked = inkSurface(s, runX, y0, pixels, canvasW, canvasH) || inked;
             SDL_FreeSurface(s);
         }
     }
@@ -491,6 +524,7 @@ void Label::Impl::openTrueType(const std::string& fontFile, float fontSize) {
     kind = LabelKind::TrueType;
     file = fontFile;
     int pixels = std::clamp(int(std::lround(fontSize)), 1, kMaxFontPixels);
+    pixelSize = pixels;
     FontLibrary& library = FontLibrary::instance();
     TTF_Font* primary = library.open(fontFile, pixels, false);
     if (!primary) return;
