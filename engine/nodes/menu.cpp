@@ -140,7 +140,9 @@ Ptr<MenuItemImage> MenuItemImage::create(const std::string& normalFile,
                                          const std::string& disabledFile, Callback cb) {
     Ptr<MenuItemImage> item(new MenuItemImage());
     item->setNormalImage(Sprite::create(normalFile));
-    if (!selectedFile.empty()) item->setSelectedImage(Sprite::create(selectedFile));
+    // The same picture for both looks needs no second sprite.
+    if (!selectedFile.empty() && selectedFile != normalFile)
+        item->setSelectedImage(Sprite::create(selectedFile));
     if (!disabledFile.empty()) item->setDisabledImage(Sprite::create(disabledFile));
     item->setCallback(std::move(cb));
     return item;
