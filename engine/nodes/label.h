@@ -12,10 +12,11 @@ namespace engine {
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
-// The label lays its text out into glyph quads whenever the text or the layout
-// settings change; its content size is the laid-out text's (or the given
-// dimensions). Unknown characters are skipped; a missing font logs once and
-// shows nothing.
+// The label lays its text out whenever the text or the layout settings change
+// (TrueType text is drawn into one texture at the next draw, bitmap-font and
+// digit-strip text become glyph quads); its content size is the laid-out
+// text's, or the given dimensions. The anchor is the centre. Unknown
+// characters are skipped; a missing font logs once and shows nothing.
 class Label : public Node {
   public:
     static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
@@ -25,18 +26,21 @@ class Label : public Node {
     static Ptr<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
                                        TextHAlignment h = TextHAlignment::Left,
                                        float maxLineWidth = 0);
-    // System font names ("Arial", ...) map to bundled TrueType fonts.
+    // System font names ("Arial", ...) map to bundled TrueType fonts through
+    // "fonts/system-fonts.txt"; an unknown name takes its "default" entry.
     static Ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
                                            float fontSize, const Size& dimensions = Size(),
                                            TextHAlignment h = TextHAlignment::Left,
                                            TextVAlignment v = TextVAlignment::Top);
-    // Digit strip: one row of cells itemWidth × itemHeight, the first cell is startChar.
+    // Digit strip: one row of cells itemWidth × itemHeight, the first cell is startChar
+    // (further rows, if the picture has them, continue the sequence).
     static Ptr<Label> createWithCharMap(const std::string& pngFile, int itemWidth, int itemHeight,
                                         int startChar);
     const char* getClassName() const override;
 
     // TrueType fonts tried, in order, for characters the label's own font lacks
-    // (by default the bundled Chinese font, then the Latin one).
+    // (by default the bundled Chinese font, then the Latin one); applies to
+    // labels created afterwards.
     static void setFallbackFonts(std::vector<std::string> fontFiles);
 
     void setString(const std::string& text);
