@@ -45,10 +45,10 @@ def _glyph(cv, ch, cx, cy, cw, chh, top, bot, ink):
         r = chh * 0.08
         m = cv.circle(cx, cy + chh * 0.3, r)
     else:
-        size = chh * 0.98
-        fontname = "cond" if ch not in "/s" else "sans"
+        size = chh * 1.08
+        fontname = "sans"
         w = cv.text_width(ch, fontname, size)
-        room = cw - line * 2.6
+        room = cw - line * 2.2
         if w > room:
             size *= room / w
         m = cv.text(ch, fontname, size, cx, cy + chh * 0.02)

@@ -12,27 +12,28 @@ from artlib.style import INK, ground_shadow, shade, sparkle, sticker
 
 S = 160  # drawing units of a board piece; PX gives 128 px, about a 1080 px phone's cell
 PX = 0.8
+RES_PX = 0.6
 
 
-def _base(glow="#fff0a0", ground=True):
-    cv = Canvas(S, S, 4, PX)
+def _base(glow="#fff0a0", ground=True, px=PX):
+    cv = Canvas(S, S, 4, px)
     cv.add(glow, blur(cv.circle(80, 84, 52), cv.s(14)), 0.55)
     if ground:
         ground_shadow(cv, 80, 138, 46, 9, 0.4)
     return cv
 
 
-def gold_coin_icon():
-    cv = Canvas(S, S, 4, PX)
+def gold_coin_icon(px=PX):
+    cv = Canvas(S, S, 4, px)
     ground_shadow(cv, 80, 140, 44, 8, 0.35)
     coin(cv, 80, 78, 60)
     sparkle(cv, 42, 38, 16)
     return cv.image()
 
 
-def soldier_icon(count=1):
+def soldier_icon(count=1, px=PX):
     """Resource 2 and the soldier pickups: helmeted soldiers with spears."""
-    cv = _base("#c8e0ff")
+    cv = _base("#c8e0ff", px=px)
     spots = [(80, 84, 1.0)] if count == 1 else [(48, 92, 0.74), (112, 92, 0.74), (80, 80, 0.86)]
     for x, y, k in spots:
         s = 80 * k
@@ -292,8 +293,10 @@ def dizzy():
     return cv.image()
 
 
-register("eatSnakeImg/res1.png", gold_coin_icon)
-register("eatSnakeImg/res2.png", soldier_icon, 1)
+# The head-up bar scales its 31 px digits by the icon's own scale, so the resource
+# icons stay small enough (96 px) for the numbers beside them to read.
+register("eatSnakeImg/res1.png", gold_coin_icon, RES_PX)
+register("eatSnakeImg/res2.png", soldier_icon, 1, RES_PX)
 register("eatSnakeImg/snakeNodeFiles3.png", gem_icon)
 register("eatSnakeImg/snakeNodeFiles4.png", soldier_icon, 3)
 register("eatSnakeImg/snakeNodeFiles5.png", gold_pile, 10)
