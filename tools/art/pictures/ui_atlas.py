@@ -148,17 +148,24 @@ def reward_box(i, state):
     if not opened and state != "pressed":
         cv.add("#ffe27a", blur(cv.circle(32, 34, 24), cv.s(6)), 0.4)
     y0 = 30 + off
+    if opened:
+        # the lid stands open behind the box, its lining showing
+        lid = cv.poly([(11, y0 - 1), (53, y0 - 1), (50, y0 - 22), (14, y0 - 22)])
+        sticker(cv, lid, cv.vertical(y0 - 22, y0, [(0, shade(body_c, 1.1)), (1, shade(body_c, 0.6))]), line=1.8,
+                depth=1.5)
+        lining = cv.poly([(15, y0 - 2), (49, y0 - 2), (47, y0 - 18), (17, y0 - 18)])
+        cv.paint(shade(dark_c, 0.7), lining)
+        for x in (19, 45):
+            cv.paint(band_c, cv.rect(x - 2, y0 - 21, x + 2, y0 - 1))
     box = cv.rect(10, y0, 54, 54 + off, 3)
     sticker(cv, box, cv.vertical(y0, 54, [(0, shade(body_c, 1.2)), (1, shade(body_c, 0.55))]), line=1.8, depth=2)
     for x in (18, 46):
         band = cv.rect(x - 2.5, y0, x + 2.5, 54 + off)
         sticker(cv, band, band_c, line=0.8, depth=1)
     if opened:
-        inside = cv.poly([(10, y0), (54, y0), (50, y0 - 6), (14, y0 - 6)])
-        cv.paint("#1a0e06", inside)
-        lid = cv.poly([(12, y0 - 6), (52, y0 - 6), (56, y0 - 20), (8, y0 - 20)])
-        sticker(cv, lid, cv.vertical(y0 - 20, y0 - 6, [(0, shade(body_c, 0.9)), (1, shade(body_c, 0.5))]), line=1.8,
-                depth=1.5)
+        inside = cv.ellipse(32, y0 + 1, 21, 4)
+        cv.paint("#140a04", inside)
+        inner_shadow(cv, inside, sigma=1, opacity=0.8)
         img = cv.image()
         return ui.grey(img, 0.85, 0.8)
     lid = union(cv.rect(8, y0 - 14, 56, y0 + 1, 2), cv.ellipse(32, y0 - 13, 24, 6) * (cv.grid()[1] < y0 - 10))
