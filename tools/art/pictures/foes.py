@@ -70,8 +70,8 @@ BOSSES = {
                body="plate", body_col="#d8e4f0", trim="#6ab8f0", mood="angry", eyes="#3a9ae8", weapon="spear",
                wings=True, wing_col="#e8f0ff", aura="#8ad0ff", rays=True),
     # 4002 Solarch the Sun Tyrant
-    4002: dict(halo=True, hat="flames", hair=("long", "#f8d050"), beard=("long", "#f8d050"), body="plate",
-               body_col="#f2c840", trim="#ffffff", emblem="sun", mood="angry", eyes="#d86a1a", brow="#c88a20",
+    4002: dict(halo=True, hat="flames", hair=("long", "#ff8a2a"), beard=("long", "#ffb040"), body="plate",
+               body_col="#f4ecd8", trim="#f2c230", emblem="sun", mood="angry", eyes="#d86a1a", brow="#c8501a",
                weapon="trident", cape="#d8401a", aura="#ffb020", rays=True),
     # 5001 Nightmaw, a Void serpent that eats light
     5001: dict(head="dragon", skin="#2a1a3a", horn_col="#8a7ab8", eye_glow="#e06aff", body="plate",
