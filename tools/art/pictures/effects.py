@@ -6,7 +6,7 @@ import numpy as np
 from PIL import Image
 
 from artlib.canvas import Canvas, blur, dilate, erode, gloss, rot, sub, union
-from artlib.icons import arrow, check_mark, coin, coin_stack, helmet, shield, sword
+from artlib.icons import arrow, arrow_shape, check_mark, coin, coin_stack, helmet, shield, sword
 from artlib.registry import register
 from artlib.style import INK, glow_text, radial_rays, shade, sparkle, sticker
 from artlib.ui import button
@@ -272,11 +272,17 @@ def skill(i):
 
 
 def _up_icon(cv, cx, cy, s):
-    arrow(cv, cx, cy, s * 0.66, "up", "#ffffff", "#e8ffd0", line=s * 0.05)
+    # the same face as its pressed form, menuButton/btn_jp_1_1.png
+    fill = cv.vertical(cy - s * 0.4, cy + s * 0.4, [(0, "#ffffff"), (1, "#ffe070")])
+    m = arrow_shape(cv, cx - s * 0.1, cy, s * 0.7, "up")
+    sticker(cv, m, fill, line=s * 0.05, depth=s * 0.04)
+    plus = union(cv.rect(cx + s * 0.26, cy - s * 0.34, cx + s * 0.34, cy - s * 0.06, s * 0.02),
+                 cv.rect(cx + s * 0.16, cy - s * 0.24, cx + s * 0.44, cy - s * 0.16, s * 0.02))
+    sticker(cv, plus, fill, line=s * 0.05, depth=s * 0.04)
 
 
 def upgrade_button():
-    return button(160, 96, "#3aa83a", icon=_up_icon)
+    return button(150, 120, "#3aa83a", icon=_up_icon, radius=34)
 
 
 def skills_title():
