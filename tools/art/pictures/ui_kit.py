@@ -204,3 +204,11 @@ def laurel(cv, cx, cy, r, col="#5ab040", side=0, leaves=7, a0=200, a1=330):
 
 
 __all__ = [n for n in dir() if not n.startswith("_")]
+
+
+def edge_fade(cv, margin):
+    """Fades what is painted so far to nothing at the picture's edges (call right after glows and
+    rays, before the solid parts), so no glow ends in a hard line."""
+    xx, yy = cv.grid()
+    d = np.minimum(np.minimum(xx, cv.uw - xx), np.minimum(yy, cv.uh - yy))
+    cv.erase(1 - np.clip(d / margin, 0, 1) ** 1.5)

@@ -11,7 +11,7 @@ from artlib.style import INK, radial_rays, shade, sparkle, sticker
 from artlib import ui
 
 from .ui_kit import (BTN_BLUE, BTN_GOLD, BTN_GREEN, BTN_PURPLE, BTN_RED, CJK, EN, EN_TITLE, GOLD, GOLD_HI,
-                     GOLD_LO, NAVY, gold_frame, words)
+                     GOLD_LO, NAVY, edge_fade, gold_frame, words)
 
 WHITE = ("#ffffff", "#ffe070")
 
@@ -107,6 +107,7 @@ def fight_begin():
     """The big start button of the main menu: a banner shield with crossed swords."""
     cv = Canvas(440, 180, 3)
     radial_rays(cv, 220, 90, 220, 20, "#ffe27a", 0.25)
+    edge_fade(cv, 30)
     body = cv.rect(40, 34, 400, 150, 56)
     shadow(cv, body, 0, 8, 8, opacity=0.5)
     gold_frame(cv, body, 9, ink_w=3)

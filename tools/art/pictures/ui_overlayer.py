@@ -10,7 +10,7 @@ from artlib.registry import register
 from artlib.style import INK, radial_rays, shade, sparkle, sticker
 from artlib import ui
 
-from .ui_kit import (BTN_BLUE, BTN_GREEN, CJK, EN, EN_TITLE, GOLD, GOLD_HI, GOLD_LO, NAVY, NAVY_DEEP, framed,
+from .ui_kit import (edge_fade, BTN_BLUE, BTN_GREEN, CJK, EN, EN_TITLE, GOLD, GOLD_HI, GOLD_LO, NAVY, NAVY_DEEP, framed,
                      gem_stud, laurel, picture, ribbon, squash, words)
 
 
@@ -93,6 +93,7 @@ def title(text, font, win, cn):
     col = "#c8282a" if win else "#4a5a7a"
     if win:
         radial_rays(cv, 145, 40, 120, 18, "#ffe27a", 0.35)
+        edge_fade(cv, 22)
     ribbon(cv, 10, 280, 44, 42, col)
     fill = ("#ffffff", "#ffd040") if win else ("#f0f4ff", "#a8b8d8")
     size = 44 if cn else 36
@@ -148,6 +149,7 @@ def rank_picture(rank, variant):
     crest = variant % 2 == 0
     if rank >= 4:
         radial_rays(cv, cx, cy, 42, 12, "#ffe27a" if rank == 4 else "#e8d0ff", 0.35, phase=variant * 7)
+        edge_fade(cv, 10)
     if rank == 4 and variant >= 3 or rank == 5:
         from artlib.icons import wing
         wing(cv, cx - 18, cy - 2, 22, flip=False, col="#ffffff" if rank == 5 else "#ffe8c0", feathers=4)
@@ -202,6 +204,7 @@ def new_record():
     """A trophy with a NO.1 ribbon (replaces the rank picture on a new best)."""
     cv = picture(100, 84, px=2.25, ss=4)
     radial_rays(cv, 50, 36, 50, 16, "#ffe27a", 0.4)
+    edge_fade(cv, 16)
     cup = union(cv.poly([(28, 10), (72, 10), (68, 34), (58, 46), (42, 46), (32, 34)]),
                 cv.ellipse(50, 28, 22, 18) * (cv.grid()[1] > 20))
     for sx in (-1, 1):

@@ -10,7 +10,7 @@ from artlib.icons import shield, sword
 from artlib.registry import register
 from artlib.style import INK, radial_rays, shade, sparkle, sticker
 
-from .ui_kit import CJK, EN, EN_TITLE, GAME_CN, GAME_EN, GOLD, GOLD_HI, GOLD_LO, gem_stud, ribbon, words
+from .ui_kit import edge_fade, CJK, EN, EN_TITLE, GAME_CN, GAME_EN, GOLD, GOLD_HI, GOLD_LO, gem_stud, ribbon, words
 from .ui_screens import serpent_mark
 
 SW, SH = 480, 320      # the design screen; pictures are stretched to the visible size
@@ -47,18 +47,23 @@ def ridge(cv, base, amp, seed, fill, freq=1.0, sharp=0.0, opacity=1.0, haze=None
 
 
 def clouds(cv, seed, n, y0, y1, col="#ffffff", opacity=0.8, size=(30, 70), shade_col=None):
+    """Puffy storybook clouds: round lobes on a flat base, lit from above."""
     rng = np.random.default_rng(seed)
+    under = shade_col or "#b8c8e0"
     for _ in range(n):
         x, y = rng.uniform(-20, SW + 20), rng.uniform(y0, y1)
         w = rng.uniform(*size)
         m = cv.empty()
-        for k in range(5):
-            m = np.maximum(m, cv.ellipse(x + rng.uniform(-w, w) * 0.6, y + rng.uniform(-w, w) * 0.12,
-                                         w * rng.uniform(0.3, 0.55), w * rng.uniform(0.16, 0.26)))
-        m = blur(m, cv.s(2))
-        if shade_col:
-            cv.paint(shade_col, shift(m, 0, cv.s(3)), opacity * 0.6)
-        cv.paint(col, m, opacity)
+        lobes = rng.integers(4, 7)
+        for k in range(lobes):
+            t = (k + 0.5) / lobes
+            r = w * (0.16 + 0.16 * math.sin(t * math.pi)) * rng.uniform(0.85, 1.15)
+            m = np.maximum(m, cv.circle(x - w * 0.5 + w * t, y - r * 0.35, r))
+        m = m * (cv.grid()[1] < y + w * 0.1)
+        m = blur(m, cv.s(0.5))
+        top = y - w * 0.35
+        cv.paint(cv.vertical(top, y + w * 0.1, [(0, col), (0.55, col), (1, under)]), m, opacity)
+        cv.paint(under, sub(m, shift(m, 0, -cv.s(w * 0.05))), opacity * 0.5)
 
 
 def vignette(cv, strength=0.45):
@@ -97,8 +102,14 @@ def pine(cv, x, y, h, col):
     return m
 
 
-def castle(cv, x, base, s, wall="#c8ccd8", roof="#2a5ab8", trim=GOLD, banner="#2a5ab8", lit=True):
-    """A storybook castle standing on `base`, s = overall height."""
+def castle(cv, x, base, s, wall="#c8ccd8", roof="#2a5ab8", trim=GOLD, banner="#2a5ab8", lit=True,
+           hill="#5a8a3a"):
+    """A storybook castle standing on a hill top at `base`, s = overall height."""
+    if hill:
+        mound = union(cv.ellipse(x, base + s * 0.12, s * 0.85, s * 0.17),
+                      cv.rect(x - s * 0.85, base + s * 0.12, x + s * 0.85, base + s * 0.7))
+        cv.paint(cv.vertical(base - s * 0.05, base + s * 0.5, [(0, shade(hill, 1.15)), (1, shade(hill, 0.7))]), mound)
+        bevel(cv, mound, depth=s * 0.03, strength=0.25, dark=0.2)
     parts = []
     towers = [(-0.42, 0.55, 0.1), (-0.2, 0.8, 0.12), (0.0, 1.0, 0.14), (0.2, 0.8, 0.12), (0.42, 0.55, 0.1)]
     wallm = cv.rect(x - s * 0.45, base - s * 0.38, x + s * 0.45, base)
@@ -368,42 +379,6 @@ def bg_menu():
 
 # ---------------------------------------------------------------- titles and splash
 
-def title_emblem(cv, cx, cy, s):
-    """Shield, crossed swords and the serpent behind the game's name."""
-    radial_rays(cv, cx, cy, s * 1.1, 18, "#ffe27a", 0.3)
-    sword(cv, cx - s * 0.62, cy + s * 0.5, cx + s * 0.5, cy - s * 0.55, s * 0.07)
-    sword(cv, cx + s * 0.62, cy + s * 0.5, cx - s * 0.5, cy - s * 0.55, s * 0.07)
-    shield(cv, cx, cy, s * 0.6, field="#2a5ab8", rim=GOLD, emblem=None)
-    # serpent body sweeping behind the letters
-    pts = bezier((cx - s * 1.9, cy + s * 0.25), (cx - s * 0.8, cy - s * 0.5), (cx + s * 0.6, cy + s * 0.6),
-                 (cx + s * 1.9, cy - s * 0.2), steps=80)
-    widths = np.linspace(0.06, 0.15, len(pts))
-    body = cv.empty()
-    for (x, y), w in zip(pts, widths):
-        body = np.maximum(body, cv.circle(x, y, s * w))
-    sticker(cv, body, cv.vertical(cy - s * 0.6, cy + s * 0.6, [(0, "#9af07a"), (0.5, "#3aa83a"), (1, "#145a14")]),
-            line=s * 0.02, depth=s * 0.03)
-    xx, yy = cv.grid()
-    scales = ((np.sin(xx * 0.6 / (s / 60)) * np.sin(yy * 0.6 / (s / 60))) > 0.4).astype(np.float32)
-    cv.paint("#1e6a1a", scales * erode(body, cv.s(s * 0.02)), 0.3)
-    hx, hy = pts[-1]
-    head = cv.ellipse(hx + s * 0.08, hy - s * 0.02, s * 0.2, s * 0.14)
-    sticker(cv, head, cv.radial(hx, hy - s * 0.1, s * 0.3, [(0, "#b8ff9a"), (1, "#1e6a1a")]), line=s * 0.02,
-            depth=s * 0.03)
-    cv.paint("#ffe040", cv.ellipse(hx + s * 0.12, hy - s * 0.06, s * 0.04, s * 0.03))
-    cv.paint(INK, cv.ellipse(hx + s * 0.13, hy - s * 0.06, s * 0.012, s * 0.025))
-    tongue = union(cv.line([(hx + s * 0.26, hy + s * 0.02), (hx + s * 0.36, hy + s * 0.04)], s * 0.02),
-                   cv.line([(hx + s * 0.36, hy + s * 0.04), (hx + s * 0.41, hy + s * 0.0)], s * 0.015),
-                   cv.line([(hx + s * 0.36, hy + s * 0.04), (hx + s * 0.41, hy + s * 0.08)], s * 0.015))
-    cv.paint("#d8302a", tongue)
-    helm = cv.ellipse(hx + s * 0.06, hy - s * 0.1, s * 0.15, s * 0.09) * (cv.grid()[1] < hy - s * 0.08)
-    sticker(cv, helm, cv.vertical(hy - s * 0.2, hy - s * 0.08, [(0, "#ffffff"), (1, "#8a94a8")]), line=s * 0.015,
-            depth=s * 0.02)
-    plume = cv.poly([(hx, hy - s * 0.18), (hx - s * 0.1, hy - s * 0.34), (hx - s * 0.24, hy - s * 0.3),
-                     (hx - s * 0.06, hy - s * 0.14)])
-    sticker(cv, plume, "#d8302a", line=s * 0.015, depth=s * 0.015)
-
-
 def name_lettering(cv, text, font, size, cx, cy, room):
     """The game's name: gold letters with a red and a dark outline."""
     if cv.text_width(text, font, size) > room:
@@ -459,16 +434,15 @@ def serpent_front(cv, path_tail, path_head, s, face=-1):
     sticker(cv, plume, "#d8302a", line=s * 0.01, depth=s * 0.01)
 
 
-def game_title(lang):
+def game_title(lang, px=2.25):
     """The main menu title: the name on a gilded plaque in the upper part of the picture, swords
-    crossed behind, the legion's serpent coiling below it (the menu lays a banner over the lower
+    the legion's serpent coiling below it (the menu lays a banner over the lower
     part, so nothing that must be read is there)."""
-    cv = Canvas(320, 140, 3, 2.25)
-    radial_rays(cv, 160, 46, 170, 20, "#ffe27a", 0.3)
-    sword(cv, 70, 104, 252, 2, 8)
-    sword(cv, 250, 104, 68, 2, 8)
+    cv = Canvas(320, 140, 3, px)
+    radial_rays(cv, 160, 46, 150, 20, "#ffe27a", 0.3)
+    edge_fade(cv, 30)
     tail = bezier((40, 60), (10, 130), (190, 96), (280, 122), steps=70)
-    head = bezier((280, 122), (318, 122), (318, 60), (292, 22), steps=40)
+    head = bezier((280, 122), (316, 122), (316, 62), (288, 34), steps=40)
     plaque = cv.poly([(34, 10), (286, 10), (308, 46), (286, 82), (34, 82), (12, 46)])
     plaque = erode(dilate(plaque, cv.s(4)), cv.s(4))
     shadow(cv, plaque, 0, 4, 5, opacity=0.55)
@@ -483,9 +457,9 @@ def game_title(lang):
         gem_stud(cv, x, 46, 6, "#d8302a")
     gem_stud(cv, 160, 9, 5, "#2a8ad8")
     if lang == "eng":
-        name_lettering(cv, "SERPENT LEGION", EN_TITLE, 34, 158, 46, 236)
+        name_lettering(cv, "SERPENT LEGION", EN_TITLE, 36, 150, 46, 240)
     else:
-        name_lettering(cv, GAME_CN, CJK, 50, 158, 47, 230)
+        name_lettering(cv, GAME_CN, CJK, 50, 150, 47, 226)
     serpent_front(cv, tail, head, 125, face=-1)
     for (x, y, r) in ((40, 8, 6), (232, 100, 5), (262, 6, 5)):
         sparkle(cv, x, y, r)
@@ -493,25 +467,27 @@ def game_title(lang):
 
 
 def splash():
-    """The loading screen picture: the legion's crest over the menu dawn, both names, room below for the caption."""
+    """The loading screen picture: the title plaque over a night sky, the Chinese name under it,
+    and a dark floor for the loading caption and percentage."""
     cv = scene()
     sky(cv, [(0, "#0a1030"), (0.5, "#1e3478"), (0.8, "#3a4a98"), (1, "#1a2450")])
     stars_field(cv, 91, 90, 200)
-    cv.add("#6a8ae8", blur(cv.circle(240, 120, 120), cv.s(50)), 0.5)
+    cv.add("#6a8ae8", blur(cv.circle(240, 110, 130), cv.s(50)), 0.5)
     ridge(cv, 236, 20, 92, [(0, "#1a2450"), (1, "#0c1230")], sharp=1.0)
+    castle(cv, 402, 236, 44, wall="#4a5a88", roof="#1a2a5a", banner="#d8302a", hill=None)
+    castle(cv, 80, 240, 30, wall="#3a4a78", roof="#1a2a5a", banner="#2a5ab8", hill=None)
     ridge(cv, 262, 10, 93, [(0, "#101a3a"), (1, "#060a1c")])
-    castle(cv, 240, 240, 70, wall="#4a5a88", roof="#1a2a5a", banner="#d8302a")
-    title_emblem(cv, 240, 112, 78)
-    name_lettering(cv, "SERPENT LEGION", EN_TITLE, 40, 240, 112, 420)
-    name_lettering(cv, GAME_CN, CJK, 30, 240, 160, 200)
-    # dark floor for the loading caption and percentage
+    ribbon(cv, 150, 330, 196, 34, "#c8282a")
+    name_lettering(cv, GAME_CN, CJK, 30, 240, 191, 150)
     xx, yy = cv.grid()
-    cv.paint("#000000", np.clip((yy - 230) / 60, 0, 1), 0.65)
-    sp = [(100, 60, 6), (380, 52, 5), (430, 170, 4), (60, 190, 4)]
-    for (x, y, r) in sp:
+    cv.paint("#000000", np.clip((yy - 236) / 50, 0, 1), 0.6)
+    for (x, y, r) in ((60, 40, 6), (430, 36, 5), (440, 160, 4), (40, 170, 4)):
         sparkle(cv, x, y, r)
     vignette(cv, 0.5)
-    return cv.image()
+    img = cv.image()
+    title = game_title("eng", px=2.6)
+    img.alpha_composite(title, ((img.width - title.width) // 2, int(16 * PX)))
+    return img
 
 
 register("background/atGround/stage_bg_4.png", bg_kingdom)
