@@ -313,8 +313,9 @@ def hud_bar():
         cv.paint(INK, dilate(line, cv.s(0.8)))
         cv.paint(cv.vertical(y - 1.6, y + 1.6, [(0, GOLD_HI), (1, GOLD_LO)]), line)
     cv.add("#4a6ac8", blur(cv.ellipse(240, 10, 220, 6), cv.s(5)) * m, 0.35)
-    for x in (55, 265):
-        well = cv.rect(x, 8, x + 150, 24, 8)
+    # wells behind the gold and soldier counts (icons at 1/8 and 0.55 of the width)
+    for x0, x1 in ((52, 222), (256, 426)):
+        well = cv.rect(x0, 8, x1, 24, 8)
         cv.paint("#000000", well, 0.35)
         inner_shadow(cv, well, sigma=2, opacity=0.6)
     return cv.image()
