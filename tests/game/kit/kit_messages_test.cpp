@@ -24,12 +24,20 @@ class KitMessagesTest : public KitTest {
     }
     // Presses a notice button and lets its swell play.
     void press(const std::string& picture) {
-        auto found = find(picture);
-        ASSERT_EQ(found.size(), 1u) << picture;
-        auto* item = dynamic_cast<engine::MenuItem*>(found[0]->getParent());
+        engine::MenuItem* item = button(picture);
         ASSERT_NE(item, nullptr);
         item->activate();
         seconds(0.25);
+    }
+    // The button showing a picture (its normal and pressed images are the same one).
+    engine::MenuItem* button(const std::string& picture) const {
+        engine::MenuItem* item = nullptr;
+        for (engine::Node* n : find(picture)) {
+            auto* parent = dynamic_cast<engine::MenuItem*>(n->getParent());
+            EXPECT_TRUE(parent && (!item || item == parent)) << picture;
+            item = parent;
+        }
+        return item;
     }
     TextTables tables;
 };
@@ -73,9 +81,8 @@ TEST_F(KitMessagesTest, NoClosesTheNoticeAndSpendsNothing) {
 TEST_F(KitMessagesTest, TheNoticeSpendsAtMostOncePerAnswer) {
     store().setInt(keys::res(1, 1), 1000);
     kit->secondNotice("secondNotice_1", 100, kGameSnake, 1);
-    auto found = find("secondNotice/yesImg.png");
-    ASSERT_EQ(found.size(), 1u);
-    auto* item = dynamic_cast<engine::MenuItem*>(found[0]->getParent());
+    engine::MenuItem* item = button("secondNotice/yesImg.png");
+    ASSERT_NE(item, nullptr);
     item->activate();
     item->activate();
     seconds(0.5);

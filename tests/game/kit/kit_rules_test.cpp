@@ -137,7 +137,7 @@ TEST(KitRules, DigitScaleFitsTheLongerNumber) {
 }
 
 TEST(KitRules, TableCellsStartAfterAGap) {
-    float cell = tableCellWidth(2, 90, 3.0f);  // 2 cells and 3 gaps of 3 cells
+    float cell = tableCellWidth(2, 88, 3.0f);  // 2 cells and 3 gaps of 3 cells: 11 cells
     EXPECT_FLOAT_EQ(cell, 8);
     EXPECT_FLOAT_EQ(tableCellX(0, 1, cell, cell * 3), 28);
     EXPECT_FLOAT_EQ(tableCellX(0, 2, cell, cell * 3), 60);

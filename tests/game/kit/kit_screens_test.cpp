@@ -89,7 +89,7 @@ TEST_F(KitScreensTest, CrashBoardIsGreyWithAColouredPicture) {
     float bw = W * 0.8f;
     engine::Color4B board = at(W * 0.5f - bw * 0.45f, H * 0.5f);
     EXPECT_TRUE(isGrey(board)) << int(board.r) << "," << int(board.g) << "," << int(board.b);
-    EXPECT_GT(board.r, 60);  // the board itself, not the overlay
+    EXPECT_FALSE(isGrey(at(3, 3)));  // the tinted floor under the overlay is not
     int coloured = 0;
     for (float dx = -20; dx <= 20; dx += 4) coloured += isGrey(at(W / 2 + dx, H / 2)) ? 0 : 1;
     EXPECT_GT(coloured, 0);

@@ -14,12 +14,20 @@ class SnakeFlowTest : public SnakeLevelTest {
         ticks(1);
         ASSERT_TRUE(layer->levelOver);
     }
-    // What the navigation does after a button: a new level scene on stage.
-    void rebuild() {
+    // The level the navigation put on stage once its transition is over.
+    void arrive() {
+        seconds(1.5);
         layer = nullptr;
+        for (const auto& child : director->getRunningScene()->getChildren())
+            if (auto* l = dynamic_cast<EatSnakeScene*>(child.get())) layer = l;
+        ASSERT_NE(layer, nullptr);
+    }
+    // A new attempt built directly, as the level select would start it.
+    void rebuild() {
         scene = EatSnakeScene::createScene();
         director->replaceScene(scene);
         frames(1);
+        layer = nullptr;
         for (const auto& child : scene->getChildren())
             if (auto* l = dynamic_cast<EatSnakeScene*>(child.get())) layer = l;
         ASSERT_NE(layer, nullptr);
@@ -40,18 +48,20 @@ TEST_F(SnakeFlowTest, NextPlaysTheFollowingLevelAndReplayTheSameOne) {
                  // Next after the last level stores 49, which plays level 1.
                  {48, true, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(std::to_string(c.level) + (c.next ? " next" : " replay"));
         SetUp();
         start(3, c.level);
         winNow();
+        forceNextDraw(10, 5);  // no reward level comes between
         if (c.next)
             layer->kit->nextItemCallback(nullptr);
         else
             layer->kit->restartItemCallback(nullptr);
-        rebuild();
+        arrive();
         EXPECT_EQ(EatSnakeScene::getGameLevelNum(), c.after);
         EXPECT_EQ(store().getInt(keys::kPlayLevelNum, 0), c.after);
-        EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, true));
+        // The flag the Next button raised has been taken down by the new level.
+        EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
         TearDown();
     }
 }
@@ -61,7 +71,9 @@ TEST_F(SnakeFlowTest, ALostLevelIsPlayedAgainAfterATap) {
     layer->setSoldiers(-1);
     ticks(1);
     ASSERT_TRUE(layer->levelOver);
-    rebuild();
+    director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, 1, {20, 20});
+    director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, 1, {20, 20});
+    arrive();
     EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 17);
     EXPECT_FALSE(layer->levelOver);
     EXPECT_EQ(layer->gold(), 0);
@@ -74,7 +86,7 @@ TEST_F(SnakeFlowTest, AReplayKeepsTheMusicAndTheLevelAfterStartsItAgain) {
     winNow();
     EXPECT_EQ(EatSnakeScene::getFirstCome(), 1);
     layer->kit->restartItemCallback(nullptr);
-    rebuild();
+    arrive();
     EXPECT_EQ(musicStarts(), 1);
     EXPECT_EQ(EatSnakeScene::getFirstCome(), 2);
     EXPECT_TRUE(logged("firstCome = 1"));

@@ -1,4 +1,6 @@
 // Pickups, fights and the race and topic powers through the real scene's collision check.
+#include <initializer_list>
+
 #include "tests/game/snake/snake_fixture.h"
 
 namespace game::testing {
@@ -88,8 +90,9 @@ TEST_F(SnakeHitTest, ConfusionTogglesAndTimePickupsClamp) {
     eat(17);
     EXPECT_FLOAT_EQ(layer->timeLeft(), 100);
     seconds(0.5);
+    float before = layer->timeLeft();
     eat(18);
-    EXPECT_FLOAT_EQ(layer->timeLeft(), 90);
+    EXPECT_FLOAT_EQ(layer->timeLeft(), before - 10);
 }
 
 TEST_F(SnakeHitTest, TurnsAndSpeedUp) {
@@ -202,14 +205,14 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     EXPECT_EQ(layer->bossBeaten, 55);
 }
 
-// Seeds the generator so that the next draws mod 10 are dodge (or not) then strike (or not).
-void forceDodgeAndStrike(bool dodge, bool strike) {
+// Seeds the generator so that each of the next draws mod 10 is 0 … 1 (true) or 2 … 9 (false).
+void forceTwoInTen(std::initializer_list<bool> draws) {
     auto& rng = engine::Rand48::instance();
     for (int seed = 1; seed < 100000; ++seed) {
         rng.srand48(seed);
-        bool d = rng.lrand48() % 10 <= 1;
-        bool s = rng.lrand48() % 10 <= 1;
-        if (d == dodge && s == strike) {
+        bool all = true;
+        for (bool want : draws) all = all && ((rng.lrand48() % 10 <= 1) == want);
+        if (all) {
             rng.srand48(seed);
             return;
         }
@@ -238,13 +241,17 @@ TEST_F(SnakeHitTest, InTopicTwoWhoeverSurvivesOrDodgesStaysOnTheBoard) {
         SetUp();
         begin(2, 12, 4);  // attack 0.1
         layer->setSoldiers(50);
-        auto* enemy = putOnHead(c.kind, c.strength);
-        forceDodgeAndStrike(c.dodge, c.strike);
+        engine::Ptr<SnakeNode> enemy = putOnHead(c.kind, c.strength);
+        // Only an elf draws for a dodge before the strike draw.
+        if (c.kind == 52)
+            forceTwoInTen({c.dodge, c.strike});
+        else
+            forceTwoInTen({c.strike});
         layer->checkHit();
         stepAside();
         seconds(1);
         bool onBoard = false;
-        for (const auto& o : layer->objects) onBoard = onBoard || o.get() == enemy;
+        for (const auto& o : layer->objects) onBoard = onBoard || o.get() == enemy.get();
         EXPECT_EQ(onBoard, c.stays);
         if (c.stays) {
             EXPECT_EQ(enemy->random, c.strengthAfter);

@@ -79,8 +79,10 @@ TEST_F(SnakeLevelTest, BeatingTheBossWinsABossLevel) {
     layer->started = true;
     layer->setSoldiers(500);
     putOnHead(3002, 160);
-    ticks(2);
+    ticks(1);
     EXPECT_EQ(layer->bossBeaten, 160);
+    EXPECT_FALSE(layer->levelOver);
+    ticks(1);  // the next tick's mission check wins
     EXPECT_TRUE(layer->levelOver);
     EXPECT_TRUE(logged("type==4"));
 }
