@@ -25,31 +25,45 @@ inline constexpr const char* kPlayLevelNum = "play_level_num";
 inline constexpr const char* kIsJustFinishRewardLevel = "isJustFinishRewardLevel";
 inline constexpr const char* kClickedDay = "clickedDay";
 
-std::string levelNumPlay(int g, int t);                  // "Game%d_Topic%d_LevelNum_Play"
-std::string levelFinish(int g, int t, int s, int l);     // "islevelFinish_Game%d_Topic%d_Stage%d_Level%d"
-std::string levelStart(int g, int t);                    // "LevelStart_%d_%d"
-std::string levelTime(int g, int t, int s, int l);       // "levelTime%d_%d_%d_%d"
-std::string levelRank(int g, int t, int s, int l);       // "levelRank%d_%d_%d_%d"
-std::string record(int i, int g, int t, int s, int l);   // "Record%d_Game%d_Topic%d_Stage%d_Level%d"
-std::string checkedRewardLevel(int g, int t, int s, int l);  // "isCheckedRewardLevel_Game%d_Topic%d_Stage%d_Level%d"
-std::string addRewardLevel(int g, int t, int s, int l);      // "isAddRewardLevel_Game%d_Topic%d_Stage%d_Level%d"
-std::string levelChecked(int L);                         // "level_%d_checked"
-std::string topicSealed(int t);                          // "isTopicSealed_%d"
-std::string skillLevel(int g, int t, int k);             // "item1Level_Game%d_Topic%d_Skill%d"
-std::string skillLevelTemp(int g, int t, int k);         // "item1Level_Game%d_Topic%d_Skill%d_temp"
-std::string res(int i, int g);                           // "Res%d_Game%d"
-std::string rewardBox(int t, int s, int b);              // "rewardBox_%d_%d_%d"
+// "Game%d_Topic%d_LevelNum_Play"
+std::string levelNumPlay(int g, int t);
+// "islevelFinish_Game%d_Topic%d_Stage%d_Level%d"
+std::string levelFinish(int g, int t, int s, int l);
+// "LevelStart_%d_%d"
+std::string levelStart(int g, int t);
+// "levelTime%d_%d_%d_%d"
+std::string levelTime(int g, int t, int s, int l);
+// "levelRank%d_%d_%d_%d"
+std::string levelRank(int g, int t, int s, int l);
+// "Record%d_Game%d_Topic%d_Stage%d_Level%d"
+std::string record(int i, int g, int t, int s, int l);
+// "isCheckedRewardLevel_Game%d_Topic%d_Stage%d_Level%d"
+std::string checkedRewardLevel(int g, int t, int s, int l);
+// "isAddRewardLevel_Game%d_Topic%d_Stage%d_Level%d"
+std::string addRewardLevel(int g, int t, int s, int l);
+// "level_%d_checked"
+std::string levelChecked(int L);
+// "isTopicSealed_%d"
+std::string topicSealed(int t);
+// "item1Level_Game%d_Topic%d_Skill%d"
+std::string skillLevel(int g, int t, int k);
+// "item1Level_Game%d_Topic%d_Skill%d_temp"
+std::string skillLevelTemp(int g, int t, int k);
+// "Res%d_Game%d"
+std::string res(int i, int g);
+// "rewardBox_%d_%d_%d"
+std::string rewardBox(int t, int s, int b);
 }  // namespace keys
 
 // Stage and level-in-stage of a level number 1 … 48, and back.
-int stageOfLevel(int L);         // L / 12 + 1, or L / 12 when L % 12 == 0
-int levelInStage(int L);         // L % 12, or 12
-int levelNumber(int s, int l);   // 12 × (s − 1) + l
+int stageOfLevel(int L);        // L / 12 + 1, or L / 12 when L % 12 == 0
+int levelInStage(int L);        // L % 12, or 12
+int levelNumber(int s, int l);  // 12 × (s − 1) + l
 
 // Typed access to the store the director hands out, with the game's defaults.
 // Readers never create keys.
 class Store {
-public:
+  public:
     // The director's settings store.
     static Store current();
     explicit Store(engine::Settings& settings) : settings(&settings) {}
@@ -61,19 +75,19 @@ public:
     void flush();
 
     // Options and hand-over values with their defaults.
-    bool soundEffect() const;                 // default true
-    bool isEng() const;                       // default true
-    int topicID() const;                      // default 1
-    int levelStart(int t) const;              // default 1
+    bool soundEffect() const;     // default true
+    bool isEng() const;           // default true
+    int topicID() const;          // default 1
+    int levelStart(int t) const;  // default 1
     bool isLevelFinished(int t, int s, int l) const;
-    bool isTopicSealed(int t) const;          // default true
-    int resource(int i) const;                // default 0
-    void addResource(int i, int32_t delta);   // saturating add to "Res%d_Game1"
-    int skillLevel(int t, int k) const;       // default 0
+    bool isTopicSealed(int t) const;         // default true
+    int resource(int i) const;               // default 0
+    void addResource(int i, int32_t delta);  // saturating add to "Res%d_Game1"
+    int skillLevel(int t, int k) const;      // default 0
     // "plist/eng/" or "plist/chn/" by isEng.
     std::string textFolder() const;
 
-private:
+  private:
     engine::Settings* settings;
 };
 

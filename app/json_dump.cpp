@@ -1,0 +1,203 @@
+// Writes the scene tree and the store as one line of JSON.
+#include "app/json_dump.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+#include <variant>
+
+#include "engine/core/node.h"
+#include "engine/core/transition.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
+#include "engine/store/settings.h"
+
+namespace game::app {
+
+namespace {
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when it is broken.
+size_t utf8SequenceLength(const std::string& s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    size_t len;
+    uint32_t cp;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not text.
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
+    if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
+    return len;
+}
+
+void appendField(std::string& out, const char* name, const std::string& value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    out += value;
+}
+
+void appendNode(std::string& out, const engine::Node& node) {
+    out += "{\"class\":";
+    out += jsonString(node.getClassName());
+    appendField(out, "tag", std::to_string(node.getTag()));
+    appendField(out, "z", std::to_string(node.getLocalZOrder()));
+    appendField(out, "globalZ", jsonNumber(node.getGlobalZOrder()));
+    appendField(out, "x", jsonNumber(node.getPositionX()));
+    appendField(out, "y", jsonNumber(node.getPositionY()));
+    appendField(out, "anchorX", jsonNumber(node.getAnchorPoint().x));
+    appendField(out, "anchorY", jsonNumber(node.getAnchorPoint().y));
+    appendField(out, "width", jsonNumber(node.getContentSize().width));
+    appendField(out, "height", jsonNumber(node.getContentSize().height));
+    appendField(out, "scaleX", jsonNumber(node.getScaleX()));
+    appendField(out, "scaleY", jsonNumber(node.getScaleY()));
+    appendField(out, "rotation", jsonNumber(node.getRotation()));
+    appendField(out, "opacity", std::to_string(node.getOpacity()));
+    appendField(out, "visible", node.isVisible() ? "true" : "false");
+    const std::string picture = node.getDumpPicture();
+    if (dynamic_cast<const engine::Sprite*>(&node) || !picture.empty()) {
+        appendField(out, "picture", jsonString(picture));
+    }
+    const std::string text = node.getDumpText();
+    if (dynamic_cast<const engine::Label*>(&node) || !text.empty()) {
+        appendField(out, "text", jsonString(text));
+    }
+    out += ",\"children\":[";
+    bool first = true;
+    const auto appendChild = [&](const engine::Node& child) {
+        if (!first) out += ',';
+        first = false;
+        appendNode(out, child);
+    };
+    for (const auto& child : node.getChildren()) appendChild(*child);
+    // A transition is the running scene while it lasts: show the scene coming
+    // in, then the one going out, so a player sees where it leads.
+    if (const auto* t = dynamic_cast<const engine::TransitionScene*>(&node)) {
+        if (t->getInScene()) appendChild(*t->getInScene());
+        if (t->getOutScene()) appendChild(*t->getOutScene());
+    }
+    out += "]}";
+}
+
+}  // namespace
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    const size_t len = utf8SequenceLength(text, i);
+                    if (len == 0) {
+                        out += "\xEF\xBF\xBD";
+                        ++i;
+                        continue;
+                    }
+                    out.append(text, i, len);
+                    i += len;
+                    continue;
+                }
+        }
+        ++i;
+    }
+    out += '"';
+    return out;
+}
+
+std::string jsonNumber(double value) {
+    if (!std::isfinite(value)) return "null";
+    // Node values are floats: their shortest float form reads best (0.1, not 0.100000001).
+    const float f = static_cast<float>(value);
+    char buf[64];
+    std::to_chars_result r = (double(f) == value) ? std::to_chars(buf, buf + sizeof buf, f)
+                                                  : std::to_chars(buf, buf + sizeof buf, value);
+    std::string s(buf, r.ptr);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string dumpNode(const engine::Node& node) {
+    std::string out;
+    appendNode(out, node);
+    return out;
+}
+
+std::string dumpStore(const engine::Settings* settings) {
+    std::string out = "{";
+    if (settings) {
+        bool first = true;
+        for (const auto& [key, value] : settings->getAll()) {
+            if (!first) out += ',';
+            first = false;
+            out += jsonString(key);
+            out += ':';
+            std::visit(
+                [&out](auto v) {
+                    if constexpr (std::is_same_v<decltype(v), bool>) {
+                        out += v ? "true" : "false";
+                    } else {
+                        out += std::to_string(v);
+                    }
+                },
+                value);
+        }
+    }
+    out += '}';
+    return out;
+}
+
+std::string dumpState(double time, const engine::Node* scene, const engine::Settings* settings) {
+    std::string out = "{\"time\":";
+    out += jsonNumber(time);
+    out += ",\"scene\":";
+    out += scene ? dumpNode(*scene) : "null";
+    out += ",\"store\":";
+    out += dumpStore(settings);
+    out += '}';
+    return out;
+}
+
+}  // namespace game::app

@@ -1,0 +1,84 @@
+// The script driver: plays the game from a list of commands (a file or standard input).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace game::app {
+
+// One script command, parsed. Coordinates are design units.
+struct Command {
+    enum class Kind { Wait, Tap, Touch, Key, Set, Clock, Scene, Shot, Dump, Quit };
+    Kind kind = Kind::Quit;
+    int frames = 0;                 // Wait: round(seconds × 60)
+    float x = 0, y = 0;             // Tap, Touch
+    int phase = 0;                  // Touch: 0 down, 1 move, 2 up
+    int key = 0;                    // Key: 0 back, 1 backspace, 2 enter
+    std::string name;               // Set: key; Shot, Dump: path ("-" for standard output)
+    bool isBool = false;            // Set
+    int32_t value = 0;              // Set
+    int64_t epoch = 0;              // Clock
+    std::vector<std::string> args;  // Scene: name and arguments
+};
+
+// The outcome of reading one line: a command, nothing (blank or comment), or what is wrong.
+struct ParsedLine {
+    std::optional<Command> command;
+    std::string error;  // non-empty when the line is malformed
+};
+ParsedLine parseLine(const std::string& line);
+
+// What is wrong with a screen name and its arguments, or "" when they are fine.
+std::string checkSceneWords(const std::vector<std::string>& words);
+
+// A screen by its script name and arguments: loading, menu, help, topics, atlas,
+// level T L, bonus. Null with `error` set for an unknown name or bad arguments.
+// For a level it also stores the topic and tells the level scene what to play.
+engine::Ptr<engine::Scene> createSceneByName(const std::vector<std::string>& words,
+                                             std::string& error);
+
+// What the driver needs from the program around it.
+struct ScriptHost {
+    // Renders the current frame into a PNG file; false with `error` set on failure.
+    std::function<bool(const std::string& path, std::string& error)> shot;
+    // Runs after every frame (a window draws and keeps its event queue moving).
+    std::function<void()> frameDone;
+};
+
+// Reads commands one line at a time as they arrive and runs them on the
+// director; standard output is flushed after every command so that another
+// program can play through a pipe. Game log lines go to standard error.
+class ScriptDriver {
+  public:
+    ScriptDriver(std::istream& in, std::ostream& out, std::ostream& err, ScriptHost host);
+    // Until the input ends, `quit` or the game ends: 0; a command that failed
+    // (a shot or dump that could not be written): 1; a malformed line: 2.
+    int run();
+
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailed = 1;
+    static constexpr int kExitBadLine = 2;
+
+  private:
+    // False when the run must stop; `status` says how.
+    bool execute(const Command& c, int lineNumber, int& status);
+    void runFrames(int frames);
+
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    ScriptHost host;
+    bool quit = false;
+};
+
+}  // namespace game::app

@@ -1,0 +1,233 @@
+// The script driver: the command grammar, bad lines, and a run on the real director.
+#include "app/script_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "engine/assets/file_utils.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "engine/store/settings.h"
+#include "game/shell/game_scene_manager.h"
+#include "game/snake/eat_snake_scene.h"
+
+namespace game::app {
+namespace {
+
+using Kind = Command::Kind;
+
+TEST(ScriptGrammar, ReadsEveryCommand) {
+    struct Case {
+        const char* line;
+        Kind kind;
+    } cases[] = {
+        {"wait 2.5", Kind::Wait},
+        {"tap 240 400", Kind::Tap},
+        {"touch down 1 2", Kind::Touch},
+        {"touch move 1.5 -2", Kind::Touch},
+        {"touch up 1 2", Kind::Touch},
+        {"key back", Kind::Key},
+        {"key backspace", Kind::Key},
+        {"key enter", Kind::Key},
+        {"set isEng bool false", Kind::Set},
+        {"set Res1_Game1 int -40", Kind::Set},
+        {"clock 1772668800", Kind::Clock},
+        {"scene menu", Kind::Scene},
+        {"scene level 2 12", Kind::Scene},
+        {"shot out/a.png", Kind::Shot},
+        {"dump -", Kind::Dump},
+        {"dump out/a.json", Kind::Dump},
+        {"quit", Kind::Quit},
+        {"  wait 1   # a comment", Kind::Wait},
+    };
+    for (const auto& c : cases) {
+        ParsedLine p = parseLine(c.line);
+        ASSERT_TRUE(p.error.empty()) << c.line << ": " << p.error;
+        ASSERT_TRUE(p.command.has_value()) << c.line;
+        EXPECT_EQ(p.command->kind, c.kind) << c.line;
+    }
+}
+
+TEST(ScriptGrammar, WaitRoundsToWholeFramesAndValuesAreKept) {
+    EXPECT_EQ(parseLine("wait 2.5").command->frames, 150);
+    EXPECT_EQ(parseLine("wait 0.01").command->frames, 1);
+    EXPECT_EQ(parseLine("wait 0.001").command->frames, 0);
+    Command set = *parseLine("set Res1_Game1 int -40").command;
+    EXPECT_EQ(set.name, "Res1_Game1");
+    EXPECT_FALSE(set.isBool);
+    EXPECT_EQ(set.value, -40);
+    EXPECT_EQ(parseLine("set soundEffect bool 1").command->value, 1);
+    Command touch = *parseLine("touch move 1.5 -2").command;
+    EXPECT_EQ(touch.phase, 1);
+    EXPECT_FLOAT_EQ(touch.x, 1.5f);
+    EXPECT_FLOAT_EQ(touch.y, -2.0f);
+    EXPECT_EQ(parseLine("scene level 2 12").command->args,
+              (std::vector<std::string>{"level", "2", "12"}));
+}
+
+TEST(ScriptGrammar, BlankAndCommentLinesAreNothing) {
+    for (const char* line : {"", "   ", "# just a note", "\t# indented note"}) {
+        ParsedLine p = parseLine(line);
+        EXPECT_TRUE(p.error.empty()) << line;
+        EXPECT_FALSE(p.command.has_value()) << line;
+    }
+}
+
+TEST(ScriptGrammar, MalformedLinesSayWhatIsWrong) {
+    for (const char* line : {"jump 1 2",
+                             "wait",
+                             "wait -1",
+                             "wait abc",
+                             "wait 1e9",
+                             "wait nan",
+                             "tap 10",
+                             "tap 10 20 30",
+                             "tap x 20",
+                             "touch sideways 1 2",
+                             "touch down 1",
+                             "key space",
+                             "set isEng bool maybe",
+                             "set Res1 int 1.5",
+                             "set Res1 int 99999999999",
+                             "set Res1 float 1",
+                             "set Res1",
+                             "clock",
+                             "clock -5",
+                             "clock soon",
+                             "scene",
+                             "scene nowhere",
+                             "scene menu 3",
+                             "scene level 1",
+                             "scene level 6 1",
+                             "scene level 1 49",
+                             "scene level a b",
+                             "shot",
+                             "shot picture.jpg",
+                             "dump",
+                             "dump a b",
+                             "quit now",
+                             "WAIT 1"}) {
+        ParsedLine p = parseLine(line);
+        EXPECT_FALSE(p.error.empty()) << line;
+        EXPECT_FALSE(p.command.has_value()) << line;
+    }
+}
+
+class ScriptRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Director::purge();
+        director = engine::Director::getInstance();
+        auto view = engine::GLView::createWithRect("test", engine::Rect(0, 0, 450, 800));
+        view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
+        director->setOpenGLView(view);
+        director->setSettings(std::make_unique<engine::MemorySettings>());
+        director->setClock(std::make_unique<engine::VirtualClock>());
+        director->setAudioEngine(std::make_unique<engine::NullAudioEngine>());
+        engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
+        EatSnakeScene::resetProcessState();
+        director->runWithScene(engine::Scene::create());
+        engine::setLogSink([](const std::string&) {});
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        engine::Director::purge();
+    }
+
+    int run(const std::string& script, ScriptHost host = {}) {
+        std::istringstream in(script);
+        out.str("");
+        err.str("");
+        return ScriptDriver(in, out, err, std::move(host)).run();
+    }
+
+    engine::Director* director = nullptr;
+    std::ostringstream out, err;
+};
+
+TEST_F(ScriptRunTest, RunsCommandsInOrderAndStopsAtQuit) {
+    const int status =
+        run("set isEng bool false\n"
+            "set Res1_Game1 int 120\n"
+            "wait 0.5\n"
+            "dump -\n"
+            "quit\n"
+            "set Res2_Game1 int 7\n");
+    EXPECT_EQ(status, ScriptDriver::kExitOk);
+    EXPECT_TRUE(err.str().empty()) << err.str();
+    const std::string json = out.str();
+    EXPECT_EQ(json.rfind("{\"time\":0.5,", 0), 0u) << json;
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 1);
+    EXPECT_NE(json.find("\"store\":{\"Res1_Game1\":120,\"isEng\":false}"), std::string::npos);
+    EXPECT_FALSE(director->getSettings()->hasKey("Res2_Game1"));
+}
+
+TEST_F(ScriptRunTest, ClockSetsTheVirtualWallClock) {
+    EXPECT_EQ(run("clock 1772668800\n"), 0);
+    EXPECT_EQ(director->getClock()->nowSeconds(), 1772668800);
+}
+
+TEST_F(ScriptRunTest, AMalformedLineStopsTheRunWithStatusTwoNamingIt) {
+    const int status = run("wait 0.1\n# fine\nbogus 1 2\nset Res1_Game1 int 5\n");
+    EXPECT_EQ(status, ScriptDriver::kExitBadLine);
+    EXPECT_NE(err.str().find("line 3"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("bogus 1 2"), std::string::npos) << err.str();
+    EXPECT_FALSE(director->getSettings()->hasKey("Res1_Game1"));
+}
+
+TEST_F(ScriptRunTest, AFailedShotStopsTheRunWithStatusOne) {
+    ScriptHost host;
+    host.shot = [](const std::string&, std::string& error) {
+        error = "disk full";
+        return false;
+    };
+    EXPECT_EQ(run("shot a.png\nwait 1\n", host), ScriptDriver::kExitFailed);
+    EXPECT_NE(err.str().find("disk full"), std::string::npos);
+    EXPECT_EQ(director->getTotalFrames(), 0u);
+}
+
+TEST_F(ScriptRunTest, SceneJumpsPutTheScreenOnStage) {
+    EXPECT_EQ(run("scene help\n"), 0);
+    engine::Scene* running = director->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_EQ(director->getTotalFrames(), 1u);
+    EXPECT_EQ(run("scene level 3 7\n"), 0);
+    EXPECT_EQ(director->getSettings()->getIntegerForKey("TopicID", 0), 3);
+    // The real level, playing what was asked; it took and cleared the hand-over flag.
+    running = director->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<EatSnakeScene*>(running->getChildren().front().get()), nullptr);
+    EXPECT_EQ(EatSnakeScene::getCurrentTopic(), 3);
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 7);
+    EXPECT_EQ(director->getSettings()->getIntegerForKey("play_level_num", 0), 7);
+    EXPECT_FALSE(director->getSettings()->getBoolForKey("isFromLevelSel", true));
+}
+
+TEST_F(ScriptRunTest, DumpDuringATransitionShowsWhereItLeads) {
+    EXPECT_EQ(run("scene help\n"), 0);
+    GameSceneManager::goGameMenuScene();
+    EXPECT_EQ(run("wait 0.5\ndump -\n"), 0);
+    const std::string json = out.str();
+    EXPECT_EQ(json.find("{\"class\":\"TransitionFade\""), json.find("\"scene\":") + 8) << json;
+    EXPECT_NE(json.find("\"class\":\"PlaceholderScene\""), std::string::npos);
+}
+
+TEST_F(ScriptRunTest, CommandsAfterTheInputEndsOrTheGameEndsAreNotRead) {
+    std::istringstream in("wait 0.1\n");
+    EXPECT_EQ(ScriptDriver(in, out, err, {}).run(), ScriptDriver::kExitOk);
+    EXPECT_EQ(director->getTotalFrames(), 6u);
+    director->end();
+    EXPECT_EQ(run("wait 1\nset Res1_Game1 int 3\n"), ScriptDriver::kExitOk);
+    EXPECT_EQ(director->getTotalFrames(), 6u);
+    EXPECT_FALSE(director->getSettings()->hasKey("Res1_Game1"));
+}
+
+}  // namespace
+}  // namespace game::app

@@ -1,0 +1,153 @@
+// The loading screen: its picture list, the percentage text, counting to completion, the hand-over.
+#include "game/shell/loading_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/assets/texture_cache.h"
+#include "engine/core/transition.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
+#include "game/shell/placeholder_scenes.h"
+#include "tests/game/shell/shell_fixture.h"
+
+namespace game::testing {
+namespace {
+
+TEST(LoadingScenePercent, FormatsOneDecimalOfTheShareLoaded) {
+    struct Case {
+        int loaded, total;
+        const char* text;
+    } cases[] = {{0, 82, "0.0"}, {41, 82, "50.0"},  {1, 82, "1.2"},
+                 {1, 3, "33.3"}, {82, 82, "100.0"}, {34, 69, "49.3"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadingScene::percentText(c.loaded, c.total), c.text)
+            << c.loaded << "/" << c.total;
+    }
+}
+
+TEST(LoadingScenePictures, ListsTheStartUpPicturesInRequestOrder) {
+    const auto& list = LoadingScene::pictureList();
+    // 6 backgrounds, the topic background, 60 board pictures and 2 titles.
+    ASSERT_EQ(list.size(), 69u);
+    EXPECT_EQ(list.front(), "background/atGround/stage_bg_4.png");
+    EXPECT_EQ(list[6], "SelectTopic/cz_bg.png");
+    EXPECT_EQ(list[7], "eatSnakeImg/snake.png");
+    EXPECT_EQ(list[66], "eatSnakeImg/res2.png");
+    EXPECT_EQ(list[67], "gameTitle/titleIMG_Chn.png");
+    EXPECT_EQ(list.back(), "gameTitle/titleIMG_Eng.png");
+    for (const char* twice :
+         {"eatSnakeImg/snakeNodeFiles15.png", "eatSnakeImg/snakeNodeFiles16.png"}) {
+        EXPECT_EQ(std::count(list.begin(), list.end(), twice), 2) << twice;
+    }
+    EXPECT_EQ(std::count(list.begin(), list.end(), "eatSnakeImg/boss/boss_5002.png"), 1);
+}
+
+class LoadingSceneTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        setPortraitView();
+    }
+
+    LoadingScene* run() {
+        engine::Ptr<engine::Scene> scene = LoadingScene::createScene();
+        director->runWithScene(scene);
+        frames(1);
+        EXPECT_EQ(scene->getChildrenCount(), 1u);
+        return dynamic_cast<LoadingScene*>(scene->getChildren().front().get());
+    }
+
+    // Runs frames until every completion has arrived (or a bound is hit).
+    void finishLoads(LoadingScene* screen) {
+        for (int i = 0; i < 600 && screen->getNumOfLoadedRes() < screen->getNumOfRes(); ++i) {
+            director->getTextureCache()->waitForQueue();
+            frames(1);
+        }
+    }
+
+    std::vector<std::string> labelTexts(engine::Node* node) const {
+        std::vector<std::string> texts;
+        for (const auto& child : node->getChildren()) {
+            if (auto* l = dynamic_cast<engine::Label*>(child.get()))
+                texts.push_back(l->getString());
+        }
+        return texts;
+    }
+};
+
+TEST_F(LoadingSceneTest, EnteringShowsTheSplashAndLabelsAndIssuesTheRequests) {
+    LoadingScene* screen = run();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(logged("preloadAds"));
+    EXPECT_TRUE(logged("====88"));
+    EXPECT_TRUE(logged("numOfRes==69"));
+    EXPECT_EQ(screen->getNumOfRes(), 69);
+
+    auto* splash = dynamic_cast<engine::Sprite*>(screen->getChildByTag(LoadingScene::kSplashTag));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getDumpPicture(), "LoadingScene/splash1.png");
+    EXPECT_EQ(splash->getLocalZOrder(), 20400);
+    const engine::Size win = director->getWinSize();
+    EXPECT_FLOAT_EQ(splash->getPositionX(), win.width / 2);
+    EXPECT_NEAR(splash->getContentSize().width * splash->getScaleX(), win.width, 0.01);
+    EXPECT_NEAR(splash->getContentSize().height * splash->getScaleY(), win.height, 0.01);
+
+    const auto texts = labelTexts(screen);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "loading..."), texts.end());
+    director->getTextureCache()->waitForQueue();
+}
+
+TEST_F(LoadingSceneTest, CountsEveryCompletionThenGoesToTheMenu) {
+    LoadingScene* screen = run();
+    ASSERT_NE(screen, nullptr);
+    finishLoads(screen);
+    ASSERT_EQ(screen->getNumOfLoadedRes(), 69);
+    EXPECT_TRUE(logged("numOfLoadedRes == 69"));
+
+    const auto texts = labelTexts(screen);
+    EXPECT_EQ(texts, std::vector<std::string>{"load complete"});  // the caption is gone
+    // Return sound, music stopped, 2 s fade to the main menu.
+    EXPECT_EQ(calls("playEffect"), std::vector<std::string>{"ResAudio/eff_level.wav"});
+    EXPECT_EQ(calls("stopMusic").size(), 1u);
+    frames(1);
+    auto* fade = dynamic_cast<engine::TransitionFade*>(director->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 2.0f);
+    seconds(2.1);
+    engine::Scene* menu = director->getRunningScene();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->getChildren().empty());
+    engine::Node* layer = menu->getChildren().front().get();
+    auto* placeholder = dynamic_cast<PlaceholderScene*>(layer);
+    EXPECT_EQ(placeholder ? placeholder->getTitle() : std::string(layer->getClassName()),
+              "GameMenu");
+}
+
+TEST_F(LoadingSceneTest, PicturesAlreadyCachedStillComplete) {
+    const auto& list = LoadingScene::pictureList();
+    for (size_t i = 0; i < 20; ++i) director->getTextureCache()->addImage(list[i]);
+    LoadingScene* screen = run();
+    ASSERT_NE(screen, nullptr);
+    finishLoads(screen);
+    EXPECT_EQ(screen->getNumOfLoadedRes(), 69);
+    EXPECT_TRUE(logged("numOfLoadedRes == 69"));
+}
+
+TEST_F(LoadingSceneTest, AReplacedLoadingScreenDoesNotPullTheGameBackToTheMenu) {
+    LoadingScene* screen = run();
+    ASSERT_NE(screen, nullptr);
+    engine::Ptr<engine::Scene> other = engine::Scene::create();
+    director->replaceScene(other);
+    frames(1);
+    for (int i = 0; i < 100; ++i) {
+        director->getTextureCache()->waitForQueue();
+        frames(1);
+    }
+    EXPECT_EQ(director->getRunningScene(), other.get());
+    EXPECT_FALSE(logged("numOfLoadedRes == 69"));
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# A malformed script line stops the run with exit status 2 and a message naming the line.
+set -uo pipefail
+BIN="$1"
+T="$(mktemp -d)"
+trap 'rm -rf "$T"' EXIT
+
+check() {
+    local script="$1" number="$2" text="$3"
+    printf '%b' "$script" >"$T/bad.txt"
+    "$BIN" --headless --script "$T/bad.txt" --data-dir "$T/data" >"$T/out.txt" 2>"$T/err.txt"
+    local status=$?
+    [ "$status" -eq 2 ] || { echo "status $status for: $text" >&2; cat "$T/err.txt" >&2; exit 1; }
+    grep -q "line $number" "$T/err.txt" || { echo "line $number not named" >&2; cat "$T/err.txt" >&2; exit 1; }
+    grep -qF "$text" "$T/err.txt" || { echo "text '$text' not shown" >&2; cat "$T/err.txt" >&2; exit 1; }
+}
+
+check "wait 0.1\n# a comment\n\nfly 10 20\nquit\n" 4 "fly 10 20"
+check "tap 10\n" 1 "tap 10"
+check "wait 0.5\nscene nowhere\n" 2 "scene nowhere"
+check "set isEng bool maybe\n" 1 "set isEng bool maybe"
+
+# A command after the bad line never runs.
+printf 'set Res1_Game1 int 5\nbogus\nset Res2_Game1 int 9\ndump %s\n' "$T/d.json" >"$T/bad.txt"
+"$BIN" --headless --script "$T/bad.txt" --data-dir "$T/data2" >/dev/null 2>&1
+[ $? -eq 2 ] && [ ! -e "$T/d.json" ] || { echo "commands ran after the bad line" >&2; exit 1; }
+
+# A bad command line is an error too.
+"$BIN" --headless >/dev/null 2>&1
+[ $? -eq 2 ] || { echo "--headless without --script was accepted" >&2; exit 1; }
+"$BIN" --headless --script - --scene level 9 1 </dev/null >/dev/null 2>&1
+[ $? -eq 2 ] || { echo "--scene level 9 1 was accepted" >&2; exit 1; }
+for args in "--window 450" "--window 0x0" "--frobnicate" "--scene" "--scene menu extra" "--data-dir"; do
+    # shellcheck disable=SC2086
+    "$BIN" --headless --script - $args </dev/null >/dev/null 2>"$T/err.txt"
+    status=$?
+    [ "$status" -eq 2 ] || { echo "'$args' gave status $status" >&2; exit 1; }
+    grep -q "usage:" "$T/err.txt" || { echo "'$args' printed no usage" >&2; exit 1; }
+done
+echo "bad_line: ok"
