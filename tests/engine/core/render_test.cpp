@@ -140,6 +140,36 @@ TEST_F(SdlRendererTest, RotatedAtlasFrameShowsUpright) {
     EXPECT_TRUE(near(at(250, 50), {255, 255, 0, 255}));
 }
 
+TEST_F(SdlRendererTest, MirroredCornersShowThePictureMirrored) {
+    // 2 x 2: top row red, blue; bottom row green, white.
+    auto tex = picture(2, 2, {0xff0000ff, 0x0000ffff, 0x00ff00ff, 0xffffffff});
+    struct Case {
+        const char* name;
+        bool mirrorX, mirrorY;
+        Color4B topLeft, topRight, bottomLeft;
+    };
+    const Color4B R{255, 0, 0, 255}, B{0, 0, 255, 255}, G{0, 255, 0, 255}, W{255, 255, 255, 255};
+    const Case cases[] = {
+        {"flipped x", true, false, B, R, W},
+        {"flipped y", false, true, G, W, R},
+        {"turned half round", true, true, W, G, B},
+    };
+    for (const Case& c : cases) {
+        QuadCommand q = quad(Rect(100, 100, 100, 100), {255, 255, 255, 255}, tex);
+        for (Vec2& p : q.corners) {
+            if (c.mirrorX) p.x = 300 - p.x;
+            if (c.mirrorY) p.y = 300 - p.y;
+        }
+        for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+            q.blend = blend;
+            draw({q});
+            EXPECT_TRUE(near(at(125, 175), c.topLeft)) << c.name;
+            EXPECT_TRUE(near(at(175, 175), c.topRight)) << c.name;
+            EXPECT_TRUE(near(at(125, 125), c.bottomLeft)) << c.name;
+        }
+    }
+}
+
 TEST_F(SdlRendererTest, ArbitraryCornersDrawTurnedAndSkewedQuads) {
     // A diamond (a square turned 45°) centred on (240, 160) with half-diagonal 60.
     QuadCommand d;
