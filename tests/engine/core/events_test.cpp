@@ -1,6 +1,7 @@
 // Touch and key dispatch: front-most first, claiming and swallowing, fixed priorities, listeners
 // that come and go during dispatch.
 #include "engine/core/event_dispatcher.h"
+#include "engine/nodes/menu.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace enginetest {
@@ -199,6 +200,35 @@ TEST_F(EventsTest, SceneChangeCancelsTouchesInFlight) {
     runFrames(1);
     events->dispatchTouch(TouchPhase::Ended, 1, {});
     EXPECT_EQ(log, (Log{"old began", "old cancelled"}));
+}
+
+TEST_F(EventsTest, MenusInFrontTakeTheirTouchesFirst) {
+    // A board layer that claims every touch, with a button menu on it, as the game screens have.
+    auto board = child(scene);
+    listen(board, "board");
+    int pressed = 0;
+    auto item = MenuItemSprite::create(QuadNode::create(40, 40), QuadNode::create(40, 40), nullptr,
+                                       [&](Ref*) { ++pressed; });
+    auto menu = Menu::create({item.get()});
+    board->addChild(menu);
+    Vec2 button = item->convertToWorldSpaceAR({});
+    tap(button);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(log.empty());
+    tap(button + Vec2(100, 0));  // off the button: the board has it
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(log, (Log{"board began", "board moved", "board ended"}));
+    // A modal layer over the menu swallows touches on the button.
+    log.clear();
+    auto modal = child(scene, 10);
+    listen(modal, "modal");
+    tap(button);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(log, (Log{"modal began", "modal moved", "modal ended"}));
+    // Once it closes the button works again.
+    modal->removeFromParent();
+    tap(button);
+    EXPECT_EQ(pressed, 2);
 }
 
 TEST_F(EventsTest, KeysReachEveryLiveKeyboardListener) {
