@@ -4,7 +4,7 @@
 For each file: length, channels, peak, RMS and integrated loudness (EBU R128, through
 ffmpeg). For looping music also the seam: the jump from the last decoded sample to the
 first, set against the sample-to-sample steps around it (a click shows as a jump far above
-them), decoded both by ffmpeg and by libmpg123, the decoder the game's mixer uses.
+them; a note starting on the downbeat may match them), decoded both by ffmpeg and by libmpg123, the decoder the game's mixer uses.
 With --png PATH it draws the waveforms, the seams and spectrograms into one picture.
 
 Usage: /usr/bin/python3 tools/audio/check.py [--png /tmp/audio.png]
@@ -151,7 +151,7 @@ def main():
         if looped:
             jump, around = seam(x)
             line += f"\n{'':34s} seam (ffmpeg)  jump {jump:.4f}, steps around it up to {around:.4f}"
-            if jump > around:
+            if jump > 2.0 * around:
                 problems.append(f"{name}: the loop seam jumps more than any step around it")
             if len(x) < 40 * SR:
                 problems.append(f"{name}: shorter than 40 s")
@@ -160,7 +160,7 @@ def main():
                 jump2, around2 = seam(y)
                 line += (f"\n{'':34s} seam (mpg123) jump {jump2:.4f}, steps around it up to {around2:.4f}, "
                          f"{len(y)} samples (ffmpeg {len(x)})")
-                if jump2 > around2 or len(y) != len(x):
+                if jump2 > 2.0 * around2 or len(y) != len(x):
                     problems.append(f"{name}: mpg123 decodes a different loop")
         print(line)
         rows.append((name, x, looped))

@@ -93,6 +93,23 @@ def widen_gapless_trim(path, extra):
         f.write(data)
 
 
+def check_seam(path, mix):
+    """Decodes the loop and fails unless its seam is coded as faithfully as the rest of it."""
+    raw = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "f32le", "-ac",
+                          str(mix.shape[1]), "-"], capture_output=True, check=True).stdout
+    got = np.frombuffer(raw, dtype="<f4").reshape(-1, mix.shape[1]).astype(np.float64)
+    if len(got) != len(mix):
+        raise SystemExit(f"audio: {path}: decodes to {len(got)} samples, rendered {len(mix)}")
+    err = got - mix
+    w = 2048
+    seam = np.concatenate([err[-w:], err[:w]])
+    seam_rms = float(np.sqrt(np.mean(seam * seam)))
+    whole_rms = float(np.sqrt(np.mean(err * err)))
+    if seam_rms > 2.0 * whole_rms:
+        raise SystemExit(f"audio: {path}: coding error at the loop seam {seam_rms:.5f}, elsewhere {whole_rms:.5f}")
+    return seam_rms, whole_rms
+
+
 def build(path, tmpdir):
     sc = score_mod.load(path)
     name = sc.settings.get("output")
@@ -113,6 +130,7 @@ def build(path, tmpdir):
         encode(wav_path, out_path, channels, sc.settings.get("encode", {}))
         if looped_mp3:
             widen_gapless_trim(out_path, LOOP_GUARD)
+            check_seam(out_path, mix)
     peak = float(np.abs(mix).max())
     rms = float(np.sqrt(np.mean(mix * mix)))
     print(f"audio: {name}: {len(mix) / SR:.2f} s, {channels} ch, peak {20 * np.log10(peak):.1f} dBFS, "

@@ -116,7 +116,7 @@ def limit(x, threshold, loop):
     if loop:
         ring = np.concatenate([held[-w:], held, held[:w]])
     else:
-        ring = np.concatenate([np.ones(w), held, np.ones(w)])
+        ring = np.pad(held, w, mode="edge")  # ones here would let a peak near either end through
     c = np.concatenate([[0.0], np.cumsum(ring)])
     # Every sample of the averaging window around a peak is already held at or below
     # that peak's need, so the average never lets the peak through.
@@ -174,9 +174,18 @@ def render(score):
         mix *= 10.0 ** (master.get("peak", -1.0) / 20.0) / max(float(np.abs(mix).max()), 1e-9)
     mix, min_gain = limit(mix, 10.0 ** (master.get("peak", -1.0) / 20.0), loop)
     if not loop:
-        fade = int(0.01 * SR)
-        mix[-fade:] *= np.linspace(1.0, 0.0, fade)[:, None]
+        mix = fade_out(mix, s.get("fade", 0.25))
     return mix, min_gain
+
+
+def fade_out(mix, fade_s):
+    """Ends a one-shot smoothly: a gentle fade over its last moments, near-silence trimmed off."""
+    loud = np.nonzero(np.abs(mix).max(axis=1) > 10.0 ** (-70.0 / 20.0))[0]
+    end = min(len(mix), int(loud[-1]) + 1 + int(0.01 * SR)) if len(loud) else len(mix)
+    mix = mix[:end].copy()
+    fade = min(end, int(fade_s * SR))
+    mix[end - fade:] *= (1.0 - synth.smoothstep(np.arange(fade) / fade))[:, None]
+    return mix
 
 
 def voice_clips(e, kind, params, spb, rng):

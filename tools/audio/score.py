@@ -215,7 +215,7 @@ def load(path):
         key = words[0]
         if key in ("title", "output"):
             score.settings[key] = raw.split(None, 1)[1].strip()
-        elif key in ("tempo", "meter", "seed", "tail", "channels"):
+        elif key in ("tempo", "meter", "seed", "tail", "fade", "channels"):
             score.settings[key] = float(words[1])
         elif key == "loop":
             score.settings["loop"] = words[1] == "yes"

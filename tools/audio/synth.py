@@ -343,7 +343,7 @@ def blip(f0, f1, hold, vel, p, rng):
     n = len(env)
     f = pitch_track(n, f0, f1, hold, p, rng)
     wave = WAVES[p.get("wave", "square")]
-    out = harmonics(phase_of(f, 0.0), wave, partial_count(max(f0, f1) * 1.1, limit=p.get("partials", 24)))
+    out = harmonics(phase_of(f, 0.0), wave, partial_count(max(f0, f1) * 1.1, limit=int(p.get("partials", 24))))
     trem = p.get("trem", 0.0)
     if trem:
         out *= 1.0 - trem * (0.5 + 0.5 * dmath.sin(dmath.TWO_PI * p.get("tremrate", 12.0) * seconds(n)))
