@@ -162,9 +162,9 @@ ParticleRain::ParticleRain() {
     lifeVar = 0.3f;
     speed = 500;
     speedVar = 30;
-    angle = -95;
-    angleVar = 3;
-    gravity = Vec2(10, -10);
+    angle = -93;
+    angleVar = 2;
+    gravity = Vec2(5, -10);
     startSize = 4;
     startSizeVar = 1;
     emissionRate = float(totalParticles) / life;
