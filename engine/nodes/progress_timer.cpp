@@ -69,6 +69,7 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& nodeToWorld)
     if (!sprite->buildQuad(nodeToWorld, Rect(x0, y0, x1 - x0, y1 - y0), c)) return;
     c.globalZ = globalZ;
     Color3B col = displayedColor;
+    if (sprite->isPlaceholder() && !sprite->getTexture()) col.g = 0;  // keep the missing look
     c.color = {col.r, col.g, col.b, displayedOpacity};
     queue.add(c);
 }
