@@ -136,30 +136,9 @@ def corner_flourish(cv, x, y, s, sx=1, sy=1, col=GOLD):
     sticker(cv, m, col, line=s * 0.04, depth=s * 0.04)
 
 
-def emboss_text_mask(cv, text, font, size, cx, cy, room=None, bold=None):
-    if room:
-        size = fit_size(cv, text, font, size, room)
-    m = cv.text(text, font, size, cx, cy)
-    if bold if bold is not None else font == CJK:
-        m = dilate(m, cv.s(size * 0.035))
-    return m, size
-
-
 def squash(img, w, h):
     """Resample a finished picture to w x h (for pictures the game stretches unevenly)."""
     return img.resize((w, h), Image.LANCZOS)
-
-
-def stack_h(images, gap=0):
-    """Side by side on one transparent strip."""
-    W = sum(i.width for i in images) + gap * (len(images) - 1)
-    H = max(i.height for i in images)
-    out = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-    x = 0
-    for i in images:
-        out.alpha_composite(i, (x, (H - i.height) // 2))
-        x += i.width + gap
-    return out
 
 
 def ribbon(cv, x0, x1, y, h, col, tails=True):
@@ -180,10 +159,6 @@ def ribbon(cv, x0, x1, y, h, col, tails=True):
     edge = sub(band, erode(band, cv.s(h * 0.07)))
     cv.paint(GOLD, edge, 0.85)
     return band
-
-
-def seeded(seed):
-    return np.random.default_rng(seed)
 
 
 def laurel(cv, cx, cy, r, col="#5ab040", side=0, leaves=7, a0=200, a1=330):
