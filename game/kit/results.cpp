@@ -20,6 +20,10 @@ namespace game {
 
 using engine::Vec2;
 
+namespace {
+constexpr float kOverlayGlobalZ = 4;
+}  // namespace
+
 void TorvinFunc::gameOver(overType type, GameID game, int topic, int stage, int level, int score,
                           int fullScore, const std::string& tablePrefix) {
     this->score = score;
@@ -83,6 +87,9 @@ void TorvinFunc::addOverLayer(overType type, const std::string& tablePrefix) {
     bool english = Store::current().isEng();
 
     auto layer = engine::LayerColor::create(engine::Color4B{0, 0, 0, 200});
+    // Above everything the screen drew at the default order (the level's head,
+    // pickups and bars), below the messages (5) and the board (8).
+    layer->setGlobalZOrder(kOverlayGlobalZ);
     overLayer = layer;
     addChild(layer);
 
