@@ -11,7 +11,7 @@ namespace engine {
 // can realise by their kind. The grey program draws the NTSC luma
 // (0.299 R + 0.587 G + 0.114 B) of each texel.
 class GLProgram : public Ref {
-public:
+  public:
     enum class Kind { Default, Grey };
     // Builds from vertex and fragment source; the kind is what the backend draws.
     static Ptr<GLProgram> createWithByteArrays(const std::string& vertexSource,
@@ -23,7 +23,7 @@ public:
     bool link() { return linked = true; }
     bool isLinked() const { return linked; }
 
-private:
+  private:
     GLProgram() = default;
     Kind kind = Kind::Default;
     std::string vertex, fragment;

@@ -11,7 +11,7 @@ namespace engine {
 // Keeps a copy of each frame's sorted commands so tests can check what would
 // be drawn (order, corners, colours) without SDL. Screenshots are refused.
 class NullRenderer : public Renderer {
-public:
+  public:
     explicit NullRenderer(Size outputSize = Size(480, 320)) : outputSize(outputSize) {}
     void render(const RenderQueue& sortedQueue, const GLView& view) override;
     bool saveScreenshot(const std::string& pngPath) override;
@@ -19,7 +19,7 @@ public:
     const std::vector<QuadCommand>& getLastCommands() const { return lastCommands; }
     unsigned getFrameCount() const { return frames; }
 
-private:
+  private:
     Size outputSize;
     std::vector<QuadCommand> lastCommands;
     unsigned frames = 0;

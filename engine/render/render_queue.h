@@ -21,7 +21,7 @@ struct QuadCommand {
     // stored area and the quad's left edge shows its top row.
     bool texRotated = false;
     Vec2 corners[4];
-    Color4B color;  // tint and opacity, multiplied with the texels
+    Color4B color;      // tint and opacity, multiplied with the texels
     bool grey = false;  // draw with the NTSC-luma grey program
     BlendMode blend = BlendMode::Alpha;
     // Scissor in world coordinates, for clipping; empty size means none.
@@ -30,14 +30,14 @@ struct QuadCommand {
 
 // Collects commands during a visit; the order of add() is the visit order.
 class RenderQueue {
-public:
+  public:
     void add(const QuadCommand& c) { commands.push_back(c); }
     // Stable sort by global z, so visit order decides among equal global z.
     void sortByGlobalZ();
     const std::vector<QuadCommand>& getCommands() const { return commands; }
     void clear() { commands.clear(); }
 
-private:
+  private:
     std::vector<QuadCommand> commands;
 };
 

@@ -11,7 +11,7 @@ class GLView;
 class RenderQueue;
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws one frame: clears to black, draws the commands mapped through the
     // view's design-to-frame fit (letterbox bars stay black), and presents.

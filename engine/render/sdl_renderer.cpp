@@ -23,7 +23,9 @@ uint8_t luma(int r, int g, int b) {
     return uint8_t(std::clamp(std::lround(0.299 * r + 0.587 * g + 0.114 * b), 0L, 255L));
 }
 
-uint8_t scale255(int v, int by) { return uint8_t((v * by + 127) / 255); }
+uint8_t scale255(int v, int by) {
+    return uint8_t((v * by + 127) / 255);
+}
 
 SDL_BlendMode sdlBlend(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -152,8 +154,8 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
 
 Color4B SdlRenderer::readPixel(int x, int y) const {
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 255};
-    const auto* p = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch +
-                    size_t(x) * 4;
+    const auto* p =
+        static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch + size_t(x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -253,7 +255,8 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
             SDL_FPoint a = toPixel({clip.getMinX(), clip.getMaxY()});
             SDL_FPoint b = toPixel({clip.getMaxX(), clip.getMinY()});
             SDL_Rect c{int(std::floor(a.x)), int(std::floor(a.y)),
-                       int(std::ceil(b.x) - std::floor(a.x)), int(std::ceil(b.y) - std::floor(a.y))};
+                       int(std::ceil(b.x) - std::floor(a.x)),
+                       int(std::ceil(b.y) - std::floor(a.y))};
             if (!SDL_IntersectRect(&viewport, &c, &r)) r = SDL_Rect{0, 0, 0, 0};
         }
         // A zero-size clip rectangle means none to SDL; an empty clip hides everything.
@@ -282,7 +285,8 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
             batchClip = c.clip;
             started = true;
         }
-        // Texture coordinates of the quad's corners (bottom-left, bottom-right, top-left, top-right).
+        // Texture coordinates of the quad's corners (bottom-left, bottom-right, top-left,
+        // top-right).
         SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
         if (c.texture) {
             float tw = float(c.texture->getPixelsWide()), th = float(c.texture->getPixelsHigh());
@@ -357,8 +361,8 @@ bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
         }
         ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
     }
-    if (!ok) log("SdlRenderer: cannot write the screenshot \"%s\": %s", pngPath.c_str(),
-                 SDL_GetError());
+    if (!ok)
+        log("SdlRenderer: cannot write the screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
 }

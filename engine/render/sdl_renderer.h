@@ -26,7 +26,7 @@ class Texture2D;
 // program is realised by a grey copy of the texture (the tint baked in, so the
 // luma is the tinted texel's), cached per texture.
 class SdlRenderer : public Renderer {
-public:
+  public:
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     // The window stays alive while the renderer uses it. Null with a log line on failure.
     static std::unique_ptr<SdlRenderer> createForWindow(std::shared_ptr<SDL_Window> window,
@@ -45,10 +45,11 @@ public:
     // Draw calls issued by the last frame (one per batch).
     int getLastBatchCount() const { return lastBatches; }
 
-private:
+  private:
     SdlRenderer();
     struct TextureData;
-    // The SDL texture for a picture (uploaded on first use); grey: its grey copy with the tint baked in.
+    // The SDL texture for a picture (uploaded on first use); grey: its grey copy with the tint
+    // baked in.
     SDL_Texture* textureFor(const Texture2D& texture, bool grey, Color4B tint);
     void drawCommands(const std::vector<QuadCommand>& commands, const GLView& view);
     void flush(SDL_Texture* texture, BlendMode blend);

@@ -44,8 +44,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     width, height, flags);
     if (!w) {
         log("SdlWindow: cannot open a %dx%d window: %s", width, height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -165,9 +165,9 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
             if (id < 0) return;
             Size win = getWindowSize();
             Vec2 at = toDesign(director, e.tfinger.x * win.width, e.tfinger.y * win.height);
-            TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                          : TouchPhase::Moved;
+            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
             if (phase == TouchPhase::Ended) releaseTouchId(e.tfinger.fingerId);
             events->dispatchTouch(phase, id, at);
             return;

@@ -1,4 +1,5 @@
-// The desktop window: creation, its event pump (touches, keys, resize, quit) and a paced frame loop.
+// The desktop window: creation, its event pump (touches, keys, resize, quit) and a paced frame
+// loop.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,7 @@ class Renderer;
 // Mouse and finger events become touches in design units, Escape and the
 // phone back key the back key; the game never sees SDL events.
 class SdlWindow {
-public:
+  public:
     // What one pump of the event queue saw besides input.
     struct Events {
         bool quit = false;
@@ -51,7 +52,7 @@ public:
     // not spin. onEvents sees each pump's results (background, foreground).
     void runLoop(Director& director, const std::function<void(const Events&)>& onEvents = nullptr);
 
-private:
+  private:
     SdlWindow() = default;
     void handleEvent(const SDL_Event& e, Director& director, Events& out, bool input);
     // Window points (origin top-left) to design units.

@@ -14,7 +14,7 @@ namespace engine {
 // RGBA8 pixels (straight alpha, rows top to bottom). The renderer uploads them
 // lazily and keeps its own handle; the pixels stay for grey copies and hit tests.
 class Texture2D : public Ref {
-public:
+  public:
     static Ptr<Texture2D> createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                            const std::string& path = {});
     int getPixelsWide() const { return width; }
@@ -36,7 +36,7 @@ public:
 
     ~Texture2D() override;
 
-private:
+  private:
     Texture2D() = default;
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;

@@ -12,10 +12,10 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
+#include "engine/nodes/sprite.h"
 #include "engine/platform/clock.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/nodes/sprite.h"
 #include "engine/render/texture.h"
 
 namespace {
@@ -48,7 +48,7 @@ Ptr<Texture2D> makeAtlas() {
 // A running scene of 1,000 sprites spread over a 450 x 800 window (480 x 853 design), each
 // with an action; a quarter turned, some faded, under a few parent layers as screens have.
 class SpriteScene {
-public:
+  public:
     explicit SpriteScene(bool turned) {
         Director::purge();
         director = Director::getInstance();
@@ -233,11 +233,11 @@ void BM_RawSdlRenderCopy(benchmark::State& state) {
         const Sprite& sp = *s.sprites[size_t(i)];
         Rect tr = sp.getTextureRect();
         float size = kFrameSide * k;
-        quads.push_back({SDL_Rect{int(tr.origin.x), int(tr.origin.y), int(tr.size.width),
-                                  int(tr.size.height)},
-                         SDL_FRect{sp.getPositionX() * k - size / 2,
-                                   h - sp.getPositionY() * k - size / 2, size, size},
-                         double(sp.getRotation()), sp.getDisplayedOpacity()});
+        quads.push_back(
+            {SDL_Rect{int(tr.origin.x), int(tr.origin.y), int(tr.size.width), int(tr.size.height)},
+             SDL_FRect{sp.getPositionX() * k - size / 2, h - sp.getPositionY() * k - size / 2, size,
+                       size},
+             double(sp.getRotation()), sp.getDisplayedOpacity()});
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

@@ -1,7 +1,8 @@
 // Actions under the fixed 1/60 s frame: timing, composition, easing, tags, removal mid-run.
+#include "engine/actions/actions.h"
+
 #include <cmath>
 
-#include "engine/actions/actions.h"
 #include "engine/core/action_manager.h"
 #include "tests/engine/core/engine_fixture.h"
 
@@ -12,17 +13,17 @@ using namespace engine;
 
 // Counts its instances, so tests can see when a node is really gone.
 class CountedNode : public Node {
-public:
+  public:
     static inline int alive = 0;
     static Ptr<CountedNode> create() { return Ptr<CountedNode>(new CountedNode()); }
     ~CountedNode() override { --alive; }
 
-protected:
+  protected:
     CountedNode() { ++alive; }
 };
 
 class ActionsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = startScene();
@@ -158,8 +159,8 @@ TEST_F(ActionsTest, EaseInOutFollowsItsRate) {
         float x;
     };
     // x = 100 * ease(t); ease(t) = (2t)^rate / 2 before half-way, mirrored after.
-    const Case cases[] = {{2, 15, 12.5f}, {2, 30, 50}, {2, 45, 87.5f}, {3, 15, 6.25f},
-                          {3, 45, 93.75f}, {1, 15, 25},  {2, 60, 100}};
+    const Case cases[] = {{2, 15, 12.5f},  {2, 30, 50}, {2, 45, 87.5f}, {3, 15, 6.25f},
+                          {3, 45, 93.75f}, {1, 15, 25}, {2, 60, 100}};
     for (const Case& c : cases) {
         auto n = Node::create();
         scene->addChild(n);
@@ -193,9 +194,8 @@ TEST_F(ActionsTest, RemoveSelfMidSequenceEndsTheSequenceAndFreesTheNode) {
 
 TEST_F(ActionsTest, RemoveSelfWithoutCleanupLetsTheRestRun) {
     bool afterRemoval = false;
-    node->runAction(Sequence::create(
-        {RemoveSelf::create(false), DelayTime::create(0.1f),
-         CallFunc::create([&] { afterRemoval = true; })}));
+    node->runAction(Sequence::create({RemoveSelf::create(false), DelayTime::create(0.1f),
+                                      CallFunc::create([&] { afterRemoval = true; })}));
     runFrames(1);
     EXPECT_EQ(node->getParent(), nullptr);
     // Off stage the rest of the sequence waits; back on stage it runs.
@@ -289,10 +289,9 @@ TEST_F(ActionsTest, InstantsAndTargetedActions) {
     auto other = Node::create();
     scene->addChild(other);
     Node* seen = nullptr;
-    node->runAction(Sequence::create({Hide::create(),
-                                      TargetedAction::create(other, MoveBy::create(0.5f, {8, 0})),
-                                      CallFuncN::create([&](Node* n) { seen = n; }),
-                                      Show::create()}));
+    node->runAction(Sequence::create(
+        {Hide::create(), TargetedAction::create(other, MoveBy::create(0.5f, {8, 0})),
+         CallFuncN::create([&](Node* n) { seen = n; }), Show::create()}));
     runFrames(1);
     EXPECT_FALSE(node->isVisible());
     runFrames(29);
@@ -327,7 +326,7 @@ TEST_F(ActionsTest, OrbitCameraTurnsTheNodeInProjection) {
     EXPECT_NEAR(width(), 50, 0.1);
     EXPECT_NEAR(node->getBoundingBox().size.height, 50, 0.1);
     EXPECT_NEAR(node->getBoundingBox().getMidX(), 200, 0.01);  // turns about its anchor
-    runFrames(10);  // 90°: edge on
+    runFrames(10);                                             // 90°: edge on
     EXPECT_NEAR(width(), 0, 0.1);
     runFrames(30);  // 180°: the back, mirrored
     EXPECT_NEAR(width(), 100, 0.1);

@@ -14,7 +14,7 @@ using namespace engine;
 
 // A scene that logs its lifecycle into a shared list and counts its timer.
 class LoggingScene : public Scene {
-public:
+  public:
     static Ptr<LoggingScene> create(const std::string& name, std::vector<std::string>* log,
                                     int* destroyed = nullptr) {
         Ptr<LoggingScene> s(new LoggingScene());
@@ -57,7 +57,7 @@ public:
 using Log = std::vector<std::string>;
 
 class DirectorTest : public EngineTest {
-protected:
+  protected:
     Log log;
     int destroyed = 0;
 };
@@ -76,8 +76,8 @@ TEST_F(DirectorTest, ReplaceTakesEffectNextFrameAndDropsTheOldScene) {
     EXPECT_EQ(static_cast<LoggingScene*>(director->getRunningScene())->name, "a");
     runFrames(1);
     EXPECT_EQ(director->getRunningScene(), b.get());
-    EXPECT_EQ(log, (Log{"a enter", "a shown", "a leaving", "a exit", "a cleanup", "b enter",
-                        "b shown"}));
+    EXPECT_EQ(
+        log, (Log{"a enter", "a shown", "a leaving", "a exit", "a cleanup", "b enter", "b shown"}));
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(director->getSceneStackSize(), 1u);
 }
@@ -142,7 +142,7 @@ struct Frame {
 };
 
 class TransitionTest : public DirectorTest {
-protected:
+  protected:
     // Old scene "a" with a 480 x 320 quad tagged 1; new scene "b" with one tagged 2.
     void SetUp() override {
         DirectorTest::SetUp();

@@ -18,7 +18,7 @@ namespace enginetest {
 // Each test starts from a new director (purged before and after) with a
 // 450x800 view under the 480-wide fixed-width design and a virtual clock.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::purge();
         director = engine::Director::getInstance();
@@ -48,7 +48,7 @@ protected:
 // A node that draws one flat quad over its content rectangle, so that tests can
 // see what a frame shows; the quad's colour alpha is the displayed opacity.
 class QuadNode : public engine::Node {
-public:
+  public:
     static engine::Ptr<QuadNode> create(float w = 10, float h = 10) {
         engine::Ptr<QuadNode> n(new QuadNode());
         n->setContentSize({w, h});
@@ -68,7 +68,7 @@ public:
         q.add(c);
     }
 
-protected:
+  protected:
     QuadNode() = default;
 };
 

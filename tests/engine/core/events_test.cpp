@@ -10,7 +10,7 @@ namespace {
 using namespace engine;
 
 class EventsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = startScene();
@@ -18,7 +18,7 @@ protected:
     }
     // A listener on `n` that logs "<name> <phase>" and claims with `claim`.
     Ptr<EventListenerTouchOneByOne> listen(Node* n, const std::string& name, bool claim = true,
-                                          bool swallow = true) {
+                                           bool swallow = true) {
         auto l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
         l->onTouchBegan = [this, name, claim](Touch*, Event*) {
@@ -28,8 +28,7 @@ protected:
         l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + " moved"); };
         l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + " ended"); };
         l->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + " cancelled"); };
-        if (n)
-            events->addEventListenerWithSceneGraphPriority(l, n);
+        if (n) events->addEventListenerWithSceneGraphPriority(l, n);
         return l;
     }
     Ptr<Node> child(Node* parent, int z = 0, float globalZ = 0) {

@@ -18,13 +18,12 @@ using namespace engine;
 ::testing::AssertionResult near(Rect got, Rect want, float tol = 1e-3f) {
     auto r = near(got.origin, want.origin, tol);
     if (!r) return r << " origin";
-    return near(Vec2(got.size.width, got.size.height), Vec2(want.size.width, want.size.height),
-                tol)
+    return near(Vec2(got.size.width, got.size.height), Vec2(want.size.width, want.size.height), tol)
            << " size";
 }
 
 class NodeTest : public EngineTest {
-protected:
+  protected:
     std::vector<std::string> log;  // outlives the scenes, which the director drops last
 };
 
@@ -43,8 +42,12 @@ TEST_F(NodeTest, BoundingBoxesInTheParentSpace) {
         {"a quarter turn clockwise", {0.5f, 0.5f}, 1, 1, 90, Rect(90, 30, 20, 40)},
         {"turned about its corner", {0, 0}, 1, 1, 90, Rect(100, 10, 20, 40)},
         {"mirrored", {0, 0}, -1, 1, 0, Rect(60, 50, 40, 20)},
-        {"45 degrees", {0.5f, 0.5f}, 1, 1, 45, Rect(100 - 21.2132f, 50 - 21.2132f, 42.4264f,
-                                                    42.4264f)},
+        {"45 degrees",
+         {0.5f, 0.5f},
+         1,
+         1,
+         45,
+         Rect(100 - 21.2132f, 50 - 21.2132f, 42.4264f, 42.4264f)},
     };
     for (const Case& c : cases) {
         auto n = Node::create();
@@ -151,7 +154,7 @@ TEST_F(NodeTest, OpacityAndColourCascadeWhenAsked) {
 
 // Logs lifecycle calls under a name.
 class LifeNode : public Node {
-public:
+  public:
     static Ptr<LifeNode> create(std::string name, std::vector<std::string>* log) {
         Ptr<LifeNode> n(new LifeNode());
         n->name = std::move(name);
@@ -195,7 +198,7 @@ TEST_F(NodeTest, LifecycleFollowsTheStage) {
 
 // Removes the given nodes from its parent while being visited (and counts draws).
 class Saboteur : public QuadNode {
-public:
+  public:
     static Ptr<Saboteur> create() { return Ptr<Saboteur>(new Saboteur()); }
     void draw(RenderQueue& q, const AffineTransform& t) override {
         QuadNode::draw(q, t);
@@ -227,9 +230,8 @@ TEST_F(NodeTest, TreeChangesDuringCallbacksAreSafe) {
         auto n = Node::create();
         holder->addChild(n);
         n->runAction(Sequence::create(
-            {DelayTime::create(0.1f), CallFuncN::create([holder = holder.get()](Node*) {
-                 holder->removeAllChildren();
-             })}));
+            {DelayTime::create(0.1f),
+             CallFuncN::create([holder = holder.get()](Node*) { holder->removeAllChildren(); })}));
     }
     runFrames(10);
     EXPECT_EQ(holder->getChildrenCount(), 0u);

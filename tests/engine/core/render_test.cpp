@@ -59,7 +59,7 @@ engine::Ptr<Texture2D> picture(int w, int h, std::initializer_list<uint32_t> px)
 // A 480 x 320 design drawn 1:1 into a 480 x 320 surface, so design (x, y) is
 // pixel (x, 319 - y).
 class SdlRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::purge();
         view = engine::GLView::createWithRect("t", Rect(0, 0, 480, 320));
@@ -99,8 +99,8 @@ TEST_F(SdlRendererTest, TextureTintAndOpacityMultiply) {
     auto tex = picture(2, 1, {0xffffffff, 0x00ff00ff});
     draw({quad(Rect(0, 0, 200, 100), {255, 128, 0, 255}, tex),
           quad(Rect(0, 200, 200, 100), {255, 255, 255, 128}, tex)});
-    EXPECT_TRUE(near(at(20, 50), {255, 128, 0, 255}));  // white tinted orange
-    EXPECT_TRUE(near(at(180, 50), {0, 128, 0, 255}));   // green times orange
+    EXPECT_TRUE(near(at(20, 50), {255, 128, 0, 255}));     // white tinted orange
+    EXPECT_TRUE(near(at(180, 50), {0, 128, 0, 255}));      // green times orange
     EXPECT_TRUE(near(at(20, 250), {128, 128, 128, 255}));  // half opacity over black
     EXPECT_TRUE(near(at(180, 250), {0, 128, 0, 255}));
 }
@@ -127,8 +127,8 @@ TEST_F(SdlRendererTest, RotatedAtlasFrameShowsUpright) {
     //   W R
     //   K G
     //   Y B
-    auto tex = picture(2, 3, {0xffffffff, 0xff0000ff, 0x000000ff, 0x00ff00ff, 0xffff00ff,
-                              0x0000ffff});
+    auto tex =
+        picture(2, 3, {0xffffffff, 0xff0000ff, 0x000000ff, 0x00ff00ff, 0xffff00ff, 0x0000ffff});
     QuadCommand c = quad(Rect(0, 0, 300, 200), {255, 255, 255, 255}, tex);
     c.texRotated = true;
     draw({c});
@@ -189,7 +189,8 @@ TEST_F(SdlRendererTest, ArbitraryCornersDrawTurnedAndSkewedQuads) {
     EXPECT_TRUE(near(at(240, 160), {255, 255, 255, 255}));
     EXPECT_TRUE(near(at(285, 160), {255, 255, 255, 255}));
     EXPECT_TRUE(near(at(240, 210), {255, 255, 255, 255}));
-    EXPECT_TRUE(near(at(190, 110), {0, 0, 0, 255}));  // inside the bounding box, outside the diamond
+    EXPECT_TRUE(
+        near(at(190, 110), {0, 0, 0, 255}));  // inside the bounding box, outside the diamond
     EXPECT_TRUE(near(at(290, 210), {0, 0, 0, 255}));
     EXPECT_TRUE(near(at(30, 25), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(110, 75), {0, 255, 0, 255}));
@@ -223,7 +224,7 @@ TEST_F(SdlRendererTest, GreyProgramDrawsTheLumaOfTheTintedTexel) {
     tinted.grey = true;
     QuadCommand plain = quad(Rect(0, 100, 300, 100), {255, 255, 255, 255}, tex);
     draw({grey, tinted, plain});
-    EXPECT_TRUE(near(at(50, 50), {76, 76, 76, 255}));     // 0.299 * 255
+    EXPECT_TRUE(near(at(50, 50), {76, 76, 76, 255}));      // 0.299 * 255
     EXPECT_TRUE(near(at(150, 50), {150, 150, 150, 255}));  // 0.587 * 255
     uint8_t l = uint8_t(0.299 * 0xc0 + 0.587 * 0x80 + 0.114 * 0x40 + 0.5);
     EXPECT_TRUE(near(at(250, 50), {l, l, l, 255}));

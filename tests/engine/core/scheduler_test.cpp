@@ -1,6 +1,7 @@
 // Scheduler under virtual time: intervals, repeats and delays, one-shots, pausing off stage,
 // changes made from inside callbacks.
 #include "engine/core/scheduler.h"
+
 #include "tests/engine/core/engine_fixture.h"
 
 namespace enginetest {
@@ -9,7 +10,7 @@ namespace {
 using namespace engine;
 
 class SchedulerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = startScene();
@@ -173,7 +174,7 @@ TEST_F(SchedulerTest, PausedWhileOffStageAndWhilePaused) {
 
 // Counts update() calls and can remove itself from inside one.
 class Updating : public Node {
-public:
+  public:
     static Ptr<Updating> create() { return Ptr<Updating>(new Updating()); }
     void update(float dt) override {
         ++updates;

@@ -1,11 +1,12 @@
 // The desktop window's event pump: mouse and finger events as touches in design units, keys,
 // resizes letterboxing the design. Runs on SDL's dummy video driver.
+#include "engine/render/sdl_window.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
 
 #include "engine/core/event_dispatcher.h"
-#include "engine/render/sdl_window.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace enginetest {
@@ -14,7 +15,7 @@ namespace {
 using engine::Vec2;
 
 class SdlWindowTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
