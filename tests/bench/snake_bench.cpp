@@ -29,7 +29,7 @@ constexpr int kLevel = 40;
 
 class BusyLevel {
   public:
-    BusyLevel() {
+    explicit BusyLevel(bool drawFrames) {
         engine::Director::purge();
         director = engine::Director::getInstance();
         auto view = engine::GLView::createWithRect("bench", engine::Rect(0, 0, 450, 800));
@@ -38,7 +38,9 @@ class BusyLevel {
         director->setSettings(std::make_unique<engine::MemorySettings>());
         director->setClock(std::make_unique<engine::VirtualClock>());
         director->setAudioEngine(std::make_unique<engine::NullAudioEngine>());
-        director->setRenderer(std::make_unique<engine::NullRenderer>(engine::Size(450, 800)));
+        // Drawing is optional: the headless binary draws only for a screenshot.
+        if (drawFrames)
+            director->setRenderer(std::make_unique<engine::NullRenderer>(engine::Size(450, 800)));
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         engine::setLogSink([](const std::string&) {});
         game::ResImg::getInstance()->prepare();
@@ -115,9 +117,11 @@ class BusyLevel {
 };
 
 // One iteration is one second of game time (60 frames). The rate counters give
-// game ticks and game seconds per real second; the latter is the ratio to real time.
+// game ticks and game seconds per real second; the latter is the ratio to real
+// time. Argument 0: the headless director as the script driver runs it (no
+// drawing); 1: every frame also visited, sorted and handed to the null renderer.
 void BM_BusySnakeLevel(benchmark::State& state) {
-    BusyLevel level;
+    BusyLevel level(state.range(0) != 0);
     double gameSeconds = 0, gameTicks = 0;
     for (auto _ : state) {
         for (int f = 0; f < 60; ++f) {
@@ -131,6 +135,6 @@ void BM_BusySnakeLevel(benchmark::State& state) {
     state.counters["objects"] = double(level.layer->objects.size());
     state.counters["levels_ended"] = level.levelsEnded;
 }
-BENCHMARK(BM_BusySnakeLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BusySnakeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

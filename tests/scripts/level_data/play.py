@@ -137,7 +137,7 @@ def play_for_gold(game, want_gold, seconds, shots=None):
         if heading is not None and heading != last:
             tap_toward(game, level, heading)
             last = heading
-        if shots and step == 6:
+        if shots and step == 3:
             game.send("shot " + os.path.join(shots, "level_playing.png"))
         game.send("wait 0.5")
     game.fail("no %d gold within %d s" % (want_gold, seconds))
