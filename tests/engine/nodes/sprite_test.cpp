@@ -103,11 +103,15 @@ TEST_F(SpriteTest, MissingPictureOrFrameShowsAPlaceholderAndWarnsOnce) {
     EXPECT_EQ(a->getDumpPicture(), "nope/missing.png");
     EXPECT_EQ(countLogsContaining("nope/missing.png"), 1);
 
-    auto f1 = Sprite::createWithSpriteFrameName("ghost_frame.png");
-    auto f2 = Sprite::createWithSpriteFrameName("ghost_frame.png");
+    // Frame warnings are once per process; a fresh name keeps repeated runs honest.
+    static int run = 0;
+    std::string ghost = "ghost_frame_" + std::to_string(++run) + ".png";
+    auto f1 = Sprite::createWithSpriteFrameName(ghost);
+    auto f2 = Sprite::createWithSpriteFrameName(ghost);
     EXPECT_TRUE(f1->isPlaceholder());
     EXPECT_EQ(f1->getContentSize(), Size(32, 32));
-    EXPECT_EQ(countLogsContaining("ghost_frame.png"), 1);
+    EXPECT_EQ(f1->getDumpPicture(), ghost);
+    EXPECT_EQ(countLogsContaining(ghost), 1);
 
     atOrigin(a);
     atOrigin(f1);
