@@ -6,14 +6,14 @@
 namespace engine {
 
 class LayerColor : public Layer {
-public:
+  public:
     static Ptr<LayerColor> create();  // transparent black, visible size
     static Ptr<LayerColor> create(const Color4B& color);
     static Ptr<LayerColor> create(const Color4B& color, float width, float height);
     const char* getClassName() const override { return "LayerColor"; }
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
 
-protected:
+  protected:
     LayerColor();
 };
 

@@ -74,8 +74,7 @@ void placeImage(Node* item, Ptr<Node>& slot, Node* image) {
     slot = image;
     if (!image) return;
     if (image->getParent()) {
-        log("MenuItemSprite: the %s already has a parent; taking it over",
-            image->getClassName());
+        log("MenuItemSprite: the %s already has a parent; taking it over", image->getClassName());
         image->removeFromParentAndCleanup(false);
     }
     image->setAnchorPoint({0, 0});

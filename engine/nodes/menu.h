@@ -14,7 +14,7 @@ namespace engine {
 class Sprite;
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref*)>;
     const char* getClassName() const override { return "MenuItem"; }
     void setCallback(Callback cb) { callback = std::move(cb); }
@@ -27,7 +27,7 @@ public:
     // The touch area in world space.
     Rect rect() const;
 
-protected:
+  protected:
     MenuItem();
     Callback callback;
     bool enabled = true;
@@ -36,7 +36,7 @@ protected:
 
 // An item showing a normal, a selected and a disabled picture (node children).
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static Ptr<MenuItemSprite> create(Node* normal, Node* selected, Node* disabled = nullptr,
                                       Callback cb = nullptr);
     const char* getClassName() const override { return "MenuItemSprite"; }
@@ -50,27 +50,27 @@ public:
     Node* getSelectedImage() const { return selectedImage; }
     Node* getDisabledImage() const { return disabled; }
 
-protected:
+  protected:
     MenuItemSprite();
     void updateImagesVisibility();
     Ptr<Node> normal, selectedImage, disabled;
 };
 
 class MenuItemImage : public MenuItemSprite {
-public:
+  public:
     static Ptr<MenuItemImage> create(const std::string& normalFile, const std::string& selectedFile,
                                      Callback cb = nullptr);
     static Ptr<MenuItemImage> create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Callback cb = nullptr);
     const char* getClassName() const override { return "MenuItemImage"; }
 
-protected:
+  protected:
     MenuItemImage() = default;
 };
 
 // Cycles through its sub-items on activation; the callback sees the new index.
 class MenuItemToggle : public MenuItem {
-public:
+  public:
     static Ptr<MenuItemToggle> createWithCallback(Callback cb,
                                                   std::initializer_list<MenuItem*> items);
     const char* getClassName() const override { return "MenuItemToggle"; }
@@ -83,7 +83,7 @@ public:
     MenuItem* getSelectedItem() const;
     void addSubItem(MenuItem* item);
 
-protected:
+  protected:
     MenuItemToggle() = default;
     std::vector<Ptr<MenuItem>> items;
     unsigned index = 0;
@@ -92,7 +92,7 @@ protected:
 // A full-screen container; a touch that begins on an enabled visible item is
 // claimed (and swallowed); the item activates when the touch ends on it.
 class Menu : public Layer {
-public:
+  public:
     static Ptr<Menu> create();
     static Ptr<Menu> create(std::initializer_list<MenuItem*> items);
     const char* getClassName() const override { return "Menu"; }
@@ -106,7 +106,7 @@ public:
     void alignItemsVertically(float padding = 5);
     void alignItemsHorizontally(float padding = 5);
 
-protected:
+  protected:
     Menu();
     MenuItem* getItemForTouch(Touch* touch) const;
     bool touchBegan(Touch* touch);

@@ -1,4 +1,5 @@
-// Particle systems: emission along the top edge, gravity, colour fade, additive quads; snow and rain.
+// Particle systems: emission along the top edge, gravity, colour fade, additive quads; snow and
+// rain.
 #include "engine/nodes/particles.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@ class Texture2D;
 // its spread). Particles live, move under gravity and fade; drawn additively
 // from one small texture.
 class ParticleSystem : public Node {
-public:
+  public:
     const char* getClassName() const override { return "ParticleSystem"; }
     void setTexture(Texture2D* t);
     void setPosVar(Vec2 v) { posVar = v; }
@@ -43,9 +43,9 @@ public:
     void onEnter() override;
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
 
-protected:
+  protected:
     ParticleSystem();
-    float random01();      // [0, 1)
+    float random01();         // [0, 1)
     float randomMinus1To1();  // [-1, 1)
     void emit();
     struct Particle {
@@ -65,20 +65,20 @@ protected:
 };
 
 class ParticleSnow : public ParticleSystem {
-public:
+  public:
     static Ptr<ParticleSnow> create();
     const char* getClassName() const override { return "ParticleSnow"; }
 
-protected:
+  protected:
     ParticleSnow();
 };
 
 class ParticleRain : public ParticleSystem {
-public:
+  public:
     static Ptr<ParticleRain> create();
     const char* getClassName() const override { return "ParticleRain"; }
 
-protected:
+  protected:
     ParticleRain();
 };
 

@@ -10,7 +10,7 @@ class Sprite;
 // Bar type only. midpoint is where the bar grows from (0..1 per axis);
 // barChangeRate says which axes grow (1) and which stay full (0).
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type { Radial, Bar };
     static Ptr<ProgressTimer> create(Sprite* sprite);
     const char* getClassName() const override { return "ProgressTimer"; }
@@ -29,7 +29,7 @@ public:
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
     std::string getDumpPicture() const override;
 
-protected:
+  protected:
     ProgressTimer() = default;
     Ptr<Sprite> sprite;
     Type type = Type::Bar;

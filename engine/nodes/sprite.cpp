@@ -148,7 +148,8 @@ void Sprite::setSpriteFrame(SpriteFrame* f) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-    SpriteFrame* f = Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(frameName);
+    SpriteFrame* f =
+        Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(frameName);
     if (!f) {
         static std::set<std::string> warned;
         if (warned.insert(frameName).second)
@@ -257,8 +258,9 @@ bool Sprite::buildQuad(const AffineTransform& nodeToWorld, const Rect& crop,
     }
     out.globalZ = globalZ;
     Color3B c = displayedColor;
-    if (missing) c = {mul(c.r, kPlaceholderColor.r), mul(c.g, kPlaceholderColor.g),
-                      mul(c.b, kPlaceholderColor.b)};
+    if (missing)
+        c = {mul(c.r, kPlaceholderColor.r), mul(c.g, kPlaceholderColor.g),
+             mul(c.b, kPlaceholderColor.b)};
     out.color = {c.r, c.g, c.b, displayedOpacity};
     out.grey = program && program->getKind() == GLProgram::Kind::Grey;
     out.blend = additive ? BlendMode::Additive : BlendMode::Alpha;

@@ -15,7 +15,7 @@ class Texture2D;
 // Content size is the picture's (or frame's original) size. A missing picture
 // gives a visible placeholder and one warning; the sprite still works.
 class Sprite : public Node {
-public:
+  public:
     static Ptr<Sprite> create();
     static Ptr<Sprite> create(const std::string& file);
     static Ptr<Sprite> create(const std::string& file, const Rect& rect);
@@ -52,7 +52,7 @@ public:
     bool buildQuad(const AffineTransform& nodeToWorld, const Rect& crop, QuadCommand& out) const;
     std::string getDumpPicture() const override { return picture; }
 
-protected:
+  protected:
     Sprite();
     // Shows `rect` of the texture; the quad lies at `quadOrigin` inside a content
     // box of `original` (trimmed atlas frames), turned when `rotated`.
@@ -68,7 +68,7 @@ protected:
     bool missing = false;  // a frame that was not found: flat placeholder
     Vec2 quadOrigin;       // bottom-left of the drawn quad in content space
     Size quadSize;         // as shown (not turned)
-    std::string picture;  // file or frame name, for dumps
+    std::string picture;   // file or frame name, for dumps
 };
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 // Menus: pressed look, activation on release, front-most menus first and swallowing, disabled and
 // hidden items, dragging, toggles, alignment, and removal from inside a callback.
+#include "engine/nodes/menu.h"
+
 #include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
-#include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "tests/engine/nodes/nodes_fixture.h"
 
@@ -20,7 +21,7 @@ using engine::TouchPhase;
 using engine::Vec2;
 
 class MenuTest : public NodesTest {
-protected:
+  protected:
     void SetUp() override {
         NodesTest::SetUp();
         writePng("btn/n.png", 40, 20, {}, 0xff0000ff);

@@ -23,7 +23,7 @@ namespace nodestest {
 using Pixel = uint32_t;
 
 class NodesTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         oldRoots = engine::FileUtils::getInstance().getSearchRoots();
@@ -97,11 +97,11 @@ protected:
 };
 
 // Expects two points equal within a small tolerance.
-#define EXPECT_VEC_NEAR(a, b)                                   \
-    do {                                                        \
-        engine::Vec2 va_ = (a), vb_ = (b);                      \
-        EXPECT_NEAR(va_.x, vb_.x, 1e-3) << #a << " x";          \
-        EXPECT_NEAR(va_.y, vb_.y, 1e-3) << #a << " y";          \
+#define EXPECT_VEC_NEAR(a, b)                          \
+    do {                                               \
+        engine::Vec2 va_ = (a), vb_ = (b);             \
+        EXPECT_NEAR(va_.x, vb_.x, 1e-3) << #a << " x"; \
+        EXPECT_NEAR(va_.y, vb_.y, 1e-3) << #a << " y"; \
     } while (0)
 
 }  // namespace nodestest

@@ -1,11 +1,12 @@
 // Snow and rain: placement above the screen, steady counts under the cap, deaths, determinism
 // without touching the game's shared generator, and what they draw.
+#include "engine/nodes/particles.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
-#include "engine/nodes/particles.h"
 #include "engine/platform/rand48.h"
 #include "engine/render/texture.h"
 #include "tests/engine/nodes/nodes_fixture.h"
@@ -21,7 +22,7 @@ using engine::QuadCommand;
 using engine::Vec2;
 
 class ParticlesTest : public NodesTest {
-protected:
+  protected:
     void SetUp() override {
         NodesTest::SetUp();
         writePng("Weather/snow.png", 32, 32);
@@ -50,7 +51,8 @@ TEST_F(ParticlesTest, EmittersSitAboveTheScreenAndFillUpToTheirCap) {
     engine::Size vis = director->getVisibleSize();
     auto snow = make<ParticleSnow>("Weather/snow.png");
     auto rain = make<ParticleRain>("Weather/rain1.png");
-    for (ParticleSystem* s : {static_cast<ParticleSystem*>(snow), static_cast<ParticleSystem*>(rain)}) {
+    for (ParticleSystem* s :
+         {static_cast<ParticleSystem*>(snow), static_cast<ParticleSystem*>(rain)}) {
         EXPECT_EQ(s->getPosition(), Vec2(vis.width / 2, vis.height + 10));
         EXPECT_EQ(s->getPosVar(), Vec2(vis.width / 2, 0));
     }

@@ -24,7 +24,7 @@ using engine::Sprite;
 using engine::Vec2;
 
 class ProgressTest : public NodesTest {
-protected:
+  protected:
     void SetUp() override {
         NodesTest::SetUp();
         writePng("bar/fill.png", 40, 20);
@@ -60,8 +60,8 @@ TEST_F(ProgressTest, TheBarShowsThePartGrowingFromTheMidpoint) {
     struct Case {
         Vec2 mid, rate;
         float percent;
-        Rect shown;    // world rectangle of the quad
-        Rect texels;   // texture rectangle, origin top-left
+        Rect shown;   // world rectangle of the quad
+        Rect texels;  // texture rectangle, origin top-left
     };
     for (Case c : {
              Case{{0, 0.5f}, {1, 0}, 25, Rect(0, 0, 10, 20), Rect(0, 0, 10, 20)},
@@ -74,8 +74,8 @@ TEST_F(ProgressTest, TheBarShowsThePartGrowingFromTheMidpoint) {
              Case{{0, 0}, {0.5f, 0}, 50, Rect(0, 0, 30, 20), Rect(0, 0, 30, 20)},
              Case{{0, 0.5f}, {1, 0}, 100, Rect(0, 0, 40, 20), Rect(0, 0, 40, 20)},
          }) {
-        SCOPED_TRACE(testing::Message() << c.mid.x << "," << c.mid.y << " rate " << c.rate.x
-                                        << "," << c.rate.y << " at " << c.percent);
+        SCOPED_TRACE(testing::Message() << c.mid.x << "," << c.mid.y << " rate " << c.rate.x << ","
+                                        << c.rate.y << " at " << c.percent);
         bar->setMidpoint(c.mid);
         bar->setBarChangeRate(c.rate);
         bar->setPercentage(c.percent);

@@ -1,12 +1,13 @@
 // Sprites: sizes from the real pictures, placeholders, texture rectangles, trimmed and turned atlas
 // frames, flips, tint and opacity, grey and additive drawing, and what the SDL backend shows.
+#include "engine/nodes/sprite.h"
+
 #include <memory>
 
 #include "engine/assets/sprite_frame.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
-#include "engine/nodes/sprite.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/texture.h"
@@ -24,7 +25,7 @@ using engine::Sprite;
 using engine::Vec2;
 
 class SpriteTest : public NodesTest {
-protected:
+  protected:
     void SetUp() override {
         NodesTest::SetUp();
         scene = startScene();
@@ -206,7 +207,8 @@ TEST_F(SpriteTest, GreyProgramAndAdditiveBlendReachTheCommand) {
     Sprite* s = atOrigin(Sprite::create("pic/a.png"));
     s->setGLProgram(engine::GLProgram::createGrey());
     EXPECT_TRUE(onlyCommand().grey);
-    s->setGLProgram(engine::GLProgram::createWithByteArrays("v", "f", engine::GLProgram::Kind::Default));
+    s->setGLProgram(
+        engine::GLProgram::createWithByteArrays("v", "f", engine::GLProgram::Kind::Default));
     EXPECT_FALSE(onlyCommand().grey);
     s->setGLProgram(engine::GLProgram::createGrey());
     s->setGLProgram(nullptr);
