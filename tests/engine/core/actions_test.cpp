@@ -269,6 +269,37 @@ TEST_F(ActionsTest, StoppingFromInsideAStepIsSafe) {
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(other), 0u);
 }
 
+TEST_F(ActionsTest, ANodeDestroyedByAnEarlierActionOfTheSameFrameIsSkipped) {
+    CountedNode::alive = 0;
+    Node* raw = nullptr;
+    {
+        auto victim = CountedNode::create();
+        scene->addChild(victim);
+        raw = victim.get();
+    }
+    // Actions step in order of arrival: this one runs first and frees the victim,
+    // whose own action is still in the frame's list.
+    node->runAction(Sequence::create(
+        {DelayTime::create(0.25f), CallFunc::create([&] { raw->removeFromParent(); })}));
+    int victimSteps = 0;
+    raw->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { ++victimSteps; })})));
+    // And a timer of a node that an earlier timer frees in the same frame.
+    Node* rawTimed = nullptr;
+    {
+        auto timed = CountedNode::create();
+        scene->addChild(timed);
+        rawTimed = timed.get();
+    }
+    int timedTicks = 0;
+    node->scheduleOnce([&](float) { rawTimed->removeFromParent(); }, 0.5f, "free");
+    rawTimed->schedule([&](float) { ++timedTicks; }, 0.5f, "tick");
+    runFrames(60);
+    EXPECT_EQ(CountedNode::alive, 0);
+    EXPECT_EQ(victimSteps, 0);
+    EXPECT_EQ(timedTicks, 0);
+}
+
 TEST_F(ActionsTest, ActionsWaitWhileTheNodeIsOffStage) {
     auto loose = Node::create();
     loose->runAction(MoveBy::create(0.5f, {30, 0}));
