@@ -51,8 +51,10 @@ Ptr<Sprite> Sprite::create(const std::string& file, const Rect& rect) {
     s->texture = textureCache()->addImage(file);
     s->picture = file;
     // A placeholder has none of the asked rectangle; show all of it.
-    s->setTextureRect(s->texture->isPlaceholder() ? Rect(0, 0, kPlaceholderSide, kPlaceholderSide)
-                                                  : rect);
+    Texture2D* t = s->texture;
+    s->setTextureRect(t->isPlaceholder()
+                          ? Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()))
+                          : rect);
     return s;
 }
 
