@@ -114,6 +114,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(std::shared_ptr<SDL_Wi
     }
     r->window = std::move(window);
     r->id = nextRendererId++;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer, &info) == 0)
+        log("SdlRenderer: drawing with %s%s", info.name,
+            info.flags & SDL_RENDERER_PRESENTVSYNC ? ", vsync" : "");
     return r;
 }
 
