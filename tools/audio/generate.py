@@ -100,13 +100,16 @@ def check_seam(path, mix):
     got = np.frombuffer(raw, dtype="<f4").reshape(-1, mix.shape[1]).astype(np.float64)
     if len(got) != len(mix):
         raise SystemExit(f"audio: {path}: decodes to {len(got)} samples, rendered {len(mix)}")
-    err = got - mix
+    # Windows of 4096 samples laid so that one is centred on the seam; a note starting on
+    # the downbeat codes a little worse than sustained music, so the bar is the worst other window.
     w = 2048
-    seam = np.concatenate([err[-w:], err[:w]])
-    seam_rms = float(np.sqrt(np.mean(seam * seam)))
-    whole_rms = float(np.sqrt(np.mean(err * err)))
-    if seam_rms > 2.0 * whole_rms:
-        raise SystemExit(f"audio: {path}: coding error at the loop seam {seam_rms:.5f}, elsewhere {whole_rms:.5f}")
+    err = np.roll(got - mix, w, axis=0)
+    count = len(err) // (2 * w)
+    per = np.sqrt(np.mean(err[:count * 2 * w].reshape(count, 2 * w, -1) ** 2, axis=(1, 2)))
+    seam_rms, whole_rms = float(per[0]), float(per[1:].max())
+    if seam_rms > whole_rms:
+        raise SystemExit(f"audio: {path}: coding error at the loop seam {seam_rms:.5f}, "
+                         f"at most {whole_rms:.5f} elsewhere")
     return seam_rms, whole_rms
 
 
