@@ -89,7 +89,9 @@ bool SnakeNode::init(int topic, int kindCode, int value) {
         pic->setScale(cellWidth * 0.9f / ps.width, cellWidth * 0.9f / ps.height);
     }
 
-    if (kind % 100 == 2) {
+    // Only a body segment carries a counter: a boss whose kind ends in 02 would
+    // get a "0" drawn over the last digit of its strength.
+    if (kind == 2) {
         addChild(pic, 2);
         auto counter = cornerDigits(pic, "0");
         counter->setVisible(true);
