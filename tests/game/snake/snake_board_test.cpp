@@ -28,6 +28,11 @@ TEST_F(SnakeLevelTest, BoardFollowsTheSecondSkill) {
         EXPECT_EQ(layer->boardCells, c.cells) << c.skill2;
         EXPECT_FLOAT_EQ(layer->cellWidth, 480.0f / (c.cells + 1));
         EXPECT_EQ(tileCount(layer), playable);
+        for (const auto& child : layer->getChildren()) {  // stage 1 of topic 1: white stone
+            if (child->getLocalZOrder() == -1) {
+                EXPECT_EQ(child->getDumpPicture(), "block_white.png");
+            }
+        }
         // Every playable cell is either free or holds one of the first pickups.
         EXPECT_EQ(int(layer->freeCells.size() + layer->objects.size()), playable);
         EXPECT_GE(layer->objects.size(), 1u);
@@ -35,6 +40,27 @@ TEST_F(SnakeLevelTest, BoardFollowsTheSecondSkill) {
         EXPECT_EQ(layer->head->row, c.cells / 2 + 2);
         EXPECT_EQ(layer->head->direction, 4);
         TearDown();
+    }
+}
+
+TEST_F(SnakeLevelTest, HeadsUpBarShowsTheLevelsEarnings) {
+    start(2, 30);
+    auto number = [this](int tag) {
+        auto* l = dynamic_cast<engine::Label*>(layer->getChildByTag(6886)->getChildByTag(tag));
+        return l ? l->getString() : "<none>";
+    };
+    EXPECT_EQ(number(3003), "0");
+    EXPECT_EQ(number(3004), "0");
+    layer->setGold(45);
+    layer->setSoldiers(17);
+    ticks(1);
+    EXPECT_EQ(number(3003), "45");
+    EXPECT_EQ(number(3004), "17");
+    // Stage 3 of topic 2 fights enemy 54, whose tiles these are.
+    for (const auto& child : layer->getChildren()) {
+        if (child->getLocalZOrder() == -1) {
+            EXPECT_EQ(child->getDumpPicture(), "block_skill_off.png");
+        }
     }
 }
 
