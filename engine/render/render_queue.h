@@ -1,6 +1,7 @@
 // The list of textured quads one frame draws, filled by visiting the scene graph.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/types.h"
@@ -38,7 +39,13 @@ class RenderQueue {
     void clear() { commands.clear(); }
 
   private:
+    struct Key {
+        float globalZ;
+        size_t index;
+    };
     std::vector<QuadCommand> commands;
+    std::vector<Key> keys;  // sort scratch, kept between frames
+    std::vector<QuadCommand> sorted;
 };
 
 }  // namespace engine
