@@ -42,6 +42,8 @@ class ChannelAgent {
     AnalyticsPlugin* getAnalyticsPlugin() const { return plugins.analytics.get(); }
     PushPlugin* getPushPlugin() const { return plugins.push.get(); }
     SharePlugin* getSharePlugin() const { return plugins.share.get(); }
+    // The loaded plugins, for holders that must keep one alive.
+    const PluginSet& getPlugins() const { return plugins; }
     const std::string& getChannelId() const { return channelId; }
 
     // What start() loads, and the channel it reports.

@@ -5,21 +5,34 @@
 
 namespace game {
 
-// Forwards ad requests to the agent's ads plugin when it has one that supports
-// the kind of ad; fire-and-forget. This build carries the loading screen's
-// full-screen preload; the show and hide requests of the menus and the pause
-// screen are added with the rest of the ads bridge. A node only so that it can
-// own timers; never placed in a scene.
+// Forwards ad requests to the agent's ads plugin when there is one that
+// supports the kind of ad; fire-and-forget, the game never waits for an ad.
+// A node only so that it can own the timer that hides a full-screen ad; never
+// placed in a scene, so it runs its own schedules off stage.
 class AddSDK : public engine::Node {
   public:
     static AddSDK* getInstance();
     const char* getClassName() const override { return "AddSDK"; }
 
-    // Preloads full-screen ad 1; logs "preloadAds".
+    void showAdsBanner(int index);
+    void hideAdsBanner(int index);
+    // Shows full-screen ad `index` and hides it again after 5 s.
+    void showAdsFULLSCREEN(int index);
+    void hideAdsFULLSCREEN(float dt);
+    // Preloads full-screen ad 1.
     void preloadAdsFULLSCREEN();
+    void showAdsRewardedVideo(int index);
+
+    int getFullScreenIndex() const { return fullScreenIndex; }
+
+    static constexpr float kFullScreenSeconds = 5.0f;
+    static constexpr const char* kHideFullScreenKey = "hideAdsFULLSCREEN";
 
   private:
     AddSDK() = default;
+
+    int fullScreenIndex = 0;  // of the last full-screen ad shown, for its hide
+    unsigned shows = 0;       // names each show's hide timer
 };
 
 }  // namespace game
