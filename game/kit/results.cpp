@@ -231,7 +231,10 @@ void TorvinFunc::addWinButtons() {
     entrance(replay, nextPlace);
 }
 
+// One answer per board: a second press while the scene changes does nothing.
 void TorvinFunc::nextItemCallback(engine::Ref*) {
+    if (boardAnswered) return;
+    boardAnswered = true;
     Store store = Store::current();
     store.setBool(keys::kIsFromNextLevel, true);
     store.setInt(keys::levelNumPlay(curGameID, curTopic), saturatingAdd(playedLevelNum, 1));
@@ -240,6 +243,8 @@ void TorvinFunc::nextItemCallback(engine::Ref*) {
 }
 
 void TorvinFunc::restartItemCallback(engine::Ref*) {
+    if (boardAnswered) return;
+    boardAnswered = true;
     Store::current().setInt(keys::levelNumPlay(curGameID, curTopic), playedLevelNum);
     GameSceneManager::goToSelfScene(menuGameID);
 }

@@ -257,6 +257,7 @@ class TorvinFunc : public engine::Node {
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;
     bool popRequested = false;
+    bool boardAnswered = false;  // Next or Replay was pressed
     engine::Ptr<engine::EventListenerTouchOneByOne> clickListener;
     engine::Ptr<engine::EventListenerKeyboard> exitListener;
     engine::Ptr<engine::EventListenerKeyboard> popListener;

@@ -109,16 +109,28 @@ TEST_F(KitResultsTest, FrontierInTheNormalFlowAndWithAStaleNextLevelKey) {
 }
 
 TEST_F(KitResultsTest, AfterTheLastLevelReplayStores48AndNextStores49) {
-    playLevel(1, 48, 0, 0);
-    end(T::overWin, 1, 48, 95);
-    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 1);
-    EXPECT_EQ(kit->playedLevelNum, 48);
-    kit->restartItemCallback(nullptr);
-    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 48);
-    EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
-    kit->nextItemCallback(nullptr);
-    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 49);
-    EXPECT_TRUE(store().getBool(keys::kIsFromNextLevel, false));
+    for (bool next : {false, true}) {
+        SCOPED_TRACE(next ? "next" : "replay");
+        TearDown();
+        SetUp();
+        playLevel(1, 48, 0, 0);
+        end(T::overWin, 1, 48, 95);
+        EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 1);
+        EXPECT_EQ(kit->playedLevelNum, 48);
+        if (next)
+            kit->nextItemCallback(nullptr);
+        else
+            kit->restartItemCallback(nullptr);
+        EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), next ? 49 : 48);
+        EXPECT_EQ(store().getBool(keys::kIsFromNextLevel, false), next);
+        // The board takes one answer: the other button pressed during the change does nothing.
+        if (next)
+            kit->restartItemCallback(nullptr);
+        else
+            kit->nextItemCallback(nullptr);
+        EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), next ? 49 : 48);
+        EXPECT_EQ(store().getBool(keys::kIsFromNextLevel, false), next);
+    }
 }
 
 TEST_F(KitResultsTest, RankPictureAndStoredBestScore) {
