@@ -151,9 +151,9 @@ TEST_F(KitScreensTest, WeatherFallsOverTheWholeScreen) {
         double seconds;
     };
     // Leaves start far above the screen and snow drifts slowly: they need longer.
-    for (Case c : {Case{T::weatherFlakes, "weather_flakes", 3},
-                   Case{T::weatherLeaves, "weather_leaves", 10},
-                   Case{T::weatherSnow, "weather_snow", 14}, Case{T::weatherRain, "weather_rain", 3}}) {
+    for (Case c :
+         {Case{T::weatherFlakes, "weather_flakes", 3}, Case{T::weatherLeaves, "weather_leaves", 10},
+          Case{T::weatherSnow, "weather_snow", 14}, Case{T::weatherRain, "weather_rain", 3}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();

@@ -44,7 +44,10 @@ TEST_F(SnakeFlowTest, NextPlaysTheFollowingLevelAndReplayTheSameOne) {
         int level;
         bool next;
         int after;
-    } cases[] = {{5, true, 6}, {5, false, 5}, {47, true, 48}, {48, false, 48},
+    } cases[] = {{5, true, 6},
+                 {5, false, 5},
+                 {47, true, 48},
+                 {48, false, 48},
                  // Next after the last level stores 49, which plays level 1.
                  {48, true, 1}};
     for (const auto& c : cases) {
