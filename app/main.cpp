@@ -126,6 +126,16 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    // A script that cannot be read stops the run before anything starts.
+    std::ifstream scriptFile;
+    if (!options.script.empty() && options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) {
+            std::cerr << "serpent-legion: cannot read the script " << options.script << "\n";
+            return kExitUsage;
+        }
+    }
+
     engine::FileUtils::getInstance().setSearchRoots({assetRoot()});
     engine::Director* director = engine::Director::getInstance();
     director->setSettings(engine::SqliteSettings::open(
@@ -207,12 +217,7 @@ int main(int argc, char** argv) {
         if (options.script == "-") {
             status = game::app::ScriptDriver(std::cin, std::cout, std::cerr, host).run();
         } else {
-            std::ifstream file(options.script);
-            if (!file) {
-                std::cerr << "serpent-legion: cannot read the script " << options.script << "\n";
-                return kExitUsage;
-            }
-            status = game::app::ScriptDriver(file, std::cout, std::cerr, host).run();
+            status = game::app::ScriptDriver(scriptFile, std::cout, std::cerr, host).run();
         }
     } else {
         window->runLoop(*director, [&app](const engine::SdlWindow::Events& events) {

@@ -37,4 +37,7 @@ for args in "--window 450" "--window 0x0" "--frobnicate" "--scene" "--scene menu
     [ "$status" -eq 2 ] || { echo "'$args' gave status $status" >&2; exit 1; }
     grep -q "usage:" "$T/err.txt" || { echo "'$args' printed no usage" >&2; exit 1; }
 done
+# A script that cannot be read.
+"$BIN" --headless --script "$T/no-such-script.txt" >/dev/null 2>"$T/err.txt"
+[ $? -eq 2 ] && grep -q "cannot read the script" "$T/err.txt" || { echo "a missing script was not reported" >&2; exit 1; }
 echo "bad_line: ok"
