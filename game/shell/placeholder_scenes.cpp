@@ -149,7 +149,8 @@ engine::Ptr<engine::Scene> createBonusLevelLoadingScene() {
 
 engine::Ptr<engine::Scene> createPauseAndLevelScene() {
     return PlaceholderScene::createScene(
-        "PauseAndLevel", {{"Resume", [] { engine::Director::getInstance()->popScene(); }}});
+        "PauseAndLevel", {{"Resume", [] { engine::Director::getInstance()->popScene(); }},
+                          {"Return", [] { engine::Director::getInstance()->popScene(); }}});
 }
 
 }  // namespace placeholders
