@@ -72,6 +72,9 @@ bool EatSnakeScene::init() {
 
     // 2–6. Which level is played. Out-of-range numbers never index the tables.
     currentTopic = snake::normaliseTopic(store.topicID());
+    // Entered from the level select, whose start stops the music (see step 16).
+    bool fromLevelSelect = store.getBool(keys::kIsFromLevelSel, false) ||
+                           store.getBool(keys::kIsFromLastLevel, false);
     if (store.getBool(keys::kIsFromLevelSel, false)) store.setBool(keys::kIsFromLevelSel, false);
     if (store.getBool(keys::kIsFromLastLevel, false)) {
         store.setBool(keys::kIsFromLastLevel, false);
@@ -132,9 +135,11 @@ bool EatSnakeScene::init() {
     };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
 
-    // 16. Music: a replay or next level from the results board keeps the piece playing.
+    // 16. Music: a replay or next level from the results board keeps the piece
+    // playing. A level started from the level select always starts it: that way
+    // in stops the music, and a level ended just before would leave it silent.
     bool justReward = store.getBool(keys::kIsJustFinishRewardLevel, false);
-    if (firstCome != 1 || justReward) {
+    if (firstCome != 1 || justReward || fromLevelSelect) {
         engine::log("firstCome = %d", firstCome);
         startTopicMusic();
         if (justReward) store.setBool(keys::kIsJustFinishRewardLevel, false);

@@ -96,12 +96,18 @@ TEST_F(SnakeFlowTest, AReplayKeepsTheMusicAndTheLevelAfterStartsItAgain) {
     rebuild();
     EXPECT_EQ(musicStarts(), 2);
 
-    // Back from a reward level the music starts even right after a level end.
-    winNow();
-    store().setBool(keys::kIsJustFinishRewardLevel, true);
-    rebuild();
-    EXPECT_EQ(musicStarts(), 3);
-    EXPECT_FALSE(store().getBool(keys::kIsJustFinishRewardLevel, true));
+    // Right after a level end the music starts anyway when the level comes from
+    // a reward level or from the level select (whose way in stops the music).
+    for (const char* flag : {keys::kIsJustFinishRewardLevel, keys::kIsFromLevelSel,
+                             keys::kIsFromLastLevel}) {
+        SCOPED_TRACE(flag);
+        winNow();
+        int before = musicStarts();
+        store().setBool(flag, true);
+        rebuild();
+        EXPECT_EQ(musicStarts(), before + 1);
+        EXPECT_FALSE(store().getBool(flag, true));
+    }
 }
 
 TEST_F(SnakeFlowTest, TheOpeningPlotIsLookedUpOnlyOnTheFrontierLevel) {
