@@ -112,8 +112,12 @@ void Node::resetCamera() {
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Scale, then clockwise rotation (y points up), about the anchor.
-    float r = toRadians(rotation);
-    float cr = std::cos(r), sr = std::sin(r);
+    float cr = 1, sr = 0;  // most nodes are not turned: no trigonometry per visit
+    if (rotation != 0) {
+        float r = toRadians(rotation);
+        cr = std::cos(r);
+        sr = std::sin(r);
+    }
     AffineTransform m{cr * scaleX, -sr * scaleX, sr * scaleY, cr * scaleY, 0, 0};
     if (cameraSet) {
         // An orthographic view from the orbiting camera: the node is turned by
