@@ -310,15 +310,23 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
         }
         int base = int(vertices.size());
         SDL_Color sc{col.r, col.g, col.b, col.a};
-        for (int i = 0; i < 4; ++i) vertices.push_back({toPixel(c.corners[i]), sc, uv[i]});
-        // SDL's software renderer draws an axis-aligned pair of triangles that
-        // share the bottom-right/top-left edge as a rectangle copy: fast, but it
-        // drops a rotated frame's turn and the additive blend. Those quads are
-        // split along the other diagonal, which it rasterises as triangles.
-        static constexpr int kCopyable[6] = {0, 1, 2, 1, 3, 2};
-        static constexpr int kTriangles[6] = {0, 1, 3, 0, 3, 2};
-        const int* order = c.texRotated || c.blend == BlendMode::Additive ? kTriangles : kCopyable;
-        for (int i = 0; i < 6; ++i) indices.push_back(base + order[i]);
+        SDL_FPoint px[4];
+        for (int i = 0; i < 4; ++i) px[i] = toPixel(c.corners[i]);
+        // SDL's software renderer draws two triangles that share an edge and
+        // cover an axis-aligned rectangle as a rectangle copy: fast, and right for
+        // upright or mirrored pictures, but it drops a quarter turn (of the quad or
+        // of an atlas frame) and the additive blend. Such quads get triangles of
+        // their own vertices, which it cannot pair up.
+        bool upright = std::abs(px[0].y - px[1].y) < 0.01f && std::abs(px[0].x - px[2].x) < 0.01f;
+        if (upright && !c.texRotated && c.blend == BlendMode::Alpha) {
+            for (int i = 0; i < 4; ++i) vertices.push_back({px[i], sc, uv[i]});
+            for (int i : {0, 1, 2, 1, 3, 2}) indices.push_back(base + i);
+        } else {
+            for (int i : {0, 1, 2, 1, 3, 2}) {
+                vertices.push_back({px[i], sc, uv[i]});
+                indices.push_back(int(vertices.size()) - 1);
+            }
+        }
     }
     flush(batchTexture, batchBlend);
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -170,6 +170,30 @@ TEST_F(SdlRendererTest, MirroredCornersShowThePictureMirrored) {
     }
 }
 
+TEST_F(SdlRendererTest, QuarterTurnedQuadsShowThePictureTurned) {
+    // 2 x 2: top row red, blue; bottom row green, white. Turned a quarter clockwise on
+    // screen the left column (red over green) becomes the top row (green, red).
+    auto tex = picture(2, 2, {0xff0000ff, 0x0000ffff, 0x00ff00ff, 0xffffffff});
+    const Color4B R{255, 0, 0, 255}, B{0, 0, 255, 255}, G{0, 255, 0, 255}, W{255, 255, 255, 255};
+    for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+        for (bool clockwise : {true, false}) {
+            QuadCommand q = quad(Rect(100, 100, 100, 100), {255, 255, 255, 255}, tex);
+            q.blend = blend;
+            // Corners turned about the centre (150, 150).
+            for (Vec2& p : q.corners) {
+                Vec2 d = p - Vec2(150, 150);
+                p = clockwise ? Vec2(150 + d.y, 150 - d.x) : Vec2(150 - d.y, 150 + d.x);
+            }
+            draw({q});
+            SCOPED_TRACE(clockwise ? "clockwise" : "anticlockwise");
+            EXPECT_TRUE(near(at(125, 175), clockwise ? G : B));
+            EXPECT_TRUE(near(at(175, 175), clockwise ? R : W));
+            EXPECT_TRUE(near(at(125, 125), clockwise ? W : R));
+            EXPECT_TRUE(near(at(175, 125), clockwise ? B : G));
+        }
+    }
+}
+
 TEST_F(SdlRendererTest, ArbitraryCornersDrawTurnedAndSkewedQuads) {
     // A diamond (a square turned 45°) centred on (240, 160) with half-diagonal 60.
     QuadCommand d;
