@@ -345,10 +345,41 @@ void SdlRenderer::keepForScreenshot(const RenderQueue& queue, const GLView& view
     lastView = const_cast<GLView*>(&view);
 }
 
+namespace {
+
+bool sameCommand(const QuadCommand& a, const QuadCommand& b) {
+    return a.globalZ == b.globalZ && a.texture == b.texture && a.texRect == b.texRect &&
+           a.texRotated == b.texRotated && a.corners[0] == b.corners[0] &&
+           a.corners[1] == b.corners[1] && a.corners[2] == b.corners[2] &&
+           a.corners[3] == b.corners[3] && a.color == b.color && a.grey == b.grey &&
+           a.blend == b.blend && a.clip == b.clip;
+}
+
+}  // namespace
+
+bool SdlRenderer::showsAlready(const RenderQueue& queue, const GLView& view) const {
+    if (surface || dirty || !lastView || lastView.get() != &view) return false;
+    if (!(lastFrame == view.getFrameSize()) || !(lastOutput == getOutputSize())) return false;
+    const auto& now = queue.getCommands();
+    if (now.size() != lastCommands.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (!sameCommand(now[i], lastCommands[i])) return false;
+    return true;
+}
+
 void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
     if (!renderer) return;
+    // A window that already shows this frame is left alone: an idle screen costs
+    // no drawing. (Textures cannot change behind a pointer: frames keep theirs.)
+    if (showsAlready(sortedQueue, view)) return;
     drawCommands(sortedQueue.getCommands(), view);
-    if (!surface) keepForScreenshot(sortedQueue, view);
+    ++drawnFrames;
+    if (!surface) {
+        keepForScreenshot(sortedQueue, view);
+        lastFrame = view.getFrameSize();
+        lastOutput = getOutputSize();
+        dirty = false;
+    }
     SDL_RenderPresent(renderer);
 }
 

@@ -24,7 +24,8 @@ class Texture2D;
 // window it uses an accelerated renderer with vsync. Quads are batched by
 // texture and blend mode. Tint and opacity are vertex colours; the grey
 // program is realised by a grey copy of the texture (the tint baked in, so the
-// luma is the tinted texel's), cached per texture.
+// luma is the tinted texel's), cached per texture. A window is not drawn again
+// while the frame stays the same.
 class SdlRenderer : public Renderer {
   public:
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
@@ -44,6 +45,11 @@ class SdlRenderer : public Renderer {
     bool isOffscreen() const { return surface != nullptr; }
     // Draw calls issued by the last frame (one per batch).
     int getLastBatchCount() const { return lastBatches; }
+    // Window only: the next frame is drawn even if it equals the last one (the
+    // window was exposed, resized or restored and may have lost its picture).
+    void invalidate() { dirty = true; }
+    // Frames drawn so far (those a window skipped as unchanged not counted).
+    unsigned getDrawnFrames() const { return drawnFrames; }
 
   private:
     SdlRenderer();
@@ -54,6 +60,8 @@ class SdlRenderer : public Renderer {
     void drawCommands(const std::vector<QuadCommand>& commands, const GLView& view);
     void flush(SDL_Texture* texture, BlendMode blend);
     void keepForScreenshot(const RenderQueue& queue, const GLView& view);
+    // Whether the window shows this very frame already.
+    bool showsAlready(const RenderQueue& queue, const GLView& view) const;
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen target
@@ -70,6 +78,9 @@ class SdlRenderer : public Renderer {
     std::vector<QuadCommand> lastCommands;
     std::vector<Ptr<Texture2D>> lastTextures;
     Ptr<GLView> lastView;
+    Size lastFrame, lastOutput;
+    bool dirty = true;
+    unsigned drawnFrames = 0;
 };
 
 }  // namespace engine

@@ -122,6 +122,9 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
             out.enteredForeground = true;
             return;
         case SDL_WINDOWEVENT:
+            // Shown, exposed, resized or restored: the picture may be gone; draw anew.
+            if (e.window.event != SDL_WINDOWEVENT_MINIMIZED)
+                if (auto* r = dynamic_cast<SdlRenderer*>(director.getRenderer())) r->invalidate();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 out.resized = true;
                 Size px = getDrawableSize();

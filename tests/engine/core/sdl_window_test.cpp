@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/event_dispatcher.h"
+#include "engine/render/sdl_renderer.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace enginetest {
@@ -125,6 +127,30 @@ TEST_F(SdlWindowTest, EscapeAndPhoneBackAreTheBackKey) {
     using engine::KeyCode;
     EXPECT_EQ(keys, (std::vector<int>{int(KeyCode::Back), int(KeyCode::Back), int(KeyCode::Back),
                                       int(KeyCode::Backspace), int(KeyCode::Enter)}));
+}
+
+TEST_F(SdlWindowTest, AnUnchangedFrameIsNotDrawnAgainUntilTheWindowNeedsIt) {
+    director->setRenderer(window->createRenderer());
+    auto* r = dynamic_cast<engine::SdlRenderer*>(director->getRenderer());
+    ASSERT_NE(r, nullptr);
+    auto quad = QuadNode::create(100, 100);
+    scene->addChild(quad);
+    runFrames(3);
+    EXPECT_EQ(r->getDrawnFrames(), 1u);
+    quad->setOpacity(100);  // any change is drawn
+    runFrames(1);
+    EXPECT_EQ(r->getDrawnFrames(), 2u);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    push(e);
+    window->pollEvents(*director);
+    runFrames(2);
+    EXPECT_EQ(r->getDrawnFrames(), 3u);
+    // A screenshot of a skipped frame is still the frame.
+    auto path = std::string(::testing::TempDir()) + "/sl_window_shot.png";
+    EXPECT_TRUE(r->saveScreenshot(path));
+    std::remove(path.c_str());
 }
 
 TEST_F(SdlWindowTest, ResizeLetterboxesAndQuitEnds) {
