@@ -67,7 +67,8 @@ struct SdlRenderer::TextureData : Texture2D::BackendData {
     unsigned owner = 0;
     std::weak_ptr<int> ownerAlive;
     SDL_Texture* texture = nullptr;
-    std::vector<Grey> greys;  // most recently used last
+    bool uploadFailed = false;  // logged once, not retried every frame
+    std::vector<Grey> greys;    // most recently used last
 
     ~TextureData() override {
         // A renderer that is gone took its textures with it.
@@ -184,9 +185,15 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4
         texture.setBackendData(slot, std::move(fresh));
     }
     if (!grey) {
-        if (!data->texture) {
+        if (!data->texture && !data->uploadFailed) {
             data->texture = upload(renderer, texture.getPixelsWide(), texture.getPixelsHigh(),
                                    texture.getPixels().data());
+            if (!data->texture) {
+                data->uploadFailed = true;
+                log("SdlRenderer: cannot upload the %dx%d picture \"%s\": %s",
+                    texture.getPixelsWide(), texture.getPixelsHigh(), texture.getPath().c_str(),
+                    SDL_GetError());
+            }
         }
         return data->texture;
     }
