@@ -7,15 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/file_utils.h"
-#include "engine/audio/audio_engine.h"
+#include "tests/support/headless_test.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
-#include "engine/platform/clock.h"
-#include "engine/platform/log.h"
-#include "engine/platform/rand48.h"
-#include "engine/store/settings.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/res_img.h"
 #include "game/shell/store_keys.h"
@@ -23,31 +18,13 @@
 
 namespace game::testing {
 
-class SnakeLevelTest : public ::testing::Test {
+class SnakeLevelTest : public sltest::HeadlessTest {
   protected:
     void SetUp() override {
-        engine::Director::purge();
-        director = engine::Director::getInstance();
-        auto view = engine::GLView::createWithRect("test", engine::Rect(0, 0, 450, 800));
-        view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
-        director->setOpenGLView(view);
-        director->setSettings(std::make_unique<engine::MemorySettings>());
-        auto c = std::make_unique<engine::VirtualClock>();
-        clock = c.get();
-        director->setClock(std::move(c));
-        auto a = std::make_unique<engine::NullAudioEngine>();
-        audio = a.get();
-        director->setAudioEngine(std::move(a));
-        engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
+        HeadlessTest::SetUp();
+        setPortraitView();
         ResImg::getInstance()->prepare();
         EatSnakeScene::resetProcessState();
-        logs.clear();
-        engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
-    }
-
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        engine::Director::purge();
     }
 
     Store store() { return Store::current(); }
@@ -76,10 +53,6 @@ class SnakeLevelTest : public ::testing::Test {
         layer->addUnUsedPoints();
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) director->mainLoopStep();
-    }
-    void seconds(double s) { frames(int(s * 60 + 0.5)); }
     // Runs until the game tick has fired `n` more times.
     void ticks(int n) {
         for (int i = 0; i < n; ++i) seconds(layer->tickInterval);
@@ -101,36 +74,11 @@ class SnakeLevelTest : public ::testing::Test {
     // A touch at the centre of a cell.
     void tapCell(int column, int row) {
         float c = layer->cellWidth;
-        engine::Vec2 p(column * c + c / 2, row * c + c / 2);
-        director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, 1, p);
-        director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, 1, p);
+        tap(engine::Vec2(column * c + c / 2, row * c + c / 2));
     }
 
-    bool logged(const std::string& line) const {
-        for (const auto& l : logs)
-            if (l == line || l == line + "\n") return true;
-        return false;
-    }
-
-    // Makes the next lrand48() % m of the shared generator equal `want`.
-    static void forceNextDraw(int m, int want) {
-        auto& rng = engine::Rand48::instance();
-        for (int seed = 1; seed < 100000; ++seed) {
-            rng.srand48(seed);
-            if (rng.lrand48() % m == want) {
-                rng.srand48(seed);
-                return;
-            }
-        }
-        FAIL() << "no seed gives " << want << " mod " << m;
-    }
-
-    engine::Director* director = nullptr;
-    engine::VirtualClock* clock = nullptr;
-    engine::NullAudioEngine* audio = nullptr;
     engine::Ptr<engine::Scene> scene;
     EatSnakeScene* layer = nullptr;
-    std::vector<std::string> logs;
 };
 
 }  // namespace game::testing

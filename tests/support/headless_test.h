@@ -1,0 +1,110 @@
+// The base of the game's headless tests: a fresh director with a memory store, a
+// virtual clock, recording audio, the shipped assets and captured log lines, plus
+// the small helpers every suite uses to drive frames, touches and keys.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/file_utils.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "engine/platform/rand48.h"
+#include "engine/store/settings.h"
+
+namespace sltest {
+
+class HeadlessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Director::purge();
+        director = engine::Director::getInstance();
+        director->setSettings(std::make_unique<engine::MemorySettings>());
+        auto c = std::make_unique<engine::VirtualClock>();
+        clock = c.get();
+        director->setClock(std::move(c));
+        auto a = std::make_unique<engine::NullAudioEngine>();
+        audio = a.get();
+        director->setAudioEngine(std::move(a));
+        engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
+        logs.clear();
+        engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
+    }
+
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        engine::Director::purge();
+    }
+
+    // A portrait phone's view under the game's design resolution.
+    void setPortraitView() {
+        auto view = engine::GLView::createWithRect("test", engine::Rect(0, 0, 450, 800));
+        view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
+        director->setOpenGLView(view);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) director->mainLoopStep();
+    }
+    void seconds(double s) { frames(int(s * 60 + 0.5)); }
+
+    void tap(engine::Vec2 p) {
+        director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, 1, p);
+        director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, 1, p);
+    }
+    void releaseKey(engine::KeyCode key) {
+        director->getEventDispatcher()->dispatchKey(key, true);
+        director->getEventDispatcher()->dispatchKey(key, false);
+    }
+
+    bool logged(const std::string& line) const { return countLogged(line) > 0; }
+    int countLogged(const std::string& line) const {
+        int n = 0;
+        for (const auto& l : logs)
+            if (l == line || l == line + "\n") ++n;
+        return n;
+    }
+    int countEffects(const std::string& path) const {
+        int n = 0;
+        for (const auto& c : audio->getCalls())
+            if (c.op == "playEffect" && c.path == path) ++n;
+        return n;
+    }
+
+    // Every node under root (depth first) whose picture is `picture`.
+    static void collect(engine::Node* root, const std::string& picture,
+                        std::vector<engine::Node*>& out) {
+        if (!root) return;
+        for (const auto& c : root->getChildren()) {
+            if (c->getDumpPicture() == picture) out.push_back(c.get());
+            collect(c.get(), picture, out);
+        }
+    }
+
+    // Makes the next lrand48() % m of the shared generator equal `want`.
+    static void forceNextDraw(int m, int want) {
+        auto& rng = engine::Rand48::instance();
+        for (int seed = 1; seed < 100000; ++seed) {
+            rng.srand48(seed);
+            if (rng.lrand48() % m == want) {
+                rng.srand48(seed);
+                return;
+            }
+        }
+        FAIL() << "no seed gives " << want << " mod " << m;
+    }
+
+    engine::Director* director = nullptr;
+    engine::VirtualClock* clock = nullptr;
+    engine::NullAudioEngine* audio = nullptr;
+    std::vector<std::string> logs;
+};
+
+}  // namespace sltest
