@@ -52,11 +52,15 @@ LocalDate VirtualClock::localDate() const {
 void VirtualClock::advance(double seconds) {
     // Time never runs backwards here (set() is for jumps); NaN and infinities are ignored.
     if (!std::isfinite(seconds) || seconds <= 0) return;
-    micros += std::llround(seconds * 1e6);
+    double total = seconds * 1e6 + pendingMicros;
+    double whole = std::floor(total);
+    pendingMicros = total - whole;
+    micros += int64_t(whole);
 }
 
 void VirtualClock::set(int64_t epochSeconds) {
     micros = epochSeconds * 1000000;
+    pendingMicros = 0;
 }
 
 }  // namespace engine

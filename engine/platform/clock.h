@@ -45,6 +45,7 @@ public:
 
 private:
     int64_t micros;
+    double pendingMicros = 0;  // below one microsecond, carried so frames never drift
 };
 
 }  // namespace engine

@@ -68,6 +68,13 @@ TEST(VirtualClockTest, StartsAtTheFixedEpochAndAdvancesOnlyWhenTold) {
     EXPECT_EQ(clock.nowSeconds(), VirtualClock::kDefaultEpoch + 1);
 }
 
+// Frames of 1/60 s are not whole microseconds; an hour of them must still be an hour.
+TEST(VirtualClockTest, FramesAddUpWithoutDrift) {
+    VirtualClock clock;
+    for (int i = 0; i < 60 * 3600; ++i) clock.advance(1.0 / 60);
+    EXPECT_NEAR(double(clock.nowMicros() - VirtualClock::kDefaultEpoch * 1000000), 3600e6, 1);
+}
+
 TEST(VirtualClockTest, LocalDateIsUtcAndRollsOverAtMidnight) {
     // 5 March 2026, 23:59:59 UTC: the daily-reward code of that day.
     VirtualClock clock(1772755199);
