@@ -26,7 +26,7 @@ def sky(cv, stops):
 
 
 def ridge(cv, base, amp, seed, fill, freq=1.0, sharp=0.0, opacity=1.0, haze=None):
-    """A layer of land below a wavy skyline at about y = base."""
+    """A layer of land below a wavy skyline at about y = base, down to the canvas bottom."""
     rng = np.random.default_rng(seed)
     ph = rng.uniform(0, 2 * math.pi, 4)
     xs = np.linspace(-10, SW + 10, 97)
@@ -34,11 +34,11 @@ def ridge(cv, base, amp, seed, fill, freq=1.0, sharp=0.0, opacity=1.0, haze=None
                        + 0.15 * np.sin(xs / 9 * freq + ph[2]))
     if sharp:
         ys = ys - sharp * np.abs(np.sin(xs / 37 * freq + ph[3])) ** 6 * amp
-    pts = [(float(x), float(y)) for x, y in zip(xs, ys)] + [(SW + 10, SH + 10), (-10, SH + 10)]
+    pts = [(float(x), float(y)) for x, y in zip(xs, ys)] + [(SW + 10, cv.uh + 10), (-10, cv.uh + 10)]
     m = cv.poly(pts)
     if isinstance(fill, (list, tuple)):
         top = float(ys.min())
-        fill = cv.vertical(top, SH, fill)
+        fill = cv.vertical(top, cv.uh, fill)
     cv.paint(fill, m, opacity)
     if haze:
         xx, yy = cv.grid()
@@ -68,7 +68,8 @@ def clouds(cv, seed, n, y0, y1, col="#ffffff", opacity=0.8, size=(30, 70), shade
 
 def vignette(cv, strength=0.45):
     xx, yy = cv.grid()
-    d = np.sqrt(((xx - SW / 2) / (SW * 0.62)) ** 2 + ((yy - SH / 2) / (SH * 0.62)) ** 2)
+    w, h = cv.uw, cv.uh
+    d = np.sqrt(((xx - w / 2) / (w * 0.62)) ** 2 + ((yy - h / 2) / (h * 0.62)) ** 2)
     cv.darken(np.clip(d - 0.55, 0, 1) * strength / 0.45)
 
 
@@ -466,27 +467,56 @@ def game_title(lang, px=2.25):
     return cv.image()
 
 
+# The loading screen stretches its splash over the whole window of a portrait phone
+# (480 units wide, about 850 high). Its caption and percentage sit 100 to 140 units
+# below the middle, which is 0.58 to 0.72 of the height from the top on screens from
+# 9:19.5 to 2:3; that band is kept to calm dark ground with nothing to read in it.
+SPLASH_H = 1920 / PX  # 1080 x 1920 pixels
+SPLASH_BAND = (0.54, 0.77)
+
+
 def splash():
-    """The loading screen picture: the title plaque over a night sky, the Chinese name under it,
-    and a dark floor for the loading caption and percentage."""
-    cv = scene()
-    sky(cv, [(0, "#0a1030"), (0.5, "#1e3478"), (0.8, "#3a4a98"), (1, "#1a2450")])
-    stars_field(cv, 91, 90, 200)
-    cv.add("#6a8ae8", blur(cv.circle(240, 110, 130), cv.s(50)), 0.5)
-    ridge(cv, 236, 20, 92, [(0, "#1a2450"), (1, "#0c1230")], sharp=1.0)
-    castle(cv, 402, 236, 44, wall="#4a5a88", roof="#1a2a5a", banner="#d8302a", hill=None)
-    castle(cv, 80, 240, 30, wall="#3a4a78", roof="#1a2a5a", banner="#2a5ab8", hill=None)
-    ridge(cv, 262, 10, 93, [(0, "#101a3a"), (1, "#060a1c")])
-    ribbon(cv, 150, 330, 196, 34, "#c8282a")
-    name_lettering(cv, GAME_CN, CJK, 30, 240, 191, 150)
+    """The loading screen picture: the title plaque over a night sky, the Chinese name on a
+    ribbon, castles on the horizon, a dark quiet plain where the caption goes and the legion
+    marching in the foreground."""
+    H = SPLASH_H
+    b0, b1 = SPLASH_BAND[0] * H, SPLASH_BAND[1] * H
+    cv = Canvas(SW, H, 2, PX)
+    cv.paint(cv.vertical(0, H, [(0, "#060a22"), (0.25, "#142660"), (0.45, "#2e4294"), (0.52, "#1a2458"),
+                               (1, "#04060e")]), cv.full())
+    rng = np.random.default_rng(91)
+    for _ in range(150):
+        x, y, r = rng.uniform(0, SW), rng.uniform(0, 400), rng.uniform(0.3, 1.2)
+        cv.add("#ffffff", cv.circle(x, y, r), rng.uniform(0.4, 1.0))
+    cv.add("#6a8ae8", blur(cv.circle(240, 250, 170), cv.s(60)), 0.45)
+    radial_rays(cv, 240, 420, 260, 16, "#8aa8ff", 0.12)
+    ridge(cv, 408, 26, 92, [(0, "#1a2450"), (1, "#0c1230")], sharp=1.0)
+    castle(cv, 404, 410, 80, wall="#4a5a88", roof="#1a2a5a", banner="#d8302a", hill=None)
+    castle(cv, 82, 416, 56, wall="#3a4a78", roof="#1a2a5a", banner="#2a5ab8", hill=None)
+    ridge(cv, 436, 10, 93, [(0, "#101a3a"), (1, "#060a1c")])
+    # the caption's plain: smooth dark ground, only a faint road crossing it
     xx, yy = cv.grid()
-    cv.paint("#000000", np.clip((yy - 236) / 50, 0, 1), 0.6)
-    for (x, y, r) in ((60, 40, 6), (430, 36, 5), (440, 160, 4), (40, 170, 4)):
+    cv.paint("#000000", np.clip((yy - 440) / (b0 - 440), 0, 1), 0.55)
+    road = bezier((252, 442), (360, 560), (40, 690), (300, H + 10), steps=120)
+    for i in range(len(road) - 1):
+        t = i / (len(road) - 1)
+        seg = cv.line(road[i:i + 2], 2 + 34 * t * t)
+        cv.paint("#3a3450", seg, 0.3 + 0.4 * t)
+    # the legion marching home below the band
+    march = [pt for pt in road if pt[1] > b1 + 24]
+    army_dots(cv, march, 13, "#2a5ab8", "#d8302a", 7.0)
+    ridge(cv, H - 50, 14, 94, [(0, "#0a0e20"), (1, "#020308")])
+    for x, h in ((26, 90), (70, 64), (448, 84)):
+        tree(cv, x, H - 40, h, "#05081a", trunk="#05081a")
+    # the Chinese name on a red ribbon under the plaque
+    ribbon(cv, 100, 380, 338, 56, "#c8282a")
+    name_lettering(cv, GAME_CN, CJK, 48, 240, 332, 240)
+    for (x, y, r) in ((40, 40, 7), (440, 30, 6), (446, 290, 5), (30, 300, 5), (190, 392, 4)):
         sparkle(cv, x, y, r)
     vignette(cv, 0.5)
     img = cv.image()
-    title = game_title("eng", px=2.6)
-    img.alpha_composite(title, ((img.width - title.width) // 2, int(16 * PX)))
+    title = game_title("eng", px=3.15)
+    img.alpha_composite(title, ((img.width - title.width) // 2, int(40 * PX)))
     return img
 
 
@@ -496,6 +526,6 @@ register("background/atGround/stage_bg_14.png", bg_undead)
 register("background/atGround/stage_bg_6.png", bg_gods)
 register("background/atGround/stage_bg_15.png", bg_dark)
 register("background/atGround/stage_bg_8.png", bg_menu)
-register("LoadingScene/splash1.png", splash)
+register("LoadingScene/splash1.png", splash, quant=False)  # the night gradients band in 256 colours
 register("gameTitle/titleIMG_Eng.png", game_title, "eng")
 register("gameTitle/titleIMG_Chn.png", game_title, "chn")
