@@ -1,8 +1,12 @@
 """Enemy soldiers (snakeNodeFiles50...55), the twelve bosses and the main menu hero."""
 
+import numpy as np
+from PIL import Image
+
+from artlib.canvas import Canvas, blur
 from artlib.figure import Fig, figure
 from artlib.registry import register
-from artlib.style import sticker
+from artlib.style import radial_rays, sticker
 
 ENEMY_GLOW = "#ff4a2a"
 
@@ -120,8 +124,35 @@ def boss(kind):
     return figure(spec, px=PX)
 
 
+SOLDIER = dict(hat="kettle", body="tabard", body_col="#a8aeb8", tabard="#2f5fb8", trim="#f2c230",
+               emblem="cross", mood="calm", hair=("short", "#6a4020"), weapon="spear", shield="#2a5aa8",
+               shield_emblem="cross")
+
+
 def hero():
-    return figure(HERO, px=2.2)
+    """The main menu's hero: the knight with two of his soldiers behind him, on a wide 4:3
+    picture. The menu shows it 0.55 of the screen wide centred at a third of the height,
+    between the button row and the title, so it is wider than tall, keeps a tenth of
+    headroom above the plume and fades out at the bottom instead of ending in a cut."""
+    w, h = 640, 480
+    cv = Canvas(320, 240, 2, 2.0)
+    xx, yy = cv.grid()
+    fade = np.clip(np.minimum(np.minimum(xx, 320 - xx), yy) / 50.0, 0, 1)
+    cv.add("#ffe27a", blur(cv.ellipse(160, 120, 120, 110), cv.s(28)) * fade, 0.85)
+    radial_rays(cv, 160, 80, 150, 14, "#ffe27a", 0.25)
+    cv.erase(1 - fade)
+    img = cv.image()
+    side = figure(SOLDIER, px=1.45)          # 290 x 348
+    for x in (w // 2 - 300, w // 2 + 10):
+        img.alpha_composite(side, (x, h - side.height + 10) if x >= 0 else (0, h - side.height + 10),
+                            (0, 0) if x >= 0 else (-x, 0))
+    knight = figure(dict(HERO, aura=None), px=1.8)            # 360 x 432
+    img.alpha_composite(knight, ((w - knight.width) // 2, h - knight.height))
+    a = np.asarray(img, np.float32).copy()
+    ys = np.arange(h, dtype=np.float32)[:, None]
+    fade = np.clip((h - ys) / (h * 0.2), 0, 1) ** 1.3
+    a[..., 3] *= fade
+    return Image.fromarray(np.clip(a + 0.5, 0, 255).astype(np.uint8), "RGBA")
 
 
 for k in sorted(ENEMIES):
