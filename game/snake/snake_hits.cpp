@@ -203,7 +203,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
     engine::log("hitenemy");
     int v = enemy->random;
     int cost = snake::enemyCost(v, enemy->raceID);
-    enemy->hitPower = cost + int(double(v) * attack);
+    enemy->hitPower = cost + snake::attackShare(v, attack);
 
     bool removing = false;
     bool fighting = false;
@@ -268,7 +268,7 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     ResAudio::getInstance()->effFight();
     int v = enemy->random;
     int cost = snake::enemyCost(v, enemy->raceID);
-    setSoldiers(saturatingAdd(soldiers(), -int64_t(cost) + int64_t(double(v) * attack)));
+    setSoldiers(saturatingAdd(soldiers(), -int64_t(cost) + snake::attackShare(v, attack)));
     if (soldiers() < 0 || dodged) {
         dodged = false;
         return;
@@ -290,7 +290,7 @@ void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
     tip(1, kSkill, "", "", "", cellWidth * 0.8f, enemy);
     int v = enemy->random;
     int s = soldiers();
-    int blow = s + int(double(s) * attack);
+    int blow = s + snake::attackShare(s, attack);
     enemy->random = v - blow;
     bool boss = enemy->getTag() > 10090;
     int& beaten = boss ? bossBeaten : enemyBeaten;

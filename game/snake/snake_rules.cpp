@@ -140,6 +140,10 @@ int enemyCost(int v, int raceID) {
     return raceID == 4 ? int(double(v) + double(v) * 0.2) : v;
 }
 
+int attackShare(int amount, float attack) {
+    return int(float(amount) * attack);
+}
+
 int goldGain(int amount, int bonusPercent, int topic) {
     int gain = amount + (bonusPercent * amount) / 100;
     if (topic == 1) gain += int(amount * 0.3);

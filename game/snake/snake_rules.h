@@ -72,6 +72,9 @@ std::array<int, 2> headingDelta(int heading);
 
 // Soldiers an enemy of strength v costs (race 4 costs 20 % more).
 int enemyCost(int v, int raceID);
+// The truncated share `attack` × amount, in float as attack itself: widened to
+// double, 0.35f × 20 would truncate to 6.
+int attackShare(int amount, float attack);
 
 // Gold a gold pickup of `amount` gives.
 int goldGain(int amount, int bonusPercent, int topic);

@@ -125,15 +125,19 @@ TEST_F(SnakeHitTest, HiddenBoxDoublesOrHalves) {
 TEST_F(SnakeHitTest, FightCostsSoldiersAndPaysGold) {
     struct Case {
         int kind, strength, attackSkill, soldiersLeft;
-    } cases[] = {{51, 20, 4, 100 - 18}, {55, 20, 4, 100 - 22}, {51, 20, 0, 80}};
+    } cases[] = {{51, 20, 4, 100 - 18},
+                 {55, 20, 4, 100 - 22},
+                 {51, 20, 0, 80},
+                 // attack 0.35 refunds 7 of 20 (a float 0.35 widened to double gives 6.99…)
+                 {51, 20, 14, 100 - 13}};
     for (const auto& c : cases) {
         SetUp();
         begin(1, 5, c.attackSkill);
         layer->setSoldiers(100);
         eat(c.kind, c.strength);
         EXPECT_EQ(layer->soldiers(), c.soldiersLeft) << c.kind;
-        EXPECT_EQ(layer->gold(), 20 + layer->kit->combo_Bonus) << c.kind;
-        EXPECT_EQ(layer->enemyBeaten, 20);
+        EXPECT_EQ(layer->gold(), c.strength + layer->kit->combo_Bonus) << c.kind;
+        EXPECT_EQ(layer->enemyBeaten, c.strength);
         TearDown();
     }
 }
@@ -170,6 +174,25 @@ TEST_F(SnakeHitTest, UndeadRisesWithAThirdOfTheBlow) {
     EXPECT_EQ(undead->random, 6);
     EXPECT_EQ(undead->hitPower, 0);
     EXPECT_EQ(undead->randomDigits->getString(), "6");
+}
+
+TEST_F(SnakeHitTest, AttackSharesAreWholeWhereTheSumIsWhole) {
+    // attack 0.35: 20 soldiers strike 20 + 7; an undead of 20 takes a blow of 27 and rises with 8.
+    begin(2, 5, 14);
+    layer->setSoldiers(20);
+    auto* enemy = putOnHead(51, 40);
+    layer->elvesStrike(enemy);
+    EXPECT_EQ(enemy->random, 13);
+    EXPECT_EQ(layer->gold(), 27);
+    SetUp();
+    begin(1, 25, 14);
+    layer->setSoldiers(100);
+    auto* undead = putOnHead(53, 20);
+    layer->checkHit();
+    EXPECT_EQ(undead->hitPower, 27);
+    stepAside();
+    seconds(1.1);
+    EXPECT_EQ(undead->random, 8);
 }
 
 TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
