@@ -350,7 +350,8 @@ void EatSnakeScene::createUnDead(engine::Node* n) {
         node->random = 3 * node->hitPower / 10;
         node->updateRandomDigits();
         node->hitPower = 0;
-        startLifeSequence(node);
+        // A boss has no life span: one that ran out would leave its level unwinnable.
+        if (node->kind < 100) startLifeSequence(node);
         return;
     }
     int w = 3 * node->random / 10;

@@ -286,6 +286,23 @@ TEST_F(SnakeHitTest, InTopicTwoWhoeverSurvivesOrDodgesStaysOnTheBoard) {
     }
 }
 
+TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
+    // Topic 2, level 24: the undead boss survives a strike of 50 and rises again.
+    begin(2, 24);
+    layer->setSoldiers(50);
+    engine::Ptr<SnakeNode> boss = putOnHead(3002, 160);
+    forceTwoInTen({true});
+    layer->checkHit();
+    EXPECT_EQ(layer->bossBeaten, 50);
+    stepAside();
+    seconds(1.1);
+    EXPECT_EQ(boss->random, 48);
+    seconds(15);
+    ASSERT_EQ(layer->objects.size(), 1u);
+    EXPECT_EQ(layer->objects.front().get(), boss.get());
+    EXPECT_EQ(boss->getParent(), layer);
+}
+
 TEST_F(SnakeHitTest, DarkDrainInTopicFive) {
     begin(5);
     auto* enemy = put(51, 2, 1, 3);
