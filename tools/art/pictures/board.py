@@ -22,8 +22,10 @@ TILES = [
     ("block_white.png", "#e8e0cc", "flag", 11),
     ("block_green.png", "#6aa84a", "grass", 12),
     ("block_blue.png", "#5a8ad0", "ice", 13),
-    ("block_skill_off.png", "#4a3a4e", "basalt", 14),
-    ("block_skill_on.png", "#f0c040", "sun", 15),
+    # mid-tone stones: the shadowspawn (dark) and the sky sentinels (white and gold) that
+    # walk on these two must stand out from them
+    ("block_skill_off.png", "#8c8290", "basalt", 14),
+    ("block_skill_on.png", "#b07c34", "sun", 15),
 ]
 
 
@@ -59,8 +61,8 @@ def _tile(cv, x0, base, pattern, seed):
     elif pattern == "basalt":
         for pts in ([(x0 + 16, 70), (x0 + 46, 62), (x0 + 64, 30)], [(x0 + 46, 62), (x0 + 84, 100), (x0 + 112, 92)]):
             crack = cv.line(pts, 2.2) * slab
-            cv.paint("#120a10", crack, 0.8)
-            cv.add("#ff5a1a", blur(crack, cv.s(2.5)), 0.5)
+            cv.add("#ff5a1a", blur(dilate(crack, cv.s(1.5)), cv.s(3)), 0.35)
+            cv.paint("#2a1820", crack, 0.85)
     elif pattern == "sun":
         cx, cy = x0 + s / 2, s / 2
         rays = cv.empty()
@@ -68,8 +70,10 @@ def _tile(cv, x0, base, pattern, seed):
             a = math.radians(i * 30)
             rays = union(rays, cv.poly([(cx, cy), (cx + 56 * math.cos(a - 0.09), cy + 56 * math.sin(a - 0.09)),
                                         (cx + 56 * math.cos(a + 0.09), cy + 56 * math.sin(a + 0.09))]))
-        cv.paint("#fff2b0", rays * slab, 0.35)
-        cv.add("#ffffff", blur(cv.circle(cx, cy, 22), cv.s(8)) * slab, 0.5)
+        # an engraved sun: a shade darker than the stone, so it stays behind the pieces
+        cv.paint("#6a4410", sub(rays, cv.circle(cx, cy, 16)) * slab, 0.18)
+        ring = sub(cv.circle(cx, cy, 15), cv.circle(cx, cy, 11))
+        cv.paint("#6a4410", ring * slab, 0.25)
     inner_shadow(cv, slab, sigma=3, opacity=0.25, dx=-1, dy=-1)
     rim_hi = sub(slab, erode(slab, cv.s(3.5))) * (yy < y0 + s * 0.5)
     cv.lighten(rim_hi * 0.45)
