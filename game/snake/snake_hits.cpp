@@ -228,6 +228,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
         }
     }
 
+    bool dodgedThisHit = dodged;
     if (currentTopic == 2) {
         engine::log("TopicID == 2");
         if (drawX(10) <= 1) {
@@ -257,8 +258,12 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
 
     if (currentTopic == 3) {
         engine::log("TopicID==%d--------xn", 3);
-        enemy->stopAllActions();
-        runFight(enemy);
+        // A boss that dodged is not beaten; turned into soldiers it would leave
+        // its level unwinnable.
+        if (!(dodgedThisHit && enemy->getTag() >= snake::kFirstBossTag)) {
+            enemy->stopAllActions();
+            runFight(enemy);
+        }
     }
     // Already handled this tick: a second tick on the same cell must not fight it again.
     if (removing) enemy->setTag(-1);

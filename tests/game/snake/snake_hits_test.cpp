@@ -210,6 +210,30 @@ TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
     EXPECT_EQ(soldier->row, row);
 }
 
+TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
+    begin(3, 24);  // the elf boss 2002 of strength 200
+    layer->setSoldiers(500);
+    engine::Ptr<SnakeNode> boss = putOnHead(2002, 200);
+    forceNextDraw(10, 1);
+    layer->checkHit();
+    EXPECT_EQ(layer->soldiers(), 300);
+    EXPECT_EQ(layer->bossBeaten, 0);
+    stepAside();
+    seconds(1.1);
+    ASSERT_EQ(layer->objects.size(), 1u);
+    EXPECT_EQ(layer->objects.front().get(), boss.get());
+    // Beaten the next time, it turns into soldiers as any enemy of this topic.
+    layer->head->row = boss->row;
+    forceNextDraw(10, 5);
+    layer->checkHit();
+    EXPECT_EQ(layer->bossBeaten, 200);
+    stepAside();
+    seconds(1.1);
+    ASSERT_EQ(layer->objects.size(), 1u);
+    EXPECT_EQ(layer->objects.front()->getTag(), 9093);
+    EXPECT_EQ(layer->objects.front()->random, 60);
+}
+
 TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     begin(2, 5, 4);  // attack 0.1
     layer->setSoldiers(50);
