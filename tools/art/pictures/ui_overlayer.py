@@ -48,9 +48,49 @@ def ui_metal(cv, y0, y1, base=GOLD):
     return cv.vertical(y0, y1, [(0, GOLD_HI), (0.4, base), (0.75, GOLD_LO), (1, "#6a3a08")])
 
 
+def loss_plaque(icon, glow):
+    """What a lost level lays over the board: the board's two amount wells would read as an
+    empty bar behind a small picture, so the picture is a wide slate plaque (the board shows
+    it 0.6 of its height, that is 4.3 times as wide, covering both wells) with the icon on a
+    medallion in the middle."""
+    cv = picture(430, 100, px=1.5, ss=3)
+    plate = cv.rect(6, 16, 424, 84, 18)
+    shadow(cv, plate, 0, 2, 3, opacity=0.5)
+    cv.paint(INK, dilate(plate, cv.s(2.2)))
+    cv.paint(cv.vertical(16, 84, [(0, "#8a909c"), (0.12, "#4a505c"), (0.5, "#2a2e36"), (1, "#15171c")]), plate)
+    inner = erode(plate, cv.s(5))
+    cv.paint("#101216", inner, 0.55)
+    inner_shadow(cv, inner, sigma=3, opacity=0.7, dy=1.5)
+    cv.paint("#b8bcc8", sub(dilate(inner, cv.s(1)), inner), 0.45)
+    # engraved chevrons leading in to the medallion
+    for sx in (-1, 1):
+        for i in range(5):
+            x = 215 + sx * (70 + i * 26)
+            chev = cv.line([(x + sx * 8, 38), (x - sx * 4, 50), (x + sx * 8, 62)], 2.4)
+            cv.paint("#6a707c", chev, 0.5 - i * 0.07)
+    cv.add(glow, blur(cv.circle(215, 50, 44), cv.s(10)), 0.45)
+    med = cv.circle(215, 50, 47)
+    sticker(cv, med, cv.vertical(3, 97, [(0, "#d8dce4"), (0.5, "#7a808c"), (1, "#3a3e48")]), line=2.2, depth=2)
+    face = cv.circle(215, 50, 40)
+    cv.paint(cv.radial(205, 40, 50, [(0, "#3a3e4a"), (1, "#121418")]), face)
+    inner_shadow(cv, face, sigma=3, opacity=0.8, dy=1.5)
+    img = cv.image()
+    ic = icon(px=1.2)
+    img.alpha_composite(ic, ((img.width - ic.width) // 2, (img.height - ic.height) // 2))
+    return img
+
+
 def time_over():
-    """A cracked hourglass running dry (the board shows it 0.6 of its height)."""
-    cv = picture(100, 100, px=2.0, ss=4)
+    return loss_plaque(hourglass, "#ff7a3a")
+
+
+def game_over():
+    return loss_plaque(broken_shield, "#ff4a3a")
+
+
+def hourglass(px=2.0):
+    """A cracked hourglass running dry."""
+    cv = picture(100, 100, px=px, ss=4)
     cv.add("#ff7a3a", blur(cv.circle(50, 52, 36), cv.s(10)), 0.55)
     glass = union(cv.poly([(28, 20), (72, 20), (54, 50), (72, 80), (28, 80), (46, 50)]))
     sticker(cv, glass, cv.linear((28, 20), (72, 80), [(0, "#e8f6ff"), (1, "#7aa8c8")]), line=2.2, depth=3)
@@ -73,9 +113,9 @@ def time_over():
     return cv.image()
 
 
-def game_over():
+def broken_shield(px=2.0):
     """A broken shield with crossed broken swords."""
-    cv = picture(100, 100, px=2.0, ss=4)
+    cv = picture(100, 100, px=px, ss=4)
     cv.add("#ff4a3a", blur(cv.circle(50, 50, 38), cv.s(10)), 0.45)
     sword(cv, 14, 86, 66, 22, 8)
     sword(cv, 86, 86, 34, 22, 8)
