@@ -1,6 +1,7 @@
 // Board objects: picture rule, scaling to the cell, number labels, and the Shake action.
 #include "game/snake/snake_node.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/assets/sprite_frame.h"
@@ -141,7 +142,9 @@ void SnakeNode::updateRandomDigits() {
 
 float fgRangeRand(float min, float max) {
     double x = engine::Rand48::instance().lrand48();
-    return float(min + x / 2147483648.0 * (max - min));
+    float v = float(min + x / 2147483648.0 * (max - min));
+    // Rounding to float may reach max; the range stays open at that end.
+    return v == max ? std::nextafter(max, min) : v;
 }
 
 Ptr<Shake> Shake::create(float duration, float strength) {

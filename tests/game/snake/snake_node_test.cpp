@@ -142,6 +142,8 @@ TEST_F(SnakeNodeTest, RangeDrawsStayInTheHalfOpenRange) {
         EXPECT_GE(v, -10);
         EXPECT_LT(v, 10);
     }
+    // Where floats are coarse a draw near the top used to round up to max itself.
+    for (int i = 0; i < 1000; ++i) EXPECT_LT(fgRangeRand(1000000, 1000001), 1000001);
 }
 
 }  // namespace
