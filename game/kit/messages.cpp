@@ -192,7 +192,8 @@ void TorvinFunc::addScrollingText(float y) {
     addChild(bar);
     tickerBar = bar;
 
-    std::string text = texts.text(kTickerTable, tickerKey(draw() % 28 + 1));
+    tickerTexts = texts.table(kTickerTable);
+    std::string text = tickerText(draw() % 28 + 1);
     bool english = Store::current().isEng();
     auto line = makeTextLabel(text, 24, 5 * W);
     if (english) {
@@ -209,6 +210,13 @@ void TorvinFunc::addScrollingText(float y) {
     schedule([this](float dt) { ScrollingText(dt); }, 0.02f, "ScrollingText");
 }
 
+// A text the dictionary lacks shows empty; the table logs the missing key once.
+std::string TorvinFunc::tickerText(int n) {
+    auto it = tickerTexts.find(tickerKey(n));
+    if (it != tickerTexts.end()) return it->second.asString();
+    return texts.text(kTickerTable, tickerKey(n));
+}
+
 // Half the text's displayed width: the text is off screen beyond it.
 float TorvinFunc::tickerHalfWidth(engine::Node* line) const {
     return line->getContentSize().width * line->getScaleX() / 2;
@@ -223,7 +231,7 @@ void TorvinFunc::ScrollingText(float) {
     if (x <= -half) {
         // Only the first ten texts come round again. The restart point is measured
         // with the new text, so that it starts wholly off the right edge.
-        tickerLine->setString(texts.text(kTickerTable, tickerKey(draw() % 10 + 1)));
+        tickerLine->setString(tickerText(draw() % 10 + 1));
         tickerBar->setVisible(false);
         int screens = draw() % 10 + 1;
         x = float(int(float(screens) * W + tickerHalfWidth(tickerLine)));

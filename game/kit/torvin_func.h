@@ -194,6 +194,8 @@ class TorvinFunc : public engine::Node {
     // ---- Messages, tips and notices ---------------------------------------
     engine::Sprite* tickerBar = nullptr;
     engine::Label* tickerLine = nullptr;
+    // The dictionary of "scrollingText.plist" the ticker picks its texts from.
+    engine::ValueMap tickerTexts;
     engine::Sprite* noticeBoard = nullptr;
     std::string noticeKey;
     int noticeCost = 0;
@@ -245,6 +247,7 @@ class TorvinFunc : public engine::Node {
     engine::Ptr<engine::Label> makeTextLabel(const std::string& text, float ttfSize,
                                              float lineWidth);
     float tickerHalfWidth(engine::Node* line) const;
+    std::string tickerText(int n);
     void pressNoticeButton(engine::Ref* sender, void (TorvinFunc::*answer)());
     void removeNoticeBoard();
     void showExitTip();

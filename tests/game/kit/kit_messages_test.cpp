@@ -211,6 +211,23 @@ TEST_F(KitMessagesTest, TheTickerTextLeavesTheScreenBeforeTheNextOne) {
     EXPECT_EQ(changes, 3);
 }
 
+TEST_F(KitMessagesTest, TheTickerKeepsItsTextsAndShowsOneOfThem) {
+    EXPECT_TRUE(kit->tickerTexts.empty());
+    kit->addScrollingText(100);
+    ASSERT_EQ(kit->tickerTexts.size(), 28u);
+    for (int n = 1; n <= 28; ++n) {
+        SCOPED_TRACE(n);
+        auto it = kit->tickerTexts.find("ScrollingText_" + std::to_string(n));
+        ASSERT_NE(it, kit->tickerTexts.end());
+        EXPECT_EQ(it->second.asString(),
+                  tableText("scrollingText.plist", "ScrollingText_" + std::to_string(n)));
+    }
+    bool known = false;
+    for (const auto& [key, text] : kit->tickerTexts)
+        known |= text.asString() == kit->tickerLine->getString();
+    EXPECT_TRUE(known);
+}
+
 TEST_F(KitMessagesTest, TwoBackPressesWithinThreeSecondsQuit) {
     kit->addMobileExit();
     kit->addMobileExit();  // one listener only
