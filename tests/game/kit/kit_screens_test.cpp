@@ -166,5 +166,32 @@ TEST_F(KitScreensTest, WeatherFallsOverTheWholeScreen) {
     }
 }
 
+
+TEST_F(KitScreensTest, LevelHudBarTimeBarAndButtons) {
+    store().setInt(keys::res(1, 1), 350);
+    store().setInt(keys::res(2, 1), 42);
+    kit->showScoreWithUserDefault(2, H * 0.95f, kGameSnake, 1, 1, 5, T::sideMiddle, false, false,
+                                  "eatSnakeImg/res");
+    kit->addTimeBar(H * 0.02f);
+    kit->inGameMenu(kGameSnake);
+    seconds(1);
+    shot("hud_full");
+    float left = W * 0.2f, right = W * 0.8f;
+    auto red = [](engine::Color4B c) { return c.r > 150 && c.g < 100; };
+    auto green = [](engine::Color4B c) { return c.g > 150 && c.r < 100; };
+    for (float x : {left + 5, W / 2, right - 5}) EXPECT_TRUE(green(at(x, H * 0.02f))) << x;
+    // The pause and return buttons stand in the top corners, the bar between them.
+    EXPECT_GT(covered(W - W / 10, H - W / 10, W, H), 0.5);
+    EXPECT_GT(covered(0, H - W / 10, W / 10, H), 0.5);
+    EXPECT_GT(covered(W * 0.25f, H * 0.95f - 5, W * 0.75f, H * 0.95f + 5), 0.9);
+
+    seconds(59);  // 40 % left: red, not yet blinking, drained from the right
+    shot("hud_low");
+    EXPECT_TRUE(red(at(left + 5, H * 0.02f)));
+    EXPECT_TRUE(red(at(left + (right - left) * 0.35f, H * 0.02f)));
+    EXPECT_FALSE(red(at(left + (right - left) * 0.6f, H * 0.02f)));
+}
+
 }  // namespace
 }  // namespace game::testing
+
