@@ -166,7 +166,6 @@ TEST_F(KitScreensTest, WeatherFallsOverTheWholeScreen) {
     }
 }
 
-
 TEST_F(KitScreensTest, LevelHudBarTimeBarAndButtons) {
     store().setInt(keys::res(1, 1), 350);
     store().setInt(keys::res(2, 1), 42);
@@ -194,4 +193,3 @@ TEST_F(KitScreensTest, LevelHudBarTimeBarAndButtons) {
 
 }  // namespace
 }  // namespace game::testing
-
