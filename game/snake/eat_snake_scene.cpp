@@ -177,6 +177,7 @@ void EatSnakeScene::checkSkillNextEffect() {
         } else {
             skillLevels[i] = store.getInt(key, 0);
         }
+        skillLevels[i] = snake::skillInRange(skillLevels[i]);
     }
     float winW = Director::getInstance()->getWinSize().width;
     pointsPerSegment = snake::pointsPerSegment(skillLevels[1]);

@@ -1,6 +1,7 @@
 // Tables and formulas of the snake level, kept free of scene state so they test on their own.
 #include "game/snake/snake_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game::snake {
@@ -13,8 +14,12 @@ int normaliseTopic(int t) {
     return (t >= 1 && t <= 5) ? t : 1;
 }
 
+int skillInRange(int level) {
+    return std::clamp(level, 0, 20);
+}
+
 int boardColumns(int skill2Level) {
-    return skill2Level / 5 + 6;
+    return skillInRange(skill2Level) / 5 + 6;
 }
 
 float cellWidthFor(float windowWidth, int skill2Level) {

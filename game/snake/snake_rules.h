@@ -24,6 +24,10 @@ int normaliseLevel(int L);
 // A topic outside 1 … 5 plays as topic 1.
 int normaliseTopic(int t);
 
+// A skill level brought into 0 … 20, so a damaged stored value can neither
+// empty a segment (division by zero) nor lay a board of thousands of cells.
+int skillInRange(int level);
+
 // Board geometry from the second skill's level.
 int boardColumns(int skill2Level);  // ⌊L₂/5⌋ + 6
 float cellWidthFor(float windowWidth, int skill2Level);

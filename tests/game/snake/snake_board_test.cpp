@@ -82,6 +82,21 @@ TEST_F(SnakeLevelTest, SetUpReadsHandOverFlagsAndPendingSkills) {
     EXPECT_EQ(layer->goldBonusPercent, 6);  // 9999 is not a pending upgrade
 }
 
+TEST_F(SnakeLevelTest, DamagedSkillLevelsActAsTheNearestLevel) {
+    // Neither an empty segment (a division by zero) nor a board of thousands of cells.
+    store().setInt(keys::skillLevel(1, 1, 1), -5);
+    store().setInt(keys::skillLevel(1, 1, 2), 1000);
+    store().setInt(keys::skillLevel(1, 1, 4), 99);
+    start(1, 5);
+    EXPECT_EQ(layer->pointsPerSegment, 10);
+    EXPECT_EQ(layer->boardCells, 9);
+    EXPECT_FLOAT_EQ(layer->head->cellWidth, layer->cellWidth);
+    EXPECT_FLOAT_EQ(layer->attack, 0.5f);
+    layer->setSoldiers(15);
+    ticks(2);
+    EXPECT_EQ(layer->bodies.size(), 2u);
+}
+
 TEST_F(SnakeLevelTest, StoredLevelAboveTheLastPlaysLevelOne) {
     store().setBool(keys::kIsFromNextLevel, true);
     store().setInt(keys::levelNumPlay(1, 1), 49);
