@@ -3,6 +3,7 @@
 import math
 
 import numpy as np
+from PIL import Image, ImageDraw
 
 from artlib.canvas import (Canvas, bevel, bezier, blur, dilate, erode, gloss, inner_shadow, noise, rot, shadow,
                            shift, sub, union)
@@ -13,16 +14,88 @@ from artlib.style import INK, radial_rays, shade, sparkle, sticker
 from .ui_kit import edge_fade, CJK, EN, EN_TITLE, GAME_CN, GAME_EN, GOLD, GOLD_HI, GOLD_LO, gem_stud, ribbon, words
 from .ui_screens import serpent_mark
 
-SW, SH = 480, 320      # the design screen; pictures are stretched to the visible size
+SW, SH = 480, 320      # a scene is composed on the 480 x 320 design screen
 PX = 2.25              # 1080 pixels across
+# The full-screen backgrounds are stretched over a portrait phone's window (480 units wide,
+# about 850 high). A scene is shown enlarged by ZOOM, its middle 480 / ZOOM units wide, with
+# its ground at the bottom of a 1080 x 1920 picture and its sky carried on above it.
+ZOOM = 1.25
+VIEW_W = SW / ZOOM
+VIEW_H = 1920 / (PX * ZOOM)
+VIEW_X0 = (SW - VIEW_W) / 2
+VIEW_Y0 = SH - VIEW_H          # negative: the extra sky above the scene's top edge
+
+
+class _Shifted:
+    """An ImageDraw stand-in that moves every shape by (-dx, -dy) pixels."""
+
+    def __init__(self, d, dx, dy):
+        self.d, self.dx, self.dy = d, dx, dy
+
+    def _xy(self, xy):
+        if xy and isinstance(xy[0], (tuple, list)):
+            return [(x - self.dx, y - self.dy) for x, y in xy]
+        return [v - (self.dx if i % 2 == 0 else self.dy) for i, v in enumerate(xy)]
+
+    def ellipse(self, xy, **kw):
+        return self.d.ellipse(self._xy(xy), **kw)
+
+    def rectangle(self, xy, **kw):
+        return self.d.rectangle(self._xy(xy), **kw)
+
+    def rounded_rectangle(self, xy, **kw):
+        return self.d.rounded_rectangle(self._xy(xy), **kw)
+
+    def polygon(self, xy, **kw):
+        return self.d.polygon(self._xy(xy), **kw)
+
+    def line(self, xy, **kw):
+        return self.d.line(self._xy(xy), **kw)
+
+    def text(self, xy, *a, **kw):
+        return self.d.text((xy[0] - self.dx, xy[1] - self.dy), *a, **kw)
+
+
+class ViewCanvas(Canvas):
+    """A canvas that shows the scene coordinates (ox ... ox + w, oy ... oy + h)."""
+
+    def __init__(self, ox, oy, w, h, ss, px):
+        super().__init__(w, h, ss, px)
+        self.ox, self.oy = ox, oy
+
+    def grid(self):
+        if self._yy is None:
+            xx, yy = super().grid()
+            self._xx, self._yy = xx + np.float32(self.ox), yy + np.float32(self.oy)
+        return self._xx, self._yy
+
+    def _mask(self, fn):
+        im = Image.new("L", (self.W, self.H), 0)
+        fn(_Shifted(ImageDraw.Draw(im), self.ox * self.k, self.oy * self.k), self.k)
+        return np.asarray(im, np.float32) / 255.0
 
 
 def scene():
-    return Canvas(SW, SH, 2, PX)
+    return ViewCanvas(VIEW_X0, VIEW_Y0, VIEW_W, VIEW_H, 2, PX * ZOOM)
 
 
-def sky(cv, stops):
-    cv.paint(cv.vertical(0, SH, stops), cv.full())
+def view_top(cv):
+    return getattr(cv, "oy", 0.0)
+
+
+def bottom(cv):
+    return getattr(cv, "oy", 0.0) + cv.uh
+
+
+def sky(cv, stops, zenith=0.7):
+    """The sky of a scene, carried on above its top edge to a deeper zenith."""
+    t0 = view_top(cv)
+    if t0 < 0:
+        span = SH - t0
+        stops = [(0, shade(stops[0][1], zenith))] + [((t * SH - t0) / span, c) for t, c in stops]
+        cv.paint(cv.vertical(t0, SH, stops), cv.full())
+    else:
+        cv.paint(cv.vertical(0, SH, stops), cv.full())
 
 
 def ridge(cv, base, amp, seed, fill, freq=1.0, sharp=0.0, opacity=1.0, haze=None):
@@ -34,11 +107,11 @@ def ridge(cv, base, amp, seed, fill, freq=1.0, sharp=0.0, opacity=1.0, haze=None
                        + 0.15 * np.sin(xs / 9 * freq + ph[2]))
     if sharp:
         ys = ys - sharp * np.abs(np.sin(xs / 37 * freq + ph[3])) ** 6 * amp
-    pts = [(float(x), float(y)) for x, y in zip(xs, ys)] + [(SW + 10, cv.uh + 10), (-10, cv.uh + 10)]
+    pts = [(float(x), float(y)) for x, y in zip(xs, ys)] + [(SW + 10, bottom(cv) + 10), (-10, bottom(cv) + 10)]
     m = cv.poly(pts)
     if isinstance(fill, (list, tuple)):
         top = float(ys.min())
-        fill = cv.vertical(top, cv.uh, fill)
+        fill = cv.vertical(top, bottom(cv), fill)
     cv.paint(fill, m, opacity)
     if haze:
         xx, yy = cv.grid()
@@ -69,15 +142,31 @@ def clouds(cv, seed, n, y0, y1, col="#ffffff", opacity=0.8, size=(30, 70), shade
 def vignette(cv, strength=0.45):
     xx, yy = cv.grid()
     w, h = cv.uw, cv.uh
-    d = np.sqrt(((xx - w / 2) / (w * 0.62)) ** 2 + ((yy - h / 2) / (h * 0.62)) ** 2)
+    cx, cy = getattr(cv, "ox", 0.0) + w / 2, view_top(cv) + h / 2
+    d = np.sqrt(((xx - cx) / (w * 0.62)) ** 2 + ((yy - cy) / (h * 0.62)) ** 2)
     cv.darken(np.clip(d - 0.55, 0, 1) * strength / 0.45)
 
 
-def stars_field(cv, seed, n, y1, col="#ffffff"):
+def stars_field(cv, seed, n, y1, col="#ffffff", y0=0):
     rng = np.random.default_rng(seed)
     for _ in range(n):
-        x, y, r = rng.uniform(0, SW), rng.uniform(0, y1), rng.uniform(0.3, 1.1)
+        x, y, r = rng.uniform(0, SW), rng.uniform(y0, y1), rng.uniform(0.3, 1.1)
         cv.add(col, cv.circle(x, y, r), rng.uniform(0.4, 1.0))
+
+
+def birds(cv, seed, n, y0, y1, col, bats=False):
+    """A few far-off birds (or bats): small dark wing marks."""
+    rng = np.random.default_rng(seed)
+    for _ in range(n):
+        x, y, w = rng.uniform(VIEW_X0 + 20, VIEW_X0 + VIEW_W - 20), rng.uniform(y0, y1), rng.uniform(4, 8)
+        if bats:
+            m = cv.poly([(x - w, y - w * 0.3), (x - w * 0.4, y), (x, y - w * 0.2), (x + w * 0.4, y),
+                         (x + w, y - w * 0.3), (x + w * 0.5, y + w * 0.35), (x, y + w * 0.15),
+                         (x - w * 0.5, y + w * 0.35)])
+        else:
+            m = cv.line([(x - w, y - w * 0.35), (x - w * 0.45, y - w * 0.1), (x, y + w * 0.15),
+                         (x + w * 0.45, y - w * 0.1), (x + w, y - w * 0.35)], max(0.8, w * 0.16))
+        cv.paint(col, m, 0.8)
 
 
 def tree(cv, x, y, h, col, trunk="#3a2410", kind="round"):
@@ -168,6 +257,9 @@ def bg_kingdom():
     cv.add("#fff2c0", blur(cv.circle(360, 150, 30), cv.s(30)), 0.7)
     cv.add("#fff6d0", cv.circle(360, 150, 14), 0.95)
     clouds(cv, 3, 9, 30, 120, "#ffffff", 0.85, (40, 90), shade_col="#9ab8e0")
+    clouds(cv, 103, 7, VIEW_Y0 + 40, -170, "#ffffff", 0.55, (50, 100), shade_col="#7a9ad0")
+    clouds(cv, 104, 7, -150, 10, "#ffffff", 0.75, (45, 95), shade_col="#8aaad8")
+    birds(cv, 105, 7, -120, 40, "#1a2a5a")
     ridge(cv, 170, 26, 1, [(0, "#7a98c8"), (1, "#a8bcd8")], sharp=1.2, haze=("#ffe8c0", 60, 0.4))
     ridge(cv, 200, 16, 2, [(0, "#5a8a4a"), (1, "#3a6a2a")], haze=("#ffe8c0", 40, 0.35))
     castle(cv, 150, 196, 110)
@@ -195,7 +287,7 @@ def bg_elves():
     cv = scene()
     sky(cv, [(0, "#0e3a2a"), (0.5, "#2a7a5a"), (1, "#a8e6c0")])
     cv.add("#d8ffb0", blur(cv.ellipse(240, 180, 140, 90), cv.s(40)), 0.6)
-    radial_rays(cv, 240, 0, 340, 14, "#e8ffc0", 0.12)
+    radial_rays(cv, 240, VIEW_Y0 - 40, 760, 14, "#e8ffc0", 0.14)
     rng = np.random.default_rng(21)
     for layer, (col, h0, h1, n) in enumerate((("#2a6a4a", 120, 190, 14), ("#1e5a3a", 150, 230, 12))):
         for _ in range(n):
@@ -226,6 +318,25 @@ def bg_elves():
     for x, s in ((20, 1), (460, -1)):
         t = cv.poly([(x - 20 * s, 320), (x - 6 * s, 0), (x + 12 * s, 0), (x + 20 * s, 320)])
         cv.paint("#0e2a1a", t)
+    # the forest roof above: giant trunks at the sides, a canopy with hanging vines, fireflies
+    for x, s in ((66, 1), (414, -1)):
+        t = cv.poly([(x - 22 * s, 330), (x - 10 * s, VIEW_Y0), (x + 14 * s, VIEW_Y0), (x + 26 * s, 330)])
+        cv.paint(cv.linear((x - 24, 0), (x + 24, 0), [(0, "#1a3a24"), (1, "#0a1e12")]), t)
+    canopy = cv.empty()
+    for _ in range(40):
+        x, y, r = rng.uniform(30, 450), rng.uniform(VIEW_Y0 - 20, VIEW_Y0 + 70), rng.uniform(26, 50)
+        canopy = np.maximum(canopy, cv.circle(x, y, r))
+    canopy = blur(canopy, cv.s(1.5))
+    cv.paint(cv.vertical(VIEW_Y0, VIEW_Y0 + 120, [(0, "#06180e"), (1, "#1e5a34")]), canopy)
+    for _ in range(14):
+        x = rng.uniform(60, 420)
+        y1 = VIEW_Y0 + rng.uniform(90, 220)
+        vine = cv.line([(x, VIEW_Y0 + 40), (x + rng.uniform(-8, 8), (VIEW_Y0 + 40 + y1) / 2), (x, y1)], 1.6)
+        cv.paint("#14402a", vine, 0.9)
+        cv.paint("#3a8a4a", cv.circle(x, y1, 3), 0.9)
+    for _ in range(50):
+        x, y = rng.uniform(40, 440), rng.uniform(VIEW_Y0 + 100, 40)
+        cv.add("#e8ff8a", blur(cv.circle(x, y, 1.3), cv.s(1.6)), rng.uniform(0.4, 0.9))
     vignette(cv, 0.5)
     return cv.image()
 
@@ -235,6 +346,9 @@ def bg_undead():
     cv = scene()
     sky(cv, [(0, "#120c24"), (0.55, "#4a3a6a"), (1, "#8a7aa8")])
     stars_field(cv, 31, 120, 170)
+    stars_field(cv, 131, 240, 0, y0=VIEW_Y0)
+    clouds(cv, 132, 5, VIEW_Y0 + 80, -60, "#4a3a6a", 0.5, (70, 130))
+    birds(cv, 133, 6, -200, 20, "#0a0612", bats=True)
     cv.add("#f2e8d0", blur(cv.circle(340, 80, 40), cv.s(30)), 0.6)
     moon = cv.circle(340, 80, 30)
     cv.paint(cv.radial(332, 72, 40, [(0, "#fffbe8"), (1, "#d8ccb0")]), moon)
@@ -278,9 +392,11 @@ def bg_gods():
     """The Skyhold (story background 6): a white-and-gold temple above a sea of clouds."""
     cv = scene()
     sky(cv, [(0, "#3a88e0"), (0.5, "#a8d8ff"), (1, "#fff6e0")])
-    radial_rays(cv, 240, 120, 380, 20, "#fff6c0", 0.25)
+    radial_rays(cv, 240, 120, 820, 20, "#fff6c0", 0.2)
     cv.add("#fffbe0", blur(cv.circle(240, 120, 50), cv.s(40)), 0.8)
     clouds(cv, 41, 7, 20, 90, "#ffffff", 0.8, (40, 90))
+    clouds(cv, 141, 6, VIEW_Y0 + 50, -200, "#ffffff", 0.6, (50, 100), shade_col="#a8c8f0")
+    clouds(cv, 142, 6, -180, 0, "#ffffff", 0.75, (45, 95), shade_col="#b8d8f8")
     # floating island with the temple
     isl = cv.poly([(150, 170), (330, 170), (300, 196), (260, 226), (230, 232), (196, 206)])
     sticker(cv, isl, cv.vertical(170, 232, [(0, "#e8dcc0"), (1, "#8a7a58")]), line=1.6, depth=3)
@@ -317,10 +433,11 @@ def bg_dark():
     cv = scene()
     sky(cv, [(0, "#0a0204"), (0.45, "#4a0a0e"), (0.75, "#a02a14"), (1, "#ff7a2a")])
     stars_field(cv, 51, 50, 120, "#ff9a8a")
+    stars_field(cv, 151, 90, 0, "#ff9a8a", y0=VIEW_Y0)
     rng = np.random.default_rng(52)
     # fire falling from the sky
-    for _ in range(11):
-        x0, y0 = rng.uniform(60, SW + 80), rng.uniform(-20, 80)
+    for _ in range(20):
+        x0, y0 = rng.uniform(60, SW + 80), rng.uniform(VIEW_Y0 - 20, 80)
         L = rng.uniform(40, 90)
         x1, y1 = x0 - L * 0.6, y0 + L
         trail = cv.line([(x0, y0), (x1, y1)], 2.2)
@@ -357,8 +474,10 @@ def bg_menu():
     cv = scene()
     sky(cv, [(0, "#1a2a6a"), (0.4, "#5a7ad0"), (0.62, "#ffc89a"), (0.8, "#ffe8b0"), (1, "#f0c070")])
     cv.add("#fff0c0", blur(cv.circle(240, 190, 60), cv.s(40)), 0.7)
-    radial_rays(cv, 240, 190, 420, 24, "#fff2c0", 0.12)
+    radial_rays(cv, 240, 190, 760, 24, "#fff2c0", 0.12)
     clouds(cv, 81, 10, 20, 150, "#ffe0d0", 0.7, (50, 110), shade_col="#8a7ab8")
+    stars_field(cv, 181, 60, -180, y0=VIEW_Y0)
+    clouds(cv, 182, 6, -170, 0, "#ffe0d0", 0.5, (50, 110), shade_col="#6a6ab0")
     ridge(cv, 186, 30, 82, [(0, "#6a6aa8"), (1, "#9a9ac0")], sharp=1.5, haze=("#ffd8b0", 60, 0.5))
     ridge(cv, 212, 16, 83, [(0, "#4a7a5a"), (1, "#2e5a3a")], haze=("#ffd8b0", 40, 0.4))
     castle(cv, 400, 208, 80)
