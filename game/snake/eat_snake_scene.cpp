@@ -73,8 +73,8 @@ bool EatSnakeScene::init() {
     // 2–6. Which level is played. Out-of-range numbers never index the tables.
     currentTopic = snake::normaliseTopic(store.topicID());
     // Entered from the level select, whose start stops the music (see step 16).
-    bool fromLevelSelect = store.getBool(keys::kIsFromLevelSel, false) ||
-                           store.getBool(keys::kIsFromLastLevel, false);
+    bool fromLevelSelect =
+        store.getBool(keys::kIsFromLevelSel, false) || store.getBool(keys::kIsFromLastLevel, false);
     if (store.getBool(keys::kIsFromLevelSel, false)) store.setBool(keys::kIsFromLevelSel, false);
     if (store.getBool(keys::kIsFromLastLevel, false)) {
         store.setBool(keys::kIsFromLastLevel, false);

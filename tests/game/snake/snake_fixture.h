@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless_test.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
@@ -15,6 +14,7 @@
 #include "game/shell/res_img.h"
 #include "game/shell/store_keys.h"
 #include "game/snake/eat_snake_scene.h"
+#include "tests/support/headless_test.h"
 
 namespace game::testing {
 

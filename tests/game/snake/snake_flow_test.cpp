@@ -98,8 +98,8 @@ TEST_F(SnakeFlowTest, AReplayKeepsTheMusicAndTheLevelAfterStartsItAgain) {
 
     // Right after a level end the music starts anyway when the level comes from
     // a reward level or from the level select (whose way in stops the music).
-    for (const char* flag : {keys::kIsJustFinishRewardLevel, keys::kIsFromLevelSel,
-                             keys::kIsFromLastLevel}) {
+    for (const char* flag :
+         {keys::kIsJustFinishRewardLevel, keys::kIsFromLevelSel, keys::kIsFromLastLevel}) {
         SCOPED_TRACE(flag);
         winNow();
         int before = musicStarts();
