@@ -286,20 +286,25 @@ def yes_no(kind):
 
 
 def dialogue_box():
-    """The story box along the bottom of the screen (full width, a fifth of its height)."""
-    cv = Canvas(480, 64, 3, 2.25)
-    m = cv.rect(3, 5, 477, 62, 10)
-    cv.paint(INK, dilate(m, cv.s(1.6)), 0.9)
-    cv.paint(cv.vertical(5, 62, [(0, "#1c2c5c"), (1, "#080c20")]), m, 0.9)
-    edge = sub(m, erode(m, cv.s(2.4)))
-    cv.paint(cv.vertical(5, 62, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]), edge)
-    inner_shadow(cv, erode(m, cv.s(2.4)), sigma=4, opacity=0.5, dy=1)
-    for (x, y, sx, sy) in ((9, 11, 1, 1), (471, 11, -1, 1), (9, 56, 1, -1), (471, 56, -1, -1)):
-        corner_flourish(cv, x, y, 9, sx, sy)
-    gem_stud(cv, 240, 5, 3.5, "#d8302a")
+    """The story box along the bottom of the screen: full width and a fifth of the height of a
+    portrait phone (480 x about 170 units), so it is drawn at that shape."""
+    cv = Canvas(480, 170, 3, 2.25)
+    m = cv.rect(3, 6, 477, 166, 14)
+    cv.paint(INK, dilate(m, cv.s(1.8)), 0.9)
+    cv.paint(cv.vertical(6, 166, [(0, "#1c2c5c"), (0.6, "#0e1636"), (1, "#080c20")]), m, 0.9)
+    edge = sub(m, erode(m, cv.s(2.6)))
+    cv.paint(cv.vertical(6, 166, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]), edge)
+    inner = erode(m, cv.s(2.6))
+    inner_shadow(cv, inner, sigma=5, opacity=0.5, dy=1.5)
+    # a fine inner rule
+    rule = sub(erode(m, cv.s(7)), erode(m, cv.s(8)))
+    cv.paint(GOLD, rule, 0.35)
+    for (x, y, sx, sy) in ((11, 14, 1, 1), (469, 14, -1, 1), (11, 158, 1, -1), (469, 158, -1, -1)):
+        corner_flourish(cv, x, y, 12, sx, sy)
+    gem_stud(cv, 240, 6, 4.5, "#d8302a")
     # next-page mark at the lower right
-    tri = cv.poly([(458, 50), (468, 50), (463, 56)])
-    sticker(cv, tri, GOLD, line=0.8, depth=0.6)
+    tri = cv.poly([(452, 146), (466, 146), (459, 155)])
+    sticker(cv, tri, GOLD, line=1.0, depth=0.8)
     return cv.image()
 
 
@@ -340,15 +345,17 @@ def time_bar(kind):
 
 
 def res_bar_bg():
-    """Behind the resource bar of each screen (stretched to about 18 : 1)."""
-    cv = Canvas(320, 20, 4, 2.0)
-    m = cv.rect(1, 1, 319, 19, 9)
+    """Behind the resource bar: 0.3 of the screen wide per resource and a twentieth of a portrait
+    screen high, so about 6.75 : 1 for the usual two resources."""
+    cv = Canvas(288, 43, 4, 2.25)
+    m = cv.rect(1, 1.5, 287, 41.5, 19)
     cv.paint(INK, m, 0.9)
-    core = cv.rect(2.5, 2.5, 317.5, 17.5, 7.5)
-    cv.paint(cv.vertical(2.5, 17.5, [(0, "#2a3a70"), (1, "#0c1230")]), core, 0.9)
-    edge = sub(core, erode(core, cv.s(1.2)))
-    cv.paint(GOLD, edge, 0.85)
-    cv.lighten(cv.rect(10, 3.5, 310, 7, 3) * 0.15)
+    core = cv.rect(3.5, 4, 284.5, 39, 16.5)
+    cv.paint(cv.vertical(4, 39, [(0, "#2a3a70"), (0.55, "#16204a"), (1, "#0c1230")]), core, 0.9)
+    edge = sub(core, erode(core, cv.s(2.0)))
+    cv.paint(cv.vertical(4, 39, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]), edge, 0.9)
+    inner_shadow(cv, erode(core, cv.s(2.0)), sigma=2.5, opacity=0.5, dy=1)
+    cv.lighten(cv.rect(18, 7, 270, 15, 4) * 0.12)
     return cv.image()
 
 
