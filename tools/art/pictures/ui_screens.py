@@ -172,22 +172,24 @@ def help_title():
 
 
 def help_backdrop():
-    """Behind the help rows (drawn at low opacity): a campaign map with the legion's road."""
-    cv = Canvas(360, 240, 2, 2.0)
+    """Behind the help rows (drawn at low opacity): a campaign map with the legion's road. The
+    help screen stretches it over most of a portrait screen (about 2 : 3), so it is drawn so."""
+    w, h = 240, 360
+    cv = Canvas(w, h, 2, 2.0)
     m = cv.full()
-    cv.paint(cv.vertical(0, 240, [(0, "#f6e6c0"), (1, "#d8b880")]), m)
+    cv.paint(cv.vertical(0, h, [(0, "#f6e6c0"), (1, "#d8b880")]), m)
     n = noise(cv, 30, seed=9)
     cv.darken(np.clip(n - 0.4, 0, 1) * 0.5)
     rng = np.random.default_rng(12)
-    for _ in range(40):
-        x, y = rng.uniform(10, 350), rng.uniform(10, 230)
+    for _ in range(44):
+        x, y = rng.uniform(10, w - 10), rng.uniform(10, h - 10)
         cv.paint("#6a8a4a", cv.poly([(x - 6, y + 4), (x, y - 8), (x + 6, y + 4)]), 0.5)
-    road = bezier((20, 210), (120, 40), (240, 260), (340, 30), steps=60)
+    road = bezier((36, 340), (250, 260), (-10, 120), (204, 24), steps=60)
     cv.paint("#8a5a2a", cv.line(road, 4), 0.6)
     for i in range(0, 60, 6):
         cv.paint("#3a8a3a", cv.circle(road[i][0], road[i][1], 5), 0.8)
     xx, yy = cv.grid()
-    vign = np.clip(np.maximum(np.abs(xx - 180) / 180, np.abs(yy - 120) / 120) - 0.7, 0, 1) / 0.3
+    vign = np.clip(np.maximum(np.abs(xx - w / 2) / (w / 2), np.abs(yy - h / 2) / (h / 2)) - 0.7, 0, 1) / 0.3
     cv.darken(vign * 0.5)
     return cv.image()
 
