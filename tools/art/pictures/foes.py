@@ -113,15 +113,29 @@ class Hydra(Fig):
         return body
 
 
+def number_corner(img, strength=0.6):
+    """The board writes an enemy's or boss's strength over the lower quarter of its picture,
+    right-aligned, in light digits: the figure is shaded down there (its own pixels only,
+    nothing is added over the tile) so chest emblems and trims do not show between digits."""
+    a = np.asarray(img, np.float32).copy()
+    h, w = a.shape[:2]
+    ys = np.arange(h, dtype=np.float32)[:, None] / h
+    xs = np.arange(w, dtype=np.float32)[None, :] / w
+    k = np.clip((ys - 0.68) / 0.1, 0, 1) * np.clip((xs - 0.18) / 0.25, 0, 1) * strength
+    a[..., :3] *= 1 - k[..., None]
+    return Image.fromarray(np.clip(a + 0.5, 0, 255).astype(np.uint8), "RGBA")
+
+
 def enemy(kind):
-    return figure(ENEMIES[kind], px=PX)
+    return number_corner(figure(dict(ENEMIES[kind], emblem=None), px=PX))
 
 
 def boss(kind):
-    spec = BOSSES[kind]
+    # no chest emblem: it would sit right behind the strength digits
+    spec = dict(BOSSES[kind], emblem=None)
     if spec.get("side_heads"):
-        return Hydra(dict(spec), PX).render()
-    return figure(spec, px=PX)
+        return number_corner(Hydra(dict(spec), PX).render())
+    return number_corner(figure(spec, px=PX))
 
 
 SOLDIER = dict(hat="kettle", body="tabard", body_col="#a8aeb8", tabard="#2f5fb8", trim="#f2c230",
