@@ -31,6 +31,9 @@ std::string pictureFor(int topic, int kind, int& raceID, int& random) {
     }
     if (kind == 3) return "eatSnakeImg/res2.png";
     if (kind == 18) return "eatSnakeImg/snakeNodeFiles17.png";
+    // Outside the shared rule: gold 100 and the unused kind 22 borrow other pieces.
+    if (kind == 22) return "eatSnakeImg/snakeNodeFiles3.png";
+    if (kind == 23) return "eatSnakeImg/snakeNodeFiles7.png";
     if (kind >= 19 && kind <= 21) {
         int d = engine::Rand48::instance().lrand48() % 5 + 1;
         if (d == 5) {

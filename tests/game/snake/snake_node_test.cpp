@@ -29,7 +29,8 @@ TEST_F(SnakeNodeTest, PictureAndRaceByKind) {
         {1, 4, "eatSnakeImg/snakeNodeFiles4.png", 0},
         {1, 17, "eatSnakeImg/snakeNodeFiles17.png", 0},
         {1, 18, "eatSnakeImg/snakeNodeFiles17.png", 0},
-        {1, 23, "eatSnakeImg/snakeNodeFiles23.png", 0},
+        {1, 22, "eatSnakeImg/snakeNodeFiles3.png", 0},
+        {1, 23, "eatSnakeImg/snakeNodeFiles7.png", 0},
         {1, 50, "eatSnakeImg/snakeNodeFiles50.png", 0},
         {1, 52, "eatSnakeImg/snakeNodeFiles52.png", 2},
         {1, 53, "eatSnakeImg/snakeNodeFiles53.png", 3},
@@ -42,6 +43,7 @@ TEST_F(SnakeNodeTest, PictureAndRaceByKind) {
         auto node = SnakeNode::create(c.topic, c.kind, 0);
         ASSERT_NE(node, nullptr) << c.kind;
         EXPECT_EQ(pictureOf(node), c.picture) << c.kind;
+        EXPECT_FALSE(node->picture->isPlaceholder()) << c.kind;
         EXPECT_EQ(node->raceID, c.race) << c.kind;
         EXPECT_EQ(node->direction, 4);
         // The picture fills 90 % of a cell of a fresh board (6 columns of 80).
