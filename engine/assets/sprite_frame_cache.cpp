@@ -93,6 +93,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         }
         bool rotated = false;
         if (auto it = f.find("rotated"); it != f.end()) rotated = it->second.asBool();
+        // Atlas packers give a turned frame's size as shown; the texture holds it turned.
+        if (rotated) rect->size = Size(rect->size.height, rect->size.width);
         Ptr<SpriteFrame> frame =
             SpriteFrame::createWithTexture(texture, *rect, rotated, offset, source);
         frame->setName(name);

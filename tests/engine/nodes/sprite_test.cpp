@@ -55,7 +55,7 @@ class SpriteTest : public NodesTest {
       <key>sourceSize</key><string>{30,40}</string>
     </dict>
     <key>turn.png</key><dict>
-      <key>frame</key><string>{{20,0},{12,30}}</string>
+      <key>frame</key><string>{{20,0},{30,12}}</string>
       <key>offset</key><string>{0,0}</string>
       <key>rotated</key><true/>
       <key>sourceSize</key><string>{30,12}</string>
