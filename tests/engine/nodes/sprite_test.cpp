@@ -286,6 +286,15 @@ TEST_F(SpriteTest, OffscreenPixelsShowTheTurnedFrameUprightAndTheFlippedPictureM
     EXPECT_EQ(at(250, 550), 0xff0000u);
     EXPECT_EQ(at(50, 450), 0xffff00u);
     EXPECT_EQ(at(250, 450), 0xffffffu);
+
+    // A turned frame that is also flipped is mirrored like any picture.
+    turned->setFlippedX(true);
+    draw();
+    EXPECT_EQ(at(50, 150), 0x0000ffu);
+    EXPECT_EQ(at(150, 150), 0x00ff00u);
+    EXPECT_EQ(at(250, 150), 0xff0000u);
+    EXPECT_EQ(at(50, 50), 0xffff00u);
+    EXPECT_EQ(at(250, 50), 0xffffffu);
 }
 
 }  // namespace
