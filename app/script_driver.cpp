@@ -302,11 +302,9 @@ bool ScriptDriver::execute(const Command& c, int lineNumber, int& status) {
             std::string error;
             engine::Ptr<engine::Scene> scene = createSceneByName(c.args, error);
             if (!scene) return failed("scene: " + error);
-            if (d->getRunningScene()) {
-                d->replaceScene(scene);
-            } else {
-                d->runWithScene(scene);
-            }
+            // Also right after the launch, whose first scene waits for the first
+            // frame; with no scene at all this runs the new one.
+            d->replaceScene(scene);
             // One frame puts the new screen on stage, so the next command sees it.
             runFrames(1);
             return true;

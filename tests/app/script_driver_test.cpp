@@ -210,6 +210,20 @@ TEST_F(ScriptRunTest, SceneJumpsPutTheScreenOnStage) {
     EXPECT_FALSE(director->getSettings()->getBoolForKey("isFromLevelSel", true));
 }
 
+// The launch's first scene is waiting for the first frame: a jump replaces it quietly.
+TEST_F(ScriptRunTest, AJumpBeforeTheFirstFrameReplacesTheWaitingScene) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    ASSERT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_EQ(run("scene help\n"), 0);
+    engine::setLogSink([](const std::string&) {});
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("already runs"), std::string::npos) << line;
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    ASSERT_NE(director->getRunningScene(), nullptr);
+    EXPECT_FALSE(director->getRunningScene()->getChildren().empty());
+}
+
 TEST_F(ScriptRunTest, DumpDuringATransitionShowsWhereItLeads) {
     EXPECT_EQ(run("scene help\n"), 0);
     GameSceneManager::goGameMenuScene();
