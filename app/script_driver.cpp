@@ -168,7 +168,9 @@ ParsedLine parseLine(const std::string& rawLine) {
         return ok(c);
     }
     if (name == "dump") {
-        if (n != 2) return fail("dump needs FILE.json or -");
+        if (n != 2 || (w[1] != "-" && !endsWith(w[1], ".json"))) {
+            return fail("dump needs FILE.json or -");
+        }
         c.kind = Command::Kind::Dump;
         c.name = w[1];
         return ok(c);

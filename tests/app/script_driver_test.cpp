@@ -110,6 +110,7 @@ TEST(ScriptGrammar, MalformedLinesSayWhatIsWrong) {
                              "shot picture.jpg",
                              "dump",
                              "dump a b",
+                             "dump state.txt",
                              "quit now",
                              "WAIT 1"}) {
         ParsedLine p = parseLine(line);
