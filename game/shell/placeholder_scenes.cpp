@@ -32,15 +32,17 @@ engine::Ptr<engine::Node> makeButtonFace(const std::string& text, engine::Color4
 }  // namespace
 
 engine::Ptr<engine::Scene> PlaceholderScene::createScene(const std::string& title,
-                                                         std::vector<Button> buttons) {
+                                                         std::vector<Button> buttons,
+                                                         bool backPressesLast) {
     auto scene = engine::Scene::create();
     engine::Ptr<PlaceholderScene> layer(new PlaceholderScene());
-    layer->build(title, std::move(buttons));
+    layer->build(title, std::move(buttons), backPressesLast);
     scene->addChild(layer);
     return scene;
 }
 
-void PlaceholderScene::build(const std::string& titleText, std::vector<Button> buttonList) {
+void PlaceholderScene::build(const std::string& titleText, std::vector<Button> buttonList,
+                             bool backPressesLast) {
     title = titleText;
     buttons = std::move(buttonList);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -70,7 +72,7 @@ void PlaceholderScene::build(const std::string& titleText, std::vector<Button> b
     }
     addChild(menu, 2, kMenuTag);
 
-    if (!buttons.empty()) {
+    if (backPressesLast && !buttons.empty()) {
         auto keys = engine::EventListenerKeyboard::create();
         std::function<void()> back = buttons.back().action;
         keys->onKeyReleased = [back](engine::KeyCode key, engine::Event*) {
@@ -96,15 +98,19 @@ void PlaceholderScene::setSubtitle(const std::string& text) {
 namespace placeholders {
 
 engine::Ptr<engine::Scene> createGameMenuScene() {
-    return PlaceholderScene::createScene("GameMenu", {{"Start",
-                                                       [] {
-                                                           ResAudio::getInstance()->effAtlas();
-                                                           GameSceneManager::goSelectTopicScene();
-                                                       }},
-                                                      {"Help", [] {
-                                                           ResAudio::getInstance()->effHelp();
-                                                           GameSceneManager::goGameHelpScene();
-                                                       }}});
+    // The real menu's back key asks whether to exit; it never opens a screen.
+    return PlaceholderScene::createScene("GameMenu",
+                                         {{"Start",
+                                           [] {
+                                               ResAudio::getInstance()->effAtlas();
+                                               GameSceneManager::goSelectTopicScene();
+                                           }},
+                                          {"Help",
+                                           [] {
+                                               ResAudio::getInstance()->effHelp();
+                                               GameSceneManager::goGameHelpScene();
+                                           }}},
+                                         false);
 }
 
 engine::Ptr<engine::Scene> createGameHelpScene() {
@@ -143,8 +149,9 @@ engine::Ptr<engine::Scene> createLevelSelectScene() {
 }
 
 engine::Ptr<engine::Scene> createBonusLevelLoadingScene() {
+    // The real screen moves on by itself after its prize; the back key does nothing there.
     return PlaceholderScene::createScene(
-        "BonusLevelLoading", {{"Play", [] { GameSceneManager::goGameEatSnakeScene(); }}});
+        "BonusLevelLoading", {{"Play", [] { GameSceneManager::goGameEatSnakeScene(); }}}, false);
 }
 
 engine::Ptr<engine::Scene> createPauseAndLevelScene() {

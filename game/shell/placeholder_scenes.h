@@ -14,7 +14,8 @@ class Label;
 namespace game {
 
 // A screen that is not built yet: its name as a title and buttons that lead
-// where the real screen's would. The back key presses the last button.
+// where the real screen's would. The back key presses the last button, unless
+// the real screen gives the key no way out.
 class PlaceholderScene : public engine::Layer {
   public:
     struct Button {
@@ -23,7 +24,8 @@ class PlaceholderScene : public engine::Layer {
     };
     // A plain scene holding one placeholder layer.
     static engine::Ptr<engine::Scene> createScene(const std::string& title,
-                                                  std::vector<Button> buttons);
+                                                  std::vector<Button> buttons,
+                                                  bool backPressesLast = true);
     const char* getClassName() const override { return "PlaceholderScene"; }
     const std::string& getTitle() const { return title; }
     // Shows a second line under the title.
@@ -35,7 +37,7 @@ class PlaceholderScene : public engine::Layer {
 
   private:
     PlaceholderScene() = default;
-    void build(const std::string& titleText, std::vector<Button> buttonList);
+    void build(const std::string& titleText, std::vector<Button> buttonList, bool backPressesLast);
 
     std::string title;
     std::vector<Button> buttons;

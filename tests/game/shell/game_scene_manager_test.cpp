@@ -255,6 +255,35 @@ TEST_F(NavigationTest, PlaceholderButtonsLeadWhereTheRealScreensWould) {
     }
 }
 
+// The back key leads where the real screen's would: back from help, topics, atlas and
+// pause; the menu (whose back key asks to exit) and the bonus screen stay.
+TEST_F(NavigationTest, PlaceholderBackKeyLeadsOnlyWhereTheRealScreensWould) {
+    struct Step {
+        engine::Ptr<engine::Scene> (*create)();
+        const char* next;  // "" when the back key changes nothing
+    } steps[] = {
+        {placeholders::createGameMenuScene, ""},
+        {placeholders::createBonusLevelLoadingScene, ""},
+        {placeholders::createGameHelpScene, "GameMenu"},
+        {placeholders::createSelectTopicScene, "GameMenu"},
+        {placeholders::createLevelSelectScene, "SelectTopic"},
+    };
+    for (const Step& step : steps) {
+        director->replaceScene(step.create());
+        frames(1);
+        engine::Scene* before = director->getRunningScene();
+        SCOPED_TRACE(screenOf(before));
+        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
+        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
+        seconds(2.1);
+        if (*step.next) {
+            EXPECT_EQ(screenOf(director->getRunningScene()), step.next);
+        } else {
+            EXPECT_EQ(director->getRunningScene(), before);
+        }
+    }
+}
+
 // The level behind the navigation is the real one, and it plays what it was handed.
 TEST_F(NavigationTest, LevelSelectStartPlaysTheTopicsFrontierLevel) {
     store().setInt(keys::kTopicID, 2);
