@@ -134,6 +134,9 @@ void GameSceneManager::goToBackScene(GameID id) {
 
 void GameSceneManager::goToPauseScene(GameID id) {
     if (id != kGameSnake) return;
+    // The pause screen is the only pushed scene: a second pause (two taps in
+    // one frame) would need a second resume.
+    if (director()->getSceneStackSize() > 1) return;
     director()->pushScene(
         engine::TransitionCrossFade::create(kSceneChange, screens::createPauseAndLevelScene()));
 }

@@ -26,7 +26,8 @@ class GameSceneManager {
     static void goToSelfScene(GameID id);
     // Id 1: cross-fade to the level select; 2 and 4: the main menu; others nothing.
     static void goToBackScene(GameID id);
-    // Id 1: pushes the pause screen with a cross-fade; others nothing.
+    // Id 1: pushes the pause screen with a cross-fade, unless one is already
+    // pushed; others nothing.
     static void goToPauseScene(GameID id);
 
     GameSceneManager() = delete;

@@ -224,6 +224,23 @@ TEST_F(NavigationTest, PauseIsPushedOverTheLevelAndPoppingItResumesTheLevel) {
     EXPECT_GT(level.ticks, ticksWhilePaused);
 }
 
+// Two taps on the pause button within one frame (two fingers) pause once: one pop resumes.
+TEST_F(NavigationTest, PausingAPausedLevelPushesNoSecondPauseScreen) {
+    CountingLevel level;
+    director->replaceScene(level.scene);
+    frames(1);
+    GameSceneManager::goToPauseScene(kGameSnake);
+    GameSceneManager::goToPauseScene(kGameSnake);
+    seconds(1.1);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    GameSceneManager::goToPauseScene(kGameSnake);
+    frames(1);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    director->popScene();
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), level.scene.get());
+}
+
 TEST_F(NavigationTest, PlaceholderButtonsLeadWhereTheRealScreensWould) {
     struct Step {
         engine::Ptr<engine::Scene> (*create)();
