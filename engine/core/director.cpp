@@ -196,6 +196,7 @@ void Director::replaceScene(Scene* scene) {
     }
     sceneStack.back() = scene;
     nextScene = scene;
+    eventDispatcher->setSceneChangePending(true);
 }
 
 void Director::pushScene(Scene* scene) {
@@ -205,6 +206,7 @@ void Director::pushScene(Scene* scene) {
     }
     sceneStack.emplace_back(scene);
     nextScene = scene;
+    eventDispatcher->setSceneChangePending(true);
 }
 
 void Director::popScene() {
@@ -215,6 +217,7 @@ void Director::popScene() {
         return;
     }
     nextScene = sceneStack.back();
+    eventDispatcher->setSceneChangePending(true);
 }
 
 Scene* Director::getRunningScene() const {
@@ -246,6 +249,7 @@ void Director::end() {
 void Director::setNextScene() {
     Ptr<Scene> next = nextScene;
     nextScene.reset();
+    eventDispatcher->setSceneChangePending(false);
     eventDispatcher->cancelAllTouches();
 
     // A transition still running is cut short, so its scenes settle before the

@@ -263,7 +263,7 @@ size_t EventDispatcher::getListenerCount(Node* node) const {
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 designPoint) {
-    if (!enabled || suspended) return;
+    if (!enabled || suspended || changePending) return;
     switch (phase) {
         case TouchPhase::Began:
             impl->begin(touchId, designPoint);
@@ -279,7 +279,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 designPo
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    if (!enabled || suspended) return;
+    if (!enabled || suspended || changePending) return;
     for (auto& e : impl->ordered(false)) {
         if (!e->isLive()) continue;
         Ptr<EventListenerKeyboard> l = e->keyboard;

@@ -38,12 +38,16 @@ class EventDispatcher {
     // Input is ignored while a scene transition runs (set by the director).
     void setSuspended(bool on) { suspended = on; }
     bool isSuspended() const { return suspended; }
+    // Input is also ignored between a scene change call and the frame that makes
+    // it, so a second tap cannot build a second screen (set by the director).
+    void setSceneChangePending(bool on) { changePending = on; }
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl;
     bool enabled = true;
     bool suspended = false;
+    bool changePending = false;
 };
 
 }  // namespace engine

@@ -134,6 +134,33 @@ TEST_F(DirectorTest, ListenersOfAPushedOverSceneHearNothing) {
     EXPECT_EQ(heard, 1);
 }
 
+// Two taps before the frame that makes a scene change must not build two screens.
+TEST_F(DirectorTest, InputWaitsForAPendingSceneChange) {
+    auto a = Scene::create();
+    int built = 0;
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        ++built;
+        director->replaceScene(LoggingScene::create("next", &log));
+        return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, a);
+    director->runWithScene(a);
+    runFrames(1);
+    for (int id : {1, 2}) director->getEventDispatcher()->dispatchTouch(TouchPhase::Began, id, {});
+    EXPECT_EQ(built, 1);
+    runFrames(1);
+    EXPECT_EQ(log, (Log{"next enter", "next shown"}));
+    // Once the change is made, input flows again.
+    int heard = 0;
+    auto l2 = EventListenerTouchOneByOne::create();
+    l2->onTouchBegan = [&](Touch*, Event*) { return ++heard, true; };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        l2, director->getRunningScene());
+    director->getEventDispatcher()->dispatchTouch(TouchPhase::Began, 3, {});
+    EXPECT_EQ(heard, 1);
+}
+
 // Tags of the quads a transition frame draws (QuadNode tags), in order, and the first alpha.
 struct Frame {
     std::vector<int> tags;
