@@ -183,8 +183,8 @@ def draw_png(path, rows):
         top = r * h
         d.text((6, top + 4), name, fill=(230, 230, 230))
         if looped:
-            spec = Image.fromarray(spectrogram(x, 600, h - 20), "L").convert("RGB")
-            img.paste(spec, (860, top + 16))
+            spectrum = Image.fromarray(spectrogram(x, 600, h - 20), "L").convert("RGB")
+            img.paste(spectrum, (860, top + 16))
             envelope_plot(d, x, (240, top + 16, 840, top + h - 4), (90, 170, 255))
             # Seam: 300 samples before the end and 300 after the start, joined as the loop plays them.
             joined = np.concatenate([x[-300:], x[:300]])

@@ -58,8 +58,8 @@ def convolve(x, ir, loop):
     size = n if loop else n + len(ir)
     if loop and len(ir) > n:
         ir = ir[:n]
-    spec = np.fft.rfft(x, size) * np.fft.rfft(ir, size)
-    return np.fft.irfft(spec, size)[:n]
+    spectrum = np.fft.rfft(x, size) * np.fft.rfft(ir, size)
+    return np.fft.irfft(spectrum, size)[:n]
 
 
 def reverb_ir(rt60, predelay, damp, rng):

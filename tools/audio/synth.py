@@ -79,7 +79,7 @@ def partial_count(fmax, limit=40):
 def fft_filter(x, lo=0.0, hi=0.0, order=2):
     """Butterworth-shaped band limit applied in the frequency domain (zero phase)."""
     n = len(x)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(n, 1.0 / SR)
     gain = np.ones_like(f)
     if lo > 0:
@@ -88,7 +88,7 @@ def fft_filter(x, lo=0.0, hi=0.0, order=2):
         gain /= 1.0 + _ipow(ratio, 2 * order)
     if hi > 0:
         gain /= 1.0 + _ipow(f / hi, 2 * order)
-    return np.fft.irfft(spec * gain, n)
+    return np.fft.irfft(spectrum * gain, n)
 
 
 def _ipow(x, k):

@@ -26,14 +26,14 @@ def _metal(cv, x0, y0, x1, y1, col):
 
 
 class Fig:
-    def __init__(self, spec, px=1.0, ss=4):
-        self.p = spec
+    def __init__(self, look, px=1.0, ss=4):
+        self.p = look
         w, h = W, H
         self.cv = Canvas(w, h, ss, px)
-        self.scale = spec.get("scale", 1.0)
+        self.scale = look.get("scale", 1.0)
         k = self.scale
-        self.hx = w / 2 + spec.get("dx", 0)
-        self.hy = spec.get("hy", 98)
+        self.hx = w / 2 + look.get("dx", 0)
+        self.hy = look.get("hy", 98)
         self.R = 46 * k
         self.ink_w = 3.2
 
@@ -700,5 +700,5 @@ class Fig:
         return self.cv.image()
 
 
-def figure(spec, px=1.0):
-    return Fig(dict(spec), px).render()
+def figure(look, px=1.0):
+    return Fig(dict(look), px).render()

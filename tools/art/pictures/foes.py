@@ -132,10 +132,10 @@ def enemy(kind):
 
 def boss(kind):
     # no chest emblem: it would sit right behind the strength digits
-    spec = dict(BOSSES[kind], emblem=None)
-    if spec.get("side_heads"):
-        return number_corner(Hydra(dict(spec), PX).render())
-    return number_corner(figure(spec, px=PX))
+    look = dict(BOSSES[kind], emblem=None)
+    if look.get("side_heads"):
+        return number_corner(Hydra(dict(look), PX).render())
+    return number_corner(figure(look, px=PX))
 
 
 SOLDIER = dict(hat="kettle", body="tabard", body_col="#a8aeb8", tabard="#2f5fb8", trim="#f2c230",
