@@ -277,3 +277,20 @@ def hand_pointer(cv, cx, cy, s, angle=0):
     sticker(cv, m, cv.vertical(cy - s * 0.5, cy + s * 0.5, [(0, "#ffffff"), (1, "#d8d0c8")]), line=s * 0.045,
             depth=s * 0.05, drop=(s * 0.04, s * 0.03, 0.35))
     sticker(cv, cuff, "#3a78d0", line=s * 0.04, depth=s * 0.04)
+
+
+def soldier_token(cv, x, y, s, plume="#d8302a"):
+    """A small helmeted spearman with a shield, s wide, centred at (x, y)."""
+    spear = cv.line([(x + s * 0.55, y + s * 0.75), (x + s * 0.55, y - s * 0.85)], s * 0.07)
+    sticker(cv, spear, "#8a5a2a", line=s * 0.03, depth=0)
+    tip = cv.poly([(x + s * 0.55, y - s * 1.05), (x + s * 0.65, y - s * 0.8), (x + s * 0.45, y - s * 0.8)])
+    sticker(cv, tip, "#dfe4ec", line=s * 0.03, depth=s * 0.03)
+    body = cv.rect(x - s * 0.42, y + s * 0.2, x + s * 0.42, y + s * 0.75, s * 0.18)
+    sticker(cv, body, cv.vertical(y, y + s * 0.75, [(0, "#4a7ad8"), (1, "#1a3a8a")]), line=s * 0.04,
+            depth=s * 0.05)
+    face = cv.ellipse(x, y + s * 0.08, s * 0.28, s * 0.26)
+    sticker(cv, face, "#f2c8a0", line=s * 0.035, depth=s * 0.04)
+    for ex in (-1, 1):
+        cv.paint("#20140a", cv.ellipse(x + ex * s * 0.1, y + s * 0.1, s * 0.04, s * 0.055))
+    helmet(cv, x, y - s * 0.12, s * 0.7, plume=plume, visor=False)
+    shield(cv, x - s * 0.38, y + s * 0.5, s * 0.42, field="#2a5aa8", emblem="cross")

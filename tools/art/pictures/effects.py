@@ -6,7 +6,7 @@ import numpy as np
 from PIL import Image
 
 from artlib.canvas import Canvas, blur, dilate, erode, gloss, rot, sub, union
-from artlib.icons import arrow, arrow_shape, check_mark, coin, coin_stack, helmet, shield, sword
+from artlib.icons import arrow, arrow_shape, check_mark, coin, coin_stack, helmet, shield, soldier_token, sword
 from artlib.registry import register
 from artlib.style import INK, glow_text, radial_rays, shade, sparkle, sticker
 from artlib.ui import button
@@ -18,22 +18,6 @@ def _number(cv, text, cx, cy, size, top="#ffffff", bot="#ffe070", ink=INK):
     glow_text(cv, m, cv.vertical(cy - size / 2, cy + size / 2, [(0, top), (1, bot)]), ink=ink,
               line=max(2.0, size * 0.1), depth=size * 0.04)
     return w
-
-
-def _soldier(cv, x, y, s, plume="#d8302a"):
-    spear = cv.line([(x + s * 0.55, y + s * 0.75), (x + s * 0.55, y - s * 0.85)], s * 0.07)
-    sticker(cv, spear, "#8a5a2a", line=s * 0.03, depth=0)
-    tip = cv.poly([(x + s * 0.55, y - s * 1.05), (x + s * 0.65, y - s * 0.8), (x + s * 0.45, y - s * 0.8)])
-    sticker(cv, tip, "#dfe4ec", line=s * 0.03, depth=s * 0.03)
-    body = cv.rect(x - s * 0.42, y + s * 0.2, x + s * 0.42, y + s * 0.75, s * 0.18)
-    sticker(cv, body, cv.vertical(y, y + s * 0.75, [(0, "#4a7ad8"), (1, "#1a3a8a")]), line=s * 0.04,
-            depth=s * 0.05)
-    face = cv.ellipse(x, y + s * 0.08, s * 0.28, s * 0.26)
-    sticker(cv, face, "#f2c8a0", line=s * 0.035, depth=s * 0.04)
-    for ex in (-1, 1):
-        cv.paint("#20140a", cv.ellipse(x + ex * s * 0.1, y + s * 0.1, s * 0.04, s * 0.055))
-    helmet(cv, x, y - s * 0.12, s * 0.7, plume=plume, visor=False)
-    shield(cv, x - s * 0.38, y + s * 0.5, s * 0.42, field="#2a5aa8", emblem="cross")
 
 
 # ------------------------------------------------------------------ missions (96 x 96)
@@ -50,7 +34,7 @@ def mission(i):
         coin(cv, 60, 50, 26)
         sparkle(cv, 76, 22, 8)
     elif i == 3:
-        _soldier(cv, 44, 50, 48)
+        soldier_token(cv, 44, 50, 48)
     else:
         crown = cv.poly([(20, 66), (14, 26), (32, 44), (48, 16), (64, 44), (82, 26), (76, 66)])
         sticker(cv, crown, cv.vertical(16, 66, [(0, "#fff4b0"), (0.5, "#f2c230"), (1, "#a8650a")]), line=3,
@@ -126,7 +110,7 @@ def bonus(n):
             st = cv.star(cx + 28, cy - 80, 10, 4.5)
             sticker(cv, st, "#f2c230", line=1.5, depth=1)
         for x, y, k in spots:
-            _soldier(cv, cx + x, cy + y, 130 * k, plume="#d8302a" if k >= 0.85 else "#f2c230")
+            soldier_token(cv, cx + x, cy + y, 130 * k, plume="#d8302a" if k >= 0.85 else "#f2c230")
         for x, y, r in ((40, 40, 14), (246, 52, 18)):
             sparkle(cv, x, y, r)
     else:
@@ -249,7 +233,7 @@ def skill(i):
     cv.paint("#f2c230", sub(disc, erode(disc, cv.s(4))), 0.85)
     if i == 1:
         # more soldiers to a segment
-        _soldier(cv, 54, 62, 58)
+        soldier_token(cv, 54, 62, 58)
         plus = union(cv.rect(84, 74, 110, 84, 3), cv.rect(92, 66, 102, 92, 3))
         glow_text(cv, plus, "#8aff6a", line=2.5, depth=1.5)
     elif i == 2:

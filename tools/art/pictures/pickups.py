@@ -5,7 +5,7 @@ import math
 import numpy as np
 
 from artlib.canvas import Canvas, blur, dilate, erode, gloss, inner_shadow, shadow, union, sub, bevel
-from artlib.icons import (arrow, clock, coin, coin_stack, curved_arrow, gem, helmet, shield, spiral,
+from artlib.icons import (arrow, clock, coin, coin_stack, curved_arrow, gem, helmet, shield, soldier_token, spiral,
                           sword, wing)
 from artlib.registry import register
 from artlib.style import INK, ground_shadow, shade, sparkle, sticker
@@ -36,20 +36,7 @@ def soldier_icon(count=1, px=PX):
     cv = _base("#c8e0ff", px=px)
     spots = [(80, 84, 1.0)] if count == 1 else [(48, 92, 0.74), (112, 92, 0.74), (80, 80, 0.86)]
     for x, y, k in spots:
-        s = 80 * k
-        spear = cv.line([(x + s * 0.55, y + s * 0.75), (x + s * 0.55, y - s * 0.85)], s * 0.07)
-        sticker(cv, spear, "#8a5a2a", line=s * 0.03, depth=0)
-        tip = cv.poly([(x + s * 0.55, y - s * 1.05), (x + s * 0.65, y - s * 0.8), (x + s * 0.45, y - s * 0.8)])
-        sticker(cv, tip, "#dfe4ec", line=s * 0.03, depth=s * 0.03)
-        body = cv.rect(x - s * 0.42, y + s * 0.2, x + s * 0.42, y + s * 0.75, s * 0.18)
-        sticker(cv, body, cv.vertical(y, y + s * 0.75, [(0, "#4a7ad8"), (1, "#1a3a8a")]), line=s * 0.04,
-                depth=s * 0.05)
-        face = cv.ellipse(x, y + s * 0.08, s * 0.28, s * 0.26)
-        sticker(cv, face, "#f2c8a0", line=s * 0.035, depth=s * 0.04)
-        for ex in (-1, 1):
-            cv.paint("#20140a", cv.ellipse(x + ex * s * 0.1, y + s * 0.1, s * 0.04, s * 0.055))
-        helmet(cv, x, y - s * 0.12, s * 0.7, plume="#d8302a" if k != 0.74 else "#f2c230", visor=False)
-        shield(cv, x - s * 0.38, y + s * 0.5, s * 0.42, field="#2a5aa8", emblem="cross")
+        soldier_token(cv, x, y, 80 * k, plume="#d8302a" if k != 0.74 else "#f2c230")
     if count > 1:
         _badge_number(cv, "30")
     return cv.image()
