@@ -5,8 +5,8 @@ import math
 import numpy as np
 
 from artlib.canvas import Canvas, blur, dilate, erode, gloss, inner_shadow, shadow, union, sub, bevel
-from artlib.icons import (arrow, clock, coin, coin_stack, curved_arrow, gem, helmet, shield, soldier_token, spiral,
-                          sword, wing)
+from artlib.icons import (arrow, clock, coin, coin_stack, curved_arrow, gem, helmet, shield, soldier_token,
+                          spiral, sword, wing)
 from artlib.registry import register
 from artlib.style import INK, ground_shadow, shade, sparkle, sticker
 
