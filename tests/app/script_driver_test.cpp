@@ -6,15 +6,11 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/assets/file_utils.h"
-#include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/platform/clock.h"
-#include "engine/platform/log.h"
-#include "engine/store/settings.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/snake/eat_snake_scene.h"
+#include "tests/support/headless_test.h"
 
 namespace game::app {
 namespace {
@@ -119,25 +115,13 @@ TEST(ScriptGrammar, MalformedLinesSayWhatIsWrong) {
     }
 }
 
-class ScriptRunTest : public ::testing::Test {
+class ScriptRunTest : public sltest::HeadlessTest {
   protected:
     void SetUp() override {
-        engine::Director::purge();
-        director = engine::Director::getInstance();
-        auto view = engine::GLView::createWithRect("test", engine::Rect(0, 0, 450, 800));
-        view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
-        director->setOpenGLView(view);
-        director->setSettings(std::make_unique<engine::MemorySettings>());
-        director->setClock(std::make_unique<engine::VirtualClock>());
-        director->setAudioEngine(std::make_unique<engine::NullAudioEngine>());
-        engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
+        HeadlessTest::SetUp();
+        setPortraitView();
         EatSnakeScene::resetProcessState();
         director->runWithScene(engine::Scene::create());
-        engine::setLogSink([](const std::string&) {});
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        engine::Director::purge();
     }
 
     int run(const std::string& script, ScriptHost host = {}) {
@@ -147,7 +131,6 @@ class ScriptRunTest : public ::testing::Test {
         return ScriptDriver(in, out, err, std::move(host)).run();
     }
 
-    engine::Director* director = nullptr;
     std::ostringstream out, err;
 };
 
@@ -213,12 +196,9 @@ TEST_F(ScriptRunTest, SceneJumpsPutTheScreenOnStage) {
 
 // The launch's first scene is waiting for the first frame: a jump replaces it quietly.
 TEST_F(ScriptRunTest, AJumpBeforeTheFirstFrameReplacesTheWaitingScene) {
-    std::vector<std::string> lines;
-    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     ASSERT_EQ(director->getRunningScene(), nullptr);
     EXPECT_EQ(run("scene help\n"), 0);
-    engine::setLogSink([](const std::string&) {});
-    for (const std::string& line : lines)
+    for (const std::string& line : logs)
         EXPECT_EQ(line.find("already runs"), std::string::npos) << line;
     EXPECT_EQ(director->getSceneStackSize(), 1u);
     ASSERT_NE(director->getRunningScene(), nullptr);
