@@ -5,7 +5,6 @@
 // ("...%d.png") cannot be read off the source: each pattern must have a row in
 // the expansion table below, and the test fails on a pattern without one.
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/plist.h"
 #include "game/shell/loading_scene.h"
 #include "game/snake/snake_rules.h"
 
@@ -57,10 +57,8 @@ std::vector<Reference> scanGameSources() {
         int lineNo = 0;
         while (std::getline(in, line)) {
             ++lineNo;
-            auto trimmed = line.substr(line.find_first_not_of(" \t") == std::string::npos
-                                           ? 0
-                                           : line.find_first_not_of(" \t"));
-            if (trimmed.rfind("//", 0) == 0) continue;
+            auto first = line.find_first_not_of(" \t");
+            if (first != std::string::npos && line.compare(first, 2, "//") == 0) continue;
             for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
                 std::string name = (*it)[1];
                 if (!seen.insert(name).second) continue;
@@ -76,16 +74,13 @@ std::vector<Reference> scanGameSources() {
 std::set<std::string> atlasFrames() {
     std::set<std::string> frames;
     for (const char* atlas : {"eatSnakeImg/blocks.plist"}) {
-        pugi::xml_document doc;
-        if (!doc.load_file((kAssets / atlas).c_str())) continue;
-        auto dict = doc.child("plist").child("dict");
-        for (auto key = dict.child("key"); key; key = key.next_sibling("key")) {
-            if (std::string(key.text().get()) != "frames") continue;
-            auto framesDict = key.next_sibling("dict");
-            for (auto f = framesDict.child("key"); f; f = f.next_sibling("key")) {
-                frames.insert(f.text().get());
-            }
-        }
+        std::ifstream in(kAssets / atlas);
+        std::stringstream xml;
+        xml << in.rdbuf();
+        engine::ValueMap root = engine::parsePlistDictionary(xml.str());
+        auto it = root.find("frames");
+        if (it == root.end()) continue;
+        for (const auto& [name, frame] : it->second.asValueMap()) frames.insert(name);
     }
     return frames;
 }
