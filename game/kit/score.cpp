@@ -1,6 +1,5 @@
 // Ranks, stars, records, the resource bar, the icon table and the reward-level draw.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/actions.h"
@@ -11,6 +10,7 @@
 #include "game/kit/kit_rules.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
+#include "game/shell/text_format.h"
 #include "game/snake/snake_node.h"
 
 namespace game {
@@ -25,12 +25,6 @@ constexpr int kZBest = 40402;
 constexpr const char* kBarDigits = "Num/score_right_top.png";
 constexpr const char* kStarPicture = "levelSelect/star.png";
 
-std::string format(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
-
 }  // namespace
 
 void TorvinFunc::rank(int a, int b, int c, int d) {
@@ -39,7 +33,7 @@ void TorvinFunc::rank(int a, int b, int c, int d) {
     int variant = draw() % 2 + 1;
     rankLevel = kit::rankFor(score, a, b, c, d);
     if (rankLevel == 4) variant = draw() % 4 + 1;
-    std::string picture = format("Rank/rank%d_%d.png", rankLevel, variant);
+    std::string picture = formatText("Rank/rank%d_%d.png", rankLevel, variant);
 
     Store store = Store::current();
     std::string key = keys::levelTime(curGameID, curTopic, curStage, curLevel);

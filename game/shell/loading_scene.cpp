@@ -1,8 +1,6 @@
 // The loading screen: splash, caption, percentage and the start-up picture loads.
 #include "game/shell/loading_scene.h"
 
-#include <cstdio>
-
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/nodes/label.h"
@@ -14,6 +12,7 @@
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
+#include "game/shell/text_format.h"
 
 namespace game {
 
@@ -21,40 +20,31 @@ namespace {
 
 constexpr const char* kFont = "fonts/boundsTestFont.fnt";
 
-std::string format(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-std::string format(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
-
 std::vector<std::string> buildPictureList() {
     std::vector<std::string> list;
     for (int n : {4, 6, 8, 9, 14, 15})
-        list.push_back(format("background/atGround/stage_bg_%d.png", n));
+        list.push_back(formatText("background/atGround/stage_bg_%d.png", n));
     list.push_back("SelectTopic/cz_bg.png");
 
     list.push_back("eatSnakeImg/snake.png");
     list.push_back("eatSnakeImg/levelTitle4.png");
     list.push_back("eatSnakeImg/snakeNodeFiles15.png");
     list.push_back("eatSnakeImg/snakeNodeFiles16.png");
-    for (int t = 1; t <= 5; ++t) list.push_back(format("eatSnakeImg/topic%d.png", t));
-    for (int k = 50; k <= 55; ++k) list.push_back(format("eatSnakeImg/snakeNodeFiles%d.png", k));
+    for (int t = 1; t <= 5; ++t) list.push_back(formatText("eatSnakeImg/topic%d.png", t));
+    for (int k = 50; k <= 55; ++k)
+        list.push_back(formatText("eatSnakeImg/snakeNodeFiles%d.png", k));
     // 15 and 16 come a second time here; their completions count again.
     for (int k : {4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 18}) {
-        list.push_back(format("eatSnakeImg/snakeNodeFiles%d.png", k));
+        list.push_back(formatText("eatSnakeImg/snakeNodeFiles%d.png", k));
     }
-    for (int i = 0; i <= 5; ++i) list.push_back(format("eatSnakeImg/spHead1_%d.png", i));
+    for (int i = 0; i <= 5; ++i) list.push_back(formatText("eatSnakeImg/spHead1_%d.png", i));
     const int heads[][2] = {{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3},
                             {4, 1}, {4, 2}, {4, 3}, {5, 1}, {5, 3}};
-    for (const auto& h : heads) list.push_back(format("eatSnakeImg/spHead%d_%d.png", h[0], h[1]));
+    for (const auto& h : heads)
+        list.push_back(formatText("eatSnakeImg/spHead%d_%d.png", h[0], h[1]));
     list.push_back("eatSnakeImg/spriteSkill.png");
     for (int b : {1001, 1002, 1003, 2001, 2002, 2003, 3001, 3002, 4001, 4002, 5001, 5002}) {
-        list.push_back(format("eatSnakeImg/boss/boss_%d.png", b));
+        list.push_back(formatText("eatSnakeImg/boss/boss_%d.png", b));
     }
     list.push_back("eatSnakeImg/res1.png");
     list.push_back("eatSnakeImg/res2.png");
@@ -87,9 +77,7 @@ const std::vector<std::string>& LoadingScene::pictureList() {
 
 std::string LoadingScene::percentText(int loaded, int total) {
     const float percent = total > 0 ? float(loaded) / float(total) * 100.0f : 100.0f;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", double(percent));
-    return buf;
+    return formatText("%.1f", double(percent));
 }
 
 void LoadingScene::onEnter() {
@@ -106,7 +94,7 @@ void LoadingScene::addRandomBG(int n) {
     if (engine::Clock* clock = director->getClock()) rand.srand48(clock->nowSeconds());
     const int x = rand.lrand48();
     const int count = n > 0 ? n : 1;
-    auto splash = engine::Sprite::create(format("LoadingScene/splash%d.png", x % count + 1));
+    auto splash = engine::Sprite::create(formatText("LoadingScene/splash%d.png", x % count + 1));
     const engine::Size win = director->getWinSize();
     splash->setPosition(win.width / 2, win.height / 2);
     const engine::Size size = splash->getContentSize();

@@ -6,4 +6,5 @@ list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/res_audio.cpp
     ${CMAKE_CURRENT_LIST_DIR}/res_img.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_keys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_format.cpp
 )

@@ -2,75 +2,59 @@
 #include "game/shell/store_keys.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <limits>
 #include <memory>
 
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/store/settings.h"
+#include "game/shell/text_format.h"
 
 namespace game {
-
-namespace {
-
-// Formats one key pattern; every pattern here holds only "%d" fields, so 96 bytes are plenty.
-__attribute__((format(printf, 1, 2))) std::string formatKey(const char* pattern, ...) {
-    char buf[96];
-    va_list args;
-    va_start(args, pattern);
-    int n = std::vsnprintf(buf, sizeof buf, pattern, args);
-    va_end(args);
-    if (n < 0) return {};
-    return std::string(buf, std::min<size_t>(size_t(n), sizeof buf - 1));
-}
-
-}  // namespace
 
 namespace keys {
 
 std::string levelNumPlay(int g, int t) {
-    return formatKey("Game%d_Topic%d_LevelNum_Play", g, t);
+    return formatText("Game%d_Topic%d_LevelNum_Play", g, t);
 }
 std::string levelFinish(int g, int t, int s, int l) {
-    return formatKey("islevelFinish_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
+    return formatText("islevelFinish_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
 }
 std::string levelStart(int g, int t) {
-    return formatKey("LevelStart_%d_%d", g, t);
+    return formatText("LevelStart_%d_%d", g, t);
 }
 std::string levelTime(int g, int t, int s, int l) {
-    return formatKey("levelTime%d_%d_%d_%d", g, t, s, l);
+    return formatText("levelTime%d_%d_%d_%d", g, t, s, l);
 }
 std::string levelRank(int g, int t, int s, int l) {
-    return formatKey("levelRank%d_%d_%d_%d", g, t, s, l);
+    return formatText("levelRank%d_%d_%d_%d", g, t, s, l);
 }
 std::string record(int i, int g, int t, int s, int l) {
-    return formatKey("Record%d_Game%d_Topic%d_Stage%d_Level%d", i, g, t, s, l);
+    return formatText("Record%d_Game%d_Topic%d_Stage%d_Level%d", i, g, t, s, l);
 }
 std::string checkedRewardLevel(int g, int t, int s, int l) {
-    return formatKey("isCheckedRewardLevel_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
+    return formatText("isCheckedRewardLevel_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
 }
 std::string addRewardLevel(int g, int t, int s, int l) {
-    return formatKey("isAddRewardLevel_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
+    return formatText("isAddRewardLevel_Game%d_Topic%d_Stage%d_Level%d", g, t, s, l);
 }
 std::string levelChecked(int L) {
-    return formatKey("level_%d_checked", L);
+    return formatText("level_%d_checked", L);
 }
 std::string topicSealed(int t) {
-    return formatKey("isTopicSealed_%d", t);
+    return formatText("isTopicSealed_%d", t);
 }
 std::string skillLevel(int g, int t, int k) {
-    return formatKey("item1Level_Game%d_Topic%d_Skill%d", g, t, k);
+    return formatText("item1Level_Game%d_Topic%d_Skill%d", g, t, k);
 }
 std::string skillLevelTemp(int g, int t, int k) {
-    return formatKey("item1Level_Game%d_Topic%d_Skill%d_temp", g, t, k);
+    return formatText("item1Level_Game%d_Topic%d_Skill%d_temp", g, t, k);
 }
 std::string res(int i, int g) {
-    return formatKey("Res%d_Game%d", i, g);
+    return formatText("Res%d_Game%d", i, g);
 }
 std::string rewardBox(int t, int s, int b) {
-    return formatKey("rewardBox_%d_%d_%d", t, s, b);
+    return formatText("rewardBox_%d_%d_%d", t, s, b);
 }
 
 }  // namespace keys

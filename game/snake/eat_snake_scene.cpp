@@ -1,8 +1,6 @@
 // Snake level set-up: level choice, skills, board tiles, head, heads-up bar, ticks and music.
 #include "game/snake/eat_snake_scene.h"
 
-#include <cstdio>
-
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/nodes/progress_timer.h"
@@ -11,6 +9,7 @@
 #include "engine/platform/rand48.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/res_audio.h"
+#include "game/shell/text_format.h"
 #include "game/snake/snake_rules.h"
 
 using engine::Director;
@@ -324,9 +323,7 @@ int64_t EatSnakeScene::wallSeconds() const {
 }
 
 std::string EatSnakeScene::soldierPicture() const {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "eatSnakeImg/spHead%d_%d.png", currentTopic, 3);
-    return buf;
+    return formatText("eatSnakeImg/spHead%d_%d.png", currentTopic, 3);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 // Missions: targets, the list at the left edge with icons and counters, finish marks and the win.
-#include <cstdio>
 
 #include "engine/assets/plist.h"
 #include "engine/core/director.h"
 #include "game/kit/torvin_func.h"
+#include "game/shell/text_format.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
 
@@ -16,11 +16,6 @@ constexpr int kTitleTag = 40407;
 constexpr int kCounterTagBase = 7687;
 constexpr int kIconTagBase = 40407;
 
-std::string format(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
 }  // namespace
 
 void EatSnakeScene::missioinDataInput() {
@@ -54,7 +49,7 @@ void EatSnakeScene::addMission(int count) {
     addChild(title, 40407, kTitleTag);
 
     auto stageLabel = engine::Label::createWithCharMap("Num/crit_num_2.png", 57, 58, '0');
-    stageLabel->setString(format("%d;%d", stage, levelInStage));
+    stageLabel->setString(formatText("%d;%d", stage, levelInStage));
     stageLabel->setAnchorPoint(Vec2(1, 1));
     stageLabel->setPosition(vis.width - titleX, titleY);
     if (stageLabel->getContentSize().width > 0) {
@@ -73,7 +68,7 @@ void EatSnakeScene::addMission(int count) {
     int best =
         Store::current().getInt(keys::levelTime(kGameSnake, currentTopic, stage, levelInStage), 0);
     auto bestLabel = engine::Label::createWithCharMap("Num/crit_num_1.png", 57, 58, '0');
-    bestLabel->setString(best == 0 ? ";;" : format("%ds", 100 - best, 0));
+    bestLabel->setString(best == 0 ? ";;" : formatText("%ds", 100 - best));
     float recordH = record->getContentSize().height * record->getScaleY();
     if (bestLabel->getContentSize().height > 0) {
         bestLabel->setScale(recordH / bestLabel->getContentSize().height);
@@ -88,14 +83,14 @@ void EatSnakeScene::addMission(int count) {
         missionDone[i] = false;
         std::string picture;
         if (bossLevel) {
-            picture =
-                format("eatSnakeImg/boss/boss_%d.png", snake::bossFor(currentTopic, stage).kind, 0);
+            picture = formatText("eatSnakeImg/boss/boss_%d.png",
+                                 snake::bossFor(currentTopic, stage).kind);
         } else if (i == 1) {
-            picture = format("eatSnakeImg/snakeNodeFiles%d.png", enemyID, 0);
+            picture = formatText("eatSnakeImg/snakeNodeFiles%d.png", enemyID);
         } else if (i == 3) {
             picture = soldierPicture();
         } else {
-            picture = format("mission/mission_%d.png", i, 0);
+            picture = formatText("mission/mission_%d.png", i);
         }
         auto icon = engine::Sprite::create(picture);
         engine::Size is = icon->getContentSize();
@@ -109,7 +104,7 @@ void EatSnakeScene::addMission(int count) {
         addChild(icon, 40407, kIconTagBase + i);
 
         auto counter = engine::Label::createWithCharMap("Num/fps_images-hd.png", 24, 32, '.');
-        counter->setString(format("%d/%d", missionCurrent[i], missionTarget[i]));
+        counter->setString(formatText("%d/%d", missionCurrent[i], missionTarget[i]));
         counter->setColor(engine::Color3B::GRAY);
         float lh = counter->getContentSize().height > 0 ? counter->getContentSize().height : 32;
         counter->setScale(iconEdge * 0.6f / lh, iconEdge / lh);
@@ -127,7 +122,7 @@ void EatSnakeScene::checkMission(int count) {
     for (int i = 1; i <= count; ++i) {
         auto* counter = dynamic_cast<engine::Label*>(getChildByTag(kCounterTagBase + i));
         if (!missionDone[i] && counter) {
-            counter->setString(format("%d/%d", missionCurrent[i], missionTarget[i]));
+            counter->setString(formatText("%d/%d", missionCurrent[i], missionTarget[i]));
         }
         if (!missionDone[i] && missionCurrent[i] >= missionTarget[i]) {
             engine::Vec2 at = counter ? counter->getPosition() : Vec2();

@@ -2,7 +2,6 @@
 #include "game/snake/snake_node.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/assets/sprite_frame.h"
 #include "engine/core/director.h"
@@ -11,6 +10,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/texture.h"
 #include "game/shell/store_keys.h"
+#include "game/shell/text_format.h"
 #include "game/snake/snake_rules.h"
 
 using engine::Ptr;
@@ -24,11 +24,8 @@ constexpr const char* kDigitStrip = "Num/shu.png";
 constexpr int kDigitW = 26, kDigitH = 31;
 
 std::string pictureFor(int topic, int kind, int& raceID, int& random) {
-    char buf[96];
-    if (kind == 1 || kind == 2) {
-        std::snprintf(buf, sizeof buf, "eatSnakeImg/spHead%d_%d.png", topic, kind == 1 ? 1 : 3);
-        return buf;
-    }
+    if (kind == 1 || kind == 2)
+        return formatText("eatSnakeImg/spHead%d_%d.png", topic, kind == 1 ? 1 : 3);
     if (kind == 3) return "eatSnakeImg/res2.png";
     if (kind == 18) return "eatSnakeImg/snakeNodeFiles17.png";
     // Outside the shared rule: gold 100 and the unused kind 22 borrow other pieces.
@@ -36,21 +33,14 @@ std::string pictureFor(int topic, int kind, int& raceID, int& random) {
     if (kind == 23) return "eatSnakeImg/snakeNodeFiles7.png";
     if (kind >= 19 && kind <= 21) {
         int d = engine::Rand48::instance().lrand48() % 5 + 1;
-        if (d == 5) {
-            std::snprintf(buf, sizeof buf, "eatSnakeImg/boss/boss_5002.png");
-        } else {
-            std::snprintf(buf, sizeof buf, "eatSnakeImg/boss/boss_%d001.png", d);
-        }
+        std::string picture = d == 5 ? "eatSnakeImg/boss/boss_5002.png"
+                                     : formatText("eatSnakeImg/boss/boss_%d001.png", d);
         raceID = d >= 2 ? d : 0;
         random = engine::Rand48::instance().lrand48() % 20 + (kind - 17) * 20 + topic * 10;
-        return buf;
+        return picture;
     }
-    if (kind >= 1001) {
-        std::snprintf(buf, sizeof buf, "eatSnakeImg/boss/boss_%d.png", kind);
-        return buf;
-    }
-    std::snprintf(buf, sizeof buf, "eatSnakeImg/snakeNodeFiles%d.png", kind);
-    return buf;
+    if (kind >= 1001) return formatText("eatSnakeImg/boss/boss_%d.png", kind);
+    return formatText("eatSnakeImg/snakeNodeFiles%d.png", kind);
 }
 
 // Digit label scaled to a quarter of the picture's height, in its lower-right corner.
