@@ -1,7 +1,6 @@
 // Key builders and typed store access with the game's defaults.
 #include "game/shell/store_keys.h"
 
-#include <algorithm>
 #include <limits>
 #include <memory>
 
