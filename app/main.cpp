@@ -19,6 +19,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sdl_window.h"
 #include "engine/store/settings.h"
+#include "game/flow/screen_table.h"
 #include "game/shell/app_delegate.h"
 #include "platform/startup_hook.h"
 
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     engine::agent::onNativeLibraryLoaded(engine::agent::HostEnvironment{},
                                          [&app] { app = std::make_unique<game::AppDelegate>(); });
     app->initGLContextAttrs();
+    game::installGame(app->getSession());
 
     // The view comes from the host (window or offscreen surface); the launch reuses it.
     auto view = engine::GLView::createWithRect(

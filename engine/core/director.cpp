@@ -14,6 +14,7 @@
 #include "engine/core/transition.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/rand48.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
 #include "engine/store/settings.h"
@@ -128,6 +129,7 @@ Director::Director() {
     settings = std::make_unique<MemorySettings>();
     audio = std::make_unique<NullAudioEngine>();
     clock = std::make_unique<RealClock>();
+    random = std::make_unique<Rand48>();
     queue = std::make_unique<RenderQueue>();
 }
 
@@ -364,6 +366,10 @@ void Director::setAudioEngine(std::unique_ptr<AudioEngine> a) {
 
 void Director::setClock(std::unique_ptr<Clock> c) {
     clock = c ? std::move(c) : std::make_unique<RealClock>();
+}
+
+void Director::setRandom(std::unique_ptr<Random> r) {
+    random = r ? std::move(r) : std::make_unique<Rand48>();
 }
 
 }  // namespace engine

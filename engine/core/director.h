@@ -13,6 +13,7 @@ namespace engine {
 class ActionManager;
 class AudioEngine;
 class Clock;
+class Random;
 class EventDispatcher;
 class Node;
 class RenderQueue;
@@ -126,6 +127,9 @@ class Director {
     void setAudioEngine(std::unique_ptr<AudioEngine> a);
     Clock* getClock() const { return clock.get(); }
     void setClock(std::unique_ptr<Clock> c);
+    // The generator every draw of the running game comes from (a Rand48 unless replaced).
+    Random& getRandom() const { return *random; }
+    void setRandom(std::unique_ptr<Random> r);
 
     // Visits the running scene (and an outgoing transition's scenes) into a queue, sorted.
     void buildRenderQueue(RenderQueue& queue);
@@ -152,6 +156,7 @@ class Director {
     std::unique_ptr<Settings> settings;
     std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<Clock> clock;
+    std::unique_ptr<Random> random;
     Ptr<GLView> view;
 
     std::vector<Ptr<Scene>> sceneStack;

@@ -11,11 +11,6 @@ constexpr uint64_t kMask = (uint64_t(1) << 48) - 1;
 
 }  // namespace
 
-Rand48& Rand48::instance() {
-    static Rand48 generator;
-    return generator;
-}
-
 void Rand48::srand48(int64_t seed) {
     state = (uint64_t(uint32_t(seed)) << 16) | 0x330E;
 }

@@ -18,7 +18,7 @@ TorvinFunc::~TorvinFunc() = default;
 void TorvinFunc::onEnter() {
     Node::onEnter();
     // Every screen's draws start from the time it was entered.
-    engine::Rand48::instance().srand48(now().sec);
+    engine::Director::getInstance()->getRandom().srand48(now().sec);
 }
 
 void TorvinFunc::onExit() {
@@ -33,7 +33,7 @@ WallTime TorvinFunc::now() const {
 }
 
 int32_t TorvinFunc::draw() const {
-    return engine::Rand48::instance().lrand48();
+    return engine::Director::getInstance()->getRandom().lrand48();
 }
 
 float TorvinFunc::visibleWidth() const {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/ref.h"
+#include "game/shell/game_session.h"
 
 namespace engine {
 class Scene;
@@ -38,8 +39,12 @@ class AppDelegate {
     // screen was chosen (the command line's --scene).
     void setFirstScene(std::function<engine::Ptr<engine::Scene>()> factory);
 
+    // The running game's session, which navigation hands to every screen.
+    GameSession& getSession() { return session; }
+
   private:
     GLContextAttrs attrs;
+    GameSession session;
     std::function<engine::Ptr<engine::Scene>()> firstScene;
 };
 

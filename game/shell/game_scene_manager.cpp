@@ -6,11 +6,9 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/core/transition.h"
-#include "game/shell/loading_scene.h"
-#include "game/shell/placeholder_scenes.h"
+#include "engine/platform/log.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
-#include "game/snake/eat_snake_scene.h"
 
 namespace game {
 
@@ -23,6 +21,26 @@ engine::Director* director() {
     return engine::Director::getInstance();
 }
 
+struct Installed {
+    GameSession* session = nullptr;
+    ScreenTable table;
+};
+
+Installed& installed() {
+    static Installed state;
+    return state;
+}
+
+// A screen the table does not name gives an empty scene and one warning, so
+// a half-wired test or tool sees what is missing instead of crashing.
+engine::Ptr<engine::Scene> build(const ScreenTable::Factory& factory, const char* name) {
+    if (!factory) {
+        engine::log("no screen installed for %s", name);
+        return engine::Scene::create();
+    }
+    return factory(GameSceneManager::session());
+}
+
 void stopMusic() {
     if (engine::AudioEngine* audio = director()->getAudioEngine()) audio->stopBackgroundMusic();
 }
@@ -31,32 +49,29 @@ void stopMusic() {
 
 namespace screens {
 
-// The one place where each screen's scene is made. Screens of later work are
-// placeholders until their own class exists; switch each line to the real
-// scene-creation function when it lands.
 engine::Ptr<engine::Scene> createLoadingScene() {
-    return LoadingScene::createScene();
+    return build(installed().table.loading, "loading");
 }
 engine::Ptr<engine::Scene> createGameMenuScene() {
-    return placeholders::createGameMenuScene();
+    return build(installed().table.gameMenu, "GameMenu");
 }
 engine::Ptr<engine::Scene> createGameHelpScene() {
-    return placeholders::createGameHelpScene();
+    return build(installed().table.gameHelp, "GameHelp");
 }
 engine::Ptr<engine::Scene> createSelectTopicScene() {
-    return placeholders::createSelectTopicScene();
+    return build(installed().table.selectTopic, "SelectTopic");
 }
 engine::Ptr<engine::Scene> createLevelSelectScene() {
-    return placeholders::createLevelSelectScene();
+    return build(installed().table.levelSelect, "LevelSelect");
 }
 engine::Ptr<engine::Scene> createBonusLevelLoadingScene() {
-    return placeholders::createBonusLevelLoadingScene();
+    return build(installed().table.bonusLevelLoading, "BonusLevelLoading");
 }
 engine::Ptr<engine::Scene> createEatSnakeScene() {
-    return EatSnakeScene::createScene();
+    return build(installed().table.eatSnake, "EatSnakeScene");
 }
 engine::Ptr<engine::Scene> createPauseAndLevelScene() {
-    return placeholders::createPauseAndLevelScene();
+    return build(installed().table.pauseAndLevel, "PauseAndLevel");
 }
 void prepareCatalogs() {
     // Once per engine: the tile frames stay in the cache once read.
@@ -69,10 +84,28 @@ void chooseLevel(int topic, int level) {
     Store store = Store::current();
     store.setInt(keys::kTopicID, topic);
     store.setBool(keys::kIsFromLevelSel, true);
-    EatSnakeScene::setLevel(topic, level);
+    GameSession& session = GameSceneManager::session();
+    session.currentTopic = topic;
+    session.gameLevelNum = level;
 }
 
 }  // namespace screens
+
+void GameSceneManager::install(GameSession& session, ScreenTable table) {
+    installed().session = &session;
+    installed().table = std::move(table);
+}
+
+GameSession& GameSceneManager::session() {
+    // Before any install (a tool that builds one scene by hand) a process
+    // session stands in, so nothing reads through a null pointer.
+    static GameSession fallback;
+    return installed().session ? *installed().session : fallback;
+}
+
+const ScreenTable& GameSceneManager::screenTable() {
+    return installed().table;
+}
 
 void GameSceneManager::goGameMenuScene() {
     ResAudio::getInstance()->effReturn();

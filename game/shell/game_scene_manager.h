@@ -1,7 +1,10 @@
 // Scene navigation: every change of screen goes through these functions.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/ref.h"
+#include "game/shell/game_session.h"
 #include "game/shell/store_keys.h"
 
 namespace engine {
@@ -9,6 +12,15 @@ class Scene;
 }
 
 namespace game {
+
+// How each screen's scene is made, given the running game's session. The top
+// of the game (the app, or a test) fills it with the real screens, so that
+// navigation, and the kit that calls it, include none of them.
+struct ScreenTable {
+    using Factory = std::function<engine::Ptr<engine::Scene>(GameSession&)>;
+    Factory loading, gameMenu, gameHelp, selectTopic, levelSelect, bonusLevelLoading, eatSnake,
+        pauseAndLevel;
+};
 
 // Replaces the running scene with a freshly built screen under a transition,
 // playing or stopping sounds on the way; the pause screen alone is pushed, so
@@ -30,12 +42,19 @@ class GameSceneManager {
     // pushed; others nothing.
     static void goToPauseScene(GameID id);
 
+    // The session and the screens of the running game; the app installs them
+    // once at start-up, a test for each case. Navigation keeps the session by
+    // reference: it must outlive every scene built from it.
+    static void install(GameSession& session, ScreenTable table);
+    static GameSession& session();
+    static const ScreenTable& screenTable();
+
     GameSceneManager() = delete;
 };
 
-// The scene-creation functions of the screens, without any transition (the
-// navigation above, the first scene of the launch and the script driver's
-// jumps). Screens that are not built yet give a placeholder scene.
+// The scene-creation functions of the installed screens for the installed
+// session, without any transition (the navigation above, the first scene of
+// the launch and the script driver's jumps).
 namespace screens {
 engine::Ptr<engine::Scene> createLoadingScene();
 engine::Ptr<engine::Scene> createGameMenuScene();
@@ -50,7 +69,7 @@ engine::Ptr<engine::Scene> createPauseAndLevelScene();
 void prepareCatalogs();
 // Hands a level to the next level scene as the atlas's start does with a
 // chosen card: the topic stored, "isFromLevelSel" set, the level given to
-// EatSnakeScene::setLevel.
+// the session as EatSnakeScene::setLevel does.
 void chooseLevel(int topic, int level);
 }  // namespace screens
 

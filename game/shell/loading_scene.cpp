@@ -90,7 +90,7 @@ void LoadingScene::onEnter() {
 
 void LoadingScene::addRandomBG(int n) {
     engine::Director* director = engine::Director::getInstance();
-    engine::Rand48& rand = engine::Rand48::instance();
+    engine::Random& rand = director->getRandom();
     if (engine::Clock* clock = director->getClock()) rand.srand48(clock->nowSeconds());
     const int x = rand.lrand48();
     const int count = n > 0 ? n : 1;

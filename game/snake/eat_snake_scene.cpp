@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
 #include "game/kit/torvin_func.h"
+#include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/text_format.h"
 #include "game/snake/snake_rules.h"
@@ -18,10 +19,6 @@ using engine::Vec2;
 
 namespace game {
 
-int EatSnakeScene::currentTopic = 0;
-int EatSnakeScene::gameLevelNum = 0;
-int EatSnakeScene::firstCome = 0;
-
 namespace {
 constexpr int kTimeBarTag = 40406;
 constexpr int kBarTag = 6886;
@@ -31,25 +28,32 @@ constexpr const char* kDigitStrip = "Num/shu.png";
 }  // namespace
 
 void EatSnakeScene::setLevel(int topic, int level) {
-    currentTopic = topic;
-    gameLevelNum = level;
+    GameSession& s = GameSceneManager::session();
+    s.currentTopic = topic;
+    s.gameLevelNum = level;
 }
 
-void EatSnakeScene::resetProcessState() {
-    currentTopic = 0;
-    gameLevelNum = 0;
-    firstCome = 0;
+int EatSnakeScene::getCurrentTopic() {
+    return GameSceneManager::session().currentTopic;
 }
 
-Ptr<engine::Scene> EatSnakeScene::createScene() {
+int EatSnakeScene::getGameLevelNum() {
+    return GameSceneManager::session().gameLevelNum;
+}
+
+int EatSnakeScene::getFirstCome() {
+    return GameSceneManager::session().firstCome;
+}
+
+Ptr<engine::Scene> EatSnakeScene::createScene(GameSession& session) {
     auto scene = engine::Scene::create();
-    auto layer = create();
+    auto layer = create(session);
     if (layer) scene->addChild(layer);
     return scene;
 }
 
-Ptr<EatSnakeScene> EatSnakeScene::create() {
-    Ptr<EatSnakeScene> layer(new EatSnakeScene());
+Ptr<EatSnakeScene> EatSnakeScene::create(GameSession& session) {
+    Ptr<EatSnakeScene> layer(new EatSnakeScene(session));
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -67,38 +71,38 @@ bool EatSnakeScene::init() {
     addChild(kitNode);
     kit->earnedRes[1] = 0;
     kit->earnedRes[2] = 0;
-    engine::log("gameLevelNum===%d", gameLevelNum);
+    engine::log("gameLevelNum===%d", session.gameLevelNum);
 
     // 2–6. Which level is played. Out-of-range numbers never index the tables.
-    currentTopic = snake::normaliseTopic(store.topicID());
+    session.currentTopic = snake::normaliseTopic(store.topicID());
     // Entered from the level select, whose start stops the music (see step 16).
     bool fromLevelSelect =
         store.getBool(keys::kIsFromLevelSel, false) || store.getBool(keys::kIsFromLastLevel, false);
     if (store.getBool(keys::kIsFromLevelSel, false)) store.setBool(keys::kIsFromLevelSel, false);
     if (store.getBool(keys::kIsFromLastLevel, false)) {
         store.setBool(keys::kIsFromLastLevel, false);
-        gameLevelNum = store.levelStart(currentTopic);
+        session.gameLevelNum = store.levelStart(session.currentTopic);
     }
     if (store.getBool(keys::kIsFromNextLevel, false)) {
         store.setBool(keys::kIsFromNextLevel, false);
-        gameLevelNum = store.getInt(keys::levelNumPlay(kGameSnake, currentTopic), 1);
+        session.gameLevelNum = store.getInt(keys::levelNumPlay(kGameSnake, session.currentTopic), 1);
     }
-    gameLevelNum = snake::normaliseLevel(gameLevelNum);
-    store.setInt(keys::kPlayLevelNum, gameLevelNum);
+    session.gameLevelNum = snake::normaliseLevel(session.gameLevelNum);
+    store.setInt(keys::kPlayLevelNum, session.gameLevelNum);
 
     // 7. Skills.
     checkSkillNextEffect();
 
     // 8. Stage; the boss title on a boss level.
-    stage = stageOfLevel(gameLevelNum);
-    levelInStage = game::levelInStage(gameLevelNum);
-    if (gameLevelNum % 12 == 0) {
+    stage = stageOfLevel(session.gameLevelNum);
+    levelInStage = game::levelInStage(session.gameLevelNum);
+    if (session.gameLevelNum % 12 == 0) {
         kit->showBlinkMessage(TorvinFunc::msgPicture, "eatSnakeImg/stage_face_title_boss.png",
                               int(vis.width / 2), Vec2(win.width / 2, win.height / 2));
     }
 
     // 9–10. Enemies and board.
-    engine::log("gameLevelNum==%d", gameLevelNum);
+    engine::log("gameLevelNum==%d", session.gameLevelNum);
     checkEnemyID();
     boardX0 = cellWidth;
     boardY0 = 3 * cellWidth;
@@ -106,7 +110,7 @@ bool EatSnakeScene::init() {
     addUnUsedPoints();
 
     // 11. The head, still.
-    auto h = SnakeNode::create(currentTopic, 1, 0);
+    auto h = SnakeNode::create(session.currentTopic, 1, 0);
     head = h;
     head->setPositionRC(boardCells / 2, boardCells / 2 + 2);
     addChild(h, 99);
@@ -124,7 +128,7 @@ bool EatSnakeScene::init() {
     schedule([this](float dt) { gameLogic(dt); }, tickInterval, "gameLogic");
     schedule([this](float dt) { newObjPT(dt); }, 2.0f, "newObjPT");
     schedule([this](float dt) { darkEnemySkill(dt); }, 3.0f, "darkEnemySkill");
-    if (currentTopic == 5) schedule([this](float dt) { darkSkill(dt); }, 3.0f, "darkSkill");
+    if (session.currentTopic == 5) schedule([this](float dt) { darkSkill(dt); }, 3.0f, "darkSkill");
 
     // 15. Steering.
     touchListener = engine::EventListenerTouchOneByOne::create();
@@ -138,13 +142,13 @@ bool EatSnakeScene::init() {
     // playing. A level started from the level select always starts it: that way
     // in stops the music, and a level ended just before would leave it silent.
     bool justReward = store.getBool(keys::kIsJustFinishRewardLevel, false);
-    if (firstCome != 1 || justReward || fromLevelSelect) {
-        engine::log("firstCome = %d", firstCome);
+    if (session.firstCome != 1 || justReward || fromLevelSelect) {
+        engine::log("firstCome = %d", session.firstCome);
         startTopicMusic();
         if (justReward) store.setBool(keys::kIsJustFinishRewardLevel, false);
     } else {
-        engine::log("firstCome = %d", firstCome);
-        ++firstCome;
+        engine::log("firstCome = %d", session.firstCome);
+        ++session.firstCome;
     }
 
     // 17. Touch ripple and the time bar.
@@ -156,7 +160,7 @@ bool EatSnakeScene::init() {
     kit->curGameID = kGameSnake;
 
     // 19. Resource bar.
-    kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, currentTopic, stage,
+    kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, session.currentTopic, stage,
                                   levelInStage, TorvinFunc::sideMiddle, false, false,
                                   "eatSnakeImg/res");
     TorvinFunc* k = kit;
@@ -168,8 +172,8 @@ bool EatSnakeScene::init() {
 void EatSnakeScene::checkSkillNextEffect() {
     Store store = Store::current();
     for (int i = 1; i <= 4; ++i) {
-        std::string key = keys::skillLevel(kGameSnake, currentTopic, i);
-        int pending = store.getInt(keys::skillLevelTemp(kGameSnake, currentTopic, i), 0);
+        std::string key = keys::skillLevel(kGameSnake, session.currentTopic, i);
+        int pending = store.getInt(keys::skillLevelTemp(kGameSnake, session.currentTopic, i), 0);
         if (pending >= 10000) {
             skillLevels[i] = pending - 10000;
             store.setInt(key, skillLevels[i]);
@@ -182,12 +186,12 @@ void EatSnakeScene::checkSkillNextEffect() {
     pointsPerSegment = snake::pointsPerSegment(skillLevels[1]);
     cellWidth = snake::cellWidthFor(winW, skillLevels[2]);
     goldBonusPercent = snake::goldBonusPercent(skillLevels[3]);
-    attack = snake::attackFor(skillLevels[4], currentTopic);
+    attack = snake::attackFor(skillLevels[4], session.currentTopic);
     boardCells = snake::boardCellsFor(winW, cellWidth);
 }
 
 void EatSnakeScene::checkEnemyID() {
-    enemyID = snake::enemyIdFor(currentTopic, stage);
+    enemyID = snake::enemyIdFor(session.currentTopic, stage);
 }
 
 void EatSnakeScene::addMap(int n) {
@@ -256,9 +260,9 @@ void EatSnakeScene::scoreUpdate() {
 }
 
 void EatSnakeScene::addGamePlot(int id) {
-    int frontier = Store::current().levelStart(currentTopic);
+    int frontier = Store::current().levelStart(session.currentTopic);
     if (id != kGameSnake) return;
-    int slot = snake::openingPlotSlot(currentTopic, gameLevelNum, frontier,
+    int slot = snake::openingPlotSlot(session.currentTopic, session.gameLevelNum, frontier,
                                       [](int a) { engine::log("plotNum[i][0] == %d", a); });
     if (slot < 0) return;
     // The story layer is not part of this build yet: the lookup is made and logged only.
@@ -267,7 +271,7 @@ void EatSnakeScene::addGamePlot(int id) {
 
 void EatSnakeScene::startTopicMusic() {
     ResAudio* audio = ResAudio::getInstance();
-    switch (currentTopic) {
+    switch (session.currentTopic) {
         case 1:
             audio->bgmGameIn();
             break;
@@ -315,7 +319,7 @@ void EatSnakeScene::setGold(int v) {
 }
 
 int EatSnakeScene::drawX(int m) const {
-    return m > 0 ? engine::Rand48::instance().lrand48() % m : 0;
+    return m > 0 ? engine::Director::getInstance()->getRandom().lrand48() % m : 0;
 }
 
 int64_t EatSnakeScene::wallSeconds() const {
@@ -323,7 +327,7 @@ int64_t EatSnakeScene::wallSeconds() const {
 }
 
 std::string EatSnakeScene::soldierPicture() const {
-    return formatText("eatSnakeImg/spHead%d_%d.png", currentTopic, 3);
+    return formatText("eatSnakeImg/spHead%d_%d.png", session.currentTopic, 3);
 }
 
 }  // namespace game

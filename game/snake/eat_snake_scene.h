@@ -7,6 +7,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
+#include "game/shell/game_session.h"
 #include "game/shell/store_keys.h"
 #include "game/snake/snake_node.h"
 
@@ -25,17 +26,17 @@ class TorvinFunc;
 // drains (3 s). The level ends exactly once, through endLevel().
 class EatSnakeScene : public engine::Layer {
   public:
-    static engine::Ptr<engine::Scene> createScene();
-    static engine::Ptr<EatSnakeScene> create();
+    // A level of the given running game (its session names the level).
+    static engine::Ptr<engine::Scene> createScene(GameSession& session);
+    static engine::Ptr<EatSnakeScene> create(GameSession& session);
     const char* getClassName() const override { return "EatSnakeScene"; }
 
-    // Chosen by the level select just before it starts a level.
+    // Chosen by the level select just before it starts a level; these
+    // forward to the session of the running game that navigation holds.
     static void setLevel(int topic, int level);
-    static int getCurrentTopic() { return currentTopic; }
-    static int getGameLevelNum() { return gameLevelNum; }
-    static int getFirstCome() { return firstCome; }
-    // Tests start each case from a fresh process state.
-    static void resetProcessState();
+    static int getCurrentTopic();
+    static int getGameLevelNum();
+    static int getFirstCome();
 
     // Set-up
     void checkSkillNextEffect();
@@ -134,13 +135,11 @@ class EatSnakeScene : public engine::Layer {
     void setGold(int v);
 
   protected:
-    EatSnakeScene() = default;
     bool init();
 
   private:
-    static int currentTopic;
-    static int gameLevelNum;
-    static int firstCome;
+    explicit EatSnakeScene(GameSession& s) : session(s) {}
+    GameSession& session;
 
     engine::ProgressTimer* timeBar() const;
     void placeOnFreeCell(SnakeNode* node);

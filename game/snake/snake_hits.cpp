@@ -133,7 +133,7 @@ void EatSnakeScene::spSoldierFunction(int amount, SnakeNode* node) {
 
 void EatSnakeScene::spGoldFunction(int amount, SnakeNode* node) {
     ResAudio::getInstance()->effGet();
-    setGold(saturatingAdd(gold(), snake::goldGain(amount, goldBonusPercent, currentTopic)));
+    setGold(saturatingAdd(gold(), snake::goldGain(amount, goldBonusPercent, session.currentTopic)));
     if (node) tip(2, kGold, kUp, "", "", cellWidth * 0.4f, node);
 }
 
@@ -222,14 +222,14 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
         }
     } else {
         engine::log("normal");
-        if (currentTopic != 3) {
+        if (session.currentTopic != 3) {
             runRemoval(enemy);
             removing = true;
         }
     }
 
     bool dodgedThisHit = dodged;
-    if (currentTopic == 2) {
+    if (session.currentTopic == 2) {
         engine::log("TopicID == 2");
         if (drawX(10) <= 1) {
             elvesStrike(enemy);
@@ -256,7 +256,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
         spEnemyFunction(enemy);
     }
 
-    if (currentTopic == 3) {
+    if (session.currentTopic == 3) {
         engine::log("TopicID==%d--------xn", 3);
         // A boss that dodged is not beaten; turned into soldiers it would leave
         // its level unwinnable.
@@ -334,7 +334,7 @@ void EatSnakeScene::darkEnemySkill(float) {
 }
 
 void EatSnakeScene::enemyDarkSkill() {
-    if (!started || currentTopic == 5) return;
+    if (!started || session.currentTopic == 5) return;
     for (const auto& o : objects) {
         if (o->raceID != 5) continue;
         if (soldiers() > 1) {
@@ -361,7 +361,7 @@ void EatSnakeScene::createUnDead(engine::Node* n) {
     }
     int w = 3 * node->random / 10;
     engine::log("newSnakeNode->random * 3 / 10==%d", w);
-    auto soldier = SnakeNode::create(currentTopic, 3, w);
+    auto soldier = SnakeNode::create(session.currentTopic, 3, w);
     if (!soldier) return;
     soldier->setTag(9093);
     Vec2 p = node->getPosition();

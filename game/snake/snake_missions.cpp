@@ -19,7 +19,7 @@ constexpr int kIconTagBase = 40407;
 }  // namespace
 
 void EatSnakeScene::missioinDataInput() {
-    missionTarget = snake::missionTargets(currentTopic, gameLevelNum);
+    missionTarget = snake::missionTargets(session.currentTopic, session.gameLevelNum);
     missionCurrent[1] = enemyBeaten;
     missionCurrent[2] = gold();
     missionCurrent[3] = soldiers();
@@ -66,7 +66,7 @@ void EatSnakeScene::addMission(int count) {
     record->setPosition(vis.width - titleX - vis.width * 0.2f, titleY - stageH * 1.2f);
     addChild(record);
     int best =
-        Store::current().getInt(keys::levelTime(kGameSnake, currentTopic, stage, levelInStage), 0);
+        Store::current().getInt(keys::levelTime(kGameSnake, session.currentTopic, stage, levelInStage), 0);
     auto bestLabel = engine::Label::createWithCharMap("Num/crit_num_1.png", 57, 58, '0');
     bestLabel->setString(best == 0 ? ";;" : formatText("%ds", 100 - best));
     float recordH = record->getContentSize().height * record->getScaleY();
@@ -77,14 +77,14 @@ void EatSnakeScene::addMission(int count) {
     bestLabel->setPosition(record->getPositionX() + vis.width * 0.2f, record->getPositionY());
     addChild(bestLabel);
 
-    bool bossLevel = gameLevelNum % 12 == 0;
+    bool bossLevel = session.gameLevelNum % 12 == 0;
     int hiddenBefore = 0;
     for (int i = 1; i <= count; ++i) {
         missionDone[i] = false;
         std::string picture;
         if (bossLevel) {
             picture = formatText("eatSnakeImg/boss/boss_%d.png",
-                                 snake::bossFor(currentTopic, stage).kind);
+                                 snake::bossFor(session.currentTopic, stage).kind);
         } else if (i == 1) {
             picture = formatText("eatSnakeImg/snakeNodeFiles%d.png", enemyID);
         } else if (i == 3) {

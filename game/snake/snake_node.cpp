@@ -32,11 +32,11 @@ std::string pictureFor(int topic, int kind, int& raceID, int& random) {
     if (kind == 22) return "eatSnakeImg/snakeNodeFiles3.png";
     if (kind == 23) return "eatSnakeImg/snakeNodeFiles7.png";
     if (kind >= 19 && kind <= 21) {
-        int d = engine::Rand48::instance().lrand48() % 5 + 1;
+        int d = engine::Director::getInstance()->getRandom().lrand48() % 5 + 1;
         std::string picture = d == 5 ? "eatSnakeImg/boss/boss_5002.png"
                                      : formatText("eatSnakeImg/boss/boss_%d001.png", d);
         raceID = d >= 2 ? d : 0;
-        random = engine::Rand48::instance().lrand48() % 20 + (kind - 17) * 20 + topic * 10;
+        random = engine::Director::getInstance()->getRandom().lrand48() % 20 + (kind - 17) * 20 + topic * 10;
         return picture;
     }
     if (kind >= 1001) return formatText("eatSnakeImg/boss/boss_%d.png", kind);
@@ -134,7 +134,7 @@ void SnakeNode::updateRandomDigits() {
 }
 
 float fgRangeRand(float min, float max) {
-    double x = engine::Rand48::instance().lrand48();
+    double x = engine::Director::getInstance()->getRandom().lrand48();
     float v = float(min + x / 2147483648.0 * (max - min));
     // Rounding to float may reach max; the range stays open at that end.
     return v == max ? std::nextafter(max, min) : v;

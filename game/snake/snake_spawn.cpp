@@ -27,22 +27,22 @@ void EatSnakeScene::newObjPT(float) {
 }
 
 void EatSnakeScene::newObj() {
-    auto& rng = engine::Rand48::instance();
+    auto& rng = engine::Director::getInstance()->getRandom();
     rng.srand48(wallSeconds());
     auto rule = snake::spawnCountRule(int(objects.size()), boardCells);
     if (rule.modulus == 0) return;
     int count = drawX(rule.modulus) + rule.offset;
     for (int k = 0; k < count; ++k) {
-        int d = kit->getDifficultyNumByFactorNum(gameLevelNum);
+        int d = kit->getDifficultyNumByFactorNum(session.gameLevelNum);
         int kind = snake::kindForDifficulty(d, stage, [this](int m) { return drawX(m); });
-        if (int lesson = snake::lessonKind(currentTopic, gameLevelNum)) kind = lesson;
+        if (int lesson = snake::lessonKind(session.currentTopic, session.gameLevelNum)) kind = lesson;
 
         engine::Ptr<SnakeNode> node;
-        if (gameLevelNum % 12 == 0 && !bossSpawned) {
-            auto boss = snake::bossFor(currentTopic, stage);
+        if (session.gameLevelNum % 12 == 0 && !bossSpawned) {
+            auto boss = snake::bossFor(session.currentTopic, stage);
             kind = boss.kind;
             engine::log("boss random==%d", boss.strength);
-            node = SnakeNode::create(currentTopic, kind, boss.strength);
+            node = SnakeNode::create(session.currentTopic, kind, boss.strength);
             bossSpawned = true;
         } else {
             int strength = 0;
@@ -53,7 +53,7 @@ void EatSnakeScene::newObj() {
                 strength = drawX(20) + 20;
                 kind = enemyID;
             }
-            node = SnakeNode::create(currentTopic, kind, strength);
+            node = SnakeNode::create(session.currentTopic, kind, strength);
         }
         if (!node) continue;
         // A full board places nothing rather than stacking objects.

@@ -128,7 +128,7 @@ void EatSnakeScene::setTailNumber(SnakeNode* tail, int value) {
 }
 
 void EatSnakeScene::newBody() {
-    auto segment = SnakeNode::create(currentTopic, 2, 0);
+    auto segment = SnakeNode::create(session.currentTopic, 2, 0);
     if (!segment) return;
     SnakeNode* behind = bodies.empty() ? head : bodies.back().get();
     int d = behind->direction;
@@ -198,9 +198,9 @@ void EatSnakeScene::lastBodyLabelUpdate() {
 void EatSnakeScene::endLevel(int overType) {
     if (levelOver) return;
     levelOver = true;
-    kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, currentTopic, stage,
+    kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, session.currentTopic, stage,
                   levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
-    firstCome = 1;
+    session.firstCome = 1;
     if (touchListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
     }

@@ -120,7 +120,6 @@ class ScriptRunTest : public sltest::HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         setPortraitView();
-        EatSnakeScene::resetProcessState();
         director->runWithScene(engine::Scene::create());
     }
 

@@ -16,6 +16,7 @@
 #include "game/kit/torvin_func.h"
 #include "game/shell/res_img.h"
 #include "game/shell/store_keys.h"
+#include "game/flow/screen_table.h"
 #include "game/snake/eat_snake_scene.h"
 
 namespace {
@@ -43,8 +44,8 @@ class BusyLevel {
             director->setRenderer(std::make_unique<engine::NullRenderer>(engine::Size(450, 800)));
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         engine::setLogSink([](const std::string&) {});
+        game::installGame(session);
         game::ResImg::getInstance()->prepare();
-        EatSnakeScene::resetProcessState();
         game::Store store = game::Store::current();
         store.setInt(game::keys::kTopicID, kTopic);
         for (int skill = 1; skill <= 4; ++skill)
@@ -69,11 +70,12 @@ class BusyLevel {
 
     int levelsEnded = 0;
     EatSnakeScene* layer = nullptr;
+    game::GameSession session;
 
   private:
     void restart() {
         EatSnakeScene::setLevel(kTopic, kLevel);
-        auto scene = EatSnakeScene::createScene();
+        auto scene = EatSnakeScene::createScene(session);
         if (director->getRunningScene())
             director->replaceScene(scene);
         else

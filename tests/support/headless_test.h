@@ -1,5 +1,6 @@
 // The base of the game's headless tests: a fresh director with a memory store, a
-// virtual clock, recording audio, the shipped assets and captured log lines, plus
+// virtual clock, recording audio, the shipped assets, captured log lines and a fresh
+// game session with the game's screens installed, plus
 // the small helpers every suite uses to drive frames, touches and keys.
 #pragma once
 
@@ -18,6 +19,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
 #include "engine/store/settings.h"
+#include "game/flow/screen_table.h"
+#include "game/shell/game_session.h"
 
 namespace sltest {
 
@@ -35,6 +38,8 @@ class HeadlessTest : public ::testing::Test {
         director->setAudioEngine(std::move(a));
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         logs.clear();
+        session = game::GameSession{};
+        game::installGame(session);
         engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
     }
 
@@ -90,7 +95,7 @@ class HeadlessTest : public ::testing::Test {
 
     // Makes the next lrand48() % m of the shared generator equal `want`.
     static void forceNextDraw(int m, int want) {
-        auto& rng = engine::Rand48::instance();
+        auto& rng = engine::Director::getInstance()->getRandom();
         for (int seed = 1; seed < 100000; ++seed) {
             rng.srand48(seed);
             if (rng.lrand48() % m == want) {
@@ -105,6 +110,8 @@ class HeadlessTest : public ::testing::Test {
     engine::VirtualClock* clock = nullptr;
     engine::NullAudioEngine* audio = nullptr;
     std::vector<std::string> logs;
+    // The running game's session for this case, installed in navigation.
+    game::GameSession session;
 };
 
 }  // namespace sltest

@@ -96,7 +96,7 @@ TEST_F(ParticlesTest, ParticlesFallAndDieWhenEmissionStops) {
 }
 
 TEST_F(ParticlesTest, SameSeedSameWeatherAndTheSharedGeneratorIsUntouched) {
-    auto& shared = engine::Rand48::instance();
+    auto& shared = dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom());
     shared.srand48(1234);
     uint64_t state = shared.getState();
 

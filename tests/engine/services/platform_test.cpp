@@ -47,7 +47,6 @@ TEST(Rand48Test, SeedSetsTheDocumentedState) {
     int32_t first = r.lrand48();
     EXPECT_GE(first, 0);
     EXPECT_EQ(uint64_t(first), r.getState() >> 17);
-    EXPECT_EQ(&Rand48::instance(), &Rand48::instance());
 }
 
 TEST(VirtualClockTest, StartsAtTheFixedEpochAndAdvancesOnlyWhenTold) {

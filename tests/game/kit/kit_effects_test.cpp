@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/director.h"
 #include "engine/nodes/particles.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/gl_program.h"
@@ -167,7 +168,7 @@ TEST_F(KitEffectsTest, EnteringTheStageReseedsFromTheClock) {
     other->addChild(second);
     director->replaceScene(other);
     frames(1);
-    EXPECT_EQ(engine::Rand48::instance().getState(), expected.getState());
+    EXPECT_EQ(dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(), expected.getState());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // buttons.
 #include <vector>
 
+#include "engine/core/director.h"
 #include "engine/nodes/layer_color.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
@@ -299,9 +300,9 @@ TEST_F(KitResultsTest, AMissedDrawStillCountsAsTheLevelsDraw) {
 
 TEST_F(KitResultsTest, AGivenRewardLevelMakesNoDraw) {
     kit->curLevel = 8;
-    uint64_t before = engine::Rand48::instance().getState();
+    uint64_t before = dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState();
     kit->addRewardLevel(5);
-    EXPECT_EQ(engine::Rand48::instance().getState(), before);
+    EXPECT_EQ(dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(), before);
     EXPECT_FALSE(kit->isAddRewardLevelThisTime);
     kit->curLevel = 9;
     kit->addRewardLevel(9);

@@ -8,7 +8,7 @@
 
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/transition.h"
-#include "game/shell/placeholder_scenes.h"
+#include "game/flow/placeholder_scenes.h"
 #include "game/shell/res_audio.h"
 #include "game/snake/eat_snake_scene.h"
 #include "tests/game/shell/shell_fixture.h"
@@ -28,7 +28,6 @@ class NavigationTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        EatSnakeScene::resetProcessState();
         setPortraitView();
         start = engine::Scene::create();
         director->runWithScene(start);

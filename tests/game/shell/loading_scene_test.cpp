@@ -9,7 +9,7 @@
 #include "engine/core/transition.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
-#include "game/shell/placeholder_scenes.h"
+#include "game/flow/placeholder_scenes.h"
 #include "tests/game/shell/shell_fixture.h"
 
 namespace game::testing {

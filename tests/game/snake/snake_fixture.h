@@ -24,7 +24,6 @@ class SnakeLevelTest : public sltest::HeadlessTest {
         HeadlessTest::SetUp();
         setPortraitView();
         ResImg::getInstance()->prepare();
-        EatSnakeScene::resetProcessState();
     }
 
     Store store() { return Store::current(); }
@@ -33,7 +32,7 @@ class SnakeLevelTest : public sltest::HeadlessTest {
     EatSnakeScene* start(int topic, int level, bool quiet = true) {
         store().setInt(keys::kTopicID, topic);
         EatSnakeScene::setLevel(topic, level);
-        scene = EatSnakeScene::createScene();
+        scene = EatSnakeScene::createScene(session);
         director->runWithScene(scene);
         frames(1);
         for (const auto& child : scene->getChildren()) {

@@ -24,7 +24,7 @@ class SnakeFlowTest : public SnakeLevelTest {
     }
     // A new attempt built directly, as the level select would start it.
     void rebuild() {
-        scene = EatSnakeScene::createScene();
+        scene = EatSnakeScene::createScene(session);
         director->replaceScene(scene);
         frames(1);
         layer = nullptr;

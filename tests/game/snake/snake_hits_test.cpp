@@ -1,6 +1,7 @@
 // Pickups, fights and the race and topic powers through the real scene's collision check.
 #include <initializer_list>
 
+#include "engine/core/director.h"
 #include "tests/game/snake/snake_fixture.h"
 
 namespace game::testing {
@@ -254,7 +255,7 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
 
 // Seeds the generator so that each of the next draws mod 10 is 0 … 1 (true) or 2 … 9 (false).
 void forceTwoInTen(std::initializer_list<bool> draws) {
-    auto& rng = engine::Rand48::instance();
+    auto& rng = engine::Director::getInstance()->getRandom();
     for (int seed = 1; seed < 100000; ++seed) {
         rng.srand48(seed);
         bool all = true;

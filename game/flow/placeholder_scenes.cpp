@@ -1,5 +1,5 @@
 // Stand-in screens: a title and a few buttons wired to the real navigation.
-#include "game/shell/placeholder_scenes.h"
+#include "game/flow/placeholder_scenes.h"
 
 #include "engine/core/director.h"
 #include "engine/core/event.h"

@@ -1,0 +1,17 @@
+// The running game's level choice and music guard, handed from screen to screen.
+#pragma once
+
+namespace game {
+
+// What one running game remembers between its screens outside the store: the
+// level the atlas chose (`currentTopic`, `gameLevelNum`) and whether a level
+// scene has been entered before (`firstCome`, which keeps the topic music
+// playing over replays). The app owns one; navigation hands it to each screen
+// it builds, so two games in one process never see each other's level.
+struct GameSession {
+    int currentTopic = 0;
+    int gameLevelNum = 0;
+    int firstCome = 0;
+};
+
+}  // namespace game
