@@ -36,7 +36,27 @@ class Touch : public Ref {
     bool startedSet = false;
 };
 
-enum class KeyCode { Unknown, Back, Escape, Backspace, Enter, Menu };
+// Desktop keys beside the phone's: arrows and WASD steer, Space is a second Enter,
+// P pauses, F11 toggles fullscreen.
+enum class KeyCode {
+    Unknown,
+    Back,
+    Escape,
+    Backspace,
+    Enter,
+    Menu,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    P,
+    F11
+};
 
 class Event {};
 
