@@ -205,7 +205,7 @@ engine::Label* SelectTopic::addPanelLabel(const std::string& value, bool longTex
     if (longText) {
         const float visW = visibleSize().width;
         label = engine::Label::createWithTTF(value, kFont, kFontSize,
-                                             engine::Size(visW - 80, (visW - 20) * 0.2f));
+                                             engine::Size(visW - 100, (visW - 20) * 0.2f));
         if (!Store::current().isEng()) label->setLineBreakWithoutSpace(true);
     } else if (bitmapFont) {
         label = engine::Label::createWithBMFont(kBitmapFont, value);
@@ -263,7 +263,7 @@ void SelectTopic::addLabels() {
         engine::Label* label = addPanelLabel("", true, false);
         // Natural size on screen: the panel's scale is undone in both directions.
         label->setScale(ps.width / (visW - 20), ps.height / ((visW - 20) * 1.4f));
-        label->setPosition(ps.width * 0.07f, ps.height * (i == 5 ? 0.51f : 0.28f));
+        label->setPosition(ps.width * 0.08f, ps.height * (i == 5 ? 0.49f : 0.26f));
         valueLabels[i] = label;
     }
     topicInfoUpdate();
@@ -350,6 +350,7 @@ void SelectTopic::start() {
     if (store.isTopicSealed(t)) {
         noticeTopic = t;
         kit->secondNotice("secondNotice_1", progression::unsealPrice(t), kGameSnake, 1);
+        addNoticePrice(progression::unsealPrice(t));
         schedule([this](float dt) { checkSecondNotice(dt); }, 1.0f, "checkSecondNotice");
         return;
     }
@@ -360,6 +361,26 @@ void SelectTopic::start() {
     }
     const progression::TopicPlot plot = progression::topicPlot(t);
     addTopicPlot(plot.firstStep, plot.endStep);
+}
+
+// The price stands on the notice between its two buttons, with the gold icon.
+void SelectTopic::addNoticePrice(int price) {
+    engine::Sprite* board = kit->noticeBoard;
+    if (!board) return;
+    const engine::Size bs = board->getContentSize();
+    auto digits = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    digits->setString(std::to_string(price));
+    digits->setAnchorPoint(Vec2(0, 0.5f));
+    progression::scaleToHeight(digits, bs.height * 0.1f);
+    auto icon = engine::Sprite::create("eatSnakeImg/res1.png");
+    icon->setAnchorPoint(Vec2(1, 0.5f));
+    progression::scaleToHeight(icon, bs.height * 0.14f);
+    const float width = progression::drawnSize(icon).width + progression::drawnSize(digits).width;
+    const float x = bs.width / 2 - width / 2 + progression::drawnSize(icon).width;
+    icon->setPosition(x, bs.height * 0.12f);
+    digits->setPosition(x, bs.height * 0.12f);
+    board->addChild(icon, 1, kTagNoticePrice);
+    board->addChild(digits, 1, kTagNoticePrice + 1);
 }
 
 void SelectTopic::addTopicPlot(int firstStep, int endStep) {

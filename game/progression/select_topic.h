@@ -30,7 +30,8 @@ class SelectTopic : public engine::Layer {
     static constexpr int kTagPanel = 6969;
     static constexpr int kTagPortrait = 6767;
     static constexpr int kTagRewardValue = 6869;
-    static constexpr int kTagLockBase = 998;  // topic k's lock has 998 + k
+    static constexpr int kTagLockBase = 998;      // topic k's lock has 998 + k
+    static constexpr int kTagNoticePrice = 6870;  // icon, then digits at + 1
     static constexpr int kZKit = 2;
     static constexpr int kZPlot = 99999999;
     static constexpr int kValueLabels = 6;
@@ -74,6 +75,7 @@ class SelectTopic : public engine::Layer {
 
   private:
     void addKeys();
+    void addNoticePrice(int price);
     void placeMarker();
     engine::Label* addPanelLabel(const std::string& text, bool longText, bool bitmapFont);
     void fitRowLabel(engine::Label* label, float maxWidth);

@@ -100,6 +100,10 @@ TEST_F(SelectTopicTest, UnsealingTopicThreeNeedsMoreThanItsPrice) {
         pressStart();
         ASSERT_NE(topics->kit->noticeBoard, nullptr);
         EXPECT_EQ(topics->kit->noticeCost, 50000);
+        // The price stands on the notice itself, the row that names it lies under it.
+        auto* price = topics->kit->noticeBoard->getChildByTag(SelectTopic::kTagNoticePrice + 1);
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->getDumpText(), "50000");
         confirmNotice();
         // The screen notices the answer at its next one-second poll.
         EXPECT_TRUE(lock(3)->isVisible());
