@@ -9,7 +9,9 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "game/kit/torvin_func.h"
 #include "game/progression/level_card.h"
+#include "game/progression/level_info_layer.h"
 #include "game/shell/game_session.h"
 
 namespace engine {
@@ -19,9 +21,6 @@ class Sprite;
 }  // namespace engine
 
 namespace game {
-
-class LevelInfoLayer;
-class TorvinFunc;
 
 // One page per stage: twelve cards in three rows over a bottom strip with the
 // stage's star total, star bar, three reward boxes, the page arrows and the
@@ -40,10 +39,10 @@ class LevelSelect : public engine::Layer {
     static constexpr int kTagStageNumeral = 99999999;
     static constexpr int kTagStarTotal = 99997999;
     static constexpr int kTagCardStar = 40405;
-    static constexpr int kTagLevelNumber = 777;
-    static constexpr int kTagBoxBase = 3456;    // box i has 3456 + i
-    static constexpr int kBoxGlowFactor = 101;  // its glow (3456 + i) × 101
-    static constexpr int kTagTip = 35;
+    static constexpr int kTagLevelNumber = LevelInfoLayer::kTagLevelNumber;
+    static constexpr int kTagBoxBase = 3456;             // box i has 3456 + i
+    static constexpr int kBoxGlowFactor = 101;           // its glow (3456 + i) × 101
+    static constexpr int kTagTip = TorvinFunc::kTagTip;  // a floating text, as the kit's
     static constexpr int kZInfoLayer = 99100000;
     static constexpr int kZPointer = 999999;
 

@@ -9,6 +9,7 @@
 #include "game/kit/torvin_func.h"
 #include "game/progression/layout.h"
 #include "game/progression/level_card.h"
+#include "game/progression/level_info_layer.h"
 #include "game/progression/level_select.h"
 #include "game/progression/progression_rules.h"
 #include "game/shell/store_keys.h"
@@ -18,8 +19,9 @@ using engine::Vec2;
 namespace game {
 
 namespace {
-constexpr int kZStarMiddle = 40406;
-constexpr int kZStarSide = 40405;
+// Card stars stand as on the level panel: the middle one in front.
+constexpr int kZStarMiddle = LevelInfoLayer::kZStarMiddle;
+constexpr int kZStarSide = LevelInfoLayer::kZStarSide;
 constexpr int kZBar = 30406;
 constexpr int kZBoxMenu = 30407;
 constexpr const char* kNotEnoughStars = "not enough stars";

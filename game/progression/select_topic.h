@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "game/kit/texts.h"
+#include "game/progression/level_info_layer.h"
 
 namespace engine {
 class Label;
@@ -27,8 +28,9 @@ class TorvinFunc;
 class SelectTopic : public engine::Layer {
   public:
     static constexpr int kTagReturnMenu = 606;
-    static constexpr int kTagPanel = 6969;
-    static constexpr int kTagPortrait = 6767;
+    // The panel and its picture carry the level panel's tags.
+    static constexpr int kTagPanel = LevelInfoLayer::kTagPanel;
+    static constexpr int kTagPortrait = LevelInfoLayer::kTagPicture;
     static constexpr int kTagRewardValue = 6869;
     static constexpr int kTagLockBase = 998;      // topic k's lock has 998 + k
     static constexpr int kTagNoticePrice = 6870;  // icon, then digits at + 1

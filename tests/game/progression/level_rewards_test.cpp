@@ -152,7 +152,8 @@ TEST_F(LevelRewardsTest, ACardShowsItsRankAsStars) {
             EXPECT_EQ(star->getTag(), LevelSelect::kTagCardStar);
             const bool middle = std::abs(star->getPositionX() - w / 2) < 0.01f;
             const bool left = std::abs(star->getPositionX() - w / 3) < 0.01f;
-            EXPECT_EQ(star->getLocalZOrder(), middle ? 40406 : 40405);
+            EXPECT_EQ(star->getLocalZOrder(),
+                      middle ? LevelInfoLayer::kZStarMiddle : LevelInfoLayer::kZStarSide);
             EXPECT_EQ(star->isVisible(), middle ? c.middle : (left ? c.left : c.right));
         }
     }
