@@ -3,6 +3,8 @@
 
 #include "engine/core/scene.h"
 #include "game/flow/placeholder_scenes.h"
+#include "game/progression/level_select.h"
+#include "game/progression/select_topic.h"
 #include "game/shell/loading_scene.h"
 #include "game/snake/eat_snake_scene.h"
 
@@ -13,11 +15,9 @@ ScreenTable gameScreens() {
     t.loading = [](GameSession&) { return LoadingScene::createScene(); };
     t.gameMenu = [](GameSession&) { return placeholders::createGameMenuScene(); };
     t.gameHelp = [](GameSession&) { return placeholders::createGameHelpScene(); };
-    t.selectTopic = [](GameSession&) { return placeholders::createSelectTopicScene(); };
-    t.levelSelect = [](GameSession&) { return placeholders::createLevelSelectScene(); };
-    t.bonusLevelLoading = [](GameSession&) {
-        return placeholders::createBonusLevelLoadingScene();
-    };
+    t.selectTopic = [](GameSession&) { return SelectTopic::createScene(); };
+    t.levelSelect = [](GameSession& s) { return LevelSelect::createScene(s); };
+    t.bonusLevelLoading = [](GameSession&) { return placeholders::createBonusLevelLoadingScene(); };
     t.eatSnake = [](GameSession& s) { return EatSnakeScene::createScene(s); };
     t.pauseAndLevel = [](GameSession&) { return placeholders::createPauseAndLevelScene(); };
     return t;

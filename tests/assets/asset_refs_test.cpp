@@ -129,6 +129,21 @@ std::map<std::string, std::vector<std::string>> expansions() {
         backgrounds.push_back(fmt("background/atGround/stage_bg_%d.png", n));
     }
     table["LoadingScene/splash%d.png"] = {"LoadingScene/splash1.png"};
+
+    // Topic selection and the level atlas: portraits by topic, pictures by page
+    // (stage), reward boxes by box and state.
+    table["eatSnakeImg/spHead%d_1.png"] = range("eatSnakeImg/spHead%d_1.png", 1, 5);
+    table["levelSelect/card_bg_%d.png"] = range("levelSelect/card_bg_%d.png", 1, 4);
+    table["levelSelect/stageBg%d.png"] = range("levelSelect/stageBg%d.png", 1, 4);
+    table["Num/rome/%d.png"] = range("Num/rome/%d.png", 1, 4);
+    for (int page = 1; page <= 4; ++page)
+        table["levelSelect/list_map_%d.png"].push_back(
+            fmt("levelSelect/list_map_%d.png", 4 * page - 2));
+    for (int box = 1; box <= 3; ++box) {
+        for (int state = 1; state <= 3; ++state)
+            table["levelSelect/box2/box_%d_%d.png"].push_back(
+                fmt("levelSelect/box2/box_%d_%d.png", box, state));
+    }
     return table;
 }
 

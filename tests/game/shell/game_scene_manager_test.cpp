@@ -78,7 +78,8 @@ const Navigation kNavigations[] = {
      2.0f, "GameMenu", false},
     {"goGameHelpScene", GameSceneManager::goGameHelpScene, "", false, "TransitionFade", 1.0f,
      "GameHelp", true},
-    {"goSelectTopicScene", GameSceneManager::goSelectTopicScene, "", false, "TransitionFade", 1.0f,
+    // Navigation plays nothing; the topic screen stops the music as it is built.
+    {"goSelectTopicScene", GameSceneManager::goSelectTopicScene, "", true, "TransitionFade", 1.0f,
      "SelectTopic", true},
     {"goBonusLevelLoadingScene", GameSceneManager::goBonusLevelLoadingScene, "", false,
      "TransitionFade", 1.0f, "BonusLevelLoading", true},

@@ -1,0 +1,208 @@
+// LevelInfoLayer: builds the level panel from the stored rank and time and the level text table.
+#include "game/progression/level_info_layer.h"
+
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
+#include "game/kit/torvin_func.h"
+#include "game/progression/layout.h"
+#include "game/progression/level_select.h"
+#include "game/progression/progression_rules.h"
+#include "game/shell/store_keys.h"
+#include "game/shell/text_format.h"
+
+using engine::Vec2;
+
+namespace game {
+
+namespace {
+constexpr const char* kTable = "levelSelect.plist";
+constexpr const char* kFont = "fonts/fzFont.ttf";
+constexpr float kFontSize = 18;
+constexpr const char* kDigitStrip = "Num/shu.png";
+// The level the next layer shows; the atlas sets it just before making one.
+int shownLevel = 1;
+}  // namespace
+
+void LevelInfoLayer::setID(int level) {
+    shownLevel = level;
+}
+
+int LevelInfoLayer::getID() {
+    return shownLevel;
+}
+
+engine::Ptr<LevelInfoLayer> LevelInfoLayer::create() {
+    engine::Ptr<LevelInfoLayer> layer(new LevelInfoLayer());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool LevelInfoLayer::init() {
+    engine::Director* director = engine::Director::getInstance();
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc());
+    kit = kitNode;
+    addChild(kitNode);
+    setColor({162, 162, 162});
+    setOpacity(128);
+    setContentSize(director->getWinSize());
+    // A level outside 1 … 48 shows the first one rather than reading past the tables.
+    level = (shownLevel >= 1 && shownLevel <= progression::kLevelsPerTopic) ? shownLevel : 1;
+    topic = progression::topicInRange(Store::current().topicID());
+    addUI();
+    addTouch();
+    return true;
+}
+
+engine::Sprite* LevelInfoLayer::panel() const {
+    return static_cast<engine::Sprite*>(getChildByTag(kTagPanel));
+}
+
+engine::Sprite* LevelInfoLayer::picture() const {
+    engine::Sprite* p = panel();
+    return p ? static_cast<engine::Sprite*>(p->getChildByTag(kTagPicture)) : nullptr;
+}
+
+void LevelInfoLayer::addUI() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size win = director->getWinSize();
+    const engine::Size vis = director->getVisibleSize();
+
+    auto board = engine::Sprite::create("levelSelect/SkillBackground.png");
+    board->setPosition(win.width * 0.5f, win.height * 0.5f);
+    progression::stretchTo(board, vis.width - 20, (vis.width - 20) * 1.4f);
+    addChild(board, 1, kTagPanel);
+    const engine::Size ps = board->getContentSize();
+
+    const Vec2 corner(ps.width / 20, ps.height - ps.width / 20);
+    auto cardBack =
+        engine::Sprite::create(formatText("levelSelect/card_bg_%d.png", stageOfLevel(level)));
+    cardBack->setAnchorPoint(Vec2(0, 1));
+    cardBack->setPosition(corner);
+    progression::stretchTo(cardBack, ps.width / 2.5f, ps.height / 2.5f);
+    board->addChild(cardBack, 1);
+
+    auto pic = engine::Sprite::create(progression::cardPicture(topic, level));
+    pic->setAnchorPoint(Vec2(0, 1));
+    pic->setPosition(corner);
+    progression::stretchTo(pic, ps.width / 2.5f, ps.height / 2.5f);
+    board->addChild(pic, 1, kTagPicture);
+
+    addLevelNum();
+    addRank();
+    addLabels();
+}
+
+void LevelInfoLayer::addLevelNum() {
+    engine::Sprite* pic = picture();
+    if (!pic) return;
+    const engine::Size cs = pic->getContentSize();
+    auto badge =
+        engine::Sprite::create(formatText("levelSelect/stageBg%d.png", stageOfLevel(level)));
+    badge->setAnchorPoint(Vec2(0, 1));
+    badge->setPosition(0, cs.height);
+    progression::stretchTo(badge, cs.width / 4, cs.height / 4);
+    pic->addChild(badge);
+
+    const engine::Size bs = badge->getContentSize();
+    auto number = engine::Label::createWithCharMap(kDigitStrip, 26, 31, '0');
+    number->setString(std::to_string(levelInStage(level)));
+    number->setAnchorPoint(Vec2(0.5f, 0.5f));
+    number->setPosition(bs.width / 2, bs.height / 2);
+    progression::stretchTo(number, bs.width * 0.8f, bs.height * 0.8f);
+    badge->addChild(number, 0, kTagLevelNumber);
+}
+
+void LevelInfoLayer::addRank() {
+    engine::Sprite* pic = picture();
+    if (!pic) return;
+    const float w = pic->getContentSize().width;
+    const int rank = Store::current().getInt(
+        keys::levelRank(kGameSnake, topic, stageOfLevel(level), levelInStage(level)), 0);
+    const progression::StarsShown shown = progression::starsForRank(rank);
+    const struct {
+        float x;
+        int z;
+        bool visible;
+    } stars[] = {{w * 0.5f, kZStarMiddle, shown.middle},
+                 {w / 3, kZStarSide, shown.left},
+                 {w * 2 / 3, kZStarSide, shown.right}};
+    for (const auto& s : stars) {
+        auto star = engine::Sprite::create("levelSelect/star.png");
+        progression::scaleToWidth(star, w / 4);
+        star->setAnchorPoint(Vec2(0.5f, 0));
+        star->setPosition(s.x, 0);
+        star->setVisible(s.visible);
+        pic->addChild(star, s.z);
+    }
+}
+
+engine::Ptr<engine::Node> LevelInfoLayer::panelLabel(const std::string& text,
+                                                     engine::Color3B color) {
+    const float visW = engine::Director::getInstance()->getVisibleSize().width;
+    const engine::Size ps = panel()->getContentSize();
+    auto label = engine::Label::createWithTTF(text, kFont, kFontSize);
+    label->setColor(color);
+    label->setAnchorPoint(Vec2(0, 1));
+    label->setScale(ps.width / (visW - 20), ps.height / (visW - 20));
+    return label;
+}
+
+void LevelInfoLayer::addLabels() {
+    engine::Sprite* board = panel();
+    if (!board) return;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float visW = engine::Director::getInstance()->getVisibleSize().width;
+    const engine::Size ps = board->getContentSize();
+    const float margin = ps.width * 10 / (visW - 20);
+    const engine::Color3B yellow = engine::Color3B::YELLOW;
+
+    // Caption and value side by side, the value one margin right of the caption.
+    auto row = [&](const std::string& caption, const std::string& value, float y, float lineWidth) {
+        auto left = panelLabel(caption, yellow);
+        if (lineWidth > 0) static_cast<engine::Label*>(left.get())->setMaxLineWidth(lineWidth);
+        left->setPosition(ps.width * 0.5f, y);
+        board->addChild(left, 1);
+        auto right = panelLabel(value, yellow);
+        right->setPosition(left->getPositionX() + progression::drawnSize(left).width + margin, y);
+        board->addChild(right, 1);
+    };
+
+    labelText = texts.text(kTable, "levelLabel");
+    row(labelText, progression::stageLevelText(level), ps.height * 0.9f, 0);
+
+    const int stored = Store::current().getInt(
+        keys::levelTime(kGameSnake, topic, stageOfLevel(level), levelInStage(level)), 0);
+    row(texts.text(kTable, "timeLabel"), progression::bestTimeText(stored), ps.height * 0.8f,
+        win.width);
+
+    descriptionText = texts.text(kTable, progression::levelInfoKey(topic, level));
+    auto text = engine::Label::createWithTTF(descriptionText, kFont, kFontSize,
+                                             engine::Size(visW - 40, 320));
+    text->setColor(engine::Color3B::WHITE);
+    text->setAnchorPoint(Vec2(0, 1));
+    text->setPosition(margin, ps.height * 0.5f);
+    text->setScale(ps.width / (visW - 20), ps.height / (visW - 20));
+    board->addChild(text, kZDescription);
+}
+
+void LevelInfoLayer::addTouch() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEndedRestart(); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
+}
+
+void LevelInfoLayer::onTouchEndedRestart() {
+    if (closed) return;
+    closed = true;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    LevelSelect::setStartLast(true);
+    // Last: the layer may go with its parent's reference.
+    removeFromParentAndCleanup(true);
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+// LevelInfoLayer: the panel over the level atlas with a level's picture, rank, best time and text.
+#pragma once
+
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/nodes/layer_color.h"
+#include "game/kit/texts.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace game {
+
+class TorvinFunc;
+
+// Opens over the atlas when an unlocked card is tapped and closes at the next
+// tap anywhere on it. It swallows every touch, so the cards and page buttons
+// below rest while it is up; the atlas's start button lies above it.
+class LevelInfoLayer : public engine::LayerColor {
+  public:
+    static constexpr int kTagPanel = 6969;
+    static constexpr int kTagPicture = 6767;
+    static constexpr int kTagLevelNumber = 777;
+    static constexpr int kZStarMiddle = 40406;
+    static constexpr int kZStarSide = 40405;
+    static constexpr int kZDescription = 99;
+
+    // The level the next layer shows (1 … 48).
+    static void setID(int level);
+    static int getID();
+    static engine::Ptr<LevelInfoLayer> create();
+    const char* getClassName() const override { return "LevelInfoLayer"; }
+
+    void addUI();
+    void addLevelNum();
+    void addRank();
+    void addLabels();
+    void addTouch();
+    void onTouchEndedRestart();
+
+    TorvinFunc* kit = nullptr;
+    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
+    std::string labelText;
+    std::string descriptionText;
+
+  protected:
+    LevelInfoLayer() = default;
+    bool init();
+
+  private:
+    engine::Sprite* panel() const;
+    engine::Sprite* picture() const;
+    // A panel label of the panel's font, keeping its width and 1.4 × its height on screen.
+    engine::Ptr<engine::Node> panelLabel(const std::string& text, engine::Color3B color);
+
+    int level = 1;
+    int topic = 1;
+    bool closed = false;
+    TextTables texts;
+};
+
+}  // namespace game

@@ -1,0 +1,147 @@
+// LevelSelect: the stars of each card and the stage's star bar and reward boxes.
+#include "engine/actions/actions.h"
+#include "engine/core/director.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/layer_color.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/progress_timer.h"
+#include "engine/nodes/sprite.h"
+#include "game/kit/torvin_func.h"
+#include "game/progression/layout.h"
+#include "game/progression/level_card.h"
+#include "game/progression/level_info_layer.h"
+#include "game/progression/level_select.h"
+#include "game/progression/progression_rules.h"
+#include "game/shell/store_keys.h"
+
+using engine::Vec2;
+
+namespace game {
+
+namespace {
+// Card stars stand as on the level panel: the middle one in front.
+constexpr int kZStarMiddle = LevelInfoLayer::kZStarMiddle;
+constexpr int kZStarSide = LevelInfoLayer::kZStarSide;
+constexpr int kZBar = 30406;
+constexpr int kZBoxMenu = 30407;
+constexpr const char* kNotEnoughStars = "not enough stars";
+
+float stripX0(float barReferenceWidth) {
+    return engine::Director::getInstance()->getVisibleSize().width * 0.05f +
+           barReferenceWidth * 0.35f;
+}
+}  // namespace
+
+void LevelSelect::addExpBar() {
+    LevelCard* card = cardBeingAdded;
+    if (!card) return;
+    const engine::Size cs = card->getContentSize();
+    const int stage = stageOfLevel(card->getTag());
+    const progression::StarsShown shown = progression::starsForRank(lastCardRank[stage]);
+    const struct {
+        float x;
+        int z;
+        bool visible;
+    } stars[] = {{cs.width * 0.5f, kZStarMiddle, shown.middle},
+                 {cs.width / 3, kZStarSide, shown.left},
+                 {cs.width * 2 / 3, kZStarSide, shown.right}};
+    for (const auto& s : stars) {
+        auto star = engine::Sprite::create("levelSelect/star.png");
+        progression::scaleToWidth(star, cs.width * 0.25f);
+        star->setAnchorPoint(Vec2(0.5f, 0));
+        star->setPosition(s.x, 0);
+        star->setVisible(s.visible);
+        card->addChild(star, s.z, kTagCardStar);
+    }
+}
+
+void LevelSelect::addRewardBox(int n, int y, int stage) {
+    addRewardBar(y, stage);
+    rewardBoxCount = n;
+    for (int i = 1; i <= n; ++i) showRewardBox(i, y, stage);
+}
+
+void LevelSelect::addRewardBar(int y, int stage) {
+    auto back = engine::Sprite::create("loadingBar/blood_0.png");
+    back->setAnchorPoint(Vec2(0, 0.5f));
+    back->setPosition(stripX0(barReferenceWidth), float(y));
+    const float bw = back->getContentSize().width;
+    if (bw > 0) back->setScaleX(barReferenceWidth * 0.6f / bw);
+    cardsLayer->addChild(back, kZBar, kTagCardStar);
+
+    auto bar = engine::ProgressTimer::create(engine::Sprite::create("loadingBar/blood_1.png"));
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setAnchorPoint(Vec2(0.5f, 0.5f));
+    bar->setPosition(back->getContentSize().width / 2, back->getContentSize().height / 2);
+    bar->setPercentage(float(progression::starBarPercent(starTotal[stage])));
+    back->addChild(bar);
+}
+
+void LevelSelect::showRewardBox(int i, int y, int stage) {
+    rewardBoxStage = stage;
+    const float c = progression::boxCell(barReferenceWidth);
+    boxCell = c;
+    auto box = engine::MenuItemImage::create(
+        progression::boxPicture(i, 1), progression::boxPicture(i, 2), progression::boxPicture(i, 3),
+        [this](engine::Ref* sender) { rewardBoxClickCallBack(sender); });
+    progression::stretchTo(box, c, c);
+    box->setAnchorPoint(Vec2(0.5f, 0.5f));
+    box->setTag(kTagBoxBase + i);
+    box->setPosition(progression::boxX(stripX0(barReferenceWidth), c, i), float(y));
+    const bool unclaimed = Store::current().getBool(keys::rewardBox(topic, stage, i), true);
+    box->setEnabled(unclaimed);
+    const engine::Size bs = box->getContentSize();
+
+    auto threshold = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    threshold->setString(std::to_string(progression::boxThreshold(i)));
+    threshold->setAnchorPoint(Vec2(0.5f, 0.5f));
+    threshold->setPosition(bs.width * 0.75f, bs.height * 0.25f);
+    progression::scaleToWidth(threshold, bs.width * 0.3f);
+    box->addChild(threshold, 1);
+
+    if (unclaimed && progression::boxReady(starTotal[stage], i)) {
+        auto glow = engine::Sprite::create("levelSelect/boxlight.png");
+        glow->setPosition(bs.width / 2, bs.height / 2);
+        progression::stretchTo(glow, bs.width * 2, bs.width * 2);
+        glow->runAction(engine::RepeatForever::create(engine::RotateBy::create(3.0f, 360)));
+        box->addChild(glow, -1, (kTagBoxBase + i) * kBoxGlowFactor);
+    }
+
+    auto menu = engine::Menu::create({box.get()});
+    menu->setPosition(0, 0);
+    cardsLayer->addChild(menu, kZBoxMenu);
+    currentRewardBox = box;
+}
+
+void LevelSelect::rewardBoxClickCallBack(engine::Ref* sender) {
+    auto* box = dynamic_cast<engine::MenuItem*>(sender);
+    if (!box) return;
+    const float c = boxCell;
+    const float bw = box->getContentSize().width;
+    if (bw > 0) {
+        box->stopAllActions();
+        box->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.2f, c / bw * 1.2f), engine::ScaleTo::create(0.2f, c / bw)}));
+    }
+    const int i = box->getTag() - kTagBoxBase;
+    const int s = rewardBoxStage;
+    if (i < 1 || i > progression::kRewardBoxes) return;
+    if (!progression::boxReady(starTotal[s], i)) {
+        showTip(kNotEnoughStars, box->getPosition());
+        return;
+    }
+    const int reward = progression::boxReward(s, i);
+    Store store = Store::current();
+    // Saturates at the top of the range: a huge stored amount is never wrapped negative.
+    store.addResource(1, reward);
+    store.flush();
+    box->setEnabled(false);
+    box->removeChildByTag((kTagBoxBase + i) * kBoxGlowFactor);
+    store.setBool(keys::rewardBox(topic, s, i), false);
+    store.flush();
+    kit->showTipImgNum("eatSnakeImg/res1.png", reward, box->getPosition(), c);
+}
+
+}  // namespace game

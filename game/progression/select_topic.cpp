@@ -1,0 +1,429 @@
+// SelectTopic: builds the topic row and panel, answers topic touches, unseals and starts a topic.
+#include "game/progression/select_topic.h"
+
+#include <algorithm>
+
+#include "engine/actions/actions.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "engine/platform/log.h"
+#include "game/kit/torvin_func.h"
+#include "game/progression/layout.h"
+#include "game/progression/progression_rules.h"
+#include "game/shell/game_scene_manager.h"
+#include "game/shell/res_audio.h"
+#include "game/shell/store_keys.h"
+
+using engine::Director;
+using engine::Ptr;
+using engine::Vec2;
+
+namespace game {
+
+namespace {
+constexpr const char* kTable = "TopicSelect.plist";
+constexpr const char* kBitmapFont = "fonts/boundsTestFont.fnt";
+constexpr const char* kFont = "fonts/fzFont.ttf";
+constexpr float kFontSize = 18;
+constexpr int kZReturnMenu = 1;
+constexpr int kZPanel = 1;
+constexpr int kZStartMenu = 1;
+constexpr int kZStrip = -1;
+constexpr int kZLongText = 99;
+constexpr float kMarksGlobalZ = 9;
+// Row captions and values stand 4 % of the panel's height tall.
+constexpr float kRowHeight = 0.04f;
+
+engine::Size visibleSize() {
+    return Director::getInstance()->getVisibleSize();
+}
+}  // namespace
+
+Ptr<engine::Scene> SelectTopic::createScene() {
+    auto scene = engine::Scene::create();
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+Ptr<SelectTopic> SelectTopic::create() {
+    Ptr<SelectTopic> layer(new SelectTopic());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool SelectTopic::init() {
+    Director* director = Director::getInstance();
+    if (engine::AudioEngine* audio = director->getAudioEngine()) audio->stopBackgroundMusic();
+    const engine::Size vis = visibleSize();
+
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc());
+    kit = kitNode;
+    addChild(kitNode, kZKit);
+
+    Store store = Store::current();
+    currentTopic = progression::topicInRange(store.topicID());
+    store.setBool(keys::topicSealed(1), false);
+
+    finishedCount.fill(0);
+    addUI();
+
+    kit->curGameID = kGameSnake;
+    kit->showScoreWithUserDefault(2, vis.height * 0.9f, kGameSnake, currentTopic, 1, 1,
+                                  TorvinFunc::sideMiddle, false, true, "ChargeMoney/money_base");
+    kit->tableW(topicCount, vis.width * 4 / 5 - 20, 0.1f, Vec2(10, vis.width / 5 * 0.5f),
+                "eatSnakeImg/topic");
+    TorvinFunc* k = kit;
+    kit->schedule([k](float dt) { k->refreshSavedData_ShowScoreWithUserDefault(dt); }, 5.5f,
+                  "refreshSavedData_ShowScoreWithUserDefault");
+
+    const float cellW = kit->cellW;
+    for (int t = 1; t <= topicCount; ++t) {
+        auto lock = engine::Sprite::create("SelectTopic/card_bg_lock.png");
+        lock->setVisible(store.isTopicSealed(t));
+        progression::scaleToWidth(lock, cellW / 3);
+        lock->setAnchorPoint(Vec2(1, 0));
+        lock->setPosition(kit->tableCells[t].x + cellW * 0.5f, kit->tableCells[t].y);
+        lock->setGlobalZOrder(kMarksGlobalZ);
+        addChild(lock, kTagLockBase, kTagLockBase + t);
+    }
+
+    auto mark = engine::Sprite::create("SelectTopic/ico_checked.png");
+    progression::scaleToWidth(mark, cellW / 3);
+    mark->setAnchorPoint(Vec2(1, 0));
+    mark->setGlobalZOrder(kMarksGlobalZ);
+    addChild(mark);
+    marker = mark;
+    placeMarker();
+
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBeganTheme(t, e);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+        onTouchEndedTheme(t, e);
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    addKeys();
+    return true;
+}
+
+// Enter and Space press start; the back key returns as the return button does.
+void SelectTopic::addKeys() {
+    keyListener = engine::EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Enter || key == engine::KeyCode::Space) start();
+        if (key == engine::KeyCode::Escape || key == engine::KeyCode::Back) menuReturnCallback();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keyListener, this);
+}
+
+void SelectTopic::placeMarker() {
+    const float cellW = kit->cellW;
+    const Vec2 c = kit->tableCells[currentTopic];
+    marker->setPosition(c.x + cellW * 0.5f, c.y - cellW * 0.5f);
+}
+
+std::string SelectTopic::text(const std::string& key) {
+    return texts.text(kTable, key);
+}
+
+void SelectTopic::addUI() {
+    const engine::Size vis = visibleSize();
+
+    auto back = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
+                                              [this](engine::Ref*) { menuReturnCallback(); });
+    progression::scaleToWidth(back, vis.width / 10);
+    back->setPosition(vis.width / 20, vis.height - vis.width / 20);
+    back->setCascadeOpacityEnabled(true);
+    back->setOpacity(128);
+    auto backMenu = engine::Menu::create({back.get()});
+    backMenu->setPosition(0, 0);
+    addChild(backMenu, kZReturnMenu, kTagReturnMenu);
+
+    auto bar = engine::Sprite::create("GameHelp/title_bg_1.png");
+    progression::scaleToWidth(bar, vis.width);
+    bar->setAnchorPoint(Vec2(0.5f, 1));
+    bar->setPosition(vis.width / 2, vis.height);
+    addChild(bar);
+    const engine::Size barSize = bar->getContentSize();
+    auto title = engine::Sprite::create("SelectTopic/title2.png");
+    progression::scaleToHeight(title, barSize.height / 2);
+    title->setPosition(barSize.width / 2, barSize.height / 2);
+    bar->addChild(title);
+    const engine::Size titleSize = title->getContentSize();
+    auto finger = engine::Sprite::create("SelectTopic/finger_point.png");
+    progression::scaleToHeight(finger, titleSize.height / 2);
+    finger->setPosition(titleSize.width * 0.75f, titleSize.height / 2);
+    title->addChild(finger);
+
+    auto board = engine::Sprite::create("levelSelect/SkillBackground.png");
+    board->setPosition(vis.width / 2, vis.height / 2);
+    progression::stretchTo(board, vis.width - 20, (vis.width - 20) * 1.4f);
+    addChild(board, kZPanel, kTagPanel);
+    const engine::Size ps = board->getContentSize();
+    auto frame = engine::Sprite::create("SelectTopic/cz_bg.png");
+    frame->setAnchorPoint(Vec2(0, 1));
+    frame->setPosition(ps.width / 20, ps.height - ps.width / 20);
+    progression::stretchTo(frame, ps.width / 2.5f, ps.height / 2.5f);
+    board->addChild(frame);
+    const engine::Size fs = frame->getContentSize();
+    auto race = engine::Sprite::create(progression::racePortrait(currentTopic));
+    race->setPosition(fs.width / 2, fs.height / 2);
+    progression::stretchTo(race, fs.width * 0.95f, fs.height * 0.95f);
+    frame->addChild(race, 0, kTagPortrait);
+    portrait = race;
+
+    addLabels();
+
+    auto start =
+        engine::MenuItemImage::create("menuButton/btz_1008.png", "menuButton/btz_1008_press.png",
+                                      [this](engine::Ref*) { this->start(); });
+    start->setAnchorPoint(Vec2(0.5f, 0.5f));
+    progression::scaleToWidth(start, vis.width / 5);
+    start->setPosition(vis.width - vis.width / 10, vis.width / 10);
+    auto startMenu = engine::Menu::create({start.get()});
+    startMenu->setPosition(0, 0);
+    addChild(startMenu, kZStartMenu);
+
+    auto strip = engine::Sprite::create("SelectTopic/bottom_skill_unselected_bg.png");
+    strip->setAnchorPoint(Vec2(0, 0));
+    strip->setPosition(5, 0);
+    progression::stretchTo(strip, vis.width * 4 / 5 - 20, vis.width / 5);
+    addChild(strip, kZStrip);
+}
+
+engine::Label* SelectTopic::addPanelLabel(const std::string& value, bool longText,
+                                          bool bitmapFont) {
+    auto* board = static_cast<engine::Sprite*>(getChildByTag(kTagPanel));
+    Ptr<engine::Label> label;
+    if (longText) {
+        const float visW = visibleSize().width;
+        label = engine::Label::createWithTTF(value, kFont, kFontSize,
+                                             engine::Size(visW - 100, (visW - 20) * 0.2f));
+        if (!Store::current().isEng()) label->setLineBreakWithoutSpace(true);
+    } else if (bitmapFont) {
+        label = engine::Label::createWithBMFont(kBitmapFont, value);
+    } else {
+        label = engine::Label::createWithTTF(value, kFont, kFontSize);
+    }
+    label->setAnchorPoint(Vec2(0, 1));
+    board->addChild(label, longText ? kZLongText : 1);
+    return label.get();
+}
+
+// A row label stands kRowHeight of the panel tall on screen, its width in
+// proportion, squeezed across only when the row would run past the panel.
+void SelectTopic::fitRowLabel(engine::Label* label, float maxWidth) {
+    const float visW = visibleSize().width;
+    const engine::Size ps = getChildByTag(kTagPanel)->getContentSize();
+    const float h = label->getContentSize().height;
+    const float w = label->getContentSize().width;
+    const float k = h > 0 ? kRowHeight * (visW - 20) * 1.4f / h : 1;
+    float sx = k * ps.width / (visW - 20);
+    if (maxWidth > 0 && w * sx > maxWidth) sx = maxWidth / w;
+    label->setScale(sx, k * ps.height / (visW - 20));
+}
+
+void SelectTopic::addLabels() {
+    addLevelComLab();
+    auto* board = getChildByTag(kTagPanel);
+    const engine::Size ps = board->getContentSize();
+    const float visW = visibleSize().width;
+    const bool english = Store::current().isEng();
+    const char* captionKeys[] = {"topicLabel", "topicSkill", "topicLevel", "topicReward"};
+    for (int i = 1; i <= 4; ++i) {
+        engine::Label* caption = addPanelLabel(text(captionKeys[i - 1]), false, english);
+        fitRowLabel(caption, 0);
+        caption->setPosition(ps.width * 0.5f, ps.height * (1.0f - 0.1f * float(i)));
+        captions[i] = caption;
+        valueLabels[i] = addPanelLabel("", false, english);
+    }
+    valueLabels[4]->setTag(kTagRewardValue);
+
+    // The two long texts share one frame under the portrait, a badge in its corner.
+    auto frame = engine::Sprite::create("levelSelect/bg_info.png");
+    frame->setAnchorPoint(Vec2(0.5f, 0));
+    frame->setPosition(ps.width / 2, ps.height * 0.03f);
+    progression::stretchTo(frame, ps.width * 0.94f, ps.height * 0.5f);
+    board->addChild(frame);
+    auto badge = engine::Sprite::create("SelectTopic/7422.png");
+    badge->setAnchorPoint(Vec2(1, 0));
+    badge->setPosition(ps.width * 0.96f, ps.height * 0.04f);
+    progression::stretchTo(badge, ps.width * 0.16f, ps.width * 0.16f * ps.width / ps.height * 1.4f);
+    badge->setOpacity(110);
+    board->addChild(badge);
+
+    for (int i = 5; i <= 6; ++i) {
+        engine::Label* label = addPanelLabel("", true, false);
+        // Natural size on screen: the panel's scale is undone in both directions.
+        label->setScale(ps.width / (visW - 20), ps.height / ((visW - 20) * 1.4f));
+        label->setPosition(ps.width * 0.08f, ps.height * (i == 5 ? 0.49f : 0.26f));
+        valueLabels[i] = label;
+    }
+    topicInfoUpdate();
+}
+
+void SelectTopic::addLevelComLab() {
+    Store store = Store::current();
+    for (int t = 1; t <= topicCount; ++t) {
+        for (int i = 1; i <= progression::kLevelsPerTopic; ++i) {
+            if (store.isLevelFinished(t, stageOfLevel(i), levelInStage(i))) ++finishedCount[t];
+        }
+    }
+}
+
+// Each value stands right of its caption and is squeezed to end inside the panel.
+void SelectTopic::placeValues() {
+    const engine::Size ps = getChildByTag(kTagPanel)->getContentSize();
+    // Ten units on screen between caption and value, as on the level panel.
+    const float gap = ps.width * 10 / (visibleSize().width - 20);
+    for (int i = 1; i <= 4; ++i) {
+        engine::Label* caption = captions[i];
+        engine::Label* value = valueLabels[i];
+        const float x = caption->getPositionX() + progression::drawnSize(caption).width + gap;
+        value->setPosition(x, caption->getPositionY());
+        fitRowLabel(value, std::max(ps.width * 0.96f - x, 1.0f));
+    }
+}
+
+void SelectTopic::topicInfoUpdate() {
+    Store store = Store::current();
+    const int t = currentTopic;
+    const progression::TopicValueKeys k = progression::topicValueKeys(t);
+    if (store.isTopicSealed(t)) {
+        valueLabels[1]->setString(progression::kHidden);
+        valueLabels[2]->setString(progression::kHidden);
+        valueLabels[3]->setString(progression::kNoProgress);
+        valueLabels[4]->setString(text(k.reward));
+        valueLabels[5]->setString(progression::kHidden);
+        valueLabels[6]->setString(progression::kHidden);
+    } else {
+        valueLabels[1]->setString(text(k.race));
+        valueLabels[2]->setString(text(k.raceSkill));
+        valueLabels[3]->setString(progression::progressText(finishedCount[t]));
+        valueLabels[4]->setString(text(k.reward));
+        valueLabels[5]->setString(text(k.detail));
+        valueLabels[6]->setString(text(k.skillDetail));
+    }
+    placeValues();
+}
+
+bool SelectTopic::onTouchBeganTheme(engine::Touch* touch, engine::Event*) {
+    Store store = Store::current();
+    currentTopic = progression::topicInRange(store.topicID());
+    const Vec2 p = touch->getLocation();
+    const float cellW = kit->cellW;
+    if (std::abs(p.y - kit->tablePointXY.y) <= cellW / 2) {
+        for (int t = 1; t <= topicCount; ++t) {
+            if (std::abs(p.x - kit->tableCells[t].x) > cellW / 2) continue;
+            // A confirmation already paid is applied to the topic it was for
+            // before the choice moves on, and a notice still open is closed, so
+            // that no answer lands on another topic.
+            checkSecondNotice(0);
+            if (kit->noticeBoard) kit->noItem();
+            currentTopic = t;
+            placeMarker();
+            topicInfoUpdate();
+            ResAudio::getInstance()->effTouch();
+            portrait->setTexture(progression::racePortrait(t));
+            kit->noticeAccepted = false;
+            noticeHandled = false;
+        }
+    }
+    store.setInt(keys::kTopicID, currentTopic);
+    return true;
+}
+
+void SelectTopic::onTouchEndedTheme(engine::Touch*, engine::Event*) {}
+
+void SelectTopic::start() {
+    if (leaving) return;
+    checkSecondNotice(0);
+    Store store = Store::current();
+    const int t = currentTopic;
+    if (store.isTopicSealed(t)) {
+        noticeTopic = t;
+        kit->secondNotice("secondNotice_1", progression::unsealPrice(t), kGameSnake, 1);
+        addNoticePrice(progression::unsealPrice(t));
+        schedule([this](float dt) { checkSecondNotice(dt); }, 1.0f, "checkSecondNotice");
+        return;
+    }
+    if (finishedCount[t] != 0) {
+        leaving = true;
+        GameSceneManager::goLevelSelectScene();
+        return;
+    }
+    const progression::TopicPlot plot = progression::topicPlot(t);
+    addTopicPlot(plot.firstStep, plot.endStep);
+}
+
+// The price stands on the notice between its two buttons, with the gold icon.
+void SelectTopic::addNoticePrice(int price) {
+    engine::Sprite* board = kit->noticeBoard;
+    if (!board) return;
+    const engine::Size bs = board->getContentSize();
+    auto digits = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    digits->setString(std::to_string(price));
+    digits->setAnchorPoint(Vec2(0, 0.5f));
+    progression::scaleToHeight(digits, bs.height * 0.1f);
+    auto icon = engine::Sprite::create("eatSnakeImg/res1.png");
+    icon->setAnchorPoint(Vec2(1, 0.5f));
+    progression::scaleToHeight(icon, bs.height * 0.14f);
+    const float width = progression::drawnSize(icon).width + progression::drawnSize(digits).width;
+    const float x = bs.width / 2 - width / 2 + progression::drawnSize(icon).width;
+    icon->setPosition(x, bs.height * 0.12f);
+    digits->setPosition(x, bs.height * 0.12f);
+    board->addChild(icon, 1, kTagNoticePrice);
+    board->addChild(digits, 1, kTagNoticePrice + 1);
+}
+
+void SelectTopic::addTopicPlot(int firstStep, int endStep) {
+    plotFirstStep = firstStep;
+    plotEndStep = endStep;
+    engine::log("topic plot %d..%d", firstStep, endStep);
+    // The story layer goes here at kZPlot and opens the atlas when it ends;
+    // until it is part of the game the atlas follows at once.
+    leaving = true;
+    GameSceneManager::goLevelSelectScene();
+}
+
+void SelectTopic::checkSecondNotice(float) {
+    if (noticeHandled || !kit->noticeAccepted || noticeTopic == 0) return;
+    const int t = noticeTopic;
+    if (engine::Node* lock = getChildByTag(kTagLockBase + t)) lock->setVisible(false);
+    Store store = Store::current();
+    store.setBool(keys::topicSealed(t), false);
+    store.flush();
+    topicInfoUpdate();
+    noticeHandled = true;
+}
+
+void SelectTopic::menuReturnCallback() {
+    if (leaving) return;
+    leaving = true;
+    auto* menu = getChildByTag(kTagReturnMenu);
+    engine::Node* button =
+        menu && !menu->getChildren().empty() ? menu->getChildren().front().get() : nullptr;
+    const float cw = button ? button->getContentSize().width : 0;
+    if (!button || cw <= 0) {
+        menuReturn();
+        return;
+    }
+    const float normal = Director::getInstance()->getWinSize().width * 0.125f / cw;
+    button->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.1f, normal * 1.2f), engine::ScaleTo::create(0.1f, normal),
+         engine::CallFunc::create([this] { menuReturn(); })}));
+}
+
+void SelectTopic::menuReturn() {
+    ResAudio::getInstance()->effReturn();
+    GameSceneManager::goGameMenuScene();
+}
+
+}  // namespace game

@@ -1,0 +1,324 @@
+// The level atlas through the real screen: locks, pages, swipes, the pointer hand, the panel and
+// start.
+#include "app/json_dump.h"
+#include "engine/core/event_dispatcher.h"
+#include "game/kit/torvin_func.h"
+#include "game/progression/level_card.h"
+#include "game/progression/progression_rules.h"
+#include "game/shell/game_scene_manager.h"
+#include "tests/game/progression/progression_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class LevelSelectTest : public ProgressionTest {
+  protected:
+    std::vector<int> touchable() const {
+        std::vector<int> out;
+        for (const auto& c : atlas->touchableCards) out.push_back(c->getTag());
+        return out;
+    }
+    size_t locks() const {
+        return withPicture(atlas->cardsLayer, "levelSelect/card_face_bg_lock.png").size();
+    }
+    LevelCard* card(int level) const {
+        for (const auto& c : atlas->touchableCards)
+            if (c->getTag() == level) return c.get();
+        return nullptr;
+    }
+    void pressPicture(const char* picture) {
+        auto items = withPicture(atlas, picture);
+        ASSERT_FALSE(items.empty()) << picture;
+        tapNode(items.front()->getParent());
+    }
+    void next() { pressPicture("menuButton/next_triangle_right.png"); }
+    void previous() { pressPicture("menuButton/next_triangle_left.png"); }
+    void start() { pressPicture("menuButton/btz_1008.png"); }
+    // A finger put down on a card and lifted off elsewhere without a tap.
+    void touchDown(int level) {
+        auto* d = director->getEventDispatcher();
+        d->dispatchTouch(engine::TouchPhase::Began, 1, centreOf(card(level)));
+        d->dispatchTouch(engine::TouchPhase::Cancelled, 1, centreOf(card(level)));
+    }
+    LevelInfoLayer* panel() const {
+        for (const auto& c : atlas->getChildren())
+            if (auto* p = dynamic_cast<LevelInfoLayer*>(c.get())) return p;
+        return nullptr;
+    }
+    // Levels 1 … n won, frontier n + 1.
+    void wonUpTo(int n, int topic = 1) {
+        for (int l = 1; l <= n; ++l) finish(topic, l);
+        store().setInt(keys::levelStart(kGameSnake, topic), n + 1);
+    }
+};
+
+TEST_F(LevelSelectTest, AFreshTopicOpensOnPageOneWithOnlyLevelOne) {
+    openAtlas();
+    EXPECT_EQ(atlas->currentPage, 1);
+    EXPECT_EQ(touchable(), std::vector<int>{1});
+    EXPECT_EQ(locks(), 11u);
+    EXPECT_EQ(atlas->stageTitle->getDumpPicture(), "levelSelect/list_map_2.png");
+    EXPECT_EQ(atlas->cardsLayer->getChildByTag(LevelSelect::kTagStageNumeral)->getDumpPicture(),
+              "Num/rome/1.png");
+    EXPECT_EQ(atlas->cardsLayer->getChildByTag(LevelSelect::kTagStarTotal)->getDumpText(), "0/36");
+    EXPECT_EQ(card(1)->getDumpPicture(), "eatSnakeImg/snakeNodeFiles51.png");
+    // A locked card ignores touches: no hand, no panel.
+    tap(engine::Vec2(atlas->cellWidth * 1.5f, 597));
+    EXPECT_EQ(atlas->getChildByTag(LevelSelect::kTagPointer), nullptr);
+    EXPECT_EQ(panel(), nullptr);
+}
+
+TEST_F(LevelSelectTest, FrontierThirteenOpensPageTwoWithLevelThirteenUnlocked) {
+    store().setInt("LevelStart_1_1", 13);
+    openAtlas();
+    EXPECT_EQ(atlas->currentPage, 2);
+    EXPECT_EQ(touchable(), std::vector<int>{13});
+    EXPECT_EQ(locks(), 11u);
+    EXPECT_EQ(atlas->stageTitle->getDumpPicture(), "levelSelect/list_map_6.png");
+    auto numbers = ofClass(card(13), "Label");
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers.front()->getDumpText(), "1");
+    EXPECT_EQ(card(13)->getDumpPicture(), "eatSnakeImg/snakeNodeFiles52.png");
+}
+
+TEST_F(LevelSelectTest, WonCardsAndTheFrontierAreTheTouchableOnes) {
+    finish(1, 2);
+    finish(1, 7);
+    store().setInt("LevelStart_1_1", 4);
+    openAtlas();
+    EXPECT_EQ(touchable(), (std::vector<int>{2, 4, 7}));
+    EXPECT_EQ(locks(), 9u);
+}
+
+TEST_F(LevelSelectTest, PagesRunRoundAndSoundOnlyWithSoundOn) {
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound);
+        SetUp();
+        store().setBool("soundEffect", sound);
+        store().setInt("LevelStart_1_1", 40);
+        openAtlas();
+        ASSERT_EQ(atlas->currentPage, 4);
+        next();
+        EXPECT_EQ(atlas->currentPage, 1);
+        EXPECT_EQ(atlas->stageTitle->getDumpPicture(), "levelSelect/list_map_2.png");
+        EXPECT_EQ(touchable(), std::vector<int>{});
+        previous();
+        EXPECT_EQ(atlas->currentPage, 4);
+        EXPECT_EQ(touchable(), std::vector<int>{40});
+        previous();
+        EXPECT_EQ(atlas->currentPage, 3);
+        EXPECT_EQ(countEffects("ResAudio/eff_level.wav"), sound ? 3 : 0);
+    }
+}
+
+TEST_F(LevelSelectTest, OnlyADragOfMoreThanFiftyTurnsThePage) {
+    struct Case {
+        const char* name;
+        engine::Vec2 delta;
+        int page;
+    } cases[] = {{"51 right: previous", {51, 0}, 1},
+                 {"60 left: next", {-60, 0}, 3},
+                 {"exactly 50", {50, 0}, 2},
+                 {"mainly vertical", {40, -90}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        store().setInt("LevelStart_1_1", 20);
+        openAtlas();
+        // From a gap between cards, so no card is touched.
+        const engine::Vec2 from(atlas->cellWidth * 2, 300);
+        drag(from, from + c.delta);
+        EXPECT_EQ(atlas->currentPage, c.page);
+    }
+}
+
+TEST_F(LevelSelectTest, ATapOpensTheCardsPanelAndMarksTheCardSeen) {
+    wonUpTo(3);
+    openAtlas();
+    ASSERT_TRUE(LevelSelect::isStartLast());
+    tapNode(card(2));
+    LevelInfoLayer* info = panel();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getLocalZOrder(), LevelSelect::kZInfoLayer);
+    EXPECT_EQ(LevelInfoLayer::getID(), 2);
+    EXPECT_EQ(atlas->chosenLevel, 2);
+    EXPECT_FALSE(LevelSelect::isStartLast());
+    EXPECT_TRUE(store().getBool("level_2_checked", false));
+    EXPECT_FALSE(store().getBool("level_3_checked", false));
+    EXPECT_EQ(countEffects("ResAudio/eff_get.mp3"), 1);
+    // The panel swallows the next touch, even one over a card, and closes.
+    tapNode(card(3));
+    seconds(0.1);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(LevelSelect::isStartLast());
+    EXPECT_FALSE(store().getBool("level_3_checked", false));
+}
+
+TEST_F(LevelSelectTest, StartWithoutACardPlaysTheFrontier) {
+    screens::prepareCatalogs();
+    wonUpTo(2);
+    scriptDraws({5});
+    openAtlas();
+    start();
+    frames(1);
+    EXPECT_EQ(store().getInt("play_level_num", 0), 3);
+    // The level scene has read and cleared the hand-over flag.
+    EXPECT_FALSE(store().getBool("isFromLastLevel", true));
+    EXPECT_EQ(screenAfterChange(), "EatSnakeScene");
+}
+
+TEST_F(LevelSelectTest, StartWithAPanelOpenPlaysTheChosenCard) {
+    screens::prepareCatalogs();
+    wonUpTo(6);
+    scriptDraws({5});
+    openAtlas();
+    tapNode(card(2));
+    ASSERT_NE(panel(), nullptr);
+    // The start button lies above the panel.
+    start();
+    frames(1);
+    EXPECT_EQ(session.gameLevelNum, 2);
+    EXPECT_EQ(store().getInt("play_level_num", 0), 2);
+    EXPECT_FALSE(store().getBool("isFromLevelSel", true));
+    EXPECT_EQ(screenAfterChange(), "EatSnakeScene");
+}
+
+TEST_F(LevelSelectTest, TheRewardLevelCheck) {
+    struct Case {
+        const char* name;
+        int chosen;
+        int32_t draw;
+        bool checked;
+        bool reward;
+    } cases[] = {{"level 3 of page 1 is never checked", 3, 0, false, false},
+                 {"level 5 checked, no reward", 5, 5, true, false},
+                 {"level 5 checked, reward level", 5, 0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        screens::prepareCatalogs();
+        wonUpTo(6);
+        scriptDraws({c.draw});
+        openAtlas();
+        tapNode(card(c.chosen));
+        start();
+        const std::string key = keys::checkedRewardLevel(kGameSnake, 1, 1, c.chosen);
+        EXPECT_EQ(store().getBool(key, false), c.checked);
+        EXPECT_EQ(atlas->kit->isAddRewardLevelThisTime, c.reward);
+        EXPECT_EQ(store().getBool(keys::addRewardLevel(kGameSnake, 1, 1, c.chosen), false),
+                  c.reward);
+        // A reward level goes to the bonus screen instead of the level.
+        const std::string screen = screenAfterChange();
+        EXPECT_EQ(screen == "EatSnakeScene", !c.reward) << screen;
+        EXPECT_NE(screen, "LevelSelect");
+    }
+}
+
+TEST_F(LevelSelectTest, ThePointerHandFollowsTouchedCardsOneMoveAtATime) {
+    wonUpTo(5);
+    openAtlas();
+    touchDown(2);
+    engine::Node* hand = atlas->getChildByTag(LevelSelect::kTagPointer);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getDumpPicture(), "levelSelect/navi_finger.png");
+    EXPECT_EQ(hand->getLocalZOrder(), LevelSelect::kZPointer);
+    seconds(0.3);
+    // The lower-right corner of level 2's cell (column 1, row 0).
+    const float belowRow0 =
+        director->getVisibleSize().height - director->getWinSize().height / 5 - atlas->cellHeight;
+    EXPECT_NEAR(hand->getPositionX(), atlas->cellWidth * 2, 0.01);
+    EXPECT_NEAR(hand->getPositionY(), belowRow0, 0.01);
+
+    // Two touches in one frame: the second waits for the first move to end.
+    touchDown(3);
+    touchDown(6);
+    EXPECT_EQ(atlas->touchedLevels.size(), 1u);
+    EXPECT_EQ(atlas->getChildByTag(LevelSelect::kTagPointer), hand);  // one hand only
+    seconds(0.5);
+    EXPECT_TRUE(atlas->touchedLevels.empty());
+    EXPECT_NEAR(hand->getPositionX(), atlas->cellWidth * 2, 0.01);  // level 6: column 1, row 1
+    EXPECT_NEAR(hand->getPositionY(), belowRow0 - atlas->cellHeight, 0.01);
+}
+
+TEST_F(LevelSelectTest, MovesStillQueuedAtAPageChangeGoWithTheHand) {
+    wonUpTo(5);
+    openAtlas();
+    touchDown(2);
+    touchDown(3);
+    touchDown(4);
+    ASSERT_EQ(atlas->touchedLevels.size(), 2u);
+    next();
+    EXPECT_EQ(atlas->getChildByTag(LevelSelect::kTagPointer), nullptr);
+    EXPECT_TRUE(atlas->touchedLevels.empty());
+    seconds(1.0);
+    EXPECT_EQ(atlas->getChildByTag(LevelSelect::kTagPointer), nullptr);
+    // Back on the first page, the next card touch brings a new hand.
+    previous();
+    touchDown(1);
+    EXPECT_NE(atlas->getChildByTag(LevelSelect::kTagPointer), nullptr);
+}
+
+TEST_F(LevelSelectTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
+    store().setInt("TopicID", 9);
+    wonUpTo(13);
+    openAtlas();
+    EXPECT_EQ(atlas->topic, 1);
+    EXPECT_EQ(atlas->currentPage, 2);
+    EXPECT_EQ(card(14)->getDumpPicture(), "eatSnakeImg/snakeNodeFiles52.png");
+    tapNode(card(14));
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()
+                  ->getChildByTag(LevelInfoLayer::kTagPanel)
+                  ->getChildByTag(LevelInfoLayer::kTagPicture)
+                  ->getDumpPicture(),
+              "eatSnakeImg/snakeNodeFiles52.png");
+}
+
+TEST_F(LevelSelectTest, KeysStartCloseThePanelAndReturn) {
+    screens::prepareCatalogs();
+    wonUpTo(2);
+    scriptDraws({5});
+    openAtlas();
+    tapNode(card(1));
+    ASSERT_NE(panel(), nullptr);
+    releaseKey(engine::KeyCode::Escape);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(LevelSelect::isStartLast());
+    releaseKey(engine::KeyCode::Enter);
+    frames(1);
+    EXPECT_EQ(store().getInt("play_level_num", 0), 3);
+
+    SetUp();
+    openAtlas();
+    releaseKey(engine::KeyCode::Back);
+    EXPECT_EQ(screenAfterChange(), "SelectTopic");
+
+    SetUp();
+    openAtlas();
+    auto* menu = atlas->getChildByTag(LevelSelect::kTagReturnMenu);
+    tapNode(menu->getChildren().front().get());
+    EXPECT_EQ(screenAfterChange(), "SelectTopic");
+    EXPECT_GE(countEffects("ResAudio/eff_level.wav"), 1);
+}
+
+TEST_F(LevelSelectTest, TheDumpNamesTheScreensCardsAndPanel) {
+    store().setInt("levelTime1_1_1_1", 37);
+    openAtlas();
+    tapNode(card(1));
+    const std::string json = game::app::dumpNode(*scene);
+    for (const char* part :
+         {"\"class\":\"LevelSelect\"", "\"class\":\"LevelCard\"", "\"class\":\"LevelInfoLayer\"",
+          "\"picture\":\"eatSnakeImg/snakeNodeFiles51.png\"",
+          "\"picture\":\"levelSelect/star.png\"", "\"text\":\"1-1\"", "\"text\":\"63s\"",
+          "\"text\":\"0/36\""})
+        EXPECT_NE(json.find(part), std::string::npos) << part;
+
+    openTopics();
+    const std::string topicsJson = game::app::dumpNode(*scene);
+    for (const char* part : {"\"class\":\"SelectTopic\"", "\"text\":\"--/48\"",
+                             "\"picture\":\"eatSnakeImg/spHead1_1.png\""})
+        EXPECT_NE(topicsJson.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,243 @@
+// Topic selection through the real screen: locks, texts, the marker, unsealing and where start
+// leads.
+#include "game/kit/torvin_func.h"
+#include "game/progression/progression_rules.h"
+#include "tests/game/progression/progression_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class SelectTopicTest : public ProgressionTest {
+  protected:
+    engine::Node* lock(int t) { return topics->getChildByTag(SelectTopic::kTagLockBase + t); }
+    std::string value(int i) { return topics->valueLabels[i]->getString(); }
+    void touchTopic(int t) { tap(topics->kit->tableCells[t]); }
+    void pressStart() {
+        auto items = withPicture(topics, "menuButton/btz_1008.png");
+        ASSERT_EQ(items.size(), 1u);
+        tapNode(items.front()->getParent());
+    }
+    // Yes on the open notice; the kit answers after the button's 0.2 s swell.
+    void confirmNotice() {
+        ASSERT_NE(topics->kit->noticeBoard, nullptr);
+        auto yes = withPicture(topics->kit->noticeBoard, "secondNotice/yesImg.png");
+        ASSERT_FALSE(yes.empty());
+        tapNode(yes.front()->getParent());
+        seconds(0.3);
+    }
+};
+
+TEST_F(SelectTopicTest, FreshInstallOpensTopicOneAndLocksTheOthers) {
+    openTopics();
+    EXPECT_EQ(topics->currentTopic, 1);
+    EXPECT_FALSE(store().getBool("isTopicSealed_1", true));
+    EXPECT_FALSE(lock(1)->isVisible());
+    for (int t = 2; t <= 5; ++t) EXPECT_TRUE(lock(t)->isVisible()) << t;
+    EXPECT_EQ(value(1), "Humans");
+    EXPECT_EQ(value(3), "--/48");
+    EXPECT_EQ(value(4), "Free");
+    EXPECT_EQ(
+        topics->getChildByTag(SelectTopic::kTagPanel)->getChildByTag(SelectTopic::kTagRewardValue),
+        topics->valueLabels[4]);
+    // The marker sits on the lower-right corner of the chosen picture.
+    const float cellW = topics->kit->cellW;
+    EXPECT_FLOAT_EQ(topics->marker->getPositionX(), topics->kit->tableCells[1].x + cellW / 2);
+    EXPECT_FLOAT_EQ(topics->marker->getPositionY(), topics->kit->tableCells[1].y - cellW / 2);
+    EXPECT_EQ(topics->portrait->getDumpPicture(), "eatSnakeImg/spHead1_1.png");
+}
+
+TEST_F(SelectTopicTest, TouchingASealedTopicChoosesItAndHidesItsTexts) {
+    openTopics();
+    touchTopic(3);
+    EXPECT_EQ(topics->currentTopic, 3);
+    EXPECT_EQ(store().topicID(), 3);
+    EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
+                    topics->kit->tableCells[3].x + topics->kit->cellW / 2);
+    EXPECT_EQ(value(1), "???");
+    EXPECT_EQ(value(2), "???");
+    EXPECT_EQ(value(3), "--");
+    EXPECT_EQ(value(4), "50000 G");  // the reward line shows while sealed
+    EXPECT_EQ(value(5), "???");
+    EXPECT_EQ(value(6), "???");
+    EXPECT_EQ(topics->portrait->getDumpPicture(), "eatSnakeImg/spHead3_1.png");
+    // The touch sound, and none for a touch beside the row.
+    EXPECT_EQ(countEffects("ResAudio/eff_level.wav"), 1);
+    tap(engine::Vec2(240, 400));
+    EXPECT_EQ(countEffects("ResAudio/eff_level.wav"), 1);
+}
+
+TEST_F(SelectTopicTest, ATouchBetweenPicturesOnlyStoresTheTopicAgain) {
+    openTopics();
+    touchTopic(2);
+    const engine::Vec2 marker = topics->marker->getPosition();
+    const std::string race = value(1);
+    // Midway between the centres of topics 2 and 3 lies in the gap of no cell.
+    const engine::Vec2 gap = (topics->kit->tableCells[2] + topics->kit->tableCells[3]) * 0.5f;
+    store().setInt("TopicID", 2);
+    tap(gap);
+    EXPECT_EQ(store().topicID(), 2);
+    EXPECT_EQ(topics->currentTopic, 2);
+    EXPECT_EQ(topics->marker->getPosition().x, marker.x);
+    EXPECT_EQ(value(1), race);
+    // Above the row nothing is hit either.
+    tap(topics->kit->tableCells[4] + engine::Vec2(0, topics->kit->cellW));
+    EXPECT_EQ(topics->currentTopic, 2);
+}
+
+TEST_F(SelectTopicTest, UnsealingTopicThreeNeedsMoreThanItsPrice) {
+    struct Case {
+        int held;
+        bool opens;
+        int left;
+        const char* race;
+    } cases[] = {{50000, false, 50000, "???"}, {50001, true, 1, "Undead"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        SetUp();
+        store().setInt("Res1_Game1", c.held);
+        openTopics();
+        touchTopic(3);
+        pressStart();
+        ASSERT_NE(topics->kit->noticeBoard, nullptr);
+        EXPECT_EQ(topics->kit->noticeCost, 50000);
+        // The price stands on the notice itself, the row that names it lies under it.
+        auto* price = topics->kit->noticeBoard->getChildByTag(SelectTopic::kTagNoticePrice + 1);
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->getDumpText(), "50000");
+        confirmNotice();
+        // The screen notices the answer at its next one-second poll.
+        EXPECT_TRUE(lock(3)->isVisible());
+        seconds(1.0);
+        EXPECT_EQ(lock(3)->isVisible(), !c.opens);
+        EXPECT_EQ(store().isTopicSealed(3), !c.opens);
+        EXPECT_EQ(store().resource(1), c.left);
+        EXPECT_EQ(value(1), c.race);
+        EXPECT_EQ(value(3), c.opens ? "--/48" : "--");
+        // Still on this screen: unsealing does not start the topic.
+        EXPECT_EQ(director->getRunningScene(), scene.get());
+    }
+}
+
+TEST_F(SelectTopicTest, APaidUnsealIsKeptWhenAnotherTopicIsTouchedBeforeThePoll) {
+    store().setInt("Res1_Game1", 60000);
+    openTopics();
+    touchTopic(3);
+    pressStart();
+    confirmNotice();
+    ASSERT_TRUE(topics->kit->noticeAccepted);
+    touchTopic(5);
+    seconds(1.5);
+    EXPECT_FALSE(store().isTopicSealed(3));
+    EXPECT_FALSE(lock(3)->isVisible());
+    EXPECT_TRUE(store().isTopicSealed(5));
+    EXPECT_TRUE(lock(5)->isVisible());
+    EXPECT_EQ(store().resource(1), 10000);
+    EXPECT_EQ(value(1), "???");  // topic 5 is on show, still sealed
+}
+
+TEST_F(SelectTopicTest, ANoticeLeftOpenIsClosedWhenTheChoiceMoves) {
+    store().setInt("Res1_Game1", 600000);
+    openTopics();
+    touchTopic(3);
+    pressStart();
+    ASSERT_NE(topics->kit->noticeBoard, nullptr);
+    touchTopic(5);
+    EXPECT_EQ(topics->kit->noticeBoard, nullptr);
+    seconds(1.5);
+    // Nothing was paid, and no answer can land on topic 5 at topic 3's price.
+    EXPECT_EQ(store().resource(1), 600000);
+    EXPECT_TRUE(store().isTopicSealed(3));
+    EXPECT_TRUE(store().isTopicSealed(5));
+}
+
+struct PlotCase {
+    int topic, firstStep, endStep;
+};
+
+class TopicStartTest : public SelectTopicTest, public ::testing::WithParamInterface<PlotCase> {};
+
+TEST_P(TopicStartTest, AnUnplayedTopicLaysItsStoryAndReachesTheAtlas) {
+    const PlotCase& c = GetParam();
+    for (int t = 2; t <= 5; ++t) store().setBool(keys::topicSealed(t), false);
+    store().setInt("TopicID", c.topic);
+    openTopics();
+    pressStart();
+    EXPECT_EQ(topics->plotFirstStep, c.firstStep);
+    EXPECT_EQ(topics->plotEndStep, c.endStep);
+    EXPECT_EQ(screenAfterChange(), "LevelSelect");
+}
+
+INSTANTIATE_TEST_SUITE_P(Topics, TopicStartTest,
+                         ::testing::Values(PlotCase{1, 10001, 10011}, PlotCase{2, 20001, 20008},
+                                           PlotCase{3, 30001, 30005}, PlotCase{4, 40001, 40009},
+                                           PlotCase{5, 50001, 50011}));
+
+TEST_F(SelectTopicTest, ATopicWithAWonLevelGoesStraightToTheAtlas) {
+    finish(1, 30);
+    openTopics();
+    EXPECT_EQ(value(3), "1/48");
+    pressStart();
+    EXPECT_EQ(topics->plotFirstStep, 0);
+    EXPECT_EQ(screenAfterChange(), "LevelSelect");
+}
+
+TEST_F(SelectTopicTest, ProgressCountsTheWonLevelsOfEachTopic) {
+    for (int l = 1; l <= 48; ++l) finish(2, l);
+    for (int l = 1; l <= 47; ++l) finish(4, l);
+    store().setBool(keys::topicSealed(2), false);
+    store().setBool(keys::topicSealed(4), false);
+    openTopics();
+    EXPECT_EQ(topics->finishedCount[2], 48);
+    EXPECT_EQ(topics->finishedCount[4], 47);
+    touchTopic(2);
+    EXPECT_EQ(value(3), "Accomplished");
+    touchTopic(4);
+    EXPECT_EQ(value(3), "47/48");
+    touchTopic(1);
+    EXPECT_EQ(value(3), "--/48");
+}
+
+TEST_F(SelectTopicTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
+    for (int bad : {0, 6, -1, 1000000}) {
+        SCOPED_TRACE(bad);
+        SetUp();
+        store().setInt("TopicID", bad);
+        openTopics();
+        EXPECT_EQ(topics->currentTopic, 1);
+        EXPECT_EQ(value(1), "Humans");
+        EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
+                        topics->kit->tableCells[1].x + topics->kit->cellW / 2);
+    }
+}
+
+TEST_F(SelectTopicTest, EnterStartsAndEscapeReturnsToTheMenu) {
+    openTopics();
+    releaseKey(engine::KeyCode::Enter);
+    EXPECT_EQ(screenAfterChange(), "LevelSelect");
+
+    SetUp();
+    openTopics();
+    releaseKey(engine::KeyCode::Space);
+    EXPECT_EQ(screenAfterChange(), "LevelSelect");
+
+    SetUp();
+    openTopics();
+    releaseKey(engine::KeyCode::Escape);
+    EXPECT_NE(screenAfterChange(), "SelectTopic");
+    EXPECT_GE(countEffects("ResAudio/eff_level.wav"), 1);
+}
+
+TEST_F(SelectTopicTest, TheReturnButtonGoesToTheMenu) {
+    openTopics();
+    auto* menu = topics->getChildByTag(SelectTopic::kTagReturnMenu);
+    ASSERT_NE(menu, nullptr);
+    tapNode(menu->getChildren().front().get());
+    seconds(0.1);
+    EXPECT_EQ(director->getRunningScene(), scene.get());  // the button swells first
+    const std::string screen = screenAfterChange();
+    EXPECT_NE(screen, "SelectTopic");
+    EXPECT_NE(screen, "LevelSelect");
+}
+
+}  // namespace
+}  // namespace game::testing
