@@ -17,6 +17,7 @@
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
+#include "game/story/avg_layer.h"
 
 using engine::Director;
 using engine::Ptr;
@@ -387,10 +388,12 @@ void SelectTopic::addTopicPlot(int firstStep, int endStep) {
     plotFirstStep = firstStep;
     plotEndStep = endStep;
     engine::log("topic plot %d..%d", firstStep, endStep);
-    // The story layer goes here at kZPlot and opens the atlas when it ends;
-    // until it is part of the game the atlas follows at once.
+    // The story takes every touch while it is up and opens the atlas at its end.
     leaving = true;
-    GameSceneManager::goLevelSelectScene();
+    auto plot = AvgLayer::create();
+    plot->gameStep = firstStep;
+    plot->levelSelectEndStep = endStep;
+    addChild(plot, kZPlot);
 }
 
 void SelectTopic::checkSecondNotice(float) {

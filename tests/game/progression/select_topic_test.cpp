@@ -2,6 +2,7 @@
 // leads.
 #include "game/kit/torvin_func.h"
 #include "game/progression/progression_rules.h"
+#include "game/story/avg_layer.h"
 #include "tests/game/progression/progression_fixture.h"
 
 namespace game::testing {
@@ -164,6 +165,19 @@ TEST_P(TopicStartTest, AnUnplayedTopicLaysItsStoryAndReachesTheAtlas) {
     pressStart();
     EXPECT_EQ(topics->plotFirstStep, c.firstStep);
     EXPECT_EQ(topics->plotEndStep, c.endStep);
+    auto plots = ofClass(topics, "AvgLayer");
+    ASSERT_EQ(plots.size(), 1u);
+    auto* plot = static_cast<AvgLayer*>(plots.front());
+    EXPECT_EQ(plot->gameStep, c.firstStep);
+    EXPECT_EQ(plot->levelSelectEndStep, c.endStep);
+    // The story stays until its last step has been read, then opens the atlas.
+    seconds(2.5);
+    EXPECT_EQ(director->getRunningScene()->getChildren().front()->getClassName(),
+              std::string("SelectTopic"));
+    for (int i = 0; i < 20 && !ofClass(topics, "AvgLayer").empty(); ++i) {
+        tap(engine::Vec2(240, 100));
+        seconds(0.6);
+    }
     EXPECT_EQ(screenAfterChange(), "LevelSelect");
 }
 
@@ -197,35 +211,43 @@ TEST_F(SelectTopicTest, ProgressCountsTheWonLevelsOfEachTopic) {
     EXPECT_EQ(value(3), "--/48");
 }
 
-TEST_F(SelectTopicTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
-    for (int bad : {0, 6, -1, 1000000}) {
-        SCOPED_TRACE(bad);
-        SetUp();
-        store().setInt("TopicID", bad);
-        openTopics();
-        EXPECT_EQ(topics->currentTopic, 1);
-        EXPECT_EQ(value(1), "Humans");
-        EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
-                        topics->kit->tableCells[1].x + topics->kit->cellW / 2);
+class TopicOutOfRangeTest : public SelectTopicTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TopicOutOfRangeTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
+    store().setInt("TopicID", GetParam());
+    openTopics();
+    EXPECT_EQ(topics->currentTopic, 1);
+    EXPECT_EQ(value(1), "Humans");
+    EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
+                    topics->kit->tableCells[1].x + topics->kit->cellW / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, TopicOutOfRangeTest, ::testing::Values(0, 6, -1, 1000000));
+
+struct KeyCase {
+    engine::KeyCode key;
+    const char* screen;  // where the key leads; "" any screen but this one
+};
+
+class TopicKeyTest : public SelectTopicTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(TopicKeyTest, EnterAndSpaceStartAndEscapeReturnsToTheMenu) {
+    finish(1, 1);  // no introduction story in between
+    openTopics();
+    releaseKey(GetParam().key);
+    const std::string reached = screenAfterChange();
+    if (*GetParam().screen) {
+        EXPECT_EQ(reached, GetParam().screen);
+    } else {
+        EXPECT_NE(reached, "SelectTopic");
+        EXPECT_GE(countEffects("ResAudio/eff_level.wav"), 1);
     }
 }
 
-TEST_F(SelectTopicTest, EnterStartsAndEscapeReturnsToTheMenu) {
-    openTopics();
-    releaseKey(engine::KeyCode::Enter);
-    EXPECT_EQ(screenAfterChange(), "LevelSelect");
-
-    SetUp();
-    openTopics();
-    releaseKey(engine::KeyCode::Space);
-    EXPECT_EQ(screenAfterChange(), "LevelSelect");
-
-    SetUp();
-    openTopics();
-    releaseKey(engine::KeyCode::Escape);
-    EXPECT_NE(screenAfterChange(), "SelectTopic");
-    EXPECT_GE(countEffects("ResAudio/eff_level.wav"), 1);
-}
+INSTANTIATE_TEST_SUITE_P(Keys, TopicKeyTest,
+                         ::testing::Values(KeyCase{engine::KeyCode::Enter, "LevelSelect"},
+                                           KeyCase{engine::KeyCode::Space, "LevelSelect"},
+                                           KeyCase{engine::KeyCode::Escape, ""}));
 
 TEST_F(SelectTopicTest, TheReturnButtonGoesToTheMenu) {
     openTopics();
