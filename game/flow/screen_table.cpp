@@ -3,6 +3,8 @@
 
 #include "engine/core/scene.h"
 #include "game/flow/placeholder_scenes.h"
+#include "game/menus/game_help.h"
+#include "game/menus/game_menu.h"
 #include "game/shell/loading_scene.h"
 #include "game/snake/eat_snake_scene.h"
 
@@ -11,13 +13,11 @@ namespace game {
 ScreenTable gameScreens() {
     ScreenTable t;
     t.loading = [](GameSession&) { return LoadingScene::createScene(); };
-    t.gameMenu = [](GameSession&) { return placeholders::createGameMenuScene(); };
-    t.gameHelp = [](GameSession&) { return placeholders::createGameHelpScene(); };
+    t.gameMenu = [](GameSession& s) { return GameMenu::createScene(s); };
+    t.gameHelp = [](GameSession&) { return GameHelp::createScene(); };
     t.selectTopic = [](GameSession&) { return placeholders::createSelectTopicScene(); };
     t.levelSelect = [](GameSession&) { return placeholders::createLevelSelectScene(); };
-    t.bonusLevelLoading = [](GameSession&) {
-        return placeholders::createBonusLevelLoadingScene();
-    };
+    t.bonusLevelLoading = [](GameSession&) { return placeholders::createBonusLevelLoadingScene(); };
     t.eatSnake = [](GameSession& s) { return EatSnakeScene::createScene(s); };
     t.pauseAndLevel = [](GameSession&) { return placeholders::createPauseAndLevelScene(); };
     return t;

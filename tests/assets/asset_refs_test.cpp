@@ -129,6 +129,7 @@ std::map<std::string, std::vector<std::string>> expansions() {
         backgrounds.push_back(fmt("background/atGround/stage_bg_%d.png", n));
     }
     table["LoadingScene/splash%d.png"] = {"LoadingScene/splash1.png"};
+    table["GameHelp/%d.png"] = range("GameHelp/%d.png", 1, 4);
     return table;
 }
 
