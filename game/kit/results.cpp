@@ -53,6 +53,11 @@ void TorvinFunc::gameOver(overType type, GameID game, int topic, int stage, int 
             break;
     }
     unscheduleAllCallbacks();
+    if (type == overWin && wonLevelInterlude) {
+        auto interlude = std::move(wonLevelInterlude);
+        wonLevelInterlude = nullptr;
+        if (interlude([this, type, tablePrefix] { addOverLayer(type, tablePrefix); })) return;
+    }
     addOverLayer(type, tablePrefix);
 }
 

@@ -53,6 +53,17 @@ void TorvinFunc::rank(int a, int b, int c, int d) {
     addChild(sprite);
 }
 
+void TorvinFunc::storeGrade() {
+    kit::RankThresholds t = kit::rankThresholdsFor(fullScore);
+    int stars = std::min(kit::rankFor(score, t.a, t.b, t.c, t.d), 3);
+    Store store = Store::current();
+    std::string timeKey = keys::levelTime(curGameID, curTopic, curStage, curLevel);
+    if (kit::isNewRecord(score, store.getInt(timeKey, 0))) store.setInt(timeKey, score);
+    std::string rankKey = keys::levelRank(curGameID, curTopic, curStage, curLevel);
+    if (store.getInt(rankKey, 0) < stars) store.setInt(rankKey, stars);
+    store.flush();
+}
+
 void TorvinFunc::addRankStar(int stars) {
     stars = std::min(stars, 3);
     Store store = Store::current();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ class TorvinFunc : public engine::Node {
     void addOverLayer(overType type, const std::string& tablePrefix);
     void nextItemCallback(engine::Ref* sender);
     void restartItemCallback(engine::Ref* sender);
+    // Set by a screen that shows something between a win's banking and its
+    // results board. A win calls it once with the function that builds the
+    // board; when it returns true the screen calls that function itself later
+    // (or leaves for another screen and never does).
+    std::function<bool(std::function<void()> showResults)> wonLevelInterlude;
+    // Stores the grade of the level just ended (time record and stars) as the
+    // results board does, for a win whose board is never built.
+    void storeGrade();
 
     // ---- Score, rank stars and records ------------------------------------
     void rank(int a, int b, int c, int d);

@@ -259,16 +259,6 @@ void EatSnakeScene::scoreUpdate() {
     }
 }
 
-void EatSnakeScene::addGamePlot(int id) {
-    int frontier = Store::current().levelStart(session.currentTopic);
-    if (id != kGameSnake) return;
-    int slot = snake::openingPlotSlot(session.currentTopic, session.gameLevelNum, frontier,
-                                      [](int a) { engine::log("plotNum[i][0] == %d", a); });
-    if (slot < 0) return;
-    // The story layer is not part of this build yet: the lookup is made and logged only.
-    engine::log("gameStart plot %d", snake::plotSlots()[slot].first);
-}
-
 void EatSnakeScene::startTopicMusic() {
     ResAudio* audio = ResAudio::getInstance();
     switch (session.currentTopic) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class EatSnakeScene : public engine::Layer {
     void addLabels();
     void scoreUpdate();
     void addGamePlot(int id);
+    // Lays the won-level plot of slot over the finished board; showResults
+    // builds the results board when the plot ends on the board.
+    bool layWonLevelPlot(int slot, std::function<void()> showResults);
+    void onEnter() override;
 
     // Steering and the tick
     bool onSteer(engine::Touch* touch, engine::Event* event);
@@ -125,6 +130,8 @@ class EatSnakeScene : public engine::Layer {
     std::array<int, 5> missionCurrent{}, missionTarget{};
     std::array<bool, 5> missionDone{};
     float iconEdge = 0, iconGap = 0, iconRatio = 4.0f;
+    // The story laid over the board (kept after it has left).
+    engine::Ptr<engine::Node> plotLayer;
 
     // The time bar's percentage (0 when there is none).
     float timeLeft() const;
@@ -151,6 +158,8 @@ class EatSnakeScene : public engine::Layer {
     std::string soldierPicture() const;
     void setTailNumber(SnakeNode* tail, int value);
     void startTopicMusic();
+    // Pauses or resumes the board under its story (all but the plot layer).
+    void holdBoard(bool hold);
     int drawX(int m) const;
     int64_t wallSeconds() const;
 };

@@ -6,4 +6,5 @@ list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snake_spawn.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_hits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_missions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/snake_plots.cpp
 )

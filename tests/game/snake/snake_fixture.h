@@ -52,6 +52,19 @@ class SnakeLevelTest : public sltest::HeadlessTest {
         layer->addUnUsedPoints();
     }
 
+    // Reads the story laid over the board to its end, a tap a second.
+    void readPlot() {
+        for (int i = 0; i < 20 && plotUp(); ++i) {
+            tap(engine::Vec2(240, 100));
+            seconds(1);
+        }
+    }
+    bool plotUp() const {
+        for (const auto& child : layer->getChildren())
+            if (std::string(child->getClassName()) == "AvgLayer") return true;
+        return false;
+    }
+
     // Runs until the game tick has fired `n` more times.
     void ticks(int n) {
         for (int i = 0; i < n; ++i) seconds(layer->tickInterval);

@@ -44,6 +44,7 @@ TEST_F(SnakeLevelTest, FinishedMissionKeepsItsMarkWhenTheAmountDrops) {
 TEST_F(SnakeLevelTest, CollectingTwentyGoldWinsTheFirstLevelAndBanks) {
     store().setInt(keys::res(1, 1), 100);
     start(1, 1);
+    readPlot();  // the first level opens with a story that holds the board
     layer->started = true;
     putOnHead(5);
     ticks(1);  // 13 gold in topic 1
@@ -75,6 +76,8 @@ TEST_F(SnakeLevelTest, LostLevelBanksNothing) {
 }
 
 TEST_F(SnakeLevelTest, BeatingTheBossWinsABossLevel) {
+    // A replay: no story of the first win comes before the results board.
+    store().setBool(keys::levelFinish(1, 2, 2, 12), true);
     start(2, 24);
     layer->started = true;
     layer->setSoldiers(500);

@@ -143,6 +143,16 @@ def play_for_gold(game, want_gold, seconds, shots=None):
     game.fail("no %d gold within %d s" % (want_gold, seconds))
 
 
+def read_story(game):
+    """Taps through the story laid over the board until it has gone."""
+    for _ in range(20):
+        if not find_class(game.dump(), "AvgLayer"):
+            return
+        game.send("tap 240 100")
+        game.send("wait 0.7")
+    game.fail("the story over the board never ended")
+
+
 def check(cond, why):
     if not cond:
         sys.exit("play.py: " + why)
@@ -151,6 +161,7 @@ def check(cond, why):
 def win(game, shots):
     game.send("wait 0.1")  # the loading screen readies the tile atlas
     game.send("scene level 1 1")
+    read_story(game)
     state = play_for_gold(game, 20, 90, shots)
     game.send("wait 0.6")
     state = game.dump()

@@ -1,0 +1,345 @@
+// The plot layer: building the stage, the step tick, portraits, background, text and advancing.
+#include "game/story/avg_layer.h"
+
+#include "engine/actions/actions.h"
+#include "engine/assets/plist.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
+#include "engine/platform/log.h"
+#include "game/kit/torvin_func.h"
+#include "game/shell/game_scene_manager.h"
+#include "game/shell/res_audio.h"
+#include "game/shell/store_keys.h"
+
+using engine::Vec2;
+
+namespace game {
+
+namespace {
+constexpr float kTickSeconds = 0.2f;
+constexpr float kFadeInSeconds = 0.5f;
+constexpr float kFadeOutSeconds = 0.2f;
+constexpr const char* kPlaceholder = "baseNull.png";
+constexpr const char* kBoxPicture = "AvgLayer/tutorial_name_input_bg.png";
+constexpr const char* kNameFont = "fonts/fzFont.ttf";
+constexpr const char* kStoryFontEnglish = "fonts/arial-unicode-26.fnt";
+constexpr float kNameFontSize = 24;
+
+void scaleToWidth(engine::Node* node, float width) {
+    float w = node->getContentSize().width;
+    if (w > 0) node->setScale(width / w);
+}
+
+void stretchTo(engine::Node* node, float width, float height) {
+    engine::Size s = node->getContentSize();
+    if (s.width > 0 && s.height > 0) node->setScale(width / s.width, height / s.height);
+}
+
+void fadeIn(engine::Node* node) {
+    node->runAction(engine::FadeIn::create(kFadeInSeconds));
+}
+}  // namespace
+
+engine::Ptr<AvgLayer> AvgLayer::create() {
+    engine::Ptr<AvgLayer> layer(new AvgLayer());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool AvgLayer::init() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size vis = director->getVisibleSize();
+    engine::Size win = director->getWinSize();
+    setContentSize(vis);
+
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc());
+    kit = kitNode;
+    addChild(kitNode);
+
+    headSlotWidth = vis.width * 0.125f;
+    Store store = Store::current();
+    bool english = store.isEng();
+    plotFile = story::plotTextFile(english);
+    plotTexts = engine::getValueMapFromFile(plotFile);
+    topicID = store.topicID();
+
+    // The background waits, invisible, for a step that names one.
+    auto bg = engine::Sprite::create(kPlaceholder);
+    stretchTo(bg, vis.width, vis.height);
+    bg->setPosition(win.width / 2, win.height / 2);
+    bg->setOpacity(0);
+    bg->setGlobalZOrder(kPlotGlobalZ);
+    background = bg;
+    addChild(bg);
+
+    auto box = engine::Sprite::create(kBoxPicture);
+    engine::Size boxSize = box->getContentSize();
+    stretchTo(box, vis.width, vis.height / 5);
+    box->setAnchorPoint(Vec2(0.5f, 0));
+    box->setPosition(vis.width / 2, 10);
+    box->setOpacity(0);
+    box->setGlobalZOrder(kPlotGlobalZ);
+    dialogBox = box;
+    addChild(box);
+    fadeIn(box);
+
+    // Portrait row: six slot widths and seven gaps across the screen.
+    float w = headSlotWidth;
+    float gap = (vis.width - 6 * w) / 7;
+    float y = vis.height / 5 + 10;
+    auto makeHead = [&](float x) {
+        auto head = engine::Sprite::create(kPlaceholder);
+        scaleToWidth(head, w);
+        head->setAnchorPoint(Vec2(0, 0));
+        head->setPosition(x, y);
+        head->setOpacity(0);
+        head->setGlobalZOrder(kPlotGlobalZ);
+        addChild(head);
+        return head.get();
+    };
+    auto makeName = [&](const char* placeholder, float x, float anchorX) {
+        auto name = engine::Label::createWithTTF(placeholder, kNameFont, kNameFontSize);
+        name->setAlignment(engine::TextHAlignment::Left);
+        name->setMaxLineWidth(win.width / 2);
+        name->setColor(engine::Color3B::YELLOW);
+        name->setAnchorPoint(Vec2(anchorX, 0));
+        name->setPosition(x, y);
+        name->setOpacity(0);
+        name->setGlobalZOrder(kPlotGlobalZ);
+        addChild(name);
+        return name.get();
+    };
+    leftHead = makeHead(gap);
+    leftName = makeName("Name", leftHead->getPositionX() + w + gap, 0);
+    middleHead = makeHead(leftName->getPositionX() + 2 * w + 2 * gap);
+    middleName = makeName("MName", middleHead->getPositionX() - gap, 1);
+    rightHead = makeHead(middleHead->getPositionX() + 2 * w + 2 * gap);
+    rightName = makeName("RName", rightHead->getPositionX() - gap, 1);
+    float placeholderWidth = middleName->getContentSize().width;
+    nameScale = placeholderWidth > 0 ? w / placeholderWidth : 1;
+
+    // The story text fills the middle 90 % × 80 % of the box on screen.
+    engine::Ptr<engine::Label> text;
+    float boxH = vis.height / 5;
+    if (english) {
+        text = engine::Label::createWithBMFont(kStoryFontEnglish, "storyText",
+                                               engine::TextHAlignment::Left);
+        text->setScale(boxSize.width * 0.9f / vis.width, boxSize.height * 0.8f / boxH);
+        text->setDimensions(vis.width, boxH);
+    } else {
+        text = engine::Label::createWithTTF("storyText", kNameFont, kNameFontSize);
+        text->setMaxLineWidth(win.width);
+        text->setLineBreakWithoutSpace(true);
+        text->setScale(boxSize.width / vis.width, boxSize.height / boxH);
+        text->setDimensions(vis.width * 0.9f, boxH * 0.8f);
+    }
+    text->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+    text->setPosition(boxSize.width / 2, boxSize.height / 2);
+    text->setOpacity(0);
+    text->setGlobalZOrder(kPlotGlobalZ);
+    storyLabel = text;
+    box->addChild(text);
+
+    schedule([this](float dt) { avgStepCheck(dt); }, kTickSeconds, "avgStepCheck");
+
+    auto touch = engine::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBeganClick(t, e);
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Enter || key == engine::KeyCode::Space) {
+            if (textMode) clickStep();
+        }
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void AvgLayer::avgStepCheck(float dt) {
+    engine::log("avgStepCheck==%d", gameStep);
+    if (gameStep == story::introductionStep(topicID) && !bgmStarted) {
+        startTopicMusic();
+        bgmStarted = true;
+    }
+    stepElapsedMs = story::stepClockAfter(stepElapsedMs, dt);
+
+    for (const story::StageAction& a : story::stagingFor(gameStep)) {
+        switch (a.kind) {
+            case story::StageAction::ShowHead:
+                showHead(a.value, a.slot);
+                break;
+            case story::StageAction::HideLeft:
+                hideHead();
+                break;
+            case story::StageAction::HideRight:
+                hideHeadR();
+                break;
+            case story::StageAction::ShowBg:
+                showBg(a.value);
+                break;
+        }
+    }
+
+    if (gameStep == levelSelectEndStep || gameStep == inGameEndStep) plotOver = true;
+    showText(gameStep);
+}
+
+void AvgLayer::showText(int step) {
+    if (plotOver) {
+        endPlot();
+        return;
+    }
+    textMode = true;
+    if (!textShown) {
+        engine::log("gameStepNum==%d", step);
+        storyLabel->setString(plotText(story::plotTextKey(step)));
+        fadeIn(storyLabel);
+        textShown = true;
+    }
+    if (stepElapsedMs > story::kClickGateMs) canClick = true;
+}
+
+void AvgLayer::endPlot() {
+    engine::log("gameStep==%d", gameStep);
+    // Keep this layer alive through the callbacks below, which may remove it.
+    engine::Ptr<AvgLayer> keep(this);
+    unschedule("avgStepCheck");
+    switch (story::plotEndAt(gameStep, inGameEndStep, topicEndStep, levelSelectEndStep)) {
+        case story::PlotEnd::InGame:
+            engine::log("plot in game");
+            if (onInGameEnd) onInGameEnd();
+            break;
+        case story::PlotEnd::TopicSelect:
+            GameSceneManager::goSelectTopicScene();
+            break;
+        case story::PlotEnd::LevelSelect:
+            GameSceneManager::goLevelSelectScene();
+            break;
+        case story::PlotEnd::None:
+            break;
+    }
+    if (getParent()) removeFromParent();
+}
+
+void AvgLayer::showHead(int code) {
+    if (leftShown) return;
+    showSlot(code, leftHead, leftName, false);
+    leftShown = true;
+}
+
+void AvgLayer::showHead(int code, ps position) {
+    switch (position) {
+        case psLeft:
+            showHead(code);
+            break;
+        case psMiddle:
+            if (middleShown) return;
+            showSlot(code, middleHead, middleName, true);
+            middleShown = true;
+            break;
+        case psRight:
+            if (rightShown) return;
+            showSlot(code, rightHead, rightName, true);
+            rightShown = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void AvgLayer::showSlot(int code, engine::Sprite* head, engine::Label* name, bool mirrored) {
+    engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    // Both fades run; the fade-in, started last, is what shows.
+    fadeOut(head);
+    head->setTexture(story::portraitPicture(code));
+    head->setFlippedX(mirrored);
+    scaleToWidth(head, vis.width / 6);
+    fadeIn(head);
+
+    name->setString(plotText(story::speakerNameKey(code)));
+    fadeIn(name);
+    nameScale = story::nameScaleAfter(nameScale, headSlotWidth, name->getContentSize().width);
+    for (engine::Label* l : {leftName, middleName, rightName}) l->setScale(nameScale);
+}
+
+void AvgLayer::fadeOut(engine::Node* node) {
+    node->runAction(engine::FadeOut::create(kFadeOutSeconds));
+}
+
+void AvgLayer::hideHead() {
+    if (leftHidden) return;
+    fadeOut(leftHead);
+    fadeOut(leftName);
+    leftHidden = true;
+}
+
+void AvgLayer::hideHeadR() {
+    if (rightHidden) return;
+    fadeOut(rightHead);
+    fadeOut(rightName);
+    rightHidden = true;
+}
+
+void AvgLayer::showBg(int n) {
+    if (bgShown) return;
+    engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    fadeOut(background);
+    background->setTexture(story::backgroundPicture(n));
+    stretchTo(background, vis.width, vis.height);
+    fadeIn(background);
+    bgShown = true;
+}
+
+bool AvgLayer::onTouchBeganClick(engine::Touch*, engine::Event*) {
+    if (textMode) clickStep();
+    return true;
+}
+
+void AvgLayer::clickStep() {
+    if (!canClick) return;
+    stepElapsedMs = 0;
+    ++gameStep;
+    canClick = false;
+    leftShown = middleShown = rightShown = false;
+    leftHidden = rightHidden = false;
+    bgShown = textShown = false;
+}
+
+std::string AvgLayer::plotText(const std::string& key) {
+    auto it = plotTexts.find(key);
+    if (it != plotTexts.end()) return it->second.asString();
+    if (reportedKeys.insert(key).second)
+        engine::log("text key \"%s\" is missing from %s", key.c_str(), plotFile.c_str());
+    return {};
+}
+
+void AvgLayer::startTopicMusic() {
+    ResAudio* audio = ResAudio::getInstance();
+    switch (topicID) {
+        case 1:
+            audio->bgmGameIn();
+            break;
+        case 2:
+            audio->bgmGameElves();
+            break;
+        case 3:
+            audio->bgmGameUndead();
+            break;
+        case 4:
+            audio->bgmGameGod();
+            break;
+        case 5:
+            audio->bgmGameDark();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace game

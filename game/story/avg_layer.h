@@ -1,0 +1,107 @@
+// AvgLayer: the story layer that plays one plot step by step with portraits, names and a dialogue
+// box.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/assets/value.h"
+#include "engine/core/event.h"
+#include "engine/core/scene.h"
+#include "game/story/plot_staging.h"
+
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class TorvinFunc;
+
+// Plays the steps gameStep, gameStep + 1, … of one plot: each step shows its
+// text (from plotStep.plist in the stored language) in the dialogue box and
+// the portraits and background that plotFunc() and the fixed steps stage. A
+// tap (or Enter / Space) advances once the step has been up for more than
+// 511 ms. When the counter reaches an end step the layer leaves: it stays in
+// the scene below (inGameEndStep), or goes to topic selection (topicEndStep)
+// or the level select (levelSelectEndStep), and removes itself. The creator
+// sets gameStep and one end step, then adds it at kPlotZOrder. While it is
+// up it takes every touch.
+class AvgLayer : public engine::Layer {
+  public:
+    // Local draw order at which creators add the layer.
+    static constexpr int kPlotZOrder = 99999999;
+    // Global draw order of everything the layer draws: above the bars,
+    // messages and results of the screen below.
+    static constexpr float kPlotGlobalZ = 10;
+
+    static engine::Ptr<AvgLayer> create();
+    const char* getClassName() const override { return "AvgLayer"; }
+
+    void avgStepCheck(float dt);
+    void showText(int step);
+    void showHead(int code);
+    void showHead(int code, ps position);
+    void hideHead();
+    void hideHeadR();
+    void showBg(int n);
+    void clickStep();
+    bool onTouchBeganClick(engine::Touch* touch, engine::Event* event);
+
+    int gameStep = 0;
+    int inGameEndStep = 0;
+    int topicEndStep = 999999;
+    int levelSelectEndStep = 999999;
+    int stepElapsedMs = 0;
+    bool canClick = false;
+    bool plotOver = false;
+    bool textMode = false;
+
+    // Once per step; cleared when the step advances.
+    bool leftShown = false, middleShown = false, rightShown = false;
+    bool leftHidden = false, rightHidden = false;
+    bool bgShown = false, textShown = false;
+    // Once per layer.
+    bool bgmStarted = false;
+
+    float headSlotWidth = 0;
+    float nameScale = 1;
+
+    // Called when a plot laid over a scene ends there (not when it leaves for
+    // another screen), just before the layer removes itself.
+    std::function<void()> onInGameEnd;
+
+    // The nodes, for the screens and tests that look at them.
+    TorvinFunc* kit = nullptr;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* dialogBox = nullptr;
+    engine::Label* storyLabel = nullptr;
+    engine::Sprite* leftHead = nullptr;
+    engine::Sprite* middleHead = nullptr;
+    engine::Sprite* rightHead = nullptr;
+    engine::Label* leftName = nullptr;
+    engine::Label* middleName = nullptr;
+    engine::Label* rightName = nullptr;
+
+  protected:
+    bool init();
+
+  private:
+    AvgLayer() = default;
+    // The text of key in the plot file read at build; "" and one log line
+    // when the file lacks it.
+    std::string plotText(const std::string& key);
+    void showSlot(int code, engine::Sprite* head, engine::Label* name, bool mirrored);
+    void fadeOut(engine::Node* node);
+    void startTopicMusic();
+    void endPlot();
+
+    engine::ValueMap plotTexts;
+    std::string plotFile;
+    std::set<std::string> reportedKeys;
+    int topicID = 1;
+};
+
+}  // namespace game
