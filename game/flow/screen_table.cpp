@@ -3,6 +3,8 @@
 
 #include "engine/core/scene.h"
 #include "game/flow/placeholder_scenes.h"
+#include "game/menus/game_help.h"
+#include "game/menus/game_menu.h"
 #include "game/progression/level_select.h"
 #include "game/progression/select_topic.h"
 #include "game/shell/loading_scene.h"
@@ -13,8 +15,8 @@ namespace game {
 ScreenTable gameScreens() {
     ScreenTable t;
     t.loading = [](GameSession&) { return LoadingScene::createScene(); };
-    t.gameMenu = [](GameSession&) { return placeholders::createGameMenuScene(); };
-    t.gameHelp = [](GameSession&) { return placeholders::createGameHelpScene(); };
+    t.gameMenu = [](GameSession& s) { return GameMenu::createScene(s); };
+    t.gameHelp = [](GameSession&) { return GameHelp::createScene(); };
     t.selectTopic = [](GameSession&) { return SelectTopic::createScene(); };
     t.levelSelect = [](GameSession& s) { return LevelSelect::createScene(s); };
     t.bonusLevelLoading = [](GameSession&) { return placeholders::createBonusLevelLoadingScene(); };

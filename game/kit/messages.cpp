@@ -1,5 +1,6 @@
 // Blinking messages, rising tips, the news ticker, the yes/no notice, in-game buttons and back
 // keys.
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/actions.h"
@@ -363,6 +364,8 @@ void TorvinFunc::addMobileExit() {
     if (exitListener) return;
     exitListener = engine::EventListenerKeyboard::create();
     exitListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (std::find(exitIgnoredKeys.begin(), exitIgnoredKeys.end(), key) != exitIgnoredKeys.end())
+            return;
         if (isBackKey(key) && exitArmed) {
             exitPressTime = now();
             if (exitPressTime.sec - exitTipTime.sec < 3) {

@@ -213,6 +213,9 @@ class TorvinFunc : public engine::Node {
     // "Yes" was pressed and paid; the screen polls and clears it.
     bool noticeAccepted = false;
     bool exitArmed = false;
+    // Keys the screen uses for itself, which the back-key exit leaves alone
+    // (the main menu's Enter and Space press start).
+    std::vector<engine::KeyCode> exitIgnoredKeys;
     WallTime exitTipTime;
     WallTime exitPressTime;
 

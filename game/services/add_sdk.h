@@ -14,6 +14,8 @@ class AddSDK : public engine::Node {
     static AddSDK* getInstance();
     const char* getClassName() const override { return "AddSDK"; }
 
+    // The pause screen shows banner 1 when it is built and hides it from its
+    // back button; the main menu's start hides it too.
     void showAdsBanner(int index);
     void hideAdsBanner(int index);
     // Shows full-screen ad `index` and hides it again after 5 s.

@@ -12,6 +12,9 @@ struct GameSession {
     int currentTopic = 0;
     int gameLevelNum = 0;
     int firstCome = 0;
+    // The main menu's comeInTime: 1 when the help screen hands back to a new
+    // menu while the menu music still plays (that menu then starts none).
+    int menuComeInTime = 0;
 };
 
 }  // namespace game

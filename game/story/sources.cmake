@@ -1,4 +1,5 @@
 list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/avg_layer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plot_staging.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_fanzhuan.cpp
 )

@@ -210,7 +210,7 @@ TEST_F(ScriptRunTest, DumpDuringATransitionShowsWhereItLeads) {
     EXPECT_EQ(run("wait 0.5\ndump -\n"), 0);
     const std::string json = out.str();
     EXPECT_EQ(json.find("{\"class\":\"TransitionFade\""), json.find("\"scene\":") + 8) << json;
-    EXPECT_NE(json.find("\"class\":\"PlaceholderScene\""), std::string::npos);
+    EXPECT_NE(json.find("\"class\":\"GameMenu\""), std::string::npos);
 }
 
 TEST_F(ScriptRunTest, CommandsAfterTheInputEndsOrTheGameEndsAreNotRead) {

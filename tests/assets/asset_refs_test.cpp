@@ -144,6 +144,7 @@ std::map<std::string, std::vector<std::string>> expansions() {
             table["levelSelect/box2/box_%d_%d.png"].push_back(
                 fmt("levelSelect/box2/box_%d_%d.png", box, state));
     }
+    table["GameHelp/%d.png"] = range("GameHelp/%d.png", 1, 4);
     return table;
 }
 

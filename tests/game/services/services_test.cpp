@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/settings.h"
 #include "game/services/add_sdk.h"
 #include "game/services/plugin_channel.h"
 #include "game/services/push.h"
@@ -164,6 +165,30 @@ TEST_F(ServicesTest, UserResultsQuitRecordFailuresOrDoNothing) {
         PluginChannel::getInstance()->onActionResult(user.get(), code, "x");
     EXPECT_TRUE(rec->calls.empty());
     EXPECT_TRUE(logged("PluginChannel, onActionResult:8, msgx"));
+}
+
+// Counts the flushes that make the store durable.
+struct FlushCountingSettings : engine::MemorySettings {
+    explicit FlushCountingSettings(int& count) : flushes(count) {}
+    void flush() override { ++flushes; }
+    int& flushes;
+};
+
+TEST_F(ServicesTest, QuitResultsEndTheProcessOnlyAfterTheStoreIsDurable) {
+    loadWithPlugins();
+    for (int code : {1, 12}) {
+        SCOPED_TRACE(code);
+        int flushes = 0;
+        int flushesAtExit = -1;
+        director->setSettings(std::make_unique<FlushCountingSettings>(flushes));
+        engine::setExitHandler([&](int status) {
+            flushesAtExit = flushes;
+            throw ExitCalled{status};
+        });
+        EXPECT_THROW(PluginChannel::getInstance()->onActionResult(user.get(), code, ""),
+                     ExitCalled);
+        EXPECT_EQ(flushesAtExit, 1);
+    }
 }
 
 TEST_F(ServicesTest, LoginOnTheRoleChannelSendsTheRoleDataWhenTheFunctionIsSupported) {

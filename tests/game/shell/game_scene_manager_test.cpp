@@ -143,7 +143,8 @@ TEST_F(NavigationTest, MenuStopsTheMusicButLevelSelectKeepsIt) {
     audio->clearCalls();
     GameSceneManager::goGameMenuScene();
     EXPECT_EQ(calls("stopMusic").size(), 1u);
-    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    // The topic music is gone; what plays now is the new menu's own.
+    EXPECT_EQ(audio->getCurrentMusic(), "ResAudio/bgm_fight.mp3");
 }
 
 TEST_F(NavigationTest, IdsWithoutAScreenChangeNothingAndPlayNothing) {

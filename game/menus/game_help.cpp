@@ -1,0 +1,239 @@
+// The help and about screen: rows, the maker's card, the link, the mascot and the way back.
+#include "game/menus/game_help.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/actions/actions.h"
+#include "engine/assets/sprite_frame.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/transition.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "engine/platform/log.h"
+#include "engine/render/texture.h"
+#include "game/menus/game_menu.h"
+#include "game/menus/menu_rules.h"
+#include "game/shell/game_scene_manager.h"
+#include "game/shell/res_audio.h"
+#include "game/shell/text_format.h"
+#include "game/story/card_fanzhuan.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kHelpFile = "help.plist";
+constexpr const char* kTextFont = "fonts/fzFont.ttf";
+constexpr const char* kBitmapFont = "fonts/boundsTestFont.fnt";
+constexpr float kTextSize = 14;
+constexpr float kBackFade = 1.0f;
+constexpr float kCardFlipTime = 0.3f;
+constexpr int kBrandFrames = 4;
+constexpr float kBrandFrameTime = 0.25f;
+
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
+
+void scaleUniform(engine::Node* node, float width) {
+    const float w = node->getContentSize().width;
+    if (w > 0) node->setScale(width / w);
+}
+
+void stretch(engine::Node* node, float width, float height) {
+    const engine::Size s = node->getContentSize();
+    if (s.width > 0 && s.height > 0) node->setScale(width / s.width, height / s.height);
+}
+
+}  // namespace
+
+engine::Ptr<engine::Scene> GameHelp::createScene() {
+    auto scene = engine::Scene::create();
+    engine::Ptr<GameHelp> layer(new GameHelp());
+    layer->build();
+    scene->addChild(layer);
+    return scene;
+}
+
+GameHelp::GameHelp()
+    : helpColumns(kHelpColumns),
+      helpRows(kHelpRows),
+      barHeight(director()->getVisibleSize().height * 0.08f) {}
+
+std::string GameHelp::webPageAddress() {
+    const char* value = std::getenv(kWebPageVariable);
+    return value ? value : "";
+}
+
+void GameHelp::build() {
+    addBackground();
+    addHelpInfo();
+    addAboutInfo();
+
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(false);
+    touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { backToMenu(); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    addBrand();
+}
+
+void GameHelp::addBackground() {
+    const engine::Size win = director()->getWinSize();
+    const engine::Size visible = director()->getVisibleSize();
+    const engine::Vec2 origin = director()->getVisibleOrigin();
+
+    auto bar = engine::Sprite::create("GameHelp/title_bg_1.png");
+    stretch(bar, visible.width, barHeight);
+    bar->setAnchorPoint({0.5f, 1});
+    bar->setPosition(origin.x + visible.width / 2, origin.y + visible.height);
+    addChild(bar);
+
+    const engine::Size barSize = bar->getContentSize();
+    auto heading = engine::Sprite::create("GameHelp/aboutA.png");
+    const float headingHeight = heading->getContentSize().height;
+    if (headingHeight > 0) heading->setScale(barSize.height / 2 / headingHeight);
+    heading->setAnchorPoint({0.5f, 1});
+    heading->setPosition(barSize.width / 2, barSize.height);
+    bar->addChild(heading);
+
+    auto backdrop = engine::Sprite::create("GameHelp/bottom_bank_pet.png");
+    const engine::Size size = backdrop->getContentSize();
+    const float between = win.height - 3 * barHeight;
+    if (size.width > 0 && size.height > 0)
+        backdrop->setScale(win.width / size.width, between * 1.1f / size.height);
+    backdrop->setAnchorPoint({0.5f, 0});
+    backdrop->setPosition(win.width / 2, 2 * barHeight - 0.05f * between);
+    backdrop->setOpacity(75);
+    addChild(backdrop);
+}
+
+void GameHelp::addHelpInfo() {
+    addLevel();
+}
+
+void GameHelp::addLevel() {
+    const HelpRowMetrics m = helpRowMetrics(director()->getWinSize().height, barHeight);
+    rowHeight = m.rowHeight;
+    rowGap = m.rowGap;
+    for (int i = 1; i <= helpRows; ++i) addItem(i);
+}
+
+void GameHelp::addItem(int i) {
+    const engine::Size win = director()->getWinSize();
+    const engine::Size visible = director()->getVisibleSize();
+
+    auto picture = engine::Sprite::create(helpRowPicture(i));
+    scaleUniform(picture, rowHeight);
+    const float x = win.width / 6;
+    const float y = helpRowY(visible.height, barHeight, {rowHeight, rowGap}, i);
+    picture->setPosition(x, y);
+    addChild(picture, kRowZ, i + kRowTagBase);
+
+    if (std::string arrowFile = helpRowArrow(i); !arrowFile.empty()) {
+        auto arrow = engine::Sprite::create(arrowFile);
+        const float arrowHeight = arrow->getContentSize().height;
+        if (arrowHeight > 0) arrow->setScale(picture->getContentSize().height / 3 / arrowHeight);
+        arrow->setAnchorPoint({1, 0});
+        arrow->setPosition(picture->getContentSize().width, 0);
+        picture->addChild(arrow);
+    }
+
+    // A row the table lacks stays empty (logged once by the table).
+    auto text =
+        engine::Label::createWithTTF(texts.text(kHelpFile, helpRowKey(i)), kTextFont, kTextSize);
+    text->setHorizontalAlignment(engine::TextHAlignment::Left);
+    text->setMaxLineWidth(win.width / 2);
+    text->setTextColor(engine::Color4B{255, 255, 255, 255});
+    const float textHeight = text->getContentSize().height;
+    if (textHeight > 0) text->setScale(rowHeight / textHeight);
+    text->setAnchorPoint({0, 0.5f});
+    text->setPosition(x + rowHeight, y);
+    addChild(text, kRowZ);
+}
+
+void GameHelp::addAboutInfo() {
+    const engine::Size win = director()->getWinSize();
+    const engine::Size visible = director()->getVisibleSize();
+
+    auto cardNode = CardFanzhuan::createCardFanzhuan(win.width / 8 + 20, 20, kCardFlipTime,
+                                                     "GameHelp/myInfo1.png", "GameHelp/myInfo2.png",
+                                                     win.width / 4, win.width / 16, true);
+    if (cardNode) {
+        card = cardNode;
+        addChild(cardNode, kCardZ);
+    }
+
+    auto link = engine::MenuItemImage::create("GameHelp/table_0.png", "GameHelp/table_1.png",
+                                              [this](engine::Ref* s) { _webRef(s); });
+    stretch(link, 0.8f * visible.width, 1.2f * barHeight);
+    link->setOpacity(200);
+    link->setPosition(visible.width / 2, barHeight);
+    linkItem = link;
+    auto menu = engine::Menu::create({link.get()});
+    menu->setPosition(0, 0);
+    addChild(menu, kLinkMenuZ, kLinkMenuTag);
+
+    auto address = engine::Label::createWithBMFont(kBitmapFont, webPageAddress());
+    scaleUniform(address, 0.6f * visible.width);
+    address->setPosition(visible.width / 2, barHeight);
+    addChild(address, kOverLinkZ);
+}
+
+void GameHelp::addBrand() {
+    const engine::Size visible = director()->getVisibleSize();
+    std::vector<engine::Ptr<engine::SpriteFrame>> frames;
+    engine::TextureCache* cache = director()->getTextureCache();
+    for (int i = 1; i <= kBrandFrames; ++i) {
+        const std::string file = formatText("GameHelp/%d.png", i);
+        engine::Texture2D* texture = cache->addImage(file);
+        auto frame = engine::SpriteFrame::createWithTexture(
+            texture,
+            engine::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+        frame->setName(file);
+        frames.push_back(frame);
+    }
+    auto mascot = engine::Sprite::create("GameHelp/1.png");
+    scaleUniform(mascot, visible.width / 8);
+    mascot->setPosition(visible.width - visible.width / 16 - 10, visible.width / 16 + 10);
+    addChild(mascot, kOverLinkZ);
+    mascot->runAction(engine::RepeatForever::create(
+        engine::Animate::create(engine::Animation::create(frames, kBrandFrameTime))));
+}
+
+void GameHelp::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    director()->setDepthTest(false);
+}
+
+void GameHelp::_webRef(engine::Ref*) {
+    if (!linkItem) return;
+    linkItem->runAction(
+        engine::Sequence::create({engine::CallFunc::create([this] { _webRefGo(); })}));
+}
+
+void GameHelp::_webRefGo() {
+    const std::string address = webPageAddress();
+    if (address.empty()) {
+        engine::log("GameHelp: no web page address is set (%s)", kWebPageVariable);
+        return;
+    }
+    engine::openURL(address);
+}
+
+void GameHelp::backToMenu() {
+    // Two fingers lifted in one frame must not build two menus.
+    if (leaving) return;
+    leaving = true;
+    ResAudio::getInstance()->effTouch();
+    GameMenu::setComeInTime(1);
+    director()->replaceScene(
+        engine::TransitionFade::create(kBackFade, screens::createGameMenuScene()));
+}
+
+}  // namespace game

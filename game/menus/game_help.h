@@ -1,0 +1,73 @@
+// GameHelp: the help and about screen: pickup rows, the maker's card, the web page button.
+#pragma once
+
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/core/scene.h"
+#include "game/kit/texts.h"
+
+namespace engine {
+class MenuItemImage;
+}
+
+namespace game {
+
+class CardFanzhuan;
+
+// The layer of the help screen: fourteen rows (a picture and a line of text
+// each) that explain the pickups, the maker's card that turns over, a button
+// that opens the maker's web page and a mascot. Any tap that the link button
+// does not take returns to a new main menu without restarting its music.
+class GameHelp : public engine::Layer {
+  public:
+    static engine::Ptr<engine::Scene> createScene();
+    const char* getClassName() const override { return "GameHelp"; }
+
+    void onEnterTransitionDidFinish() override;
+
+    void addBackground();
+    void addHelpInfo();
+    void addLevel();
+    void addItem(int i);
+    void addAboutInfo();
+    void addBrand();
+    void _webRef(engine::Ref* sender);
+    void _webRefGo();
+
+    // The maker's web page: the environment variable SL_MAKER_WEB_PAGE, set by
+    // the deployment ("" when unset: the label is empty and the button opens nothing).
+    static std::string webPageAddress();
+
+    float getBarHeight() const { return barHeight; }
+    float getRowHeight() const { return rowHeight; }
+    float getRowGap() const { return rowGap; }
+    CardFanzhuan* getCard() const { return card; }
+    engine::MenuItemImage* getLinkItem() const { return linkItem; }
+
+    static constexpr int kRowTagBase = 765;  // row i has tag i + 765
+    static constexpr int kRowZ = 1;
+    static constexpr int kCardZ = 9999999;
+    static constexpr int kLinkMenuTag = 30400;
+    static constexpr int kLinkMenuZ = 30400;
+    static constexpr int kOverLinkZ = 30401;
+    static constexpr const char* kWebPageVariable = "SL_MAKER_WEB_PAGE";
+
+  private:
+    GameHelp();
+    void build();
+    void backToMenu();
+
+    int helpColumns = 0;
+    int helpRows = 0;
+    float barHeight = 0;
+    float rowHeight = 0;
+    float rowGap = 0;
+    bool leaving = false;
+    TextTables texts;
+    CardFanzhuan* card = nullptr;
+    engine::MenuItemImage* linkItem = nullptr;
+    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
+};
+
+}  // namespace game

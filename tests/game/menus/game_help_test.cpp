@@ -1,0 +1,199 @@
+// The help screen through the real scene: row layout, texts, the card, the link and the way back.
+#include "game/menus/game_help.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/file_utils.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "game/story/card_fanzhuan.h"
+#include "tests/game/menus/menus_fixture.h"
+
+namespace game::testing {
+namespace {
+
+constexpr const char* kMenuMusic = "ResAudio/bgm_fight.mp3";
+constexpr const char* kAddress = "https://example.org/serpent-legion/about";
+
+class GameHelpTest : public MenusTest {
+  protected:
+    void TearDown() override {
+        engine::setOpenURLHandler(nullptr);
+        unsetenv(GameHelp::kWebPageVariable);
+        MenusTest::TearDown();
+    }
+    engine::Label* rowText(GameHelp* h, int i) const {
+        // The text stands right of its picture, at the same height.
+        auto* picture = h->getChildByTag(i + GameHelp::kRowTagBase);
+        for (const auto& c : h->getChildren()) {
+            auto* l = dynamic_cast<engine::Label*>(c.get());
+            if (l && picture && l->getPositionY() == picture->getPositionY()) return l;
+        }
+        return nullptr;
+    }
+    // A point of the screen that no button, card or row covers.
+    engine::Vec2 emptySpot() const { return {400, director->getVisibleSize().height / 2}; }
+};
+
+// Window sizes in pixels; the design width stays 480.
+struct View {
+    const char* name;
+    float w, h;
+};
+std::ostream& operator<<(std::ostream& os, const View& v) {
+    return os << v.name;
+}
+
+class HelpRowsTest : public GameHelpTest, public ::testing::WithParamInterface<View> {};
+
+TEST_P(HelpRowsTest, FourteenRowsFillTheHeightBetweenTitleBarAndLinkEvenly) {
+    auto view =
+        engine::GLView::createWithRect("test", engine::Rect(0, 0, GetParam().w, GetParam().h));
+    view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
+    director->setOpenGLView(view);
+    GameHelp* h = openHelp();
+    const float H = director->getWinSize().height;
+    const float b = director->getVisibleSize().height * 0.08f;
+    const float row = (H - 3 * b) / 21;
+    EXPECT_FLOAT_EQ(h->getBarHeight(), b);
+    EXPECT_FLOAT_EQ(h->getRowHeight(), row);
+    EXPECT_FLOAT_EQ(h->getRowGap(), row / 2);
+    for (int i = 1; i <= 14; ++i) {
+        SCOPED_TRACE(i);
+        engine::Node* picture = h->getChildByTag(i + GameHelp::kRowTagBase);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getLocalZOrder(), 1);
+        EXPECT_NEAR(picture->getBoundingBox().size.width, row, 1e-3);
+        EXPECT_FLOAT_EQ(picture->getPositionX(), 480.0f / 6);
+        if (i < 14) {
+            engine::Node* next = h->getChildByTag(i + 1 + GameHelp::kRowTagBase);
+            EXPECT_NEAR(picture->getPositionY() - next->getPositionY(), 1.5f * row, 1e-3);
+        }
+        engine::Label* text = rowText(h, i);
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->getString().empty());
+        EXPECT_NEAR(text->getBoundingBox().size.height, row, 1e-3);
+        EXPECT_NEAR(text->getBoundingBox().origin.x, 480.0f / 6 + row, 1e-3);
+    }
+    // Row 1 starts half a gap under the title bar; row 14 ends on the link area's top.
+    const engine::Rect first = h->getChildByTag(1 + GameHelp::kRowTagBase)->getBoundingBox();
+    const engine::Rect last = h->getChildByTag(14 + GameHelp::kRowTagBase)->getBoundingBox();
+    EXPECT_NEAR(H - b - (first.getMidY() + row / 2), row / 2, 1e-2);
+    EXPECT_NEAR(last.getMidY() - row / 2, 2 * b, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, HelpRowsTest,
+                         ::testing::Values(View{"Portrait", 450, 800}, View{"Landscape", 800, 450},
+                                           View{"Design", 480, 320}),
+                         [](const ::testing::TestParamInfo<View>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(GameHelpTest, RowsSpeakTheStoredLanguageAndTheUpAndDownRowsCarryArrows) {
+    GameHelp* h = openHelp();
+    EXPECT_EQ(rowText(h, 1)->getString(), "Soldier: +10 to your army");
+    EXPECT_EQ(rowText(h, 14)->getString(), "Cracked glass: -10% time");
+    auto* up = h->getChildByTag(13 + GameHelp::kRowTagBase);
+    ASSERT_EQ(up->getChildrenCount(), 1u);
+    EXPECT_EQ(up->getChildren().front()->getDumpPicture(), "eatSnakeImg/num_Up.png");
+    EXPECT_EQ(h->getChildByTag(14 + GameHelp::kRowTagBase)->getChildren().front()->getDumpPicture(),
+              "eatSnakeImg/num_Down.png");
+
+    store().setBool(keys::kIsEng, false);
+    h = openHelp();
+    EXPECT_EQ(rowText(h, 1)->getString(), "士兵：军队+10");
+}
+
+TEST_F(GameHelpTest, AMissingRowShowsEmptyAndIsLoggedOnce) {
+    const std::filesystem::path root =
+        std::filesystem::path(SL_BINARY_DIR) / "help_missing_row_assets";
+    std::filesystem::create_directories(root / "plist/eng");
+    std::ofstream(root / "plist/eng/help.plist")
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+           "<key>imgInfo3</key><string>first</string></dict></plist>";
+    engine::FileUtils::getInstance().setSearchRoots(
+        {root.string(), std::string(SL_SOURCE_DIR) + "/assets"});
+    GameHelp* h = openHelp();
+    EXPECT_EQ(rowText(h, 1)->getString(), "first");
+    EXPECT_EQ(rowText(h, 2)->getString(), "");
+    EXPECT_EQ(countLogged("text key \"imgInfo4\" is missing from plist/eng/help.plist"), 1);
+    seconds(1);
+    EXPECT_EQ(help(), h);
+}
+
+TEST_F(GameHelpTest, ATapGoesBackToTheMenuWithoutRestartingItsMusic) {
+    openMenu();
+    ASSERT_EQ(audio->getCurrentMusic(), kMenuMusic);
+    seconds(0.6);
+    tapNode(menu()->getHelpItem());
+    seconds(1.1);
+    ASSERT_NE(help(), nullptr);
+    EXPECT_FALSE(director->getDepthTest());
+    audio->clearCalls();
+
+    tap(emptySpot());
+    EXPECT_EQ(countEffects("ResAudio/eff_level.wav"), 1);  // effTouch
+    seconds(1.1);
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(countCalls("stopMusic"), 0);
+    EXPECT_EQ(countCalls("playMusic"), 0);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(GameMenu::getComeInTime(), 2);
+
+    // The next way to the menu starts the music afresh.
+    GameSceneManager::goGameMenuScene();
+    EXPECT_EQ(countCalls("stopMusic"), 1);
+    EXPECT_EQ(countCalls("playMusic", kMenuMusic), 1);
+}
+
+TEST_F(GameHelpTest, TappingTheCardFlipsItAndLeaves) {
+    GameHelp* h = openHelp();
+    CardFanzhuan* card = h->getCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getLocalZOrder(), GameHelp::kCardZ);
+    EXPECT_TRUE(card->autoFlip);
+    EXPECT_FLOAT_EQ(card->flipTime, 0.3f);
+    tapNode(card->getBack());
+    EXPECT_FALSE(card->isFlipReady());
+    frames(1);
+    EXPECT_NE(dynamic_cast<engine::TransitionFade*>(director->getRunningScene()), nullptr);
+}
+
+TEST_F(GameHelpTest, TheLinkOpensTheConfiguredAddressAndStaysOnTheScreen) {
+    setenv(GameHelp::kWebPageVariable, kAddress, 1);
+    std::vector<std::string> opened;
+    engine::setOpenURLHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    GameHelp* h = openHelp();
+    bool labelShowsIt = false;
+    for (const auto& c : h->getChildren())
+        if (auto* l = dynamic_cast<engine::Label*>(c.get()))
+            labelShowsIt |= l->getString() == kAddress;
+    EXPECT_TRUE(labelShowsIt);
+    tapNode(h->getLinkItem());
+    seconds(1.2);
+    EXPECT_EQ(opened, std::vector<std::string>{kAddress});
+    EXPECT_EQ(help(), h) << "the link's tap left the screen";
+    for (const auto& line : logs) EXPECT_EQ(line.find("example.org"), std::string::npos) << line;
+}
+
+TEST_F(GameHelpTest, WithoutAnAddressTheLinkOpensNothing) {
+    bool called = false;
+    engine::setOpenURLHandler([&](const std::string&) { return called = true; });
+    GameHelp* h = openHelp();
+    tapNode(h->getLinkItem());
+    seconds(0.1);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(logged("GameHelp: no web page address is set (SL_MAKER_WEB_PAGE)"));
+    EXPECT_EQ(help(), h);
+}
+
+}  // namespace
+}  // namespace game::testing
