@@ -1,9 +1,11 @@
-// The texture cache: synchronous loads, a loader thread for asynchronous ones, placeholders.
+// The texture cache: synchronous loads, a small pool of loader threads for asynchronous ones,
+// placeholders.
 #include "engine/assets/texture_cache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -22,6 +24,9 @@ namespace engine {
 namespace {
 
 constexpr int kPlaceholderSize = 32;
+// Decoding is the loading screen's whole cost; a few threads share it
+// without crowding the main thread off a small machine.
+constexpr unsigned kMaxLoaders = 4;
 constexpr int kPlaceholderCell = 8;
 
 // A picture decoded to RGBA8 (or the reason it could not be).
@@ -101,9 +106,9 @@ struct TextureCache::Impl {
     std::condition_variable wake, idle;
     std::deque<std::pair<std::string, std::string>> jobs;  // path, full path
     std::vector<Decoded> done;
-    bool busy = false;
+    int busy = 0;  // loaders decoding now
     bool stopping = false;
-    std::thread worker;
+    std::vector<std::thread> workers;
 
     // Turns a decode result into a cached texture, or a placeholder with one warning.
     Texture2D* store(Decoded&& d) {
@@ -122,9 +127,14 @@ struct TextureCache::Impl {
         return t;
     }
 
+    // Called with the mutex held: one more loader while there is more queued
+    // work than loaders, up to the pool's size.
     void startWorker() {
-        if (worker.joinable()) return;
-        worker = std::thread([this] { runWorker(); });
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        unsigned limit = std::min(kMaxLoaders, cores);
+        if (workers.size() >= limit) return;
+        if (workers.size() >= jobs.size() + size_t(busy)) return;
+        workers.emplace_back([this] { runWorker(); });
     }
 
     void runWorker() {
@@ -134,13 +144,13 @@ struct TextureCache::Impl {
             if (stopping) return;
             auto job = std::move(jobs.front());
             jobs.pop_front();
-            busy = true;
+            ++busy;
             lock.unlock();
             Decoded d = decodeFile(job.first, job.second);
             lock.lock();
-            busy = false;
+            --busy;
             done.push_back(std::move(d));
-            if (jobs.empty()) idle.notify_all();
+            if (jobs.empty() && busy == 0) idle.notify_all();
         }
     }
 };
@@ -153,7 +163,7 @@ TextureCache::~TextureCache() {
         impl->stopping = true;
     }
     impl->wake.notify_all();
-    if (impl->worker.joinable()) impl->worker.join();
+    for (std::thread& w : impl->workers) w.join();
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
@@ -236,7 +246,7 @@ void TextureCache::processCompletions() {
 
 void TextureCache::waitForQueue() {
     std::unique_lock lock(impl->mutex);
-    impl->idle.wait(lock, [this] { return impl->jobs.empty() && !impl->busy; });
+    impl->idle.wait(lock, [this] { return impl->jobs.empty() && impl->busy == 0; });
 }
 
 size_t TextureCache::getPendingCount() const {

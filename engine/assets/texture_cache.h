@@ -1,4 +1,4 @@
-// The texture cache: pictures loaded once by path, synchronously or on a loader thread.
+// The texture cache: pictures loaded once by path, synchronously or on loader threads.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,7 @@ public:
     ~TextureCache();
 
     Texture2D* addImage(const std::string& path);
-    // Decodes on the loader thread; the callback runs on the main thread during a
+    // Decodes on a loader thread; the callback runs on the main thread during a
     // later frame, exactly once per request, also when the picture is already cached.
     void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
     Texture2D* getTextureForKey(const std::string& path) const;

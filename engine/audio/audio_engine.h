@@ -23,7 +23,9 @@ class AudioEngine {
     virtual void stopAllEffects() = 0;
 };
 
-// Records every call instead of playing (tests and headless runs).
+// Records the calls instead of playing (tests and headless runs). Only the
+// latest calls are kept (at least kRecordLimit), so hours of headless play
+// hold a bounded record.
 class NullAudioEngine : public AudioEngine {
   public:
     struct Call {
@@ -44,11 +46,13 @@ class NullAudioEngine : public AudioEngine {
                         float gain) override;
     void stopAllEffects() override;
 
+    static constexpr size_t kRecordLimit = 4096;
     const std::vector<Call>& getCalls() const { return calls; }
     void clearCalls() { calls.clear(); }
     const std::string& getCurrentMusic() const { return currentMusic; }
 
   private:
+    void record(Call call);
     std::vector<Call> calls;
     std::string currentMusic;
     bool playing = false, paused = false;
