@@ -14,7 +14,7 @@ class Texture2D;
 // Paths are relative to the asset search path ("assets/"). A missing or broken
 // picture yields a visible placeholder texture and one warning log line.
 class TextureCache {
-public:
+  public:
     TextureCache();
     ~TextureCache();
 
@@ -27,11 +27,19 @@ public:
     void removeAllTextures();
     // Runs the completions of finished loads (the director calls it every frame).
     void processCompletions();
+    // The most pixels a picture can ever be drawn with (the design area's size
+    // on screen). Bigger pictures are held reduced to it, keeping their own
+    // size for layouts; when it grows, reduced pictures are decoded again.
+    // Zero (the default) holds every picture whole.
+    void setPictureLimit(int width, int height);
+    // Drops the pictures that nothing but the cache holds, except preloaded
+    // ones that no screen has taken yet (a scene change calls this).
+    size_t removeUnusedTextures();
     // Blocks until every pending decode is done (tests, shutdown).
     void waitForQueue();
     size_t getPendingCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -21,6 +21,8 @@ class AudioEngine {
     virtual unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
                                 float pan = 0.0f, float gain = 1.0f) = 0;
     virtual void stopAllEffects() = 0;
+    // The director calls this once the first frame is on screen.
+    virtual void onFirstFrameShown() {}
 };
 
 // Records the calls instead of playing (tests and headless runs). Only the
