@@ -6,7 +6,7 @@ Method: each program is started RUNS times (default 5) in a window of
 headless. Times are wall-clock milliseconds from spawning the process to a
 line on its standard error: "startup: first frame" (SL_STARTUP_TRACE=1
 makes both programs print it), "numOfLoadedRes ==" (end of loading) and
-"menu: items enabled" (the main menu takes taps). RSS is VmRSS from
+"GameMenu: items enabled" (the main menu takes taps). RSS is VmRSS from
 /proc/PID/status, sampled after loading, in the menu (2 s after loading)
 and in a level reached from the menu through the script driver's taps.
 Medians are printed as a Markdown table.
@@ -112,7 +112,7 @@ def main():
         rows["win_first"].append(w.wait_for("startup: first frame"))
         rows["win_loaded"].append(w.wait_for("numOfLoadedRes =="))
         rows["rss_loaded"].append(rss_mb(w.p.pid))
-        rows["win_menu"].append(w.wait_for("menu: items enabled", timeout=10))
+        rows["win_menu"].append(w.wait_for("GameMenu: items enabled", timeout=10))
         time.sleep(2.0)
         rows["rss_menu"].append(rss_mb(w.p.pid))
         w.stop()
@@ -139,7 +139,7 @@ def main():
                     env, stdin=subprocess.PIPE)
         w.send("wait 6")
         rows["hl_loaded"].append(w.wait_for("numOfLoadedRes =="))
-        rows["hl_menu"].append(w.wait_for("menu: items enabled", timeout=10))
+        rows["hl_menu"].append(w.wait_for("GameMenu: items enabled", timeout=10))
         w.stop()
     shutil.rmtree(work, ignore_errors=True)
 
