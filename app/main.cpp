@@ -10,6 +10,7 @@
 #include "app/script_driver.h"
 #include "engine/assets/file_utils.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/audio/deferred_audio_engine.h"
 #include "engine/audio/sdl_audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -184,7 +185,9 @@ int main(int argc, char** argv) {
         }
         view->setFrameSize(window->getDrawableSize().width, window->getDrawableSize().height);
         director->setRenderer(window->createRenderer());
-        director->setAudioEngine(std::make_unique<engine::SdlAudioEngine>());
+        // The device opens once the first frame is up, so the window shows at once.
+        director->setAudioEngine(std::make_unique<engine::DeferredAudioEngine>(
+            [] { return std::make_unique<engine::SdlAudioEngine>(); }));
     }
 
     if (!options.scene.empty()) {

@@ -1,9 +1,12 @@
-// The texture cache: synchronous loads, a loader thread for asynchronous ones, placeholders.
+// The texture cache: synchronous loads, a small pool of loader threads for asynchronous ones,
+// placeholders.
 #include "engine/assets/texture_cache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -22,20 +25,76 @@ namespace engine {
 namespace {
 
 constexpr int kPlaceholderSize = 32;
+// Decoding is the loading screen's whole cost; a few threads share it
+// without crowding the main thread off a small machine.
+constexpr unsigned kMaxLoaders = 4;
 constexpr int kPlaceholderCell = 8;
 
 // A picture decoded to RGBA8 (or the reason it could not be).
 struct Decoded {
     std::string path;
-    int width = 0, height = 0;
+    std::string fullPath;
+    int width = 0, height = 0;              // the picture's own size
+    int storedWidth = 0, storedHeight = 0;  // the pixels in rgba
     std::vector<uint8_t> rgba;
     std::string error;  // empty on success
 };
 
-// Decodes one file; safe on any thread (no Ref objects are touched).
-Decoded decodeFile(const std::string& path, const std::string& fullPath) {
+struct Limit {
+    int width = 0, height = 0;
+};
+
+// The size a w × h picture is held at under the limit: reduced only when it
+// is bigger than the limit in both directions, so a picture drawn across the
+// whole design area in either direction keeps every pixel it can show.
+void heldSize(int w, int h, Limit limit, int& sw, int& sh) {
+    sw = w;
+    sh = h;
+    if (limit.width <= 0 || limit.height <= 0) return;
+    double s = std::max(double(limit.width) / w, double(limit.height) / h);
+    if (s >= 1) return;
+    sw = std::max(1, int(std::ceil(w * s)));
+    sh = std::max(1, int(std::ceil(h * s)));
+}
+
+// Area average onto nw × nh, colours weighted by alpha so transparent
+// neighbours leave no dark fringe.
+std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int nw, int nh) {
+    std::vector<uint8_t> out(size_t(nw) * nh * 4);
+    const double fx = double(w) / nw, fy = double(h) / nh;
+    for (int y = 0; y < nh; ++y) {
+        const double y0 = y * fy, y1 = (y + 1) * fy;
+        for (int x = 0; x < nw; ++x) {
+            const double x0 = x * fx, x1 = (x + 1) * fx;
+            double acc[4] = {0, 0, 0, 0}, area = 0;
+            for (int sy = int(y0); sy < h && sy < y1; ++sy) {
+                const double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
+                for (int sx = int(x0); sx < w && sx < x1; ++sx) {
+                    const double wgt = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
+                    const uint8_t* p = &src[(size_t(sy) * w + sx) * 4];
+                    const double a = p[3] * wgt;
+                    acc[0] += p[0] * a;
+                    acc[1] += p[1] * a;
+                    acc[2] += p[2] * a;
+                    acc[3] += a;
+                    area += wgt;
+                }
+            }
+            uint8_t* q = &out[(size_t(y) * nw + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                q[c] = acc[3] > 0 ? uint8_t(std::lround(acc[c] / acc[3])) : 0;
+            q[3] = area > 0 ? uint8_t(std::lround(acc[3] / area)) : 0;
+        }
+    }
+    return out;
+}
+
+// Decodes one file, reduced under the limit; safe on any thread (no Ref
+// objects are touched).
+Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit limit = {}) {
     Decoded d;
     d.path = path;
+    d.fullPath = fullPath;
     if (fullPath.empty()) {
         d.error = "file not found";
         return d;
@@ -61,7 +120,13 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    if (d.width <= 0 || d.height <= 0) d.error = "empty picture";
+    if (d.width <= 0 || d.height <= 0) {
+        d.error = "empty picture";
+        return d;
+    }
+    heldSize(d.width, d.height, limit, d.storedWidth, d.storedHeight);
+    if (d.storedWidth != d.width || d.storedHeight != d.height)
+        d.rgba = reduce(d.rgba, d.width, d.height, d.storedWidth, d.storedHeight);
     return d;
 }
 
@@ -99,17 +164,37 @@ struct TextureCache::Impl {
 
     std::mutex mutex;
     std::condition_variable wake, idle;
-    std::deque<std::pair<std::string, std::string>> jobs;  // path, full path
+    struct Job {
+        std::string path, fullPath;
+        Limit limit;
+    };
+    std::deque<Job> jobs;
+    Limit limit;                    // main thread; each job carries its own copy
+    std::set<std::string> untaken;  // preloaded, not yet asked for by a screen
     std::vector<Decoded> done;
-    bool busy = false;
+    int busy = 0;  // loaders decoding now
     bool stopping = false;
-    std::thread worker;
+    std::vector<std::thread> workers;
 
     // Turns a decode result into a cached texture, or a placeholder with one warning.
     Texture2D* store(Decoded&& d) {
         Ptr<Texture2D> t;
         if (d.error.empty()) {
-            t = Texture2D::createWithPixels(d.width, d.height, std::move(d.rgba), d.path);
+            t = Texture2D::createReduced(d.width, d.height, d.storedWidth, d.storedHeight,
+                                         std::move(d.rgba), d.path);
+        }
+        if (t) {
+            // The renderer may drop the CPU copy once it has its own; the file
+            // gives the same pixels again if they are needed (a grey copy).
+            const int w = d.storedWidth, h = d.storedHeight;
+            Limit held{w, h};
+            if (w == d.width && h == d.height) held = {};
+            t->setPixelSource([path = d.path, full = d.fullPath, held, w, h] {
+                Decoded again = decodeFile(path, full, held);
+                if (!again.error.empty() || again.storedWidth != w || again.storedHeight != h)
+                    return std::vector<uint8_t>();
+                return std::move(again.rgba);
+            });
         }
         if (!t) {
             if (warned.insert(d.path).second) {
@@ -122,9 +207,14 @@ struct TextureCache::Impl {
         return t;
     }
 
+    // Called with the mutex held: one more loader while there is more queued
+    // work than loaders, up to the pool's size.
     void startWorker() {
-        if (worker.joinable()) return;
-        worker = std::thread([this] { runWorker(); });
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        unsigned limit = std::min(kMaxLoaders, cores);
+        if (workers.size() >= limit) return;
+        if (workers.size() >= jobs.size() + size_t(busy)) return;
+        workers.emplace_back([this] { runWorker(); });
     }
 
     void runWorker() {
@@ -134,13 +224,13 @@ struct TextureCache::Impl {
             if (stopping) return;
             auto job = std::move(jobs.front());
             jobs.pop_front();
-            busy = true;
+            ++busy;
             lock.unlock();
-            Decoded d = decodeFile(job.first, job.second);
+            Decoded d = decodeFile(job.path, job.fullPath, job.limit);
             lock.lock();
-            busy = false;
+            --busy;
             done.push_back(std::move(d));
-            if (jobs.empty()) idle.notify_all();
+            if (jobs.empty() && busy == 0) idle.notify_all();
         }
     }
 };
@@ -153,24 +243,27 @@ TextureCache::~TextureCache() {
         impl->stopping = true;
     }
     impl->wake.notify_all();
-    if (impl->worker.joinable()) impl->worker.join();
+    for (std::thread& w : impl->workers) w.join();
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    impl->untaken.erase(path);
     if (Texture2D* t = getTextureForKey(path)) return t;
-    return impl->store(decodeFile(path, FileUtils::getInstance().fullPathForFilename(path)));
+    return impl->store(
+        decodeFile(path, FileUtils::getInstance().fullPathForFilename(path), impl->limit));
 }
 
 void TextureCache::addImageAsync(const std::string& path,
                                  std::function<void(Texture2D*)> callback) {
     impl->requests.push_back({path, std::move(callback)});
     if (impl->textures.count(path) || impl->inFlight.count(path)) return;
+    impl->untaken.insert(path);
     impl->inFlight.insert(path);
     // Resolved here: the search roots belong to the main thread.
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     {
         std::lock_guard lock(impl->mutex);
-        impl->jobs.emplace_back(path, std::move(full));
+        impl->jobs.push_back({path, std::move(full), impl->limit});
         impl->startWorker();
     }
     impl->wake.notify_one();
@@ -183,10 +276,52 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
 
 void TextureCache::removeTextureForKey(const std::string& path) {
     impl->textures.erase(path);
+    impl->untaken.erase(path);
 }
 
 void TextureCache::removeAllTextures() {
     impl->textures.clear();
+    impl->untaken.clear();
+}
+
+void TextureCache::setPictureLimit(int width, int height) {
+    Limit next{std::max(0, width), std::max(0, height)};
+    const bool grew =
+        next.width == 0 || next.width > impl->limit.width || next.height > impl->limit.height;
+    impl->limit = next;
+    {
+        // Pictures still queued are decoded under the new limit.
+        std::lock_guard lock(impl->mutex);
+        for (Impl::Job& job : impl->jobs) job.limit = next;
+    }
+    if (!grew) return;
+    // Pictures held reduced under the old limit are decoded again under the
+    // new one; the texture objects stay, so every sprite keeps its picture.
+    for (auto& [path, t] : impl->textures) {
+        if (t->isPlaceholder()) continue;
+        const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+        if (t->getStoredWide() == w && t->getStoredHigh() == h) continue;
+        int sw = 0, sh = 0;
+        heldSize(w, h, next, sw, sh);
+        if (sw <= t->getStoredWide() && sh <= t->getStoredHigh()) continue;
+        Decoded d = decodeFile(path, FileUtils::getInstance().fullPathForFilename(path), next);
+        if (d.error.empty() && d.width == w && d.height == h)
+            t->replaceStored(d.storedWidth, d.storedHeight, std::move(d.rgba));
+    }
+}
+
+size_t TextureCache::removeUnusedTextures() {
+    size_t removed = 0;
+    for (auto it = impl->textures.begin(); it != impl->textures.end();) {
+        const bool onlyCache = it->second->getReferenceCount() == 1;
+        if (onlyCache && !impl->untaken.count(it->first) && !impl->inFlight.count(it->first)) {
+            it = impl->textures.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
 }
 
 void TextureCache::processCompletions() {
@@ -236,7 +371,7 @@ void TextureCache::processCompletions() {
 
 void TextureCache::waitForQueue() {
     std::unique_lock lock(impl->mutex);
-    impl->idle.wait(lock, [this] { return impl->jobs.empty() && !impl->busy; });
+    impl->idle.wait(lock, [this] { return impl->jobs.empty() && impl->busy == 0; });
 }
 
 size_t TextureCache::getPendingCount() const {

@@ -1,4 +1,4 @@
-// The texture cache: pictures loaded once by path, synchronously or on a loader thread.
+// The texture cache: pictures loaded once by path, synchronously or on loader threads.
 #pragma once
 
 #include <functional>
@@ -14,12 +14,12 @@ class Texture2D;
 // Paths are relative to the asset search path ("assets/"). A missing or broken
 // picture yields a visible placeholder texture and one warning log line.
 class TextureCache {
-public:
+  public:
     TextureCache();
     ~TextureCache();
 
     Texture2D* addImage(const std::string& path);
-    // Decodes on the loader thread; the callback runs on the main thread during a
+    // Decodes on a loader thread; the callback runs on the main thread during a
     // later frame, exactly once per request, also when the picture is already cached.
     void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
     Texture2D* getTextureForKey(const std::string& path) const;
@@ -27,11 +27,19 @@ public:
     void removeAllTextures();
     // Runs the completions of finished loads (the director calls it every frame).
     void processCompletions();
+    // The most pixels a picture can ever be drawn with (the design area's size
+    // on screen). Bigger pictures are held reduced to it, keeping their own
+    // size for layouts; when it grows, reduced pictures are decoded again.
+    // Zero (the default) holds every picture whole.
+    void setPictureLimit(int width, int height);
+    // Drops the pictures that nothing but the cache holds, except preloaded
+    // ones that no screen has taken yet (a scene change calls this).
+    size_t removeUnusedTextures();
     // Blocks until every pending decode is done (tests, shutdown).
     void waitForQueue();
     size_t getPendingCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -21,9 +21,13 @@ class AudioEngine {
     virtual unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
                                 float pan = 0.0f, float gain = 1.0f) = 0;
     virtual void stopAllEffects() = 0;
+    // The director calls this once the first frame is on screen.
+    virtual void onFirstFrameShown() {}
 };
 
-// Records every call instead of playing (tests and headless runs).
+// Records the calls instead of playing (tests and headless runs). Only the
+// latest calls are kept (at least kRecordLimit), so hours of headless play
+// hold a bounded record.
 class NullAudioEngine : public AudioEngine {
   public:
     struct Call {
@@ -44,11 +48,13 @@ class NullAudioEngine : public AudioEngine {
                         float gain) override;
     void stopAllEffects() override;
 
+    static constexpr size_t kRecordLimit = 4096;
     const std::vector<Call>& getCalls() const { return calls; }
     void clearCalls() { calls.clear(); }
     const std::string& getCurrentMusic() const { return currentMusic; }
 
   private:
+    void record(Call call);
     std::vector<Call> calls;
     std::string currentMusic;
     bool playing = false, paused = false;

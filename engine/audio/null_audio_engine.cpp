@@ -3,48 +3,54 @@
 
 namespace engine {
 
+void NullAudioEngine::record(Call call) {
+    // Dropping the older half at once keeps each call O(1) on average.
+    if (calls.size() >= 2 * kRecordLimit) calls.erase(calls.begin(), calls.end() - kRecordLimit);
+    calls.push_back(std::move(call));
+}
+
 void NullAudioEngine::preloadBackgroundMusic(const std::string& path) {
-    calls.push_back({"preloadMusic", path});
+    record({"preloadMusic", path});
 }
 
 void NullAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    calls.push_back({"playMusic", path, loop});
+    record({"playMusic", path, loop});
     currentMusic = path;
     playing = true;
     paused = false;
 }
 
 void NullAudioEngine::stopBackgroundMusic() {
-    calls.push_back({"stopMusic", ""});
+    record({"stopMusic", ""});
     currentMusic.clear();
     playing = false;
     paused = false;
 }
 
 void NullAudioEngine::pauseBackgroundMusic() {
-    calls.push_back({"pauseMusic", ""});
+    record({"pauseMusic", ""});
     if (playing) paused = true;
 }
 
 void NullAudioEngine::resumeBackgroundMusic() {
-    calls.push_back({"resumeMusic", ""});
+    record({"resumeMusic", ""});
     paused = false;
 }
 
 void NullAudioEngine::preloadEffect(const std::string& path) {
-    calls.push_back({"preloadEffect", path});
+    record({"preloadEffect", path});
 }
 
 unsigned NullAudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                      float gain) {
-    calls.push_back({"playEffect", path, loop, pitch, pan, gain});
+    record({"playEffect", path, loop, pitch, pan, gain});
     unsigned id = nextId++;
     if (nextId == 0) nextId = 1;  // 0 means "did not play"
     return id;
 }
 
 void NullAudioEngine::stopAllEffects() {
-    calls.push_back({"stopEffects", ""});
+    record({"stopEffects", ""});
 }
 
 }  // namespace engine

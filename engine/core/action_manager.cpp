@@ -15,16 +15,22 @@ struct ActionManager::Impl {
     struct Item {
         Ptr<Action> action;
         bool removed = false;
+        unsigned addedInFrame = 0;  // an action added during a frame steps from the next
     };
     struct Target {
         Node* node = nullptr;
         bool paused = false;
-        bool dead = false;  // forgotten; may still be in this frame's snapshot
+        bool dead = false;        // forgotten; dropped from `order` at the end of the frame
+        bool hasRemoved = false;  // flagged items wait for the end of the frame
         std::vector<std::shared_ptr<Item>> items;
     };
 
     std::unordered_map<const Node*, std::shared_ptr<Target>> targets;
     std::vector<std::shared_ptr<Target>> order;
+    unsigned frame = 0;
+    // While a frame steps, removed items are only flagged, so the walk over the
+    // lists needs no copy of them; they are compacted when the frame ends.
+    bool stepping = false;
 
     Target* find(const Node* node) const {
         auto it = targets.find(node);
@@ -43,9 +49,13 @@ struct ActionManager::Impl {
         if (item->removed) return;
         item->removed = true;
         Ptr<Action> keep = item->action;
-        std::erase(t.items, item);
+        if (stepping) {
+            t.hasRemoved = true;
+        } else {
+            std::erase(t.items, item);
+        }
         if (keep->getTarget()) keep->stop();
-        forgetIfEmpty(t);
+        if (!stepping) forgetIfEmpty(t);
     }
 };
 
@@ -69,13 +79,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         t = it->second;
     }
     for (auto& item : t->items) {
-        if (item->action == action) {
+        if (!item->removed && item->action == action) {
             log("ActionManager: the action is already running on this %s", target->getClassName());
             return;
         }
     }
     auto item = std::make_shared<Impl::Item>();
     item->action = action;
+    item->addedInFrame = impl->stepping ? impl->frame : 0;
     t->items.push_back(item);
     action->startWithTarget(target);
 }
@@ -85,7 +96,7 @@ void ActionManager::removeAction(Action* action) {
     Impl::Target* t = impl->find(action->getOriginalTarget());
     if (!t) return;
     for (auto& item : t->items) {
-        if (item->action == action) {
+        if (!item->removed && item->action == action) {
             impl->removeItem(*t, item);
             return;
         }
@@ -96,7 +107,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     Impl::Target* t = impl->find(target);
     if (!t) return;
     for (auto& item : t->items) {
-        if (item->action->getTag() == tag) {
+        if (!item->removed && item->action->getTag() == tag) {
             impl->removeItem(*t, item);
             return;
         }
@@ -142,13 +153,15 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const Impl::Target* t = impl->find(target);
     if (!t) return nullptr;
     for (auto& item : t->items)
-        if (item->action->getTag() == tag) return item->action;
+        if (!item->removed && item->action->getTag() == tag) return item->action;
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Impl::Target* t = impl->find(target);
-    return t ? t->items.size() : 0;
+    if (!t) return 0;
+    return size_t(std::count_if(t->items.begin(), t->items.end(),
+                                [](const auto& item) { return !item->removed; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -160,20 +173,33 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
-    // Snapshot: a step may start, stop or remove actions and nodes anywhere;
-    // removed items are flagged and skipped, new ones step from the next frame.
-    std::vector<std::pair<std::shared_ptr<Impl::Target>, std::shared_ptr<Impl::Item>>> work;
-    for (auto& t : impl->order)
-        if (!t->dead)
-            for (auto& item : t->items) work.emplace_back(t, item);
-    for (auto& [t, item] : work) {
-        if (item->removed || t->dead || t->paused) continue;
-        // The step may remove the node (remove-self); it and the action stay
-        // alive until the step has returned.
-        Ptr<Node> keepNode = t->node->getReferenceCount() > 0 ? Ptr<Node>(t->node) : Ptr<Node>();
-        Ptr<Action> action = item->action;
-        action->step(dt);
-        if (!item->removed && action->isDone()) impl->removeItem(*t, item);
+    // A step may start, stop or remove actions and nodes anywhere: removed
+    // items are flagged and skipped, targets and actions added in this frame
+    // step from the next one, and the lists are walked by index without a copy.
+    ++impl->frame;
+    impl->stepping = true;
+    const size_t targetCount = impl->order.size();
+    for (size_t ti = 0; ti < targetCount; ++ti) {
+        std::shared_ptr<Impl::Target> t = impl->order[ti];
+        for (size_t ii = 0; ii < t->items.size(); ++ii) {
+            if (t->dead || t->paused) break;
+            std::shared_ptr<Impl::Item> item = t->items[ii];
+            if (item->removed || item->addedInFrame == impl->frame) continue;
+            // The step may remove the node (remove-self); it and the action stay
+            // alive until the step has returned.
+            Ptr<Node> keepNode =
+                t->node->getReferenceCount() > 0 ? Ptr<Node>(t->node) : Ptr<Node>();
+            Ptr<Action> action = item->action;
+            action->step(dt);
+            if (!item->removed && action->isDone()) impl->removeItem(*t, item);
+        }
+    }
+    impl->stepping = false;
+    for (auto& t : impl->order) {
+        if (t->dead || !t->hasRemoved) continue;
+        t->hasRemoved = false;
+        std::erase_if(t->items, [](const auto& item) { return item->removed; });
+        impl->forgetIfEmpty(*t);
     }
     std::erase_if(impl->order, [](const std::shared_ptr<Impl::Target>& t) { return t->dead; });
 }

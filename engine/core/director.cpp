@@ -2,6 +2,7 @@
 #include "engine/core/director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/sprite_frame.h"
 #include "engine/assets/sprite_frame_cache.h"
@@ -173,6 +174,8 @@ void Director::dropAllScenes() {
 // ---- scenes ----
 
 void Director::runWithScene(Scene* scene) {
+    // The first screen's pictures are already held at the size they are drawn at.
+    updatePictureLimit();
     if (!scene) {
         log("Director::runWithScene: null scene");
         return;
@@ -304,11 +307,41 @@ void Director::mainLoopStep() {
     totalTime += animationInterval;
     ++totalFrames;
     clock->advance(animationInterval);
-    if (nextScene) setNextScene();
+    // The frame before this one is on screen now: slow services may start.
+    if (firstFrameDrawn && !firstFrameReported) {
+        firstFrameReported = true;
+        audio->onFirstFrameShown();
+    }
+    if (nextScene) {
+        setNextScene();
+        releaseAfterChange = true;
+    }
+    updatePictureLimit();
     textureCache->processCompletions();
     actionManager->update(dt * scheduler->getTimeScale());
     scheduler->update(dt);
+    // Once the screen left behind is gone, so are the pictures only it used.
+    if (releaseAfterChange && !isInTransition() && !nextScene) {
+        releaseAfterChange = false;
+        textureCache->removeUnusedTextures();
+    }
     if (renderer) drawScene();
+}
+
+void Director::updatePictureLimit() {
+    if (!view) return;
+    Rect vp = view->getViewportRect();
+    Size frame = view->getFrameSize();
+    float scale = 1;
+    if (renderer && frame.width > 0) {
+        Size out = renderer->getOutputSize();
+        if (out.width > 0) scale = out.width / frame.width;
+    }
+    int w = int(std::ceil(vp.size.width * scale)), h = int(std::ceil(vp.size.height * scale));
+    if (w == pictureLimitW && h == pictureLimitH) return;
+    pictureLimitW = w;
+    pictureLimitH = h;
+    textureCache->setPictureLimit(w, h);
 }
 
 void Director::buildRenderQueue(RenderQueue& q) {
@@ -332,6 +365,7 @@ void Director::drawScene() {
     }
     buildRenderQueue(*queue);
     renderer->render(*queue, *view);
+    firstFrameDrawn = true;
 }
 
 // ---- view and services ----

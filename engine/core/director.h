@@ -146,6 +146,8 @@ class Director {
     // Called by a transition when it ends: its incoming scene takes its place.
     void finishTransition(TransitionScene* transition, Scene* inScene);
     void dropAllScenes();
+    // Pictures are held no bigger than the design area on screen.
+    void updatePictureLimit();
 
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ActionManager> actionManager;
@@ -171,6 +173,9 @@ class Director {
     bool ending = false;
     bool displayStats = false;
     bool depthTest = true;
+    bool releaseAfterChange = false;
+    bool firstFrameDrawn = false, firstFrameReported = false;
+    int pictureLimitW = 0, pictureLimitH = 0;
 };
 
 }  // namespace engine

@@ -186,7 +186,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4
     }
     if (!grey) {
         if (!data->texture && !data->uploadFailed) {
-            data->texture = upload(renderer, texture.getPixelsWide(), texture.getPixelsHigh(),
+            data->texture = upload(renderer, texture.getStoredWide(), texture.getStoredHigh(),
                                    texture.getPixels().data());
             if (!data->texture) {
                 data->uploadFailed = true;
@@ -195,6 +195,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4
                     SDL_GetError());
             }
         }
+        // The GPU (or the software renderer's surface) has its own copy now.
+        if (data->texture) texture.releasePixels();
         return data->texture;
     }
     tint.a = 255;
@@ -212,7 +214,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4
         px[i] = px[i + 1] = px[i + 2] = l;
         px[i + 3] = src[i + 3];
     }
-    SDL_Texture* t = upload(renderer, texture.getPixelsWide(), texture.getPixelsHigh(), px.data());
+    SDL_Texture* t = upload(renderer, texture.getStoredWide(), texture.getStoredHigh(), px.data());
     if (!t) return nullptr;
     if (data->greys.size() >= TextureData::kMaxGreyCopies) {
         SDL_DestroyTexture(data->greys.front().texture);

@@ -94,8 +94,18 @@ void LoadingScene::addRandomBG(int n) {
     if (engine::Clock* clock = director->getClock()) rand.srand48(clock->nowSeconds());
     const int x = rand.lrand48();
     const int count = n > 0 ? n : 1;
-    auto splash = engine::Sprite::create(formatText("LoadingScene/splash%d.png", x % count + 1));
-    const engine::Size win = director->getWinSize();
+    // Decoded off the main thread, so the first frame does not wait for the
+    // biggest picture of the screen; it shows as soon as it arrives.
+    engine::Ptr<LoadingScene> self(this);
+    director->getTextureCache()->addImageAsync(
+        formatText("LoadingScene/splash%d.png", x % count + 1),
+        [self](engine::Texture2D* texture) { self->showSplash(texture); });
+}
+
+void LoadingScene::showSplash(engine::Texture2D* texture) {
+    if (!isRunning() || getChildByTag(kSplashTag)) return;
+    auto splash = engine::Sprite::createWithTexture(texture);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
     splash->setPosition(win.width / 2, win.height / 2);
     const engine::Size size = splash->getContentSize();
     if (size.width > 0 && size.height > 0) {

@@ -26,6 +26,8 @@ class LoadingScene : public engine::Scene {
     void onEnter() override;
 
     void addRandomBG(int n);
+    // Lays the splash once its picture has arrived.
+    void showSplash(engine::Texture2D* texture);
     void addLoadBar();
     void loadRes();
     void loadComplete(engine::Texture2D* texture);

@@ -49,7 +49,7 @@ Ptr<Texture2D> makeAtlas() {
 // with an action; a quarter turned, some faded, under a few parent layers as screens have.
 class SpriteScene {
   public:
-    explicit SpriteScene(bool turned) {
+    explicit SpriteScene(bool turned, int count = kSprites) {
         Director::purge();
         director = Director::getInstance();
         auto view = GLView::createWithRect("bench", Rect(0, 0, 450, 800));
@@ -64,7 +64,7 @@ class SpriteScene {
             layers.push_back(Layer::create());
             scene->addChild(layers.back(), i);
         }
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < count; ++i) {
             int f = i % kAtlasFrames;
             Rect r(float((f % 4) * kFrameSide), float((f / 4) * kFrameSide), kFrameSide,
                    kFrameSide);
@@ -98,16 +98,18 @@ class SpriteScene {
     std::vector<Ptr<Sprite>> sprites;
 };
 
-// Actions and timers of one frame.
+// Actions and timers of one frame, at 100, 1,000 and 10,000 sprites: the cost
+// per sprite should stay flat (no per-frame copy of every running action).
 void BM_EngineUpdate(benchmark::State& state) {
-    SpriteScene s(false);
+    const int count = int(state.range(0));
+    SpriteScene s(false, count);
     for (auto _ : state) {
         s.director->getActionManager()->update(kDt);
         s.director->getScheduler()->update(kDt);
     }
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_EngineUpdate);
+BENCHMARK(BM_EngineUpdate)->Arg(100)->Arg(1000)->Arg(10000);
 
 // Walking the tree: transforms and displayed colours, sprites emitting their quads.
 void BM_EngineVisit(benchmark::State& state) {
@@ -157,16 +159,17 @@ BENCHMARK(BM_EngineSort);
 
 // The whole engine side of a frame: the director's step plus the sorted queue.
 void BM_EngineFrameWithoutDrawing(benchmark::State& state) {
-    SpriteScene s(false);
+    const int count = int(state.range(0));
+    SpriteScene s(false, count);
     RenderQueue q;
     for (auto _ : state) {
         s.director->mainLoopStep();
         s.director->buildRenderQueue(q);
         benchmark::DoNotOptimize(q.getCommands().data());
     }
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_EngineFrameWithoutDrawing);
+BENCHMARK(BM_EngineFrameWithoutDrawing)->Arg(100)->Arg(1000)->Arg(10000);
 
 // The frame drawn by SDL's software renderer into a 450 x 800 surface (headless runs).
 // Arg 1: every sprite turned, so none can be drawn as a rectangle copy.

@@ -300,6 +300,35 @@ TEST_F(ActionsTest, ANodeDestroyedByAnEarlierActionOfTheSameFrameIsSkipped) {
     EXPECT_EQ(timedTicks, 0);
 }
 
+TEST_F(ActionsTest, ActionsStartedOrRestartedWithinAFrameStepFromTheNext) {
+    auto other = Node::create();
+    scene->addChild(other);
+    // A callback of the first frame starts a move on another node and on itself,
+    // and stops and restarts a move on a third node that already ran.
+    auto third = Node::create();
+    scene->addChild(third);
+    Ptr<Action> move = MoveBy::create(1, {60, 0});
+    third->runAction(move);
+    node->runAction(CallFunc::create([&] {
+        other->runAction(MoveBy::create(1, {60, 0}));
+        node->runAction(MoveBy::create(1, {0, 60}));
+        third->stopAllActions();
+        third->runAction(MoveBy::create(1, {0, 60}));
+    }));
+    runFrames(1);
+    EXPECT_EQ(other->getPositionX(), 0);
+    EXPECT_EQ(node->getPositionY(), 0);
+    EXPECT_EQ(third->getPositionY(), 0);
+    // The stopped move ran its first step before the callback (third arrived
+    // first) and never again.
+    runFrames(1);
+    EXPECT_NEAR(other->getPositionX(), 1, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 1, 1e-3);
+    EXPECT_NEAR(third->getPositionY(), 1, 1e-3);
+    EXPECT_NEAR(third->getPositionX(), 1, 1e-3);
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(third), 1u);
+}
+
 TEST_F(ActionsTest, ActionsWaitWhileTheNodeIsOffStage) {
     auto loose = Node::create();
     loose->runAction(MoveBy::create(0.5f, {30, 0}));

@@ -94,6 +94,20 @@ class SdlAudioEngineTest : public ::testing::Test {
     std::string savedDriver;
 };
 
+TEST(NullAudioEngineTest, KeepsABoundedRecordOfTheLatestCalls) {
+    NullAudioEngine audio;
+    const size_t limit = NullAudioEngine::kRecordLimit;
+    for (size_t i = 0; i < 5 * limit; ++i)
+        audio.playEffect("ResAudio/eff_" + std::to_string(i) + ".wav", false, 1, 0, 1);
+    const auto& calls = audio.getCalls();
+    EXPECT_GE(calls.size(), limit);
+    EXPECT_LE(calls.size(), 2 * limit);
+    EXPECT_EQ(calls.back().path, "ResAudio/eff_" + std::to_string(5 * limit - 1) + ".wav");
+    // The record is the latest calls in order, with none missing in between.
+    const size_t first = 5 * limit - calls.size();
+    EXPECT_EQ(calls.front().path, "ResAudio/eff_" + std::to_string(first) + ".wav");
+}
+
 TEST_F(SdlAudioEngineTest, PlaysMusicAndEffectsOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SdlAudioEngine audio;

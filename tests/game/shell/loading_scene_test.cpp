@@ -85,6 +85,12 @@ TEST_F(LoadingSceneTest, EnteringShowsTheSplashAndLabelsAndIssuesTheRequests) {
     EXPECT_TRUE(logged("numOfRes==69"));
     EXPECT_EQ(screen->getNumOfRes(), 69);
 
+    const auto texts = labelTexts(screen);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "loading..."), texts.end());
+
+    // The splash is decoded off the main thread and laid when it arrives.
+    director->getTextureCache()->waitForQueue();
+    frames(1);
     auto* splash = dynamic_cast<engine::Sprite*>(screen->getChildByTag(LoadingScene::kSplashTag));
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getDumpPicture(), "LoadingScene/splash1.png");
@@ -93,10 +99,6 @@ TEST_F(LoadingSceneTest, EnteringShowsTheSplashAndLabelsAndIssuesTheRequests) {
     EXPECT_FLOAT_EQ(splash->getPositionX(), win.width / 2);
     EXPECT_NEAR(splash->getContentSize().width * splash->getScaleX(), win.width, 0.01);
     EXPECT_NEAR(splash->getContentSize().height * splash->getScaleY(), win.height, 0.01);
-
-    const auto texts = labelTexts(screen);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "loading..."), texts.end());
-    director->getTextureCache()->waitForQueue();
 }
 
 TEST_F(LoadingSceneTest, CountsEveryCompletionThenGoesToTheMenu) {

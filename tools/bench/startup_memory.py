@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Start-up time and memory of the game beside a bare SDL window, in one run.
+
+Method: each program is started RUNS times (default 5) in a window of
+450x800 (under the X display given, e.g. Xvfb) and, for the game, also
+headless. Times are wall-clock milliseconds from spawning the process to a
+line on its standard error: "startup: first frame" (SL_STARTUP_TRACE=1
+makes both programs print it), "numOfLoadedRes ==" (end of loading) and
+"GameMenu: items enabled" (the main menu takes taps). RSS is VmRSS from
+/proc/PID/status, sampled after loading, in the menu (2 s after loading)
+and in a level reached from the menu through the script driver's taps.
+Medians are printed as a Markdown table.
+
+usage: startup_memory.py BINARY [--runs N] [--renderer opengl|software]
+"""
+import argparse
+import os
+import selectors
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def rss_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024.0
+    except OSError:
+        pass
+    return float("nan")
+
+
+def build_raw(workdir):
+    out = os.path.join(workdir, "raw_sdl_window")
+    flags = subprocess.check_output(["pkg-config", "--cflags", "--libs", "sdl2"], text=True).split()
+    subprocess.check_call(["cc", "-O2", os.path.join(HERE, "raw_sdl_window.c"), "-o", out] + flags)
+    return out
+
+
+class Watched:
+    """A process whose stderr lines are timed from its spawn."""
+
+    def __init__(self, argv, env, stdin=None):
+        self.t0 = time.monotonic()
+        self.p = subprocess.Popen(argv, env=env, stdin=stdin, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True, bufsize=1)
+        self.sel = selectors.DefaultSelector()
+        self.sel.register(self.p.stderr, selectors.EVENT_READ)
+
+    def wait_for(self, text, timeout=20.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            for _key, _ in self.sel.select(timeout=0.2):
+                line = self.p.stderr.readline()
+                if not line:
+                    return None
+                if text in line:
+                    return (time.monotonic() - self.t0) * 1000.0
+            if self.p.poll() is not None:
+                return None
+        return None
+
+    def send(self, command):
+        self.p.stdin.write(command + "\n")
+        self.p.stdin.flush()
+
+    def stop(self):
+        self.p.kill()
+        self.p.wait()
+
+
+def median(xs):
+    xs = [x for x in xs if x is not None and x == x]
+    return statistics.median(xs) if xs else float("nan")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("binary")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--renderer", choices=["opengl", "software"], default="opengl")
+    ap.add_argument("--level-taps", default="",
+                    help="semicolon-separated 'X Y' taps from the menu to a level")
+    args = ap.parse_args()
+    work = tempfile.mkdtemp(prefix="sl-startup-")
+    usage = subprocess.run([args.binary, "--help"], capture_output=True, text=True)
+    verbose = ["--verbose"] if "--verbose" in usage.stdout + usage.stderr else []
+    raw = build_raw(work)
+    env = dict(os.environ, SL_STARTUP_TRACE="1")
+    if args.renderer == "software":
+        env["SDL_RENDER_DRIVER"] = "software"
+        env["SL_SOFTWARE"] = "1"
+    rows = {k: [] for k in ["raw_first", "raw_rss", "win_first", "win_loaded", "win_menu",
+                            "rss_loaded", "rss_menu", "rss_level", "hl_loaded", "hl_menu"]}
+    for run in range(args.runs):
+        w = Watched([raw, "450", "800"], env)
+        rows["raw_first"].append(w.wait_for("startup: first frame"))
+        time.sleep(1.0)
+        rows["raw_rss"].append(rss_mb(w.p.pid))
+        w.stop()
+
+        data = os.path.join(work, f"win{run}")
+        os.makedirs(data, exist_ok=True)
+        w = Watched([args.binary, "--window", "450x800", "--data-dir", data] + verbose, env)
+        rows["win_first"].append(w.wait_for("startup: first frame"))
+        rows["win_loaded"].append(w.wait_for("numOfLoadedRes =="))
+        rows["rss_loaded"].append(rss_mb(w.p.pid))
+        rows["win_menu"].append(w.wait_for("GameMenu: items enabled", timeout=10))
+        time.sleep(2.0)
+        rows["rss_menu"].append(rss_mb(w.p.pid))
+        w.stop()
+
+        # The level the normal way: loading, menu, then the taps given, in a
+        # window driven by the script driver.
+        data = os.path.join(work, f"lvl{run}")
+        os.makedirs(data, exist_ok=True)
+        w = Watched([args.binary, "--window", "450x800", "--data-dir", data, "--script", "-",
+                     ] + verbose, env, stdin=subprocess.PIPE)
+        w.send("wait 6")
+        for tap in [t for t in args.level_taps.split(";") if t.strip()]:
+            w.send(f"tap {tap}")
+            w.send("wait 2.5")
+        w.send("wait 3")
+        w.send("dump -")
+        w.p.stdout.readline()
+        rows["rss_level"].append(rss_mb(w.p.pid))
+        w.stop()
+
+        data = os.path.join(work, f"hl{run}")
+        os.makedirs(data, exist_ok=True)
+        w = Watched([args.binary, "--headless", "--script", "-", "--data-dir", data] + verbose,
+                    env, stdin=subprocess.PIPE)
+        w.send("wait 6")
+        rows["hl_loaded"].append(w.wait_for("numOfLoadedRes =="))
+        rows["hl_menu"].append(w.wait_for("GameMenu: items enabled", timeout=10))
+        w.stop()
+    shutil.rmtree(work, ignore_errors=True)
+
+    m = {k: median(v) for k, v in rows.items()}
+    print(f"| figure ({args.renderer}, median of {args.runs}) | value |")
+    print("| --- | --- |")
+    print(f"| raw SDL first frame | {m['raw_first']:.0f} ms |")
+    print(f"| game first frame (window) | {m['win_first']:.0f} ms ({m['win_first'] / m['raw_first']:.2f}x raw) |")
+    print(f"| game end of loading (window) | {m['win_loaded']:.0f} ms |")
+    print(f"| game menu takes taps (window) | {m['win_menu']:.0f} ms |")
+    print(f"| game end of loading (headless) | {m['hl_loaded']:.0f} ms |")
+    print(f"| game menu takes taps (headless) | {m['hl_menu']:.0f} ms |")
+    print(f"| RSS bare SDL window | {m['raw_rss']:.1f} MB |")
+    print(f"| RSS after loading | {m['rss_loaded']:.1f} MB (+{m['rss_loaded'] - m['raw_rss']:.1f}) |")
+    print(f"| RSS in the menu | {m['rss_menu']:.1f} MB (+{m['rss_menu'] - m['raw_rss']:.1f}) |")
+    print(f"| RSS in a level | {m['rss_level']:.1f} MB (+{m['rss_level'] - m['raw_rss']:.1f}) |")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
