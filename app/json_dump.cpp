@@ -62,6 +62,10 @@ void appendNode(std::string& out, const engine::Node& node) {
     appendField(out, "globalZ", jsonNumber(node.getGlobalZOrder()));
     appendField(out, "x", jsonNumber(node.getPositionX()));
     appendField(out, "y", jsonNumber(node.getPositionY()));
+    // Where the anchor point is on screen, in design units: what a tap aims at.
+    const engine::Vec2 onScreen = node.convertToWorldSpaceAR(engine::Vec2());
+    appendField(out, "worldX", jsonNumber(onScreen.x));
+    appendField(out, "worldY", jsonNumber(onScreen.y));
     appendField(out, "anchorX", jsonNumber(node.getAnchorPoint().x));
     appendField(out, "anchorY", jsonNumber(node.getAnchorPoint().y));
     appendField(out, "width", jsonNumber(node.getContentSize().width));

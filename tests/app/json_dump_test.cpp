@@ -65,6 +65,9 @@ TEST(JsonDump, NodeCarriesItsFieldsAndChildren) {
           "\"visible\":false", "\"children\":[{\"class\":\"Node\"", "\"z\":3"}) {
         EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
     }
+    // The child sits at its parent's lower-left corner, which the parent's
+    // anchor, scale and turn put on screen; the root's anchor is its position.
+    EXPECT_NE(json.find("\"worldX\":120.0,\"worldY\":200.5"), std::string::npos) << json;
     // Plain nodes have neither picture nor text.
     EXPECT_EQ(json.find("\"picture\""), std::string::npos);
     EXPECT_EQ(json.find("\"text\""), std::string::npos);
