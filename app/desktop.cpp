@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/assets/plist.h"
+#include "engine/core/director.h"
 #include "engine/store/settings.h"
 #include "game/shell/store_keys.h"
 
@@ -23,6 +24,11 @@ bool hasAssets(const fs::path& dir) {
 }
 
 }  // namespace
+
+engine::Ptr<engine::GLView> createPortraitView() {
+    return engine::GLView::createWithRect(
+        "serpent-legion", engine::Rect(0, 0, kPortraitFrameWidth, kPortraitFrameHeight));
+}
 
 std::string findAssetRoot() {
     std::error_code ec;

@@ -4,11 +4,21 @@
 
 #include <string>
 
+#include "engine/core/ref.h"
+
 namespace engine {
+class GLView;
 class Settings;
 }
 
 namespace game::app {
+
+// The phone the layout was made for, held upright.
+inline constexpr float kPortraitFrameWidth = 450, kPortraitFrameHeight = 800;
+// A view framed like that phone: the launch's fixed-width fit gives the design
+// area its portrait shape (480 × 853 units); the real frame set afterwards, of
+// any shape, letterboxes that area.
+engine::Ptr<engine::GLView> createPortraitView();
 
 // The asset folder: beside an installed binary (../share/serpent-legion), else the
 // source tree this build came from, else ./assets.

@@ -33,10 +33,6 @@ namespace {
 using game::app::kExitUsage;
 using game::app::Options;
 
-// The phone the layout was made for, held upright: the design area keeps its
-// shape (480 units wide, about 853 high) in any window and is letterboxed.
-constexpr float kPortraitFrameWidth = 450, kPortraitFrameHeight = 800;
-
 constexpr const char* kTitle = "Serpent Legion";
 constexpr const char* kIconPicture = "desktop/icons/128x128.png";
 constexpr const char* kBackdropPicture = "desktop/backdrop.png";
@@ -172,8 +168,7 @@ int main(int argc, char** argv) {
 
     // The launch fits the design width to a portrait frame; the real frame
     // (any shape) letterboxes that design area afterwards.
-    auto view = engine::GLView::createWithRect(
-        "serpent-legion", engine::Rect(0, 0, kPortraitFrameWidth, kPortraitFrameHeight));
+    auto view = game::app::createPortraitView();
     director->setOpenGLView(view);
 
     std::unique_ptr<engine::SdlWindow> window;
