@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/sdl_audio_engine.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/render/sdl_renderer.h"
 #include "tests/engine/core/engine_fixture.h"
@@ -233,8 +234,8 @@ TEST_F(SdlWindowTest, AHotPluggedPadSteersPressesAndLetsGoWhenPulledOut) {
     pumpPad();
     std::vector<int> released = keys;
     std::sort(released.begin(), released.end());
-    EXPECT_EQ(released, (std::vector<int>{int(KeyCode::Back), int(KeyCode::Enter),
-                                          int(KeyCode::Up), int(KeyCode::P)}));
+    EXPECT_EQ(released, (std::vector<int>{int(KeyCode::Back), int(KeyCode::Enter), int(KeyCode::Up),
+                                          int(KeyCode::P)}));
     keys.clear();
     key(SDLK_LEFT, SDL_SCANCODE_LEFT);
     window->pollEvents(*director);
@@ -248,6 +249,34 @@ TEST_F(SdlWindowTest, AHotPluggedPadSteersPressesAndLetsGoWhenPulledOut) {
     EXPECT_EQ(pressed, (std::vector<int>{int(KeyCode::Down)}));
     ASSERT_TRUE(VirtualGamepad::detach(error)) << error;
     pumpPad();
+}
+
+TEST_F(SdlWindowTest, AnUnpluggedSoundDeviceSilencesTheGameAndInputGoesOn) {
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = was ? was : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto owned = std::make_unique<engine::SdlAudioEngine>();
+    engine::SdlAudioEngine* audio = owned.get();
+    director->setAudioEngine(std::move(owned));
+    if (saved.empty()) {
+        unsetenv("SDL_AUDIODRIVER");
+    } else {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    }
+    ASSERT_TRUE(audio->isOpen());
+    SDL_Event e{};
+    e.type = SDL_AUDIODEVICEREMOVED;
+    e.adevice.iscapture = 1;  // a microphone is none of the game's business
+    push(e);
+    window->pollEvents(*director);
+    EXPECT_TRUE(audio->isOpen());
+    e.adevice.iscapture = 0;
+    push(e);
+    key(SDLK_UP, SDL_SCANCODE_UP);
+    window->pollEvents(*director);
+    EXPECT_FALSE(audio->isOpen());
+    EXPECT_EQ(keys, (std::vector<int>{int(engine::KeyCode::Up)}));
+    director->setAudioEngine(nullptr);
 }
 
 TEST_F(SdlWindowTest, AnUnchangedFrameIsNotDrawnAgainUntilTheWindowNeedsIt) {
