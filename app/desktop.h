@@ -9,7 +9,7 @@
 namespace engine {
 class GLView;
 class Settings;
-}
+}  // namespace engine
 
 namespace game::app {
 

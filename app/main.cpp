@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     engine::setLogVerbose(options.verbose);
     const std::string assets = game::app::findAssetRoot();
     engine::FileUtils::getInstance().setSearchRoots({assets});
+    engine::log("assets: %s", assets.c_str());
     if (options.version) {
         const std::string version = game::app::versionText();
         if (version.empty()) {

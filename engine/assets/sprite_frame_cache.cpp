@@ -49,7 +49,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     std::string error;
     ValueMap root = parsePlistDictionary(*xml, &error);
     if (!error.empty()) {
-        logWarning("SpriteFrameCache: atlas \"%s\" is malformed: %s", plistPath.c_str(), error.c_str());
+        logWarning("SpriteFrameCache: atlas \"%s\" is malformed: %s", plistPath.c_str(),
+                   error.c_str());
         return false;
     }
     auto framesIt = root.find("frames");
@@ -63,7 +64,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         if (auto tf = m.find("textureFileName"); tf != m.end()) textureFile = tf->second.asString();
         if (auto fmt = m.find("format"); fmt != m.end() && fmt->second.asInt() != 2) {
             logWarning("SpriteFrameCache: atlas \"%s\" has format %d, reading it as format 2",
-                plistPath.c_str(), fmt->second.asInt());
+                       plistPath.c_str(), fmt->second.asInt());
         }
     }
     if (textureFile.empty()) {
@@ -102,7 +103,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     }
     if (bad > 0) {
         logWarning("SpriteFrameCache: atlas \"%s\": skipped %d frames with a bad rectangle",
-            plistPath.c_str(), bad);
+                   plistPath.c_str(), bad);
     }
     return true;
 }

@@ -114,7 +114,7 @@ struct TextureCache::Impl {
         if (!t) {
             if (warned.insert(d.path).second) {
                 logWarning("TextureCache: cannot load picture \"%s\" (%s); drawing a placeholder",
-                    d.path.c_str(), d.error.empty() ? "bad pixel data" : d.error.c_str());
+                           d.path.c_str(), d.error.empty() ? "bad pixel data" : d.error.c_str());
             }
             t = makePlaceholder(d.path);
         }

@@ -70,7 +70,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     for (auto& item : t->items) {
         if (item->action == action) {
-            logWarning("ActionManager: the action is already running on this %s", target->getClassName());
+            logWarning("ActionManager: the action is already running on this %s",
+                       target->getClassName());
             return;
         }
     }

@@ -67,7 +67,7 @@ class FontLibrary {
         }
         if (!font && !quiet && reported.insert(file).second) {
             logWarning("Label: cannot open font \"%s\" (%s); its labels show nothing", file.c_str(),
-                problem.c_str());
+                       problem.c_str());
         }
         fonts[key] = font;
         return font;
@@ -119,7 +119,7 @@ std::string systemFontFile(const std::string& name) {
             }
         } else {
             logWarning("Label: no system font map \"%s\"; system fonts are looked up as files",
-                kSystemFontMap);
+                       kSystemFontMap);
         }
     }
     auto found = map.find(name);
@@ -150,8 +150,8 @@ std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& file) {
         if (parseBitmapFont(*text, *data, &error) && data->lineHeight > 0) {
             result = data;
         } else {
-            logWarning("Label: bitmap font \"%s\" is damaged (%s); its labels show nothing", file.c_str(),
-                error.empty() ? "no line height" : error.c_str());
+            logWarning("Label: bitmap font \"%s\" is damaged (%s); its labels show nothing",
+                       file.c_str(), error.empty() ? "no line height" : error.c_str());
         }
     }
     cache[file] = result;
@@ -589,7 +589,7 @@ Ptr<Label> Label::createWithCharMap(const std::string& pngFile, int itemWidth, i
     impl.startChar = startChar;
     if (itemWidth <= 0 || itemHeight <= 0) {
         logWarning("Label: digit strip \"%s\" with cells %d x %d; the label shows nothing",
-            pngFile.c_str(), itemWidth, itemHeight);
+                   pngFile.c_str(), itemWidth, itemHeight);
     } else {
         impl.atlas = textureCache()->addImage(pngFile);
     }

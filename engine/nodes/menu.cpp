@@ -74,7 +74,8 @@ void placeImage(Node* item, Ptr<Node>& slot, Node* image) {
     slot = image;
     if (!image) return;
     if (image->getParent()) {
-        logWarning("MenuItemSprite: the %s already has a parent; taking it over", image->getClassName());
+        logWarning("MenuItemSprite: the %s already has a parent; taking it over",
+                   image->getClassName());
         image->removeFromParentAndCleanup(false);
     }
     image->setAnchorPoint({0, 0});
@@ -250,7 +251,8 @@ void Menu::addChild(Node* child, int localZOrder) {
 
 void Menu::addChild(Node* child, int localZOrder, int childTag) {
     if (child && !dynamic_cast<MenuItem*>(child))
-        logWarning("Menu: a %s is not a menu item; it will not take touches", child->getClassName());
+        logWarning("Menu: a %s is not a menu item; it will not take touches",
+                   child->getClassName());
     Layer::addChild(child, localZOrder, childTag);
 }
 

@@ -155,7 +155,8 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     if (!f) {
         static std::set<std::string> warned;
         if (warned.insert(frameName).second)
-            logWarning("Sprite: no sprite frame named \"%s\"; drawing a placeholder", frameName.c_str());
+            logWarning("Sprite: no sprite frame named \"%s\"; drawing a placeholder",
+                       frameName.c_str());
         // A sprite that shows something keeps it; a new one shows the placeholder.
         if (!texture || missing) {
             becomePlaceholder({});

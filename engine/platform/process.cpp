@@ -106,7 +106,7 @@ void setExitHandler(std::function<void(int)> handler) {
 bool openURL(const std::string& url) {
     if (!isSaneWebAddress(url)) {
         logWarning("openURL: refusing \"%s\": only plain http and https addresses are opened",
-            printable(url).c_str());
+                   printable(url).c_str());
         return false;
     }
     if (auto& handler = openSlot()) return handler(url);

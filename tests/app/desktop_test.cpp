@@ -146,7 +146,7 @@ TEST_P(BoardTest, TheBoardLiesBelowTheTopBanners) {
     EXPECT_LT(boardTop, bannerBottom);
 }
 
-std::vector<LayoutCase> layoutCases() {
+std::vector<LayoutCase> layoutCases(bool levelsOnly) {
     std::vector<LayoutCase> cases;
     for (Shape s : {Shape{450, 800}, Shape{800, 600}, Shape{1920, 1080}}) {
         for (std::vector<std::string> screen : {std::vector<std::string>{"loading"},
@@ -158,13 +158,15 @@ std::vector<LayoutCase> layoutCases() {
                                                 {"level", "1", "1"},
                                                 {"level", "3", "12"},
                                                 {"level", "5", "48"}}) {
-            cases.push_back({s, screen});
+            if (!levelsOnly || screen[0] == "level") cases.push_back({s, screen});
         }
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DesignAreaTest, ::testing::ValuesIn(layoutCases()),
+INSTANTIATE_TEST_SUITE_P(Windows, DesignAreaTest, ::testing::ValuesIn(layoutCases(false)),
+                         [](const auto& info) { return name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Windows, BoardTest, ::testing::ValuesIn(layoutCases(true)),
                          [](const auto& info) { return name(info.param); });
 
 // ---- first-run language ----
