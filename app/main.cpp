@@ -1,14 +1,18 @@
 // serpent-legion: command line, window or headless set-up, the start-up hook and the frame loop.
+#include <SDL.h>
+
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/desktop.h"
+#include "app/options.h"
 #include "app/script_driver.h"
 #include "engine/assets/file_utils.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/deferred_audio_engine.h"
 #include "engine/audio/sdl_audio_engine.h"
@@ -17,6 +21,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_queue.h"
+#include "engine/render/sdl_gamepad.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sdl_window.h"
 #include "engine/store/settings.h"
@@ -26,93 +31,69 @@
 
 namespace {
 
-constexpr int kExitUsage = 2;
+using game::app::kExitUsage;
+using game::app::Options;
 
-struct Options {
-    int width = 450, height = 800;
-    bool fullscreen = false;
-    bool headless = false;
-    std::string script;  // "" none, "-" standard input
-    std::string dataDir;
-    std::vector<std::string> scene;
-    bool help = false;
+constexpr const char* kTitle = "Serpent Legion";
+constexpr const char* kIconPicture = "desktop/icons/128x128.png";
+constexpr const char* kBackdropPicture = "desktop/backdrop.png";
+
+struct DisplaySize {
+    int width = 0, height = 0;  // 0: unknown (no display)
 };
 
-const char* const kUsage =
-    "usage: serpent-legion [--window WxH] [--fullscreen] [--headless] [--script FILE|-]\n"
-    "                      [--data-dir DIR] [--scene NAME [ARGS]]\n"
-    "  --window WxH     window size in pixels (default 450x800)\n"
-    "  --fullscreen     fill the screen\n"
-    "  --headless       no window and no sound device; needs --script\n"
-    "  --script FILE|-  play the commands of FILE, or of standard input as they come\n"
-    "  --data-dir DIR   keep the settings store (settings.db) in DIR\n"
-    "  --scene NAME     start on a screen: loading, menu, help, topics, atlas,\n"
-    "                   level TOPIC LEVEL, bonus\n";
-
-bool parseSize(const std::string& text, int& w, int& h) {
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &consumed) != 2) return false;
-    return consumed == int(text.size()) && w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+DisplaySize desktopSize() {
+    DisplaySize d;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return d;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        d.width = mode.w;
+        d.height = mode.h;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return d;
 }
 
-// False with `error` set when the command line is wrong.
-bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        if (a == "--window") {
-            std::string size;
-            if (!value(size)) return false;
-            if (!parseSize(size, o.width, o.height)) {
-                error = "--window needs WIDTHxHEIGHT, e.g. 450x800";
-                return false;
-            }
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--script") {
-            if (!value(o.script)) return false;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
-        } else if (a == "--scene") {
-            std::string name;
-            if (!value(name)) return false;
-            o.scene = {name};
-            const size_t argCount = name == "level" ? 2 : 0;
-            for (size_t k = 0; k < argCount && i + 1 < args.size(); ++k)
-                o.scene.push_back(args[++i]);
-            if (std::string why = game::app::checkSceneWords(o.scene); !why.empty()) {
-                error = "--scene: " + why;
-                return false;
-            }
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else {
-            error = "unknown option " + a;
-            return false;
-        }
+// The window's size and place: the command line's, else the one it was left at
+// when that still fits the display, else the default.
+game::app::WindowPlace chooseWindowPlace(const Options& o, engine::Settings* settings,
+                                         DisplaySize display) {
+    game::app::WindowPlace place;
+    place.width = o.width;
+    place.height = o.height;
+    game::app::WindowPlace stored;
+    if (settings) stored = game::app::loadWindowPlace(*settings);
+    if (!o.sizeGiven && stored.hasSize &&
+        game::app::checkWindowSize(stored.width, stored.height, display.width, display.height)
+            .empty()) {
+        place.width = stored.width;
+        place.height = stored.height;
+        place.hasPosition = stored.hasPosition && stored.x >= 0 && stored.y >= 0 &&
+                            (display.width == 0 || stored.x + 40 < display.width) &&
+                            (display.height == 0 || stored.y + 40 < display.height);
+        place.x = stored.x;
+        place.y = stored.y;
     }
-    if (o.headless && o.script.empty()) {
-        error = "--headless needs --script FILE or --script -";
-        return false;
-    }
-    return true;
+    place.fullscreen = o.fullscreen || stored.fullscreen;
+    return place;
 }
 
-// The asset tree beside the sources when this build can see it, else ./assets.
-std::string assetRoot() {
-    std::error_code ec;
-    if (std::filesystem::is_directory(SL_SOURCE_ASSETS, ec)) return SL_SOURCE_ASSETS;
-    return "assets";
+void rememberWindow(const engine::SdlWindow& window, engine::Settings* settings) {
+    if (!settings) return;
+    engine::Rect r = window.getWindowedRect();
+    game::app::WindowPlace place;
+    place.x = int(r.origin.x);
+    place.y = int(r.origin.y);
+    place.width = int(r.size.width);
+    place.height = int(r.size.height);
+    place.fullscreen = window.isFullscreen();
+    game::app::saveWindowPlace(*settings, place);
+}
+
+void useBackdrop(engine::Renderer* renderer) {
+    if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer))
+        sdl->setBackdrop(
+            engine::Director::getInstance()->getTextureCache()->addImage(kBackdropPicture));
 }
 
 }  // namespace
@@ -120,13 +101,38 @@ std::string assetRoot() {
 int main(int argc, char** argv) {
     Options options;
     std::string error;
-    if (!parseOptions(argc, argv, options, error)) {
-        std::cerr << "serpent-legion: " << error << "\n" << kUsage;
+    if (!game::app::parseOptions(argc, argv, options, error)) {
+        std::cerr << "serpent-legion: " << error << "\n" << game::app::kUsage;
         return kExitUsage;
     }
     if (options.help) {
-        std::cout << kUsage;
+        std::cout << game::app::kUsage;
         return 0;
+    }
+    engine::setLogVerbose(options.verbose);
+    const std::string assets = game::app::findAssetRoot();
+    engine::FileUtils::getInstance().setSearchRoots({assets});
+    engine::log("assets: %s", assets.c_str());
+    if (options.version) {
+        const std::string version = game::app::versionText();
+        if (version.empty()) {
+            std::cerr << "serpent-legion: no version text in " << assets << "/ChineseWords.xml\n";
+            return 1;
+        }
+        std::cout << version << "\n";
+        return 0;
+    }
+    DisplaySize display;
+    if (!options.headless) {
+        display = desktopSize();
+        if (options.sizeGiven) {
+            if (std::string why = game::app::checkWindowSize(options.width, options.height,
+                                                             display.width, display.height);
+                !why.empty()) {
+                std::cerr << "serpent-legion: " << why << "\n" << game::app::kUsage;
+                return kExitUsage;
+            }
+        }
     }
     // A script that cannot be read stops the run before anything starts.
     std::ifstream scriptFile;
@@ -138,10 +144,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::FileUtils::getInstance().setSearchRoots({assetRoot()});
     engine::Director* director = engine::Director::getInstance();
     director->setSettings(engine::SqliteSettings::open(
         options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory() : options.dataDir));
+    if (engine::Settings* settings = director->getSettings())
+        game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
 
     const bool scripted = !options.script.empty();
     // A script replays identically: its wall clock starts at a fixed epoch and
@@ -161,13 +168,14 @@ int main(int argc, char** argv) {
     app->initGLContextAttrs();
     game::installGame(app->getSession());
 
-    // The view comes from the host (window or offscreen surface); the launch reuses it.
-    auto view = engine::GLView::createWithRect(
-        "serpent-legion", engine::Rect(0, 0, float(options.width), float(options.height)));
+    // The launch fits the design width to a portrait frame; the real frame
+    // (any shape) letterboxes that design area afterwards.
+    auto view = game::app::createPortraitView();
     director->setOpenGLView(view);
 
     std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::Renderer> offscreen;
+    std::unique_ptr<engine::SdlRenderer> offscreen;
+    engine::Size frame(float(options.width), float(options.height));
     if (options.headless) {
         director->setAudioEngine(std::make_unique<engine::NullAudioEngine>());
         // Frames are only drawn for a shot, so a long wait costs no drawing.
@@ -176,15 +184,21 @@ int main(int argc, char** argv) {
             std::cerr << "serpent-legion: cannot make an offscreen surface\n";
             return 1;
         }
+        useBackdrop(offscreen.get());
     } else {
-        window = engine::SdlWindow::create("Serpent Legion", options.width, options.height,
-                                           options.fullscreen);
+        game::app::WindowPlace place = chooseWindowPlace(options, director->getSettings(), display);
+        window =
+            engine::SdlWindow::create(kTitle, place.width, place.height, place.fullscreen,
+                                      place.hasPosition ? place.x : engine::SdlWindow::kCentered,
+                                      place.hasPosition ? place.y : engine::SdlWindow::kCentered);
         if (!window) {
             std::cerr << "serpent-legion: cannot open a window (try --headless --script FILE)\n";
             return 1;
         }
-        view->setFrameSize(window->getDrawableSize().width, window->getDrawableSize().height);
+        window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
+        frame = window->getDrawableSize();
         director->setRenderer(window->createRenderer());
+        useBackdrop(director->getRenderer());
         // The device opens once the first frame is up, so the window shows at once.
         director->setAudioEngine(std::make_unique<engine::DeferredAudioEngine>(
             [] { return std::make_unique<engine::SdlAudioEngine>(); }));
@@ -197,10 +211,13 @@ int main(int argc, char** argv) {
         });
     }
     if (!app->applicationDidFinishLaunching()) return 1;
+    view->setFrameSize(frame.width, frame.height);
 
     int status = 0;
     if (scripted) {
         game::app::ScriptHost host;
+        // Controllers for a headless run, made when a script first plugs one in.
+        std::unique_ptr<engine::Gamepads> pads;
         host.shot = [&](const std::string& path, std::string& why) {
             engine::Renderer* renderer = offscreen ? offscreen.get() : director->getRenderer();
             if (!renderer) {
@@ -216,21 +233,64 @@ int main(int argc, char** argv) {
             }
             return true;
         };
+        const auto pumpPads = [&] {
+            if (window) {
+                window->pumpEvents();
+            } else if (pads) {
+                pads->poll(director->getEventDispatcher());
+            }
+        };
+        host.frameDone = pumpPads;
+        host.focus = [&](bool gained) {
+            if (gained) {
+                app->applicationDidGainFocus();
+            } else {
+                app->applicationDidLoseFocus();
+            }
+        };
         if (window) {
-            host.frameDone = [&] { window->pumpEvents(); };
+            host.toggleFullscreen = [&] {
+                window->toggleFullscreen();
+                rememberWindow(*window, director->getSettings());
+            };
         }
+        host.pad = [&](const std::vector<std::string>& words, std::string& why) {
+            if (!window && !pads) pads = std::make_unique<engine::Gamepads>();
+            bool done = false;
+            if (words[0] == "attach") {
+                done = engine::VirtualGamepad::attach(why);
+            } else if (words[0] == "detach") {
+                done = engine::VirtualGamepad::detach(why);
+            } else if (words[0] == "press" || words[0] == "release") {
+                done = engine::VirtualGamepad::setButton(words[1], words[0] == "press", why);
+            } else {
+                done = engine::VirtualGamepad::setAxis(words[1], std::stof(words[2]), why);
+            }
+            // The pad's events reach the game now, as a key does.
+            pumpPads();
+            return done;
+        };
         if (options.script == "-") {
             status = game::app::ScriptDriver(std::cin, std::cout, std::cerr, host).run();
         } else {
             status = game::app::ScriptDriver(scriptFile, std::cout, std::cerr, host).run();
         }
+        if (engine::VirtualGamepad::isAttached()) {
+            std::string ignored;
+            engine::VirtualGamepad::detach(ignored);
+            pumpPads();
+        }
     } else {
-        window->runLoop(*director, [&app](const engine::SdlWindow::Events& events) {
+        window->runLoop(*director, [&](const engine::SdlWindow::Events& events) {
+            if (events.focusLost) app->applicationDidLoseFocus();
             if (events.enteredBackground) app->applicationDidEnterBackground();
             if (events.enteredForeground) app->applicationWillEnterForeground();
+            if (events.focusGained) app->applicationDidGainFocus();
+            if (events.fullscreenChanged) rememberWindow(*window, director->getSettings());
         });
     }
 
+    if (window) rememberWindow(*window, director->getSettings());
     if (engine::Settings* settings = director->getSettings()) settings->flush();
     return status;
 }

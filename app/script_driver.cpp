@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -83,7 +84,25 @@ engine::Director* director() {
 
 constexpr const char* kSceneNames = "loading, menu, help, topics, atlas, level T L, bonus";
 
+// The engine keys of scriptKeyNames(), in its order.
+const engine::KeyCode kScriptKeys[] = {
+    engine::KeyCode::Back,  engine::KeyCode::Backspace, engine::KeyCode::Enter,
+    engine::KeyCode::Up,    engine::KeyCode::Down,      engine::KeyCode::Left,
+    engine::KeyCode::Right, engine::KeyCode::W,         engine::KeyCode::A,
+    engine::KeyCode::S,     engine::KeyCode::D,         engine::KeyCode::Space,
+    engine::KeyCode::P,     engine::KeyCode::F11};
+constexpr const char* kScriptKeyNames[] = {"back", "backspace", "enter", "up", "down",
+                                           "left", "right",     "w",     "a",  "s",
+                                           "d",    "space",     "p",     "f11"};
+static_assert(std::size(kScriptKeys) == std::size(kScriptKeyNames));
+
 }  // namespace
+
+const std::vector<std::string>& scriptKeyNames() {
+    static const std::vector<std::string> names(std::begin(kScriptKeyNames),
+                                                std::end(kScriptKeyNames));
+    return names;
+}
 
 ParsedLine parseLine(const std::string& rawLine) {
     std::string line = rawLine.substr(0, rawLine.find('#'));
@@ -120,13 +139,34 @@ ParsedLine parseLine(const std::string& rawLine) {
         return ok(c);
     }
     if (name == "key") {
-        static const char* const keys[] = {"back", "backspace", "enter"};
+        const auto& keys = scriptKeyNames();
         c.key = -1;
-        for (int i = 0; i < 3 && n == 2; ++i) {
-            if (w[1] == keys[i]) c.key = i;
+        for (size_t i = 0; i < keys.size() && n == 2; ++i) {
+            if (w[1] == keys[i]) c.key = int(i);
         }
-        if (c.key < 0) return fail("key needs back|backspace|enter");
+        if (c.key < 0) {
+            std::string all;
+            for (const auto& k : keys) all += (all.empty() ? "" : "|") + k;
+            return fail("key needs " + all);
+        }
         c.kind = Command::Kind::Key;
+        return ok(c);
+    }
+    if (name == "focus") {
+        if (n != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("focus needs lost|gained");
+        c.kind = Command::Kind::Focus;
+        c.on = w[1] == "gained";
+        return ok(c);
+    }
+    if (name == "pad") {
+        double v = 0;
+        const bool good = (n == 2 && (w[1] == "attach" || w[1] == "detach")) ||
+                          (n == 3 && (w[1] == "press" || w[1] == "release")) ||
+                          (n == 4 && w[1] == "axis" && parseFloat(w[3], v) && v >= -1 && v <= 1);
+        if (!good)
+            return fail("pad needs attach|detach|press BUTTON|release BUTTON|axis NAME -1..1");
+        c.kind = Command::Kind::Pad;
+        c.args.assign(w.begin() + 1, w.end());
         return ok(c);
     }
     if (name == "set") {
@@ -279,10 +319,23 @@ bool ScriptDriver::execute(const Command& c, int lineNumber, int& status) {
             return true;
         }
         case Command::Kind::Key: {
-            static const engine::KeyCode keys[] = {
-                engine::KeyCode::Back, engine::KeyCode::Backspace, engine::KeyCode::Enter};
-            d->getEventDispatcher()->dispatchKey(keys[c.key], true);
-            d->getEventDispatcher()->dispatchKey(keys[c.key], false);
+            const engine::KeyCode key = kScriptKeys[c.key];
+            // The window takes F11 itself, as it does from the keyboard.
+            if (key == engine::KeyCode::F11 && host.toggleFullscreen) {
+                host.toggleFullscreen();
+                return true;
+            }
+            d->getEventDispatcher()->dispatchKey(key, true);
+            d->getEventDispatcher()->dispatchKey(key, false);
+            return true;
+        }
+        case Command::Kind::Focus:
+            if (host.focus) host.focus(c.on);
+            return true;
+        case Command::Kind::Pad: {
+            std::string error;
+            if (!host.pad) return failed("pad: this run has no controller support");
+            if (!host.pad(c.args, error)) return failed("pad: " + error);
             return true;
         }
         case Command::Kind::Set: {

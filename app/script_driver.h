@@ -18,18 +18,22 @@ namespace game::app {
 
 // One script command, parsed. Coordinates are design units.
 struct Command {
-    enum class Kind { Wait, Tap, Touch, Key, Set, Clock, Scene, Shot, Dump, Quit };
+    enum class Kind { Wait, Tap, Touch, Key, Set, Clock, Scene, Shot, Dump, Focus, Pad, Quit };
     Kind kind = Kind::Quit;
     int frames = 0;                 // Wait: round(seconds × 60)
     float x = 0, y = 0;             // Tap, Touch
     int phase = 0;                  // Touch: 0 down, 1 move, 2 up
-    int key = 0;                    // Key: 0 back, 1 backspace, 2 enter
+    int key = 0;                    // Key: index into scriptKeyNames()
+    bool on = false;                // Focus: gained; Pad: button down
     std::string name;               // Set: key; Shot, Dump: path ("-" for standard output)
     bool isBool = false;            // Set
     int32_t value = 0;              // Set
     int64_t epoch = 0;              // Clock
-    std::vector<std::string> args;  // Scene: name and arguments
+    std::vector<std::string> args;  // Scene: name and arguments; Pad: the words after "pad"
 };
+
+// The names `key` takes, in the order of Command::key.
+const std::vector<std::string>& scriptKeyNames();
 
 // The outcome of reading one line: a command, nothing (blank or comment), or what is wrong.
 struct ParsedLine {
@@ -53,6 +57,13 @@ struct ScriptHost {
     std::function<bool(const std::string& path, std::string& error)> shot;
     // Runs after every frame (a window draws and keeps its event queue moving).
     std::function<void()> frameDone;
+    // The window lost (false) or regained (true) the focus.
+    std::function<void(bool gained)> focus;
+    // F11: toggles fullscreen when there is a window.
+    std::function<void()> toggleFullscreen;
+    // A simulated controller: "attach", "detach", "press BUTTON", "release BUTTON",
+    // "axis NAME VALUE"; false with `error` set when it cannot be done.
+    std::function<bool(const std::vector<std::string>& words, std::string& error)> pad;
 };
 
 // Reads commands one line at a time as they arrive and runs them on the

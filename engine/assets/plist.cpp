@@ -217,7 +217,7 @@ namespace {
 
 std::optional<std::string> readAsset(const std::string& assetPath) {
     auto text = FileUtils::getInstance().getStringFromFile(assetPath);
-    if (!text) log("cannot read %s", assetPath.c_str());
+    if (!text) logWarning("cannot read %s", assetPath.c_str());
     return text;
 }
 
@@ -228,7 +228,7 @@ ValueMap getValueMapFromFile(const std::string& assetPath) {
     if (!text) return {};
     std::string error;
     ValueMap map = parsePlistDictionary(*text, &error);
-    if (!error.empty()) log("cannot parse %s: %s", assetPath.c_str(), error.c_str());
+    if (!error.empty()) logWarning("cannot parse %s: %s", assetPath.c_str(), error.c_str());
     return map;
 }
 
@@ -237,7 +237,7 @@ ValueVector getValueVectorFromFile(const std::string& assetPath) {
     if (!text) return {};
     std::string error;
     ValueVector vec = parsePlistArray(*text, &error);
-    if (!error.empty()) log("cannot parse %s: %s", assetPath.c_str(), error.c_str());
+    if (!error.empty()) logWarning("cannot parse %s: %s", assetPath.c_str(), error.c_str());
     return vec;
 }
 

@@ -43,18 +43,19 @@ std::string folderOf(const std::string& path) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     auto xml = FileUtils::getInstance().getStringFromFile(plistPath);
     if (!xml) {
-        log("SpriteFrameCache: atlas \"%s\" not found", plistPath.c_str());
+        logWarning("SpriteFrameCache: atlas \"%s\" not found", plistPath.c_str());
         return false;
     }
     std::string error;
     ValueMap root = parsePlistDictionary(*xml, &error);
     if (!error.empty()) {
-        log("SpriteFrameCache: atlas \"%s\" is malformed: %s", plistPath.c_str(), error.c_str());
+        logWarning("SpriteFrameCache: atlas \"%s\" is malformed: %s", plistPath.c_str(),
+                   error.c_str());
         return false;
     }
     auto framesIt = root.find("frames");
     if (framesIt == root.end() || framesIt->second.getType() != Value::Type::Map) {
-        log("SpriteFrameCache: atlas \"%s\" has no frames", plistPath.c_str());
+        logWarning("SpriteFrameCache: atlas \"%s\" has no frames", plistPath.c_str());
         return false;
     }
     std::string textureFile;
@@ -62,8 +63,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         const ValueMap& m = meta->second.asValueMap();
         if (auto tf = m.find("textureFileName"); tf != m.end()) textureFile = tf->second.asString();
         if (auto fmt = m.find("format"); fmt != m.end() && fmt->second.asInt() != 2) {
-            log("SpriteFrameCache: atlas \"%s\" has format %d, reading it as format 2",
-                plistPath.c_str(), fmt->second.asInt());
+            logWarning("SpriteFrameCache: atlas \"%s\" has format %d, reading it as format 2",
+                       plistPath.c_str(), fmt->second.asInt());
         }
     }
     if (textureFile.empty()) {
@@ -101,8 +102,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         frames[name] = frame;
     }
     if (bad > 0) {
-        log("SpriteFrameCache: atlas \"%s\": skipped %d frames with a bad rectangle",
-            plistPath.c_str(), bad);
+        logWarning("SpriteFrameCache: atlas \"%s\": skipped %d frames with a bad rectangle",
+                   plistPath.c_str(), bad);
     }
     return true;
 }

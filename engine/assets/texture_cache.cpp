@@ -198,8 +198,8 @@ struct TextureCache::Impl {
         }
         if (!t) {
             if (warned.insert(d.path).second) {
-                log("TextureCache: cannot load picture \"%s\" (%s); drawing a placeholder",
-                    d.path.c_str(), d.error.empty() ? "bad pixel data" : d.error.c_str());
+                logWarning("TextureCache: cannot load picture \"%s\" (%s); drawing a placeholder",
+                           d.path.c_str(), d.error.empty() ? "bad pixel data" : d.error.c_str());
             }
             t = makePlaceholder(d.path);
         }

@@ -23,6 +23,8 @@ class AudioEngine {
     virtual void stopAllEffects() = 0;
     // The director calls this once the first frame is on screen.
     virtual void onFirstFrameShown() {}
+    // The host reports that the output device went away.
+    virtual void onDeviceLost() {}
 };
 
 // Records the calls instead of playing (tests and headless runs). Only the

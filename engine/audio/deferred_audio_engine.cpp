@@ -11,6 +11,10 @@ void DeferredAudioEngine::onFirstFrameShown() {
     open();
 }
 
+void DeferredAudioEngine::onDeviceLost() {
+    if (real) real->onDeviceLost();
+}
+
 void DeferredAudioEngine::open() {
     if (real || !factory) return;
     real = factory();

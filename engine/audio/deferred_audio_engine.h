@@ -21,6 +21,7 @@ class DeferredAudioEngine : public AudioEngine {
     explicit DeferredAudioEngine(Factory factory);
 
     void onFirstFrameShown() override;
+    void onDeviceLost() override;
     // Opens now (also called by onFirstFrameShown); idempotent.
     void open();
     bool isOpened() const { return real != nullptr; }

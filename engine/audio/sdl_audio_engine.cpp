@@ -19,7 +19,7 @@ constexpr int kChannels = 16;
 
 std::string resolve(const std::string& path) {
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
-    if (full.empty()) log("audio: cannot find %s", path.c_str());
+    if (full.empty()) logWarning("audio: cannot find %s", path.c_str());
     return full;
 }
 
@@ -27,12 +27,13 @@ std::string resolve(const std::string& path) {
 
 SdlAudioEngine::SdlAudioEngine() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        log("audio: no audio (%s); continuing without sound", SDL_GetError());
+        logWarning("audio: no audio (%s); continuing without sound", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
-        log("audio: cannot open the audio device (%s); continuing without sound", Mix_GetError());
+        logWarning("audio: cannot open the audio device (%s); continuing without sound",
+                   Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -42,7 +43,18 @@ SdlAudioEngine::SdlAudioEngine() {
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
+    close();
+}
+
+void SdlAudioEngine::deviceLost() {
     if (!open) return;
+    logWarning("audio: the sound device went away; continuing without sound");
+    close();
+}
+
+void SdlAudioEngine::close() {
+    if (!open) return;
+    open = false;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, m] : music) {
@@ -51,6 +63,8 @@ SdlAudioEngine::~SdlAudioEngine() {
     for (auto& [path, c] : chunks) {
         if (c) Mix_FreeChunk(c);
     }
+    music.clear();
+    chunks.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -64,7 +78,7 @@ _Mix_Music* SdlAudioEngine::loadMusic(const std::string& path) {
     std::string full = resolve(path);
     if (!full.empty()) {
         m = Mix_LoadMUS(full.c_str());
-        if (!m) log("audio: cannot load music %s: %s", path.c_str(), Mix_GetError());
+        if (!m) logWarning("audio: cannot load music %s: %s", path.c_str(), Mix_GetError());
     }
     music[path] = m;
     return m;
@@ -77,7 +91,7 @@ Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
     std::string full = resolve(path);
     if (!full.empty()) {
         c = Mix_LoadWAV(full.c_str());
-        if (!c) log("audio: cannot load effect %s: %s", path.c_str(), Mix_GetError());
+        if (!c) logWarning("audio: cannot load effect %s: %s", path.c_str(), Mix_GetError());
     }
     chunks[path] = c;
     return c;
@@ -94,7 +108,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     Mix_Music* m = loadMusic(path);
     // SDL_mixer counts plays: -1 is forever, 1 is once.
     if (m && Mix_PlayMusic(m, loop ? -1 : 1) < 0) {
-        log("audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+        logWarning("audio: cannot play %s: %s", path.c_str(), Mix_GetError());
     }
 }
 

@@ -24,6 +24,9 @@ class SdlAudioEngine : public AudioEngine {
 
     // Whether a real device is playing the sound (false: the silent fallback).
     bool isOpen() const { return open; }
+    // The device was unplugged or taken away: one log line, then silence for
+    // the rest of the run (calls are recorded as when no device opened).
+    void deviceLost();
 
     void preloadBackgroundMusic(const std::string& path) override;
     void playBackgroundMusic(const std::string& path, bool loop) override;
@@ -35,8 +38,10 @@ class SdlAudioEngine : public AudioEngine {
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
                         float pan = 0.0f, float gain = 1.0f) override;
     void stopAllEffects() override;
+    void onDeviceLost() override { deviceLost(); }
 
   private:
+    void close();
     _Mix_Music* loadMusic(const std::string& path);
     Mix_Chunk* loadChunk(const std::string& path);
 

@@ -80,7 +80,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     for (auto& item : t->items) {
         if (!item->removed && item->action == action) {
-            log("ActionManager: the action is already running on this %s", target->getClassName());
+            logWarning("ActionManager: the action is already running on this %s",
+                       target->getClassName());
             return;
         }
     }

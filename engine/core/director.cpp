@@ -40,7 +40,7 @@ void GLView::setFrameSize(float w, float h) {
 
 void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy p) {
     if (w <= 0 || h <= 0) {
-        log("GLView: design resolution %.0fx%.0f ignored", w, h);
+        logWarning("GLView: design resolution %.0fx%.0f ignored", w, h);
         return;
     }
     policy = p;
@@ -177,11 +177,11 @@ void Director::runWithScene(Scene* scene) {
     // The first screen's pictures are already held at the size they are drawn at.
     updatePictureLimit();
     if (!scene) {
-        log("Director::runWithScene: null scene");
+        logWarning("Director::runWithScene: null scene");
         return;
     }
     if (!sceneStack.empty()) {
-        log("Director::runWithScene: a scene already runs; replacing it");
+        logWarning("Director::runWithScene: a scene already runs; replacing it");
         replaceScene(scene);
         return;
     }
@@ -192,7 +192,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director::replaceScene: null scene");
+        logWarning("Director::replaceScene: null scene");
         return;
     }
     if (sceneStack.empty()) {
@@ -206,7 +206,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     if (!scene) {
-        log("Director::pushScene: null scene");
+        logWarning("Director::pushScene: null scene");
         return;
     }
     sceneStack.emplace_back(scene);
@@ -359,7 +359,7 @@ void Director::drawScene() {
     if (!renderer) return;
     if (!view) {
         static bool warned = false;
-        if (!warned) log("Director: no view set; nothing is drawn");
+        if (!warned) logWarning("Director: no view set; nothing is drawn");
         warned = true;
         return;
     }

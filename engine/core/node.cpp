@@ -238,15 +238,15 @@ void Node::addChild(Node* child, int localZOrder) {
 
 void Node::addChild(Node* child, int localZOrder, int childTag) {
     if (!child) {
-        log("Node::addChild: null child");
+        logWarning("Node::addChild: null child");
         return;
     }
     if (child->parent) {
-        log("Node::addChild: the %s already has a parent", child->getClassName());
+        logWarning("Node::addChild: the %s already has a parent", child->getClassName());
         return;
     }
     if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
+        logWarning("Node::addChild: a node cannot be its own child");
         return;
     }
     children.emplace_back(child);
@@ -411,7 +411,7 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
     if (!action) {
-        log("Node::runAction: null action on %s", getClassName());
+        logWarning("Node::runAction: null action on %s", getClassName());
         return nullptr;
     }
     Director::getInstance()->getActionManager()->addAction(action, this, paused);

@@ -39,7 +39,7 @@ Ptr<TransitionScene> TransitionScene::create(float t, Scene* scene) {
 
 bool TransitionScene::initWithDuration(float t, Scene* scene) {
     if (!scene) {
-        log("%s: no incoming scene", getClassName());
+        logWarning("%s: no incoming scene", getClassName());
         return false;
     }
     inScene = scene;

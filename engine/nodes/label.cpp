@@ -66,8 +66,8 @@ class FontLibrary {
             }
         }
         if (!font && !quiet && reported.insert(file).second) {
-            log("Label: cannot open font \"%s\" (%s); its labels show nothing", file.c_str(),
-                problem.c_str());
+            logWarning("Label: cannot open font \"%s\" (%s); its labels show nothing", file.c_str(),
+                       problem.c_str());
         }
         fonts[key] = font;
         return font;
@@ -118,8 +118,8 @@ std::string systemFontFile(const std::string& name) {
                 map[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
             }
         } else {
-            log("Label: no system font map \"%s\"; system fonts are looked up as files",
-                kSystemFontMap);
+            logWarning("Label: no system font map \"%s\"; system fonts are looked up as files",
+                       kSystemFontMap);
         }
     }
     auto found = map.find(name);
@@ -143,15 +143,15 @@ std::shared_ptr<const BitmapFontData> loadBitmapFont(const std::string& file) {
     std::shared_ptr<const BitmapFontData> result;
     auto text = FileUtils::getInstance().getStringFromFile(file);
     if (!text) {
-        log("Label: cannot read bitmap font \"%s\"; its labels show nothing", file.c_str());
+        logWarning("Label: cannot read bitmap font \"%s\"; its labels show nothing", file.c_str());
     } else {
         auto data = std::make_shared<BitmapFontData>();
         std::string error;
         if (parseBitmapFont(*text, *data, &error) && data->lineHeight > 0) {
             result = data;
         } else {
-            log("Label: bitmap font \"%s\" is damaged (%s); its labels show nothing", file.c_str(),
-                error.empty() ? "no line height" : error.c_str());
+            logWarning("Label: bitmap font \"%s\" is damaged (%s); its labels show nothing",
+                       file.c_str(), error.empty() ? "no line height" : error.c_str());
         }
     }
     cache[file] = result;
@@ -588,8 +588,8 @@ Ptr<Label> Label::createWithCharMap(const std::string& pngFile, int itemWidth, i
     impl.itemHeight = itemHeight;
     impl.startChar = startChar;
     if (itemWidth <= 0 || itemHeight <= 0) {
-        log("Label: digit strip \"%s\" with cells %d x %d; the label shows nothing",
-            pngFile.c_str(), itemWidth, itemHeight);
+        logWarning("Label: digit strip \"%s\" with cells %d x %d; the label shows nothing",
+                   pngFile.c_str(), itemWidth, itemHeight);
     } else {
         impl.atlas = textureCache()->addImage(pngFile);
     }

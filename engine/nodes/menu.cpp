@@ -74,7 +74,8 @@ void placeImage(Node* item, Ptr<Node>& slot, Node* image) {
     slot = image;
     if (!image) return;
     if (image->getParent()) {
-        log("MenuItemSprite: the %s already has a parent; taking it over", image->getClassName());
+        logWarning("MenuItemSprite: the %s already has a parent; taking it over",
+                   image->getClassName());
         image->removeFromParentAndCleanup(false);
     }
     image->setAnchorPoint({0, 0});
@@ -173,7 +174,7 @@ MenuItem* MenuItemToggle::getSelectedItem() const {
 // The shown sub-item is the toggle's only child, centred in it.
 void MenuItemToggle::setSelectedIndex(unsigned i) {
     if (i >= items.size()) {
-        log("MenuItemToggle: index %u out of range (%zu items)", i, items.size());
+        logWarning("MenuItemToggle: index %u out of range (%zu items)", i, items.size());
         return;
     }
     MenuItem* old = getSelectedItem();
@@ -250,7 +251,8 @@ void Menu::addChild(Node* child, int localZOrder) {
 
 void Menu::addChild(Node* child, int localZOrder, int childTag) {
     if (child && !dynamic_cast<MenuItem*>(child))
-        log("Menu: a %s is not a menu item; it will not take touches", child->getClassName());
+        logWarning("Menu: a %s is not a menu item; it will not take touches",
+                   child->getClassName());
     Layer::addChild(child, localZOrder, childTag);
 }
 

@@ -14,7 +14,7 @@ Ptr<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
     Ptr<ProgressTimer> p(new ProgressTimer());
     p->anchor = Vec2(0.5f, 0.5f);
     if (!sprite) {
-        log("ProgressTimer: created without a sprite; drawing a placeholder");
+        logWarning("ProgressTimer: created without a sprite; drawing a placeholder");
         p->sprite = Sprite::create();
         p->sprite->setTextureRect(Rect(0, 0, 32, 32));
     } else {
@@ -49,7 +49,7 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& nodeToWorld)
     if (!sprite || percentage <= 0) return;
     if (type == Type::Radial) {
         static bool warned = false;
-        if (!warned) log("ProgressTimer: radial timers are drawn as bars");
+        if (!warned) logWarning("ProgressTimer: radial timers are drawn as bars");
         warned = true;
     }
     // Per axis the shown part has length (1 - rate) + rate * alpha: a zero rate

@@ -123,7 +123,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 
 void Sprite::setSpriteFrame(SpriteFrame* f) {
     if (!f) {
-        log("Sprite: null sprite frame ignored");
+        logWarning("Sprite: null sprite frame ignored");
         return;
     }
     Ptr<SpriteFrame> keep(f);  // the caller's frame may be our own current one
@@ -155,7 +155,8 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     if (!f) {
         static std::set<std::string> warned;
         if (warned.insert(frameName).second)
-            log("Sprite: no sprite frame named \"%s\"; drawing a placeholder", frameName.c_str());
+            logWarning("Sprite: no sprite frame named \"%s\"; drawing a placeholder",
+                       frameName.c_str());
         // A sprite that shows something keeps it; a new one shows the placeholder.
         if (!texture || missing) {
             becomePlaceholder({});
@@ -186,7 +187,7 @@ void Sprite::showRect(const Rect& rect, bool rotated, Vec2 origin, Size original
 }
 
 void Sprite::becomePlaceholder(const std::string& what) {
-    if (!what.empty()) log("Sprite: created from %s; drawing a placeholder", what.c_str());
+    if (!what.empty()) logWarning("Sprite: created from %s; drawing a placeholder", what.c_str());
     texture = nullptr;
     frame = nullptr;
     missing = true;

@@ -1,6 +1,7 @@
 // The log function: printf formats, one line to standard error or to a test sink.
 #include "engine/platform/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -32,8 +33,10 @@ std::string formatV(const char* format, va_list args) {
     return std::string(buf.data(), size_t(n));
 }
 
+std::atomic<bool> verbose{false};
+
 // The sink gets the text without its final newline; stderr gets exactly one.
-void emit(std::string text) {
+void emit(std::string text, bool diagnostic) {
     if (!text.empty() && text.back() == '\n') text.pop_back();
     std::function<void(const std::string&)> sink;
     {
@@ -44,6 +47,7 @@ void emit(std::string text) {
         sink(text);
         return;
     }
+    if (diagnostic && !verbose.load(std::memory_order_relaxed)) return;
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
@@ -55,7 +59,23 @@ void log(const char* format, ...) {
     va_start(args, format);
     std::string text = formatV(format, args);
     va_end(args);
-    emit(std::move(text));
+    emit(std::move(text), true);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatV(format, args);
+    va_end(args);
+    emit(std::move(text), false);
+}
+
+void setLogVerbose(bool on) {
+    verbose.store(on, std::memory_order_relaxed);
+}
+
+bool isLogVerbose() {
+    return verbose.load(std::memory_order_relaxed);
 }
 
 void logDebug(const char* tag, const char* format, ...) {
@@ -63,7 +83,7 @@ void logDebug(const char* tag, const char* format, ...) {
     va_start(args, format);
     std::string text = formatV(format, args);
     va_end(args);
-    emit("D/" + std::string(tag ? tag : "") + ": " + text);
+    emit("D/" + std::string(tag ? tag : "") + ": " + text, true);
 }
 
 void setLogSink(std::function<void(const std::string&)> sink) {

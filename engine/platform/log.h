@@ -6,9 +6,16 @@
 
 namespace engine {
 
-// printf-style; a newline is added unless the format ends with one.
+// printf-style; a newline is added unless the format ends with one. A diagnostic
+// line: on standard error only when verbose.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Debug-priority log under a tag ("main"): "D/<tag>: <text>".
+// A warning or error: always on standard error.
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether diagnostic lines reach standard error (off by default). A test sink
+// receives every line whatever this says.
+void setLogVerbose(bool on);
+bool isLogVerbose();
+// Debug-priority diagnostic line under a tag ("main"): "D/<tag>: <text>".
 void logDebug(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Tests capture log lines; null restores standard error.
 void setLogSink(std::function<void(const std::string&)> sink);

@@ -65,7 +65,7 @@ bool spawnOpener(const std::string& url) {
     int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log("openURL: cannot start xdg-open: %s", std::strerror(rc));
+        logWarning("openURL: cannot start xdg-open: %s", std::strerror(rc));
         return false;
     }
     // Reap the opener when it ends so it leaves no zombie behind.
@@ -105,8 +105,8 @@ void setExitHandler(std::function<void(int)> handler) {
 
 bool openURL(const std::string& url) {
     if (!isSaneWebAddress(url)) {
-        log("openURL: refusing \"%s\": only plain http and https addresses are opened",
-            printable(url).c_str());
+        logWarning("openURL: refusing \"%s\": only plain http and https addresses are opened",
+                   printable(url).c_str());
         return false;
     }
     if (auto& handler = openSlot()) return handler(url);

@@ -11,7 +11,7 @@ void NullRenderer::render(const RenderQueue& sortedQueue, const GLView&) {
 }
 
 bool NullRenderer::saveScreenshot(const std::string& pngPath) {
-    log("NullRenderer: no picture to write to \"%s\"", pngPath.c_str());
+    logWarning("NullRenderer: no picture to write to \"%s\"", pngPath.c_str());
     return false;
 }
 

@@ -14,7 +14,8 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
     // Draws one frame: clears to black, draws the commands mapped through the
-    // view's design-to-frame fit (letterbox bars stay black), and presents.
+    // view's design-to-frame fit (the letterbox bars
+    // are black unless the backend draws a backdrop there), and presents.
     virtual void render(const RenderQueue& sortedQueue, const GLView& view) = 0;
     // Writes the last drawn frame as a PNG; false with a log line on failure.
     virtual bool saveScreenshot(const std::string& pngPath) = 0;

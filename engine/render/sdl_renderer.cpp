@@ -82,14 +82,14 @@ SdlRenderer::SdlRenderer() = default;
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     if (width <= 0 || height <= 0) {
-        log("SdlRenderer: bad offscreen size %dx%d", width, height);
+        logWarning("SdlRenderer: bad offscreen size %dx%d", width, height);
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (r->surface) r->renderer = SDL_CreateSoftwareRenderer(r->surface);
     if (!r->renderer) {
-        log("SdlRenderer: cannot create the offscreen renderer: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot create the offscreen renderer: %s", SDL_GetError());
         return nullptr;
     }
     r->id = nextRendererId++;
@@ -106,11 +106,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(std::shared_ptr<SDL_Wi
     r->renderer = SDL_CreateRenderer(window.get(), -1, flags);
     if (!r->renderer) {
         // No GPU (a virtual display): the software renderer still shows the game.
-        log("SdlRenderer: no accelerated renderer (%s); using software", SDL_GetError());
+        logWarning("SdlRenderer: no accelerated renderer (%s); using software", SDL_GetError());
         r->renderer = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r->renderer) {
-        log("SdlRenderer: cannot create a renderer for the window: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot create a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     r->window = std::move(window);
@@ -140,7 +140,7 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
     if (!r) {
-        log("SdlRenderer: cannot resize the offscreen surface: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot resize the offscreen surface: %s", SDL_GetError());
         if (s) SDL_FreeSurface(s);
         return false;
     }
@@ -190,9 +190,9 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4
                                    texture.getPixels().data());
             if (!data->texture) {
                 data->uploadFailed = true;
-                log("SdlRenderer: cannot upload the %dx%d picture \"%s\": %s",
-                    texture.getPixelsWide(), texture.getPixelsHigh(), texture.getPath().c_str(),
-                    SDL_GetError());
+                logWarning("SdlRenderer: cannot upload the %dx%d picture \"%s\": %s",
+                           texture.getPixelsWide(), texture.getPixelsHigh(),
+                           texture.getPath().c_str(), SDL_GetError());
             }
         }
         // The GPU (or the software renderer's surface) has its own copy now.
@@ -238,6 +238,38 @@ void SdlRenderer::flush(SDL_Texture* texture, BlendMode blend) {
     ++lastBatches;
 }
 
+void SdlRenderer::setBackdrop(Ptr<Texture2D> picture) {
+    backdrop = std::move(picture);
+    dirty = true;
+}
+
+void SdlRenderer::drawBackdrop(const SDL_Rect& viewport) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (!backdrop || (viewport.x <= 0 && viewport.y <= 0 && viewport.w >= ow && viewport.h >= oh))
+        return;
+    SDL_Texture* tex = textureFor(*backdrop, false, Color4B{255, 255, 255, 255});
+    if (!tex) return;
+    float tw = float(backdrop->getPixelsWide()), th = float(backdrop->getPixelsHigh());
+    if (tw <= 0 || th <= 0) return;
+    // Enlarged to cover the output, centred.
+    float k = std::max(ow / tw, oh / th);
+    SDL_FRect cover{(ow - tw * k) / 2, (oh - th * k) / 2, tw * k, th * k};
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer, tex, nullptr, &cover);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // A soft shadow around the screen, then the screen's own black.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    constexpr int kShadow = 10;
+    for (int i = kShadow; i >= 1; --i) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, Uint8(10 + (kShadow - i) * 8));
+        SDL_Rect r{viewport.x - i, viewport.y - i, viewport.w + 2 * i, viewport.h + 2 * i};
+        SDL_RenderFillRect(renderer, &r);
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &viewport);
+}
+
 void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const GLView& view) {
     lastBatches = 0;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -253,6 +285,7 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
     Rect vp = view.getViewportRect();
     SDL_Rect viewport{int(std::lround(vp.origin.x * ox)), int(std::lround(vp.origin.y * oy)),
                       int(std::lround(vp.size.width * ox)), int(std::lround(vp.size.height * oy))};
+    drawBackdrop(viewport);
     auto toPixel = [&](Vec2 p) {
         Vec2 f = view.designToFrame(p);
         return SDL_FPoint{f.x * ox, f.y * oy};
@@ -400,7 +433,7 @@ bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {
-        log("SdlRenderer: screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
+        logWarning("SdlRenderer: screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
         return false;
     }
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
@@ -414,7 +447,8 @@ bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
         ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
     }
     if (!ok)
-        log("SdlRenderer: cannot write the screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
+        logWarning("SdlRenderer: cannot write the screenshot \"%s\": %s", pngPath.c_str(),
+                   SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
 }

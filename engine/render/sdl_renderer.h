@@ -8,7 +8,9 @@
 #include "engine/core/ref.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -50,6 +52,9 @@ class SdlRenderer : public Renderer {
     void invalidate() { dirty = true; }
     // Frames drawn so far (those a window skipped as unchanged not counted).
     unsigned getDrawnFrames() const { return drawnFrames; }
+    // A picture drawn over the whole output, enlarged to cover it, under the
+    // design area: the letterbox bars show it instead of black. Null: black bars.
+    void setBackdrop(Ptr<Texture2D> picture);
 
   private:
     SdlRenderer();
@@ -58,6 +63,7 @@ class SdlRenderer : public Renderer {
     // baked in.
     SDL_Texture* textureFor(const Texture2D& texture, bool grey, Color4B tint);
     void drawCommands(const std::vector<QuadCommand>& commands, const GLView& view);
+    void drawBackdrop(const SDL_Rect& viewport);
     void flush(SDL_Texture* texture, BlendMode blend);
     void keepForScreenshot(const RenderQueue& queue, const GLView& view);
     // Whether the window shows this very frame already.
@@ -78,6 +84,7 @@ class SdlRenderer : public Renderer {
     std::vector<QuadCommand> lastCommands;
     std::vector<Ptr<Texture2D>> lastTextures;
     Ptr<GLView> lastView;
+    Ptr<Texture2D> backdrop;
     Size lastFrame, lastOutput;
     bool dirty = true;
     unsigned drawnFrames = 0;

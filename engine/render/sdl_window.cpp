@@ -1,12 +1,15 @@
-// The desktop window: SDL events to engine touches and keys, letterboxing on resize, frame pacing.
+// The desktop window: SDL events to engine touches and keys, letterboxing on resize, fullscreen,
+// the idle cursor, frame pacing.
 #include "engine/render/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/platform/log.h"
@@ -31,20 +34,51 @@ KeyCode keyFor(const SDL_Keysym& k) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_p:
+            return KeyCode::P;
+        default:
+            break;
+    }
+    // WASD by place on the keyboard, so it steers on any layout.
+    switch (k.scancode) {
+        case SDL_SCANCODE_W:
+            return KeyCode::W;
+        case SDL_SCANCODE_A:
+            return KeyCode::A;
+        case SDL_SCANCODE_S:
+            return KeyCode::S;
+        case SDL_SCANCODE_D:
+            return KeyCode::D;
         default:
             return KeyCode::Unknown;
     }
 }
 
+bool isFullscreenToggle(const SDL_Keysym& k) {
+    if (k.sym == SDLK_F11) return true;
+    return (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT) != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height,
-                                             bool fullscreen) {
+                                             bool fullscreen, int x, int y) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("SdlWindow: cannot start the video system: %s", SDL_GetError());
+        logWarning("SdlWindow: cannot start the video system: %s", SDL_GetError());
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const int windowedW = width, windowedH = height;
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // Made at the desktop's size from the start: without a window manager
@@ -55,10 +89,11 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
             height = desktop.h;
         }
     }
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, flags);
+    const int px = x == kCentered || fullscreen ? int(SDL_WINDOWPOS_CENTERED) : x;
+    const int py = y == kCentered || fullscreen ? int(SDL_WINDOWPOS_CENTERED) : y;
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), px, py, width, height, flags);
     if (!w) {
-        log("SdlWindow: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        logWarning("SdlWindow: cannot open a %dx%d window: %s", width, height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -68,7 +103,81 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
         SDL_DestroyWindow(p);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     });
+    win->gamepads = std::make_unique<Gamepads>();
+    if (fullscreen) {
+        // Leaving fullscreen returns to the asked size, centred.
+        win->windowed = Rect(float(x == kCentered ? SDL_WINDOWPOS_CENTERED : x),
+                             float(y == kCentered ? SDL_WINDOWPOS_CENTERED : y), float(windowedW),
+                             float(windowedH));
+    } else {
+        win->rememberWindowedRect();
+    }
+    win->lastMotionTicks = SDL_GetTicks64();
     return win;
+}
+
+bool SdlWindow::setIcon(const std::string& picturePath) {
+    SDL_Surface* icon = IMG_Load(picturePath.c_str());
+    if (!icon) {
+        logWarning("SdlWindow: cannot read the icon %s: %s", picturePath.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window.get(), icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+bool SdlWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::rememberWindowedRect() {
+    if (isFullscreen()) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window.get(), &x, &y);
+    SDL_GetWindowSize(window.get(), &w, &h);
+    if (w > 0 && h > 0) windowed = Rect(float(x), float(y), float(w), float(h));
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (on == isFullscreen()) return;
+    SDL_Window* w = window.get();
+    if (on) {
+        rememberWindowedRect();
+        // Sized to the desktop first: without a window manager the switch alone
+        // leaves the window at its old size.
+        SDL_DisplayMode desktop;
+        int display = SDL_GetWindowDisplayIndex(w);
+        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0) {
+            SDL_Rect bounds{0, 0, desktop.w, desktop.h};
+            SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
+            SDL_SetWindowPosition(w, bounds.x, bounds.y);
+            SDL_SetWindowSize(w, desktop.w, desktop.h);
+        }
+        if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            logWarning("SdlWindow: cannot go fullscreen: %s", SDL_GetError());
+    } else {
+        SDL_SetWindowFullscreen(w, 0);
+        SDL_SetWindowSize(w, int(windowed.size.width), int(windowed.size.height));
+        SDL_SetWindowPosition(w, int(windowed.origin.x), int(windowed.origin.y));
+        updateCursor(true);
+    }
+    // The new size reaches the view at once, not only when the event comes.
+    Director* director = Director::getInstanceIfAlive();
+    Size px = getDrawableSize();
+    if (director && director->getOpenGLView() && px.width > 0 && px.height > 0)
+        director->getOpenGLView()->setFrameSize(px.width, px.height);
+    if (director)
+        if (auto* r = dynamic_cast<SdlRenderer*>(director->getRenderer())) r->invalidate();
+}
+
+void SdlWindow::updateCursor(bool moved) {
+    Uint64 now = SDL_GetTicks64();
+    if (moved) lastMotionTicks = now;
+    bool hide = isFullscreen() && now - lastMotionTicks >= Uint64(kCursorIdleSeconds * 1000);
+    if (hide == cursorHidden) return;
+    cursorHidden = hide;
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
 }
 
 SdlWindow::~SdlWindow() = default;
@@ -132,6 +241,10 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
         case SDL_APP_DIDENTERFOREGROUND:
             out.enteredForeground = true;
             return;
+        case SDL_AUDIODEVICEREMOVED:
+            if (!e.adevice.iscapture)
+                if (AudioEngine* a = director.getAudioEngine()) a->onDeviceLost();
+            return;
         case SDL_WINDOWEVENT:
             // Shown, exposed, resized or restored: the picture may be gone; draw anew.
             if (e.window.event != SDL_WINDOWEVENT_MINIMIZED)
@@ -141,15 +254,32 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
                 Size px = getDrawableSize();
                 if (GLView* view = director.getOpenGLView(); view && px.width > 0 && px.height > 0)
                     view->setFrameSize(px.width, px.height);
+                rememberWindowedRect();
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                rememberWindowedRect();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 out.enteredBackground = true;
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 out.enteredForeground = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out.focusLost = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                out.focusGained = true;
             }
             return;
         default:
             break;
     }
+    // A script's simulated pad plays even where real input is dropped.
+    const bool padInput = input || VirtualGamepad::isAttached();
+    if (gamepads && gamepads->handleEvent(e, padInput ? events : nullptr)) return;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && isFullscreenToggle(e.key.keysym)) {
+        toggleFullscreen();
+        out.fullscreenChanged = true;
+        swallowEnterUp = e.key.keysym.sym != SDLK_F11;
+        return;
+    }
+    if (e.type == SDL_MOUSEMOTION) updateCursor(true);
     if (!input || !events) return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -188,6 +318,12 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // The Enter of Alt+Enter belongs to the fullscreen toggle.
+            if (e.type == SDL_KEYUP && swallowEnterUp &&
+                (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+                swallowEnterUp = false;
+                return;
+            }
             KeyCode k = keyFor(e.key.keysym);
             if (k == KeyCode::Unknown || e.key.repeat) return;
             events->dispatchKey(k, e.type == SDL_KEYDOWN);
@@ -220,6 +356,7 @@ void SdlWindow::runLoop(Director& director, const std::function<void(const Event
     bool traceFirstFrame = std::getenv("SL_STARTUP_TRACE") != nullptr;
     while (!director.isEnding()) {
         Events events = pollEvents(director);
+        updateCursor(false);
         if (onEvents) onEvents(events);
         if (events.quit || director.isEnding()) break;
         if (!director.isAnimating()) {

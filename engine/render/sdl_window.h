@@ -1,5 +1,5 @@
-// The desktop window: creation, its event pump (touches, keys, resize, quit) and a paced frame
-// loop.
+// The desktop window: creation, its event pump (touches, keys, pads, resize, focus, quit),
+// fullscreen and a paced frame loop.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/types.h"
+#include "engine/render/sdl_gamepad.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -18,21 +19,41 @@ class Renderer;
 
 // A resizable window whose picture is the design space letterboxed into it.
 // Mouse and finger events become touches in design units, Escape and the
-// phone back key the back key; the game never sees SDL events.
+// phone back key the back key, arrows, WASD, Space and P their keys, and game
+// controllers keys too (see Gamepads); the game never sees SDL events. F11 and
+// Alt+Enter toggle fullscreen here; the cursor hides while fullscreen and idle.
 class SdlWindow {
   public:
     // What one pump of the event queue saw besides input.
     struct Events {
         bool quit = false;
         bool resized = false;
-        bool enteredBackground = false;
+        bool enteredBackground = false;  // minimised, or the phone's background
         bool enteredForeground = false;
+        bool focusLost = false;
+        bool focusGained = false;
+        bool fullscreenChanged = false;
     };
+
+    // Where a window opens: centred unless a position is given.
+    static constexpr int kCentered = -1000000;
 
     // Null with a log line when no window can be opened (no display).
     static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height,
-                                             bool fullscreen);
+                                             bool fullscreen, int x = kCentered, int y = kCentered);
     ~SdlWindow();
+
+    // The window's icon from a picture file; false with a log line when it cannot be read.
+    bool setIcon(const std::string& picturePath);
+    // Fullscreen at the desktop's size (letterboxed), or back to the last window.
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+    bool isFullscreen() const;
+    // The window's place and size (points) when not fullscreen: the last one it had.
+    Rect getWindowedRect() const { return windowed; }
+    // Seconds without mouse movement before the cursor hides in fullscreen.
+    static constexpr double kCursorIdleSeconds = 2.0;
+    bool isCursorHidden() const { return cursorHidden; }
 
     // An accelerated renderer with vsync (software when there is no GPU), drawing into this window.
     std::unique_ptr<Renderer> createRenderer(bool vsync = true);
@@ -55,12 +76,20 @@ class SdlWindow {
   private:
     SdlWindow() = default;
     void handleEvent(const SDL_Event& e, Director& director, Events& out, bool input);
+    void rememberWindowedRect();
+    // Shows the cursor on movement, hides it after a while in fullscreen.
+    void updateCursor(bool moved);
     // Window points (origin top-left) to design units.
     Vec2 toDesign(Director& director, float x, float y) const;
     int touchIdFor(long long fingerId);
     void releaseTouchId(long long fingerId);
 
     std::shared_ptr<SDL_Window> window;
+    std::unique_ptr<Gamepads> gamepads;
+    Rect windowed;
+    unsigned long long lastMotionTicks = 0;
+    bool cursorHidden = false;
+    bool swallowEnterUp = false;  // the release of Alt+Enter's Enter
     bool mouseDown = false;
     static constexpr int kMaxFingers = 10;
     long long fingers[kMaxFingers] = {};

@@ -4,4 +4,5 @@ list(APPEND SL_ENGINE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/gl_program.cpp
     ${CMAKE_CURRENT_LIST_DIR}/null_renderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_renderer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/sdl_window.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/sdl_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sdl_gamepad.cpp)

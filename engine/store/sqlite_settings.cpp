@@ -102,8 +102,8 @@ struct SqliteSettings::Impl {
                        v <= std::numeric_limits<int32_t>::max()) {
                 cache[key] = int32_t(v);
             } else {
-                log("settings: ignoring stored key \"%s\" with unusable %s value", key.c_str(),
-                    type.c_str());
+                logWarning("settings: ignoring stored key \"%s\" with unusable %s value",
+                           key.c_str(), type.c_str());
             }
         }
         sqlite3_finalize(stmt);
@@ -154,7 +154,8 @@ struct SqliteSettings::Impl {
         // WAL commits survive a killed process; flush() checkpoints for power loss.
         // Without WAL every commit is synced instead.
         if (!wal)
-            log("settings: WAL journal unavailable for %s, syncing every write", path.c_str());
+            logWarning("settings: WAL journal unavailable for %s, syncing every write",
+                       path.c_str());
         queryText(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr);
 
         rc = queryText(db,
@@ -187,8 +188,8 @@ struct SqliteSettings::Impl {
         sqlite3_bind_int64(upsert, 3, settingAsInt(value));
         int rc = sqlite3_step(upsert);
         if (rc != SQLITE_DONE) {
-            log("settings: cannot store \"%s\" in %s: %s (kept for this run only)", key.c_str(),
-                path.c_str(), sqlite3_errmsg(db));
+            logWarning("settings: cannot store \"%s\" in %s: %s (kept for this run only)",
+                       key.c_str(), path.c_str(), sqlite3_errmsg(db));
         }
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
@@ -200,7 +201,8 @@ std::unique_ptr<Settings> SqliteSettings::open(const std::string& directory) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec && !std::filesystem::is_directory(dir)) {
-        log("settings: warning: cannot create %s (%s); settings are kept in memory for this run",
+        logWarning(
+            "settings: warning: cannot create %s (%s); settings are kept in memory for this run",
             dir.c_str(), ec.message().c_str());
         return std::make_unique<MemorySettings>();
     }
@@ -218,18 +220,20 @@ std::unique_ptr<Settings> SqliteSettings::open(const std::string& directory) {
             store.reset();  // close the file before moving it
             std::string movedTo;
             if (moveAside(path, &movedTo)) {
-                log("settings: %s is corrupt (%s); moved it to %s and started a fresh store",
-                    path.c_str(), reason.c_str(), movedTo.c_str());
+                logWarning("settings: %s is corrupt (%s); moved it to %s and started a fresh store",
+                           path.c_str(), reason.c_str(), movedTo.c_str());
                 continue;
             }
-            log("settings: warning: %s is corrupt (%s) and cannot be moved aside; settings are "
+            logWarning(
+                "settings: warning: %s is corrupt (%s) and cannot be moved aside; settings are "
                 "kept in memory for this run",
                 path.c_str(), reason.c_str());
             return std::make_unique<MemorySettings>();
         }
 
         // Unwritable (or still broken after a fresh start): keep what could be read.
-        log("settings: warning: cannot write %s (%s); settings are kept in memory for this run",
+        logWarning(
+            "settings: warning: cannot write %s (%s); settings are kept in memory for this run",
             path.c_str(), reason.c_str());
         auto memory = std::make_unique<MemorySettings>();
         for (const auto& [key, value] : store->impl->cache) {
@@ -287,7 +291,8 @@ void SqliteSettings::flush() {
     if (!impl->wal) return;  // every commit is already synced
     int rc = sqlite3_wal_checkpoint_v2(impl->db, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        log("settings: flush of %s failed: %s", impl->path.c_str(), sqlite3_errmsg(impl->db));
+        logWarning("settings: flush of %s failed: %s", impl->path.c_str(),
+                   sqlite3_errmsg(impl->db));
     }
 }
 

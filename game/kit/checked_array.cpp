@@ -6,7 +6,7 @@
 namespace game {
 
 void logIndexOutOfRange(const char* arrayName, int index, int first, int last) {
-    engine::log("%s[%d] is out of range %d..%d: ignored", arrayName, index, first, last);
+    engine::logWarning("%s[%d] is out of range %d..%d: ignored", arrayName, index, first, last);
 }
 
 }  // namespace game

@@ -241,7 +241,7 @@ void TorvinFunc::clickAni(Vec2 pos) {
 void TorvinFunc::spriteToGrey(engine::Node* n) {
     auto* sprite = dynamic_cast<engine::Sprite*>(n);
     if (!sprite) {
-        engine::log("spriteToGrey: node is not a sprite");
+        engine::logWarning("spriteToGrey: node is not a sprite");
         return;
     }
     auto program = engine::GLProgram::createWithByteArrays(kGreyVertexShader, kGreyFragmentShader,
@@ -252,7 +252,7 @@ void TorvinFunc::spriteToGrey(engine::Node* n) {
 
 int TorvinFunc::getDifficultyNumByFactorNum(int f) {
     if (f >= 100) {
-        engine::log("getDifficultyNumByFactorNum: factor %d leaves no range; 99", f);
+        engine::logWarning("getDifficultyNumByFactorNum: factor %d leaves no range; 99", f);
         return 99;
     }
     return kit::difficultyFromDraw(f, draw());

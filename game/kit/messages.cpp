@@ -119,7 +119,7 @@ void TorvinFunc::showTipImg(int count, const char* picture1, const char* picture
     for (const char* p : pictures)
         if (!p) return;
     if (count < 1 || count > 4) {
-        engine::log("showTipImg: count %d is not 1..4", count);
+        engine::logWarning("showTipImg: count %d is not 1..4", count);
         return;
     }
     auto first = engine::Sprite::create(pictures[0]);

@@ -234,6 +234,16 @@ void TorvinFunc::addWinButtons() {
     Vec2 nextPlace = next->getPosition(), replayPlace = replay->getPosition();
     entrance(next, replayPlace);
     entrance(replay, nextPlace);
+
+    // Enter or Space is the main button: next.
+    auto keys = engine::EventListenerKeyboard::create();
+    engine::MenuItem* nextItem = next;
+    keys->onKeyPressed = [this, nextItem](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Enter || key == engine::KeyCode::Space)
+            nextItemCallback(nextItem);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, menu);
 }
 
 // One answer per board: a second press while the scene changes does nothing.

@@ -157,8 +157,8 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
                                           const std::string& iconPrefix) {
     int start = fromZero ? 0 : 1;
     if (n < 0 || start + n > decltype(resLabels)::last() + 1) {
-        engine::log("showScoreWithUserDefault: %d resources from index %d do not fit the bar", n,
-                    start);
+        engine::logWarning(
+            "showScoreWithUserDefault: %d resources from index %d do not fit the bar", n, start);
         return;
     }
     float W = visibleWidth(), H = visibleHeight();
@@ -270,8 +270,8 @@ void TorvinFunc::refreshSavedData_ShowScoreWithUserDefault(float) {
 
 void TorvinFunc::tableW(int n, float width, float ratio, Vec2 origin, const std::string& prefix) {
     if (n < 0 || n > decltype(tableCells)::last()) {
-        engine::log("tableW: %d cells do not fit the table (at most %d)", n,
-                    decltype(tableCells)::last());
+        engine::logWarning("tableW: %d cells do not fit the table (at most %d)", n,
+                           decltype(tableCells)::last());
         return;
     }
     cellW = kit::tableCellWidth(n, width, ratio);

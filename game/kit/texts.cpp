@@ -24,7 +24,7 @@ std::string TextTables::text(const std::string& file, const std::string& key) {
     if (it != map.end()) return it->second.asString();
     std::string path = pathFor(file);
     if (reported.insert(path + "\n" + key).second)
-        engine::log("text key \"%s\" is missing from %s", key.c_str(), path.c_str());
+        engine::logWarning("text key \"%s\" is missing from %s", key.c_str(), path.c_str());
     return {};
 }
 

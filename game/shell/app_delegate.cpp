@@ -1,6 +1,7 @@
 // The application object's launch, background and foreground handlers.
 #include "game/shell/app_delegate.h"
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/services/plugin_channel.h"
@@ -37,11 +38,39 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    quiet();
     engine::Director::getInstance()->stopAnimation();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
+    unquiet();
+}
+
+void AppDelegate::applicationDidLoseFocus() {
+    quiet();
+}
+
+void AppDelegate::applicationDidGainFocus() {
+    unquiet();
+}
+
+void AppDelegate::quiet() {
+    // A level pauses each time (the player may have resumed it meanwhile).
+    if (session.pauseLevel) session.pauseLevel();
+    if (quieted) return;
+    quieted = true;
+    if (engine::AudioEngine* audio = engine::Director::getInstance()->getAudioEngine()) {
+        audio->pauseBackgroundMusic();
+        audio->stopAllEffects();
+    }
+}
+
+void AppDelegate::unquiet() {
+    if (!quieted) return;
+    quieted = false;
+    if (engine::AudioEngine* audio = engine::Director::getInstance()->getAudioEngine())
+        audio->resumeBackgroundMusic();
 }
 
 }  // namespace game

@@ -13,8 +13,11 @@ class Scene;
 namespace game {
 
 // One instance, created by the start-up hook. The launch sets up the view and
-// the frame rate, runs the first scene and starts the channel services; going
-// to the background only stops the animation loop (music keeps its state).
+// the frame rate, runs the first scene and starts the channel services. Going
+// to the background pauses a running level (its pause screen), quiets the
+// sound and stops the animation loop; coming back restarts both, and the
+// player finds the pause screen. Losing the window's focus does the same
+// without stopping the loop.
 class AppDelegate {
   public:
     // Drawing surface bits requested before the view is made.
@@ -34,6 +37,9 @@ class AppDelegate {
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
+    // The desktop window lost or regained the keyboard focus.
+    void applicationDidLoseFocus();
+    void applicationDidGainFocus();
 
     // The scene the launch runs first; the loading screen unless a start
     // screen was chosen (the command line's --scene).
@@ -43,7 +49,12 @@ class AppDelegate {
     GameSession& getSession() { return session; }
 
   private:
+    // Pauses a level on stage and silences music and effects (once).
+    void quiet();
+    void unquiet();
+
     GLContextAttrs attrs;
+    bool quieted = false;
     GameSession session;
     std::function<engine::Ptr<engine::Scene>()> firstScene;
 };

@@ -35,7 +35,7 @@ Installed& installed() {
 // a half-wired test or tool sees what is missing instead of crashing.
 engine::Ptr<engine::Scene> build(const ScreenTable::Factory& factory, const char* name) {
     if (!factory) {
-        engine::log("no screen installed for %s", name);
+        engine::logWarning("no screen installed for %s", name);
         return engine::Scene::create();
     }
     return factory(GameSceneManager::session());

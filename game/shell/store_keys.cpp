@@ -73,7 +73,7 @@ Store Store::current() {
     if (!director->getSettings()) {
         // Nothing set up a store (a bare test or tool): keep values for this run
         // rather than failing every read and write.
-        engine::log("Store: no settings store set, keeping settings in memory");
+        engine::logWarning("Store: no settings store set, keeping settings in memory");
         director->setSettings(std::make_unique<engine::MemorySettings>());
     }
     return Store(*director->getSettings());

@@ -24,6 +24,12 @@ inline constexpr const char* kIsFromNextLevel = "isFromNextLevel";
 inline constexpr const char* kPlayLevelNum = "play_level_num";
 inline constexpr const char* kIsJustFinishRewardLevel = "isJustFinishRewardLevel";
 inline constexpr const char* kClickedDay = "clickedDay";
+// The desktop window as it was left: size and place in points, and fullscreen.
+inline constexpr const char* kWindowWidth = "windowWidth";
+inline constexpr const char* kWindowHeight = "windowHeight";
+inline constexpr const char* kWindowX = "windowX";
+inline constexpr const char* kWindowY = "windowY";
+inline constexpr const char* kWindowFullscreen = "windowFullscreen";
 
 // "Game%d_Topic%d_LevelNum_Play"
 std::string levelNumPlay(int g, int t);

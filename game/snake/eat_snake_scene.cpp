@@ -137,6 +137,7 @@ bool EatSnakeScene::init() {
         return onSteer(t, e);
     };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    addKeyControls();
 
     // 16. Music: a replay or next level from the results board keeps the piece
     // playing. A level started from the level select always starts it: that way

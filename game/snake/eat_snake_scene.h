@@ -53,6 +53,8 @@ class EatSnakeScene : public engine::Layer {
 
     // Steering and the tick
     bool onSteer(engine::Touch* touch, engine::Event* event);
+    // Direction keys steer as a tap beside the head does; P pauses (snake_keys.cpp).
+    void addKeyControls();
     void gameLogic(float dt);
     void moveBody();
     void checkDir();

@@ -19,7 +19,7 @@ dump $T/help.json
 quit
 SCRIPT
 
-"$BIN" --headless --script "$T/play.txt" --data-dir "$T/data" 2>"$T/log.txt" || {
+"$BIN" --headless --verbose --script "$T/play.txt" --data-dir "$T/data" 2>"$T/log.txt" || {
     echo "serpent-legion failed:" >&2
     cat "$T/log.txt" >&2
     exit 1

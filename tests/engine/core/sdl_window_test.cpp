@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/sdl_audio_engine.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/render/sdl_renderer.h"
 #include "tests/engine/core/engine_fixture.h"
@@ -43,6 +45,9 @@ class SdlWindowTest : public EngineTest {
         k->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
             keys.push_back(int(key));
         };
+        k->onKeyPressed = [this](engine::KeyCode key, engine::Event*) {
+            pressed.push_back(int(key));
+        };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(k, scene);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -75,18 +80,30 @@ class SdlWindowTest : public EngineTest {
         }
         push(e);
     }
-    void key(SDL_Keycode sym, SDL_Scancode code, Uint32 type = SDL_KEYUP) {
+    void key(SDL_Keycode sym, SDL_Scancode code, Uint32 type = SDL_KEYUP, Uint16 mod = 0) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = sym;
         e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
         push(e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        push(e);
+    }
+    // Pumps until SDL has delivered what the virtual pad did.
+    void pumpPad() {
+        for (int i = 0; i < 3; ++i) window->pollEvents(*director);
     }
 
     std::unique_ptr<engine::SdlWindow> window;
     engine::Ptr<engine::Scene> scene;
     std::vector<std::string> log;
     std::vector<int> keys;
+    std::vector<int> pressed;
 };
 
 TEST_F(SdlWindowTest, MouseIsATouchInDesignUnits) {
@@ -121,12 +138,145 @@ TEST_F(SdlWindowTest, EscapeAndPhoneBackAreTheBackKey) {
     key(SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK);
     key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
     key(SDLK_RETURN, SDL_SCANCODE_RETURN);
-    key(SDLK_a, SDL_SCANCODE_A);
+    key(SDLK_q, SDL_SCANCODE_Q);
     key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);  // a press is not a release
     window->pollEvents(*director);
     using engine::KeyCode;
     EXPECT_EQ(keys, (std::vector<int>{int(KeyCode::Back), int(KeyCode::Back), int(KeyCode::Back),
                                       int(KeyCode::Backspace), int(KeyCode::Enter)}));
+}
+
+TEST_F(SdlWindowTest, ArrowsWasdSpaceAndPAreKeysWasdByPlaceOnTheKeyboard) {
+    key(SDLK_UP, SDL_SCANCODE_UP);
+    key(SDLK_DOWN, SDL_SCANCODE_DOWN);
+    key(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    key(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+    key(SDLK_z, SDL_SCANCODE_W);  // the W place of a French keyboard
+    key(SDLK_q, SDL_SCANCODE_A);
+    key(SDLK_s, SDL_SCANCODE_S);
+    key(SDLK_d, SDL_SCANCODE_D);
+    key(SDLK_SPACE, SDL_SCANCODE_SPACE);
+    key(SDLK_p, SDL_SCANCODE_P);
+    window->pollEvents(*director);
+    using engine::KeyCode;
+    EXPECT_EQ(keys, (std::vector<int>{int(KeyCode::Up), int(KeyCode::Down), int(KeyCode::Left),
+                                      int(KeyCode::Right), int(KeyCode::W), int(KeyCode::A),
+                                      int(KeyCode::S), int(KeyCode::D), int(KeyCode::Space),
+                                      int(KeyCode::P)}));
+}
+
+TEST_F(SdlWindowTest, F11AndAltEnterToggleFullscreenAndAreNotGameKeys) {
+    key(SDLK_F11, SDL_SCANCODE_F11, SDL_KEYDOWN);
+    key(SDLK_F11, SDL_SCANCODE_F11, SDL_KEYUP);
+    auto events = window->pollEvents(*director);
+    EXPECT_TRUE(events.fullscreenChanged);
+    if (!window->isFullscreen()) GTEST_SKIP() << "the dummy driver has no fullscreen";
+    // Alt+Enter back; the Enter's release after Alt went up is not an Enter either.
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN, SDL_KEYDOWN, KMOD_LALT);
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN, SDL_KEYUP, 0);
+    events = window->pollEvents(*director);
+    EXPECT_TRUE(events.fullscreenChanged);
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(window->getWindowedRect().size.width, 450);
+    EXPECT_EQ(window->getWindowedRect().size.height, 800);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(pressed.empty());
+    // A plain Enter is still Enter.
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN, SDL_KEYDOWN);
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN, SDL_KEYUP);
+    window->pollEvents(*director);
+    EXPECT_EQ(keys, (std::vector<int>{int(engine::KeyCode::Enter)}));
+}
+
+TEST_F(SdlWindowTest, FocusAndMinimiseAreReported) {
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    auto events = window->pollEvents(*director);
+    EXPECT_TRUE(events.focusLost);
+    EXPECT_FALSE(events.enteredBackground);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(window->pollEvents(*director).enteredBackground);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    events = window->pollEvents(*director);
+    EXPECT_TRUE(events.enteredForeground);
+    EXPECT_TRUE(events.focusGained);
+}
+
+// A simulated controller: plugged in mid-game, its d-pad, stick and buttons
+// are keys; pulled out while a direction is held, that direction is let go and
+// the keyboard goes on working.
+TEST_F(SdlWindowTest, AHotPluggedPadSteersPressesAndLetsGoWhenPulledOut) {
+    using engine::KeyCode;
+    using engine::VirtualGamepad;
+    std::string error;
+    ASSERT_TRUE(VirtualGamepad::attach(error)) << error;
+    pumpPad();
+    ASSERT_TRUE(VirtualGamepad::setButton("dpright", true, error)) << error;
+    pumpPad();
+    ASSERT_TRUE(VirtualGamepad::setButton("dpright", false, error)) << error;
+    ASSERT_TRUE(VirtualGamepad::setButton("a", true, error)) << error;
+    ASSERT_TRUE(VirtualGamepad::setButton("b", true, error)) << error;
+    ASSERT_TRUE(VirtualGamepad::setButton("start", true, error)) << error;
+    pumpPad();
+    EXPECT_EQ(pressed, (std::vector<int>{int(KeyCode::Right), int(KeyCode::Enter),
+                                         int(KeyCode::Back), int(KeyCode::P)}));
+    pressed.clear();
+    keys.clear();
+    // The stick: past half way presses, a wobble just under it does not let go.
+    ASSERT_TRUE(VirtualGamepad::setAxis("lefty", -0.8f, error)) << error;
+    pumpPad();
+    ASSERT_TRUE(VirtualGamepad::setAxis("lefty", -0.4f, error)) << error;
+    pumpPad();
+    EXPECT_EQ(pressed, (std::vector<int>{int(KeyCode::Up)}));
+    EXPECT_TRUE(keys.empty());
+    // Pulled out holding up (and a, b, start): all of them are released.
+    ASSERT_TRUE(VirtualGamepad::detach(error)) << error;
+    pumpPad();
+    std::vector<int> released = keys;
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(released, (std::vector<int>{int(KeyCode::Back), int(KeyCode::Enter), int(KeyCode::Up),
+                                          int(KeyCode::P)}));
+    keys.clear();
+    key(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    window->pollEvents(*director);
+    EXPECT_EQ(keys, (std::vector<int>{int(KeyCode::Left)}));
+    // Plugged in again, it works again.
+    ASSERT_TRUE(VirtualGamepad::attach(error)) << error;
+    pumpPad();
+    pressed.clear();
+    ASSERT_TRUE(VirtualGamepad::setButton("dpdown", true, error)) << error;
+    pumpPad();
+    EXPECT_EQ(pressed, (std::vector<int>{int(KeyCode::Down)}));
+    ASSERT_TRUE(VirtualGamepad::detach(error)) << error;
+    pumpPad();
+}
+
+TEST_F(SdlWindowTest, AnUnpluggedSoundDeviceSilencesTheGameAndInputGoesOn) {
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = was ? was : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto owned = std::make_unique<engine::SdlAudioEngine>();
+    engine::SdlAudioEngine* audio = owned.get();
+    director->setAudioEngine(std::move(owned));
+    if (saved.empty()) {
+        unsetenv("SDL_AUDIODRIVER");
+    } else {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    }
+    ASSERT_TRUE(audio->isOpen());
+    SDL_Event e{};
+    e.type = SDL_AUDIODEVICEREMOVED;
+    e.adevice.iscapture = 1;  // a microphone is none of the game's business
+    push(e);
+    window->pollEvents(*director);
+    EXPECT_TRUE(audio->isOpen());
+    e.adevice.iscapture = 0;
+    push(e);
+    key(SDLK_UP, SDL_SCANCODE_UP);
+    window->pollEvents(*director);
+    EXPECT_FALSE(audio->isOpen());
+    EXPECT_EQ(keys, (std::vector<int>{int(engine::KeyCode::Up)}));
+    director->setAudioEngine(nullptr);
 }
 
 TEST_F(SdlWindowTest, AnUnchangedFrameIsNotDrawnAgainUntilTheWindowNeedsIt) {

@@ -161,5 +161,27 @@ TEST_F(SdlAudioEngineTest, WithoutADeviceItBehavesLikeTheNullEngine) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
+// A device that goes away mid-game (unplugged, taken by another program): one
+// line, then the game plays on silently; a second notice says nothing more.
+TEST_F(SdlAudioEngineTest, ADeviceThatVanishesLeavesTheGameSilentWithOneLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioEngine audio;
+    ASSERT_TRUE(audio.isOpen());
+    audio.playBackgroundMusic("ResAudio/beep.wav", true);
+    audio.playEffect("ResAudio/beep.wav", true);
+    LogCapture log;
+    audio.deviceLost();
+    audio.deviceLost();
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_EQ(log.lines().size(), 1u) << log.joined();
+    EXPECT_TRUE(log.contains("continuing without sound")) << log.joined();
+    audio.playBackgroundMusic("ResAudio/beep.wav", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_NE(audio.playEffect("ResAudio/beep.wav"), 0u);
+    audio.stopAllEffects();
+    audio.stopBackgroundMusic();
+    EXPECT_EQ(log.lines().size(), 1u) << log.joined();
+}
+
 }  // namespace
 }  // namespace engine

@@ -130,14 +130,31 @@ TEST(LogTest, FormatsLikePrintfWithOneNewline) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     dup2(fd, STDERR_FILENO);
+    engine::setLogVerbose(true);
     engine::log("one %d", 1);
     engine::log("two\n");
     logDebug("main", "three");
+    // Quiet: only warnings reach standard error.
+    engine::setLogVerbose(false);
+    engine::log("hidden");
+    logDebug("main", "hidden too");
+    engine::logWarning("four %s", "!");
     fflush(stderr);
     dup2(saved, STDERR_FILENO);
     close(fd);
     close(saved);
-    EXPECT_EQ(testing::readFile(path), "one 1\ntwo\nD/main: three\n");
+    EXPECT_EQ(testing::readFile(path), "one 1\ntwo\nD/main: three\nfour !\n");
+}
+
+TEST(LogTest, TheSinkGetsEveryLineWhateverTheVerbosity) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    engine::setLogVerbose(false);
+    engine::log("a");
+    engine::logWarning("b");
+    logDebug("main", "c");
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "D/main: c"}));
 }
 
 struct ExitCalled {

@@ -247,6 +247,25 @@ TEST_F(KitResultsTest, TheWinBoardHasSwappingButtonsAndIgnoresOtherTaps) {
     EXPECT_EQ(find("OverLayer/t_win_eng.png").size(), 1u);
 }
 
+// On the desktop Enter or Space is the board's main button; other keys do nothing.
+TEST_F(KitResultsTest, EnterOrSpaceOnTheWinBoardPressesNext) {
+    for (engine::KeyCode key : {engine::KeyCode::Enter, engine::KeyCode::Space}) {
+        SCOPED_TRACE(int(key));
+        TearDown();
+        SetUp();
+        playLevel(1, 5, 12, 3);
+        end(T::overWin, 1, 5, 80);
+        releaseKey(engine::KeyCode::P);
+        releaseKey(engine::KeyCode::Up);
+        frames(2);
+        EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
+        releaseKey(key);
+        releaseKey(key);  // a second press while the scene changes does nothing more
+        EXPECT_TRUE(store().getBool(keys::kIsFromNextLevel, false));
+        EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 6);
+    }
+}
+
 TEST_F(KitResultsTest, TheTableShowsWhatTheLevelEarned) {
     playLevel(1, 5, 12, 345);
     end(T::overWin, 1, 5, 80);
@@ -300,9 +319,12 @@ TEST_F(KitResultsTest, AMissedDrawStillCountsAsTheLevelsDraw) {
 
 TEST_F(KitResultsTest, AGivenRewardLevelMakesNoDraw) {
     kit->curLevel = 8;
-    uint64_t before = dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState();
+    uint64_t before =
+        dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState();
     kit->addRewardLevel(5);
-    EXPECT_EQ(dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(), before);
+    EXPECT_EQ(
+        dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(),
+        before);
     EXPECT_FALSE(kit->isAddRewardLevelThisTime);
     kit->curLevel = 9;
     kit->addRewardLevel(9);

@@ -95,10 +95,35 @@ TEST_F(LaunchTest, BackgroundStopsTheAnimationAndForegroundRestartsIt) {
     audio->playBackgroundMusic("ResAudio/bgm_fight.mp3", true);
     app.applicationDidEnterBackground();
     EXPECT_FALSE(director->isAnimating());
-    // Music is left alone.
-    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    // Quiet while away, the same piece again on return.
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director->isAnimating());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getCurrentMusic(), "ResAudio/bgm_fight.mp3");
+}
+
+// Focus may go and come several times (and with a minimise in between): the
+// music is paused once and resumed once.
+TEST_F(LaunchTest, FocusLossQuietsTheMusicOnceAndItsReturnResumesIt) {
+    setPortraitView();
+    AppDelegate app;
+    int pauses = 0;
+    app.getSession().pauseLevel = [&pauses] { ++pauses; };
+    app.setFirstScene([] { return engine::Scene::create(); });
+    app.applicationDidFinishLaunching();
+    audio->playBackgroundMusic("ResAudio/bgm_fight.mp3", true);
+    audio->clearCalls();
+    app.applicationDidLoseFocus();
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(pauses, 2);  // the level is asked each time; it pauses only once
+    app.applicationWillEnterForeground();
+    app.applicationDidGainFocus();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    int resumes = 0;
+    for (const auto& c : audio->getCalls()) resumes += c.op == "resumeMusic";
+    EXPECT_EQ(resumes, 1);
 }
 
 TEST_F(LaunchTest, StartupHookLogsThenCreatesTheAppThenHandsOverTheVM) {

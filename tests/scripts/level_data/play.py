@@ -21,7 +21,7 @@ class Game:
     def __init__(self, binary, data_dir, log_path):
         self.log = open(log_path, "w")
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--script", "-", "--data-dir", data_dir],
+            [binary, "--headless", "--verbose", "--script", "-", "--data-dir", data_dir],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
             text=True, bufsize=1)
 

@@ -1,0 +1,101 @@
+// The desktop host's helpers: asset lookup from the binary's place, version, locale, window place.
+#include "app/desktop.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/plist.h"
+#include "engine/core/director.h"
+#include "engine/store/settings.h"
+#include "game/shell/store_keys.h"
+
+namespace game::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool hasAssets(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / "ChineseWords.xml", ec);
+}
+
+}  // namespace
+
+engine::Ptr<engine::GLView> createPortraitView() {
+    return engine::GLView::createWithRect(
+        "serpent-legion", engine::Rect(0, 0, kPortraitFrameWidth, kPortraitFrameHeight));
+}
+
+std::string findAssetRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "serpent-legion";
+        if (hasAssets(installed)) return installed.string();
+    }
+    if (hasAssets(SL_SOURCE_ASSETS)) return SL_SOURCE_ASSETS;
+    return "assets";
+}
+
+std::string versionText() {
+    engine::ValueVector root = engine::getValueVectorFromFile("ChineseWords.xml");
+    if (root.empty() || root[0].getType() != engine::Value::Type::Map) return {};
+    const engine::ValueMap& first = root[0].asValueMap();
+    auto it = first.find("ver");
+    return it == first.end() ? std::string() : it->second.asString();
+}
+
+bool isChineseLocale(const std::string& locale) {
+    if (locale.size() < 2) return false;
+    const char a = char(std::tolower(static_cast<unsigned char>(locale[0])));
+    const char b = char(std::tolower(static_cast<unsigned char>(locale[1])));
+    return a == 'z' && b == 'h' &&
+           (locale.size() == 2 || !std::isalpha(static_cast<unsigned char>(locale[2])));
+}
+
+std::string preferredLocale() {
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+        std::string first = list[0].language ? list[0].language : "";
+        SDL_free(list);
+        if (!first.empty()) return first;
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return v;
+    }
+    return {};
+}
+
+bool chooseFirstRunLanguage(engine::Settings& settings, const std::string& locale) {
+    if (settings.hasKey(keys::kIsEng)) return false;
+    settings.setBoolForKey(keys::kIsEng, !isChineseLocale(locale));
+    return true;
+}
+
+WindowPlace loadWindowPlace(const engine::Settings& settings) {
+    WindowPlace p;
+    p.hasSize = settings.hasKey(keys::kWindowWidth) && settings.hasKey(keys::kWindowHeight);
+    p.width = settings.getIntegerForKey(keys::kWindowWidth, 0);
+    p.height = settings.getIntegerForKey(keys::kWindowHeight, 0);
+    p.hasPosition = settings.hasKey(keys::kWindowX) && settings.hasKey(keys::kWindowY);
+    p.x = settings.getIntegerForKey(keys::kWindowX, 0);
+    p.y = settings.getIntegerForKey(keys::kWindowY, 0);
+    p.fullscreen = settings.getBoolForKey(keys::kWindowFullscreen, false);
+    return p;
+}
+
+void saveWindowPlace(engine::Settings& settings, const WindowPlace& p) {
+    if (p.width > 0 && p.height > 0) {
+        settings.setIntegerForKey(keys::kWindowWidth, p.width);
+        settings.setIntegerForKey(keys::kWindowHeight, p.height);
+        settings.setIntegerForKey(keys::kWindowX, p.x);
+        settings.setIntegerForKey(keys::kWindowY, p.y);
+    }
+    settings.setBoolForKey(keys::kWindowFullscreen, p.fullscreen);
+}
+
+}  // namespace game::app

@@ -1,0 +1,110 @@
+// Parsing and checking the command line of serpent-legion.
+#include "app/options.h"
+
+#include <cstdio>
+
+#include "app/script_driver.h"
+
+namespace game::app {
+
+const char* const kUsage =
+    "usage: serpent-legion [OPTION]...\n"
+    "  --window WxH     window size in pixels (default 450x800, the last size used)\n"
+    "  --fullscreen     fill the screen (F11 or Alt+Enter toggles)\n"
+    "  --headless       no window and no sound device; needs --script\n"
+    "  --script FILE|-  play the commands of FILE, or of standard input as they come\n"
+    "  --data-dir DIR   keep the settings store (settings.db) in DIR\n"
+    "  --scene NAME     start on a screen: loading, menu, help, topics, atlas,\n"
+    "                   level TOPIC LEVEL, bonus\n"
+    "  --verbose        show the game's diagnostic log lines, not only warnings\n"
+    "  --version        print the version and exit\n"
+    "  --help           print this help and exit\n";
+
+namespace {
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &consumed) != 2) return false;
+    return consumed == int(text.size());
+}
+
+}  // namespace
+
+std::string checkWindowSize(int w, int h, int displayW, int displayH) {
+    if (w < kMinWindowWidth || h < kMinWindowHeight) {
+        return "--window " + std::to_string(w) + "x" + std::to_string(h) +
+               " is too small: the smallest window is " + std::to_string(kMinWindowWidth) + "x" +
+               std::to_string(kMinWindowHeight);
+    }
+    int maxW = displayW > 0 ? displayW : kMaxSurfaceSide;
+    int maxH = displayH > 0 ? displayH : kMaxSurfaceSide;
+    if (w > maxW || h > maxH) {
+        return "--window " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the " +
+               (displayW > 0 ? "display" : "largest surface") + " (" + std::to_string(maxW) + "x" +
+               std::to_string(maxH) + ")";
+    }
+    return {};
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == "--window") {
+            std::string size;
+            if (!value(size)) return false;
+            if (!parseSize(size, o.width, o.height)) {
+                error = "--window needs WIDTHxHEIGHT, e.g. 450x800, not \"" + size + "\"";
+                return false;
+            }
+            if (std::string why = checkWindowSize(o.width, o.height, 0, 0); !why.empty()) {
+                error = why;
+                return false;
+            }
+            o.sizeGiven = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--scene") {
+            std::string name;
+            if (!value(name)) return false;
+            o.scene = {name};
+            const size_t argCount = name == "level" ? 2 : 0;
+            for (size_t k = 0; k < argCount && i + 1 < args.size(); ++k)
+                o.scene.push_back(args[++i]);
+            if (std::string why = checkSceneWords(o.scene); !why.empty()) {
+                error = "--scene: " + why;
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.headless && o.script.empty()) {
+        error = "--headless needs --script FILE or --script -";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game::app

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# --help, --version, bad options and --window sizes give their texts and exit codes; the first
+# run takes its language from the system's locale and a stored choice wins afterwards.
+set -uo pipefail
+BIN="$1"
+ROOT="$2"
+T="$(mktemp -d)"
+trap 'rm -rf "$T"' EXIT
+fail() { echo "command_line: $*" >&2; exit 1; }
+
+"$BIN" --help >"$T/help.txt" 2>&1 || fail "--help exited with $?"
+for option in --window --fullscreen --headless --script --data-dir --scene --verbose --version --help; do
+    [ "$(grep -c -- "^  $option" "$T/help.txt")" -eq 1 ] || fail "--help does not list $option on a line of its own"
+done
+
+version="$(python3 -c 'import plistlib,sys; print(plistlib.load(open(sys.argv[1],"rb"))[0]["ver"])' "$ROOT/assets/ChineseWords.xml")"
+out="$("$BIN" --version)" || fail "--version exited with $?"
+[ "$out" = "$version" ] || fail "--version printed '$out', the menu shows '$version'"
+
+expect_usage_error() {
+    local mention="$1"
+    shift
+    "$BIN" "$@" >"$T/out.txt" 2>"$T/err.txt"
+    local status=$?
+    [ $status -eq 2 ] || fail "'$*' exited with $status, not 2"
+    grep -qF -- "$mention" "$T/err.txt" || fail "'$*' did not name $mention: $(cat "$T/err.txt")"
+    grep -q "^usage:" "$T/err.txt" || fail "'$*' printed no usage"
+    [ ! -s "$T/out.txt" ] || fail "'$*' wrote to standard output"
+}
+expect_usage_error --frobnicate --frobnicate
+expect_usage_error --window --window
+expect_usage_error --window --window big
+expect_usage_error 240x320 --window 200x300
+expect_usage_error --window --window 450x100000
+expect_usage_error --script --headless --script
+
+# First run: the system's language; later the stored choice stays.
+lang_run() {
+    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$1" \
+        "$BIN" --headless --script - --data-dir "$2" <<<$'dump -\nquit' 2>/dev/null |
+        python3 -c 'import json,sys; print(json.loads(sys.stdin.readline())["store"].get("isEng"))'
+}
+[ "$(lang_run zh_CN.UTF-8 "$T/zh")" = "False" ] || fail "a Chinese system did not start in Chinese"
+[ "$(lang_run en_US.UTF-8 "$T/en")" = "True" ] || fail "an English system did not start in English"
+[ "$(lang_run C "$T/c")" = "True" ] || fail "the C locale did not start in English"
+"$BIN" --headless --script - --data-dir "$T/en" <<<$'set isEng bool false\nquit' 2>/dev/null
+[ "$(lang_run en_US.UTF-8 "$T/en")" = "False" ] || fail "the stored language was overwritten"
+echo "command_line: ok"
