@@ -1,8 +1,11 @@
 // The screens table: which class builds each screen.
 #include "game/flow/screen_table.h"
 
+#include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/flow/placeholder_scenes.h"
+#include "game/kit/bonus_level_loading.h"
+#include "game/progression/pause_and_level.h"
 #include "game/shell/loading_scene.h"
 #include "game/snake/eat_snake_scene.h"
 
@@ -15,11 +18,11 @@ ScreenTable gameScreens() {
     t.gameHelp = [](GameSession&) { return placeholders::createGameHelpScene(); };
     t.selectTopic = [](GameSession&) { return placeholders::createSelectTopicScene(); };
     t.levelSelect = [](GameSession&) { return placeholders::createLevelSelectScene(); };
-    t.bonusLevelLoading = [](GameSession&) {
-        return placeholders::createBonusLevelLoadingScene();
+    t.bonusLevelLoading = [](GameSession& s) {
+        return BonusLevelLoading::createScene(s, engine::Director::getInstance()->getRandom());
     };
     t.eatSnake = [](GameSession& s) { return EatSnakeScene::createScene(s); };
-    t.pauseAndLevel = [](GameSession&) { return placeholders::createPauseAndLevelScene(); };
+    t.pauseAndLevel = [](GameSession&) { return PauseAndLevel::createScene(); };
     return t;
 }
 

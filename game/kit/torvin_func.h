@@ -242,7 +242,8 @@ class TorvinFunc : public engine::Node {
     void runStarEntrance(engine::Sprite* star, engine::FiniteTimeAction* withSpin,
                          engine::FiniteTimeAction* afterwards);
     void shakeLater();
-    void shrinkBarDigits(engine::Label* label);
+    // One scale for every amount of the bar, the same at each redraw and refresh.
+    void fitBarDigits();
 
     engine::Ptr<engine::Label> makeTextLabel(const std::string& text, float ttfSize,
                                              float lineWidth);
@@ -257,6 +258,7 @@ class TorvinFunc : public engine::Node {
     void placeFlake(engine::Sprite* flake, bool onCreation);
 
     TextTables texts;
+    float barBaseScale = 1;  // the bar's digit scale as first fixed for its amounts
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;
     bool popRequested = false;

@@ -1,0 +1,3 @@
+list(APPEND SL_GAME_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/pause_and_level.cpp
+)
