@@ -104,6 +104,21 @@ float tableCellX(float originX, int k, float cellW, float cellGap) {
     return originX + (k - 1) * (cellW + cellGap) + cellGap + cellW / 2;
 }
 
+const char* lossReasonKey(LossReason why) {
+    switch (why) {
+        case LossReason::Edge:
+            return "LoseEdge";
+        case LossReason::Body:
+            return "LoseBody";
+        case LossReason::Army:
+            return "LoseArmy";
+        case LossReason::Time:
+            return "LoseTime";
+        default:
+            return nullptr;
+    }
+}
+
 float barAmountX(float cellX, float cellW, float cellGap) {
     return cellX + cellW / 2 + cellGap / 2;
 }

@@ -31,6 +31,11 @@ int frontierAfterWin(int won, int storedFrontier);
 // The reward-level draw hits for r = draw mod 10 in 0 … 2.
 bool rewardDrawHits(int r);
 
+// Why a level was lost, told on the lose board.
+enum class LossReason { None, Edge, Body, Army, Time };
+// The "showTip.plist" key of the reason's line; null for None.
+const char* lossReasonKey(LossReason why);
+
 // ---- Time bar and combos ------------------------------------------------------
 
 enum class BarTint { Green, Yellow, Red };
