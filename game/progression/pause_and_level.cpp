@@ -269,9 +269,9 @@ void PauseAndLevel::addItem(int i) {
     scaleToWidth(badge, is.width / 4);
     icon->addChild(badge, 0, kTagBadge + i);
 
-    levels[i] = skills::shownLevel(
-        store.getInt(keys::skillLevel(kGameSnake, topic, i), 0),
-        store.getInt(keys::skillLevelTemp(kGameSnake, topic, i), skills::kPendingOffset));
+    // An absent pending key means no upgrade waits: the level in effect shows.
+    levels[i] = skills::shownLevel(store.getInt(keys::skillLevel(kGameSnake, topic, i), 0),
+                                   store.getInt(keys::skillLevelTemp(kGameSnake, topic, i), 0));
     showBadgeLevel(i);
 
     const float iconX = icon->getPositionX();
