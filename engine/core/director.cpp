@@ -155,6 +155,8 @@ void Director::dropAllScenes() {
     std::vector<Ptr<Scene>> all = sceneStack;
     if (runningScene) all.push_back(runningScene);
     if (nextScene) all.push_back(nextScene);
+    for (auto& s : droppedScenes) all.push_back(s);
+    droppedScenes.clear();
     if (auto* t = dynamic_cast<TransitionScene*>(runningScene.get())) {
         if (t->getInScene()) all.push_back(t->getInScene());
         if (t->getOutScene()) all.push_back(t->getOutScene());
@@ -199,7 +201,10 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    sceneStack.back() = scene;
+    // The new scene is the whole stack: scenes pushed under the one replaced
+    // (a level under its pause screen) are dropped with it, at the change.
+    for (size_t i = 0; i + 1 < sceneStack.size(); ++i) droppedScenes.push_back(sceneStack[i]);
+    sceneStack.assign(1, Ptr<Scene>(scene));
     nextScene = scene;
     eventDispatcher->setSceneChangePending(true);
 }
@@ -261,12 +266,16 @@ void Director::setNextScene() {
     // next change; its incoming scene becomes the one being left.
     if (auto* t = dynamic_cast<TransitionScene*>(runningScene.get()); t && t != next.get())
         t->finish();
-    if (next == runningScene) return;
+    if (next == runningScene) {
+        releaseDroppedScenes(nullptr);
+        return;
+    }
 
     Ptr<Scene> old = runningScene;
     if (auto* t = dynamic_cast<TransitionScene*>(next.get())) {
         runningScene = next;
         t->start(old);
+        releaseDroppedScenes(old);
         return;
     }
     if (old) {
@@ -278,6 +287,21 @@ void Director::setNextScene() {
     runningScene = next;
     next->onEnter();
     next->onEnterTransitionDidFinish();
+    releaseDroppedScenes(old);
+}
+
+// The scene being left (`leaving`) goes the usual way, under its transition if any.
+void Director::releaseDroppedScenes(Scene* leaving) {
+    std::vector<Ptr<Scene>> dropped;
+    dropped.swap(droppedScenes);
+    for (auto& s : dropped) {
+        if (s.get() == leaving || isInSceneStack(s)) continue;
+        if (s->isRunning()) {
+            s->onExitTransitionDidStart();
+            s->onExit();
+        }
+        s->cleanup();
+    }
 }
 
 void Director::finishTransition(TransitionScene* transition, Scene* inScene) {

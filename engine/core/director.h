@@ -76,6 +76,8 @@ class Director {
 
     // Scenes
     void runWithScene(Scene* scene);
+    // The new scene replaces the whole stack: scenes pushed under the running
+    // one are cleaned up and freed at the change.
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
@@ -148,6 +150,8 @@ class Director {
     void dropAllScenes();
     // Pictures are held no bigger than the design area on screen.
     void updatePictureLimit();
+    // Cleans up and frees the scenes a replace took out from under the new one.
+    void releaseDroppedScenes(Scene* leaving);
 
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ActionManager> actionManager;
@@ -164,7 +168,8 @@ class Director {
     std::vector<Ptr<Scene>> sceneStack;
     Ptr<Scene> runningScene;
     Ptr<Scene> nextScene;
-    std::unique_ptr<RenderQueue> queue;  // reused frame to frame
+    std::vector<Ptr<Scene>> droppedScenes;  // freed at the next change
+    std::unique_ptr<RenderQueue> queue;     // reused frame to frame
 
     double animationInterval = 1.0 / 60;
     double totalTime = 0;

@@ -1,11 +1,14 @@
 // The screens table: which class builds each screen.
 #include "game/flow/screen_table.h"
 
+#include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/flow/placeholder_scenes.h"
+#include "game/kit/bonus_level_loading.h"
 #include "game/menus/game_help.h"
 #include "game/menus/game_menu.h"
 #include "game/progression/level_select.h"
+#include "game/progression/pause_and_level.h"
 #include "game/progression/select_topic.h"
 #include "game/shell/loading_scene.h"
 #include "game/snake/eat_snake_scene.h"
@@ -19,9 +22,11 @@ ScreenTable gameScreens() {
     t.gameHelp = [](GameSession&) { return GameHelp::createScene(); };
     t.selectTopic = [](GameSession&) { return SelectTopic::createScene(); };
     t.levelSelect = [](GameSession& s) { return LevelSelect::createScene(s); };
-    t.bonusLevelLoading = [](GameSession&) { return placeholders::createBonusLevelLoadingScene(); };
+    t.bonusLevelLoading = [](GameSession& s) {
+        return BonusLevelLoading::createScene(s, engine::Director::getInstance()->getRandom());
+    };
     t.eatSnake = [](GameSession& s) { return EatSnakeScene::createScene(s); };
-    t.pauseAndLevel = [](GameSession&) { return placeholders::createPauseAndLevelScene(); };
+    t.pauseAndLevel = [](GameSession&) { return PauseAndLevel::createScene(); };
     return t;
 }
 

@@ -104,6 +104,33 @@ float tableCellX(float originX, int k, float cellW, float cellGap) {
     return originX + (k - 1) * (cellW + cellGap) + cellGap + cellW / 2;
 }
 
+const char* lossReasonKey(LossReason why) {
+    switch (why) {
+        case LossReason::Edge:
+            return "LoseEdge";
+        case LossReason::Body:
+            return "LoseBody";
+        case LossReason::Army:
+            return "LoseArmy";
+        case LossReason::Time:
+            return "LoseTime";
+        default:
+            return nullptr;
+    }
+}
+
+float barAmountX(float cellX, float cellW, float cellGap) {
+    return cellX + cellW / 2 + cellGap / 2;
+}
+
+float barDigitScale(float base, float widest, float height, float gap, float barHeight,
+                    bool anyLarge) {
+    float want = base;
+    if (anyLarge && height > 0) want = std::max(base, barHeight * 0.5f / height);
+    if (widest > 0) want = std::min(want, gap * 0.9f / widest);
+    return want;
+}
+
 int32_t saturate(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max()));

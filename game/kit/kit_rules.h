@@ -31,6 +31,11 @@ int frontierAfterWin(int won, int storedFrontier);
 // The reward-level draw hits for r = draw mod 10 in 0 … 2.
 bool rewardDrawHits(int r);
 
+// Why a level was lost, told on the lose board.
+enum class LossReason { None, Edge, Body, Army, Time };
+// The "showTip.plist" key of the reason's line; null for None.
+const char* lossReasonKey(LossReason why);
+
 // ---- Time bar and combos ------------------------------------------------------
 
 enum class BarTint { Green, Yellow, Red };
@@ -68,6 +73,13 @@ float digitScaleFor(float width, int a, int b);
 float tableCellWidth(int n, float width, float ratio);
 // Centre x of cell k (1-based) of a table starting at originX.
 float tableCellX(float originX, int k, float cellW, float cellGap);
+// The resource bar's amount of a cell sits in the middle of the gap after its icon.
+float barAmountX(float cellX, float cellW, float cellGap);
+// The bar's shared digit scale: the base scale, raised for amounts of 100 or more
+// to half the bar's height, but never wider than 0.9 of the gap for the widest
+// amount (unscaled width and height as drawn).
+float barDigitScale(float base, float widest, float height, float gap, float barHeight,
+                    bool anyLarge);
 
 // ---- Arithmetic on stored amounts -------------------------------------------------
 

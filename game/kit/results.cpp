@@ -1,6 +1,7 @@
 // The level end: banking, the finish flag and frontier, and the results board with its buttons.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
@@ -22,6 +23,9 @@ using engine::Vec2;
 
 namespace {
 constexpr float kOverlayGlobalZ = 4;
+// The loss line: its height and its drop below the board's centre, in board heights.
+constexpr float kLossLineHeight = 0.16f;
+constexpr float kLossLineDrop = 0.68f;
 }  // namespace
 
 void TorvinFunc::gameOver(overType type, GameID game, int topic, int stage, int level, int score,
@@ -90,6 +94,7 @@ void TorvinFunc::finishWonLevel() {
 void TorvinFunc::addOverLayer(overType type, const std::string& tablePrefix) {
     float W = visibleWidth(), H = visibleHeight();
     bool english = Store::current().isEng();
+    settleLevelUnderBoard();
 
     auto layer = engine::LayerColor::create(engine::Color4B{0, 0, 0, 200});
     // Above everything the screen drew at the default order (the level's head,
@@ -120,6 +125,7 @@ void TorvinFunc::addOverLayer(overType type, const std::string& tablePrefix) {
         spriteToGrey(board);
         title = english ? "OverLayer/t_lose_eng.png" : "OverLayer/t_lose.png";
         addContinuePrompt(board, english);
+        addLossReason(board);
     } else {
         addResultsTable(board, bw, tablePrefix);
         isTimeForRecord = false;
@@ -166,6 +172,36 @@ void TorvinFunc::addContinuePrompt(engine::Sprite* board, bool english) {
     showBlinkMessageForever(
         msgPicture, english ? "OverLayer/goontextE.png" : "OverLayer/goontext.png",
         W * 0.6f * 4 / 5, 3.0f, Vec2(board->getPositionX(), board->getPositionY() - d));
+}
+
+// A short line under the board says why the level was lost.
+void TorvinFunc::addLossReason(engine::Sprite* board) {
+    const char* key = kit::lossReasonKey(lossReason);
+    if (!key) return;
+    float d = board->getContentSize().height * board->getScaleY();
+    float bw = board->getContentSize().width * board->getScaleX();
+    auto line = makeTextLabel(texts.text("showTip.plist", key), 24, visibleWidth());
+    scaleToHeight(line, d * kLossLineHeight);
+    float w = line->getContentSize().width * line->getScaleX();
+    if (w > bw * 0.9f) scaleToWidth(line, bw * 0.9f);
+    line->setColor(engine::Color3B::YELLOW);
+    line->setPosition(board->getPositionX(), board->getPositionY() - d * kLossLineDrop);
+    line->setGlobalZOrder(9);
+    overLayer->addChild(line, 0, kTagLossReason);
+}
+
+void TorvinFunc::settleLevelUnderBoard() {
+    for (int tag : {kTagTip, kTagTipImg, kTagTipImgNum})
+        while (engine::Node* tip = getChildByTag(tag)) removeChild(tip, true);
+    std::vector<engine::Node*> pending{this};
+    while (!pending.empty()) {
+        engine::Node* n = pending.back();
+        pending.pop_back();
+        for (const auto& c : n->getChildren()) {
+            if (c->getGlobalZOrder() > kOverlayGlobalZ) c->setGlobalZOrder(0);
+            pending.push_back(c.get());
+        }
+    }
 }
 
 void TorvinFunc::addResultsTable(engine::Sprite* board, float bw, const std::string& prefix) {

@@ -192,6 +192,7 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
     int first = std::max(Res[resStart], 10);
     int second = n < 2 ? Res[resStart] : Res[resStart + 1];
     findScaleRate(cellW * 3 * 0.8f, first, second, kBarDigits);
+    barBaseScale = numScale;
 
     for (int k = 1; k <= n; ++k) {
         int i = resStart + k - 1;
@@ -200,11 +201,13 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setTag(kTagResLabelBase + i);
         label->setScale(numScale);
-        label->setPosition(bar->getPositionX() + k * w / (n + 1) - w / 2, tableCells[k].y);
+        // In the middle of the gap between its icon and the next one.
+        label->setPosition(kit::barAmountX(tableCells[k].x, cellW, cellGap), tableCells[k].y);
         addChild(label);
         label->setString(std::to_string(Res[i]));
         resLabels[i] = label;
     }
+    fitBarDigits();
 
     if (showBest) {
         auto best = engine::Label::createWithBMFont("fonts/boundsTestFont.fnt", "BEST");
@@ -226,25 +229,28 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
     schedule([this](float dt) { updateRes(dt); }, 0.5f, "updateRes");
 }
 
-// One large amount shrinks every digit of the bar, never below half its height.
 void TorvinFunc::updateRes(float) {
-    float H = visibleHeight();
+    for (int i = resStart; i < resStart + resCount; ++i)
+        if (engine::Label* label = resLabels[i]) label->setString(std::to_string(Res[i]));
+    fitBarDigits();
+}
+
+// One large amount shrinks every digit of the bar, never below half its height
+// unless that would run over an icon; redraw and refresh agree, so nothing jumps.
+void TorvinFunc::fitBarDigits() {
+    float widest = 0, height = 0;
+    bool large = false;
     for (int i = resStart; i < resStart + resCount; ++i) {
         engine::Label* label = resLabels[i];
         if (!label) continue;
-        label->setString(std::to_string(Res[i]));
-        if (Res[i] >= 100) {
-            shrinkBarDigits(label);
-            float h = label->getContentSize().height;
-            if (h > 0 && numScale < (H / 20 * 0.5f) / h) numScale = (H / 20 * 0.5f) / h;
-        }
-        label->setScale(numScale);
+        widest = std::max(widest, label->getContentSize().width);
+        height = std::max(height, label->getContentSize().height);
+        large = large || Res[i] >= 100;
     }
-}
-
-void TorvinFunc::shrinkBarDigits(engine::Label* label) {
-    float w = label->getContentSize().width;
-    if (w > 0 && numScale > cellW * 3 * 0.9f / w) numScale = cellW * 3 * 0.9f / w;
+    numScale =
+        kit::barDigitScale(barBaseScale, widest, height, cellGap, visibleHeight() / 20, large);
+    for (int i = resStart; i < resStart + resCount; ++i)
+        if (engine::Label* label = resLabels[i]) label->setScale(numScale);
 }
 
 void TorvinFunc::H_ScoreUpdate(float) {
@@ -260,12 +266,9 @@ void TorvinFunc::refreshSavedData_ShowScoreWithUserDefault(float) {
     Store store = Store::current();
     for (int i = resStart; i < resStart + resCount; ++i) {
         Res[i] = store.getInt(keys::res(i, hudGameID), 0);
-        engine::Label* label = resLabels[i];
-        if (!label) continue;
-        label->setString(std::to_string(Res[i]));
-        if (Res[i] >= 100) shrinkBarDigits(label);
-        label->setScale(numScale);
+        if (engine::Label* label = resLabels[i]) label->setString(std::to_string(Res[i]));
     }
+    fitBarDigits();
 }
 
 void TorvinFunc::tableW(int n, float width, float ratio, Vec2 origin, const std::string& prefix) {

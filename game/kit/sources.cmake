@@ -1,4 +1,5 @@
 list(APPEND SL_GAME_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/bonus_level_loading.cpp
     ${CMAKE_CURRENT_LIST_DIR}/checked_array.cpp
     ${CMAKE_CURRENT_LIST_DIR}/effects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kit_rules.cpp

@@ -12,6 +12,7 @@
 #include "engine/core/types.h"
 #include "engine/nodes/label.h"
 #include "game/kit/checked_array.h"
+#include "game/kit/kit_rules.h"
 #include "game/kit/texts.h"
 #include "game/shell/store_keys.h"
 
@@ -63,6 +64,7 @@ class TorvinFunc : public engine::Node {
     static constexpr int kTagTip = 35;
     static constexpr int kTagTipImg = 12;
     static constexpr int kTagTipImgNum = 367;
+    static constexpr int kTagLossReason = 36;
     static constexpr int kTagClickAni = 204619;
     static constexpr int kTagResLabelBase = 77788;
     static constexpr int kTagBestLabelBase = 40402;
@@ -168,6 +170,8 @@ class TorvinFunc : public engine::Node {
     int playedLevelNum = 0;
     // A reward level was started from this kit; the kit then changes no scene itself.
     bool isAddRewardLevelThisTime = false;
+    // Set by the screen before gameOver when it knows why the level was lost.
+    kit::LossReason lossReason = kit::LossReason::None;
     // Amounts of resources 0 … 9 earned in the running level.
     CheckedArray<int, 10> earnedRes{"earnedRes"};
     int resCount = 0;
@@ -247,6 +251,9 @@ class TorvinFunc : public engine::Node {
     void finishWonLevel();
     void addReplayListener();
     void addContinuePrompt(engine::Sprite* board, bool english);
+    void addLossReason(engine::Sprite* board);
+    // Tips in flight go, and what the level drew above the overlay goes under it.
+    void settleLevelUnderBoard();
     void addResultsTable(engine::Sprite* board, float bw, const std::string& prefix);
     void addWinButtons();
 
@@ -254,7 +261,8 @@ class TorvinFunc : public engine::Node {
     void runStarEntrance(engine::Sprite* star, engine::FiniteTimeAction* withSpin,
                          engine::FiniteTimeAction* afterwards);
     void shakeLater();
-    void shrinkBarDigits(engine::Label* label);
+    // One scale for every amount of the bar, the same at each redraw and refresh.
+    void fitBarDigits();
 
     engine::Ptr<engine::Label> makeTextLabel(const std::string& text, float ttfSize,
                                              float lineWidth);
@@ -269,6 +277,7 @@ class TorvinFunc : public engine::Node {
     void placeFlake(engine::Sprite* flake, bool onCreation);
 
     TextTables texts;
+    float barBaseScale = 1;  // the bar's digit scale as first fixed for its amounts
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;
     bool popRequested = false;

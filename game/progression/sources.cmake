@@ -5,4 +5,5 @@ list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/level_select.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level_select_rewards.cpp
     ${CMAKE_CURRENT_LIST_DIR}/select_topic.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pause_and_level.cpp
 )

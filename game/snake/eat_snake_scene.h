@@ -8,6 +8,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
+#include "game/kit/kit_rules.h"
 #include "game/shell/game_session.h"
 #include "game/shell/store_keys.h"
 #include "game/snake/snake_node.h"
@@ -63,7 +64,8 @@ class EatSnakeScene : public engine::Layer {
     void newBody();
     void deleteBody();
     void lastBodyLabelUpdate();
-    void endLevel(int overType);
+    // Ends the level once; a loss says why on the results board.
+    void endLevel(int overType, kit::LossReason why = kit::LossReason::None);
 
     // Spawning
     void addUnUsedPoints();

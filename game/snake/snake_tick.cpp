@@ -45,19 +45,27 @@ void EatSnakeScene::gameLogic(float) {
 
     scoreUpdate();
     checkMission(4);
+    // A tick that ends the level moves and collects nothing more: the head stays
+    // where it won, and no pickup tip rises over the results board.
+    if (levelOver) return;
     moveBody();
     checkDir();
     checkHit();
+    if (levelOver) return;
     checkOutside();
+    if (levelOver) return;
     if (head->direction != snake::kStill) {
         for (const auto& segment : bodies) {
-            if (segment->row == head->row && segment->column == head->column)
-                endLevel(TorvinFunc::overGame);
+            if (segment->row == head->row && segment->column == head->column) {
+                endLevel(TorvinFunc::overGame, kit::LossReason::Body);
+                return;
+            }
         }
     }
     checkSoldier();
+    if (levelOver) return;
     lastBodyLabelUpdate();
-    if (timeLeft() <= 0) endLevel(TorvinFunc::overTime);
+    if (timeLeft() <= 0) endLevel(TorvinFunc::overTime, kit::LossReason::Time);
 }
 
 void EatSnakeScene::moveBody() {
@@ -92,7 +100,7 @@ void EatSnakeScene::checkOutside() {
     float lift = boardY0 - c;
     bool out = x < 1.5f * c - 1 || x > (boardCells - 1) * c + 0.5f * c + 1 ||
                y < 1.5f * c + lift - 1 || y > (boardCells - 1) * c + 0.5f * c + lift + 1;
-    if (out) endLevel(TorvinFunc::overGame);
+    if (out) endLevel(TorvinFunc::overGame, kit::LossReason::Edge);
 }
 
 void EatSnakeScene::checkSoldier() {
@@ -101,7 +109,7 @@ void EatSnakeScene::checkSoldier() {
     int count = int(bodies.size());
     if (s < 0) {
         setSoldiers(0);
-        endLevel(TorvinFunc::overGame);
+        endLevel(TorvinFunc::overGame, kit::LossReason::Army);
         s = 0;
     }
     if (count <= s / p && s % p != 0) newBody();
@@ -195,11 +203,12 @@ void EatSnakeScene::lastBodyLabelUpdate() {
     }
 }
 
-void EatSnakeScene::endLevel(int overType) {
+void EatSnakeScene::endLevel(int overType, kit::LossReason why) {
     if (levelOver) return;
     levelOver = true;
-    kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, session.currentTopic, stage,
-                  levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
+    kit->lossReason = why;
+    kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, session.currentTopic,
+                  stage, levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
     session.firstCome = 1;
     if (touchListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);

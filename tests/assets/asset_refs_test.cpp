@@ -46,7 +46,8 @@ struct Reference {
 
 // String literals that look like asset names, from every source file under game/.
 std::vector<Reference> scanGameSources() {
-    static const std::regex literal(R"re("([A-Za-z0-9_/%.' ]+\.(png|plist|fnt|ttf|mp3|wav|ogg|xml))")re");
+    static const std::regex literal(
+        R"re("([A-Za-z0-9_/%.' ]+\.(png|plist|fnt|ttf|mp3|wav|ogg|xml))")re");
     std::vector<Reference> out;
     std::set<std::string> seen;
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / "game")) {
@@ -119,10 +120,13 @@ std::map<std::string, std::vector<std::string>> expansions() {
 
     table["eatSnakeImg/topic%d.png"] = range("eatSnakeImg/topic%d.png", 1, 5);
     table["mission/mission_%d.png"] = range("mission/mission_%d.png", 1, 4);
+    table["skillLevel/skill_%d.png"] = range("skillLevel/skill_%d.png", 1, 4);
+    table["Bonus/bonus_%d.png"] = range("Bonus/bonus_%d.png", 1, 10);
 
     auto& ranks = table["Rank/rank%d_%d.png"];
     for (int r = 1; r <= 5; ++r) {
-        for (int v = 1; v <= (r == 4 ? 4 : 2); ++v) ranks.push_back(fmt("Rank/rank%d_%d.png", r, v));
+        for (int v = 1; v <= (r == 4 ? 4 : 2); ++v)
+            ranks.push_back(fmt("Rank/rank%d_%d.png", r, v));
     }
     auto& backgrounds = table["background/atGround/stage_bg_%d.png"];
     for (int n : {4, 6, 8, 9, 14, 15}) {
@@ -187,8 +191,10 @@ TEST(AssetReferences, EveryNameTheGameUsesExists) {
             continue;
         }
         // Log and usage strings can end in ".png" too ("shot needs FILE.png").
-        if (ref.name.find(' ') != std::string::npos && ref.name.rfind("ResAudio/", 0) != 0) continue;
-        for (const auto& m : missingFor(ref.name, frames)) problems.push_back(ref.where + ": missing " + m);
+        if (ref.name.find(' ') != std::string::npos && ref.name.rfind("ResAudio/", 0) != 0)
+            continue;
+        for (const auto& m : missingFor(ref.name, frames))
+            problems.push_back(ref.where + ": missing " + m);
     }
     std::ostringstream all;
     for (const auto& p : problems) all << "\n  " << p;

@@ -52,7 +52,8 @@ def _required_keys():
                            "topicSkillDetailInfo_%d") for t in topics],
         "skill.plist": ["skill_%d" % k for k in rng(1, 4)],
         "showTip.plist": ["BonusStr_%d" % n for n in rng(1, 10)]
-        + ["LevelMax", "ResNotEnough", "secondNotice_1_yes", "secondNotice_1_yes_noMoney"],
+        + ["LevelMax", "ResNotEnough", "secondNotice_1_yes", "secondNotice_1_yes_noMoney"]
+        + ["LoseEdge", "LoseBody", "LoseArmy", "LoseTime"],
         "scrollingText.plist": ["ScrollingText_%d" % n for n in rng(1, 28)],
         "secondNotice.plist": ["secondNotice_1"],
         "help.plist": ["imgInfo%d" % n for n in rng(3, 16)],

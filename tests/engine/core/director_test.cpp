@@ -1,5 +1,6 @@
 // The director: scene changes on the next frame, push and pop, transitions keeping the old scene
 // alive until they end, background pauses, the fixed-width view.
+#include <algorithm>
 #include <memory>
 
 #include "engine/actions/actions.h"
@@ -304,6 +305,55 @@ TEST_F(TransitionTest, PushUnderATransitionKeepsTheLowerScene) {
     runFrames(1);
     EXPECT_EQ(director->getRunningScene(), a.get());
     EXPECT_TRUE(a->isRunning());
+}
+
+// A replace while a scene is pushed over another (a jump away from the pause
+// screen) leaves nothing behind: the lower scene is cleaned up and freed too.
+TEST_F(DirectorTest, ReplaceOverAPushedSceneDropsTheSceneUnderIt) {
+    struct Case {
+        const char* name;
+        bool pushUnderTransition;  // the push's cross-fade still runs at the replace
+        bool replaceUnderTransition;
+    } cases[] = {{"plain", false, false},
+                 {"replace with a fade", false, true},
+                 {"during the push's cross-fade", true, true},
+                 {"plain replace during the push's cross-fade", true, false}};
+    // Counters outlive every case: a case's "c" is freed by the next case's replace.
+    struct Gone {
+        int a = 0, b = 0, c = 0;
+    } gone[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        int &aGone = gone[i].a, &bGone = gone[i].b, &cGone = gone[i].c;
+        director->replaceScene(LoggingScene::create("a", &log, &aGone));
+        runFrames(1);
+        if (c.pushUnderTransition)
+            director->pushScene(
+                TransitionCrossFade::create(1.0f, LoggingScene::create("b", &log, &bGone)));
+        else
+            director->pushScene(LoggingScene::create("b", &log, &bGone));
+        runFrames(c.pushUnderTransition ? 10 : 1);
+        ASSERT_EQ(director->getSceneStackSize(), 2u);
+        log.clear();
+        Ptr<LoggingScene> next = LoggingScene::create("c", &log, &cGone);
+        if (c.replaceUnderTransition)
+            director->replaceScene(TransitionFade::create(0.5f, next));
+        else
+            director->replaceScene(next);
+        // Popping now would find no stale scene under the new one.
+        EXPECT_EQ(director->getSceneStackSize(), 1u);
+        runFrames(40);
+        EXPECT_EQ(director->getRunningScene(), next.get());
+        EXPECT_EQ(aGone, 1);
+        EXPECT_EQ(bGone, 1);
+        EXPECT_EQ(cGone, 0);
+        EXPECT_GE(std::count(log.begin(), log.end(), "a cleanup"), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "a enter"), 0);
+        EXPECT_TRUE(next->isRunning());
+    }
+    director->replaceScene(Scene::create());
+    runFrames(1);
 }
 
 TEST_F(DirectorTest, BackgroundStopsTimeAndForegroundResumes) {

@@ -212,9 +212,9 @@ TEST_F(NavigationTest, PauseIsPushedOverTheLevelAndPoppingItResumesTheLevel) {
     seconds(2.0);
     EXPECT_EQ(level.ticks, ticksWhilePaused);
 
-    // The pause screen's resume button pops it.
+    // The pause screen's continue button pops it.
     const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 resume(visible.width / 2, visible.height * 0.5f);
+    const engine::Vec2 resume(visible.width / 2, visible.height / 12);
     director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, 0, resume);
     director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, 0, resume);
     frames(1);

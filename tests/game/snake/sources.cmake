@@ -5,6 +5,7 @@ list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snake_hits_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_mission_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_flow_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/snake_end_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_node_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_plots_test.cpp
 )

@@ -1,0 +1,340 @@
+// The pause screen over a real level: skill prices and payment, the pending key, the max level,
+// swallowed touches, resuming, keys, and leaving it by a jump.
+#include "game/progression/pause_and_level.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/transition.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "game/kit/torvin_func.h"
+#include "game/shell/game_scene_manager.h"
+#include "game/shell/res_img.h"
+#include "game/shell/store_keys.h"
+#include "game/snake/eat_snake_scene.h"
+#include "tests/support/headless_test.h"
+
+namespace game::testing {
+namespace {
+
+using P = PauseAndLevel;
+
+class PauseTest : public sltest::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        setPortraitView();
+        ResImg::getInstance()->prepare();
+        W = director->getVisibleSize().width;
+        H = director->getVisibleSize().height;
+    }
+
+    Store store() { return Store::current(); }
+
+    // A level of the topic on stage, then the pause screen pushed over it.
+    void startLevel(int topic, int level = 1) {
+        store().setInt(keys::kTopicID, topic);
+        // Behind the frontier: no opening story holds the board.
+        store().setInt(keys::levelStart(kGameSnake, topic), level + 1);
+        EatSnakeScene::setLevel(topic, level);
+        levelScene = EatSnakeScene::createScene(session);
+        director->runWithScene(levelScene);
+        frames(1);
+        levelLayer = dynamic_cast<EatSnakeScene*>(levelScene->getChildren().front().get());
+        ASSERT_NE(levelLayer, nullptr);
+    }
+    void openPause() {
+        GameSceneManager::goToPauseScene(kGameSnake);
+        seconds(1.1);
+        pause = nullptr;
+        for (const auto& c : director->getRunningScene()->getChildren())
+            if (auto* p = dynamic_cast<P*>(c.get())) pause = p;
+        ASSERT_NE(pause, nullptr);
+        ASSERT_EQ(director->getSceneStackSize(), 2u);
+    }
+
+    engine::Node* row(int tagBase, int skill) const {
+        return pause->getChildByTag(tagBase + skill);
+    }
+    engine::Label* priceLabel(int skill) const {
+        return dynamic_cast<engine::Label*>(row(P::kTagPrice, skill));
+    }
+    std::string effectText(int skill) const {
+        auto* l = dynamic_cast<engine::Label*>(row(P::kTagText, skill));
+        return l ? l->getString() : "";
+    }
+    // What the level badge shows: its digits, or the max picture's name.
+    std::string badge(int skill) const {
+        engine::Node* icon = row(P::kTagIcon, skill);
+        engine::Node* b = icon ? icon->getChildByTag(P::kTagBadge + skill) : nullptr;
+        engine::Node* mark = b ? b->getChildByTag(skill) : nullptr;
+        if (!mark) return "";
+        if (auto* l = dynamic_cast<engine::Label*>(mark)) return l->getString();
+        return mark->getDumpPicture();
+    }
+    // The upgrade button's centre on screen.
+    engine::Vec2 upgradeButton(int skill) const {
+        std::vector<engine::Node*> stack{pause};
+        while (!stack.empty()) {
+            engine::Node* n = stack.back();
+            stack.pop_back();
+            if (dynamic_cast<engine::MenuItem*>(n) && n->getTag() == P::kTagUpgrade + skill)
+                return n->getParent()->convertToWorldSpace(n->getPosition());
+            for (const auto& c : n->getChildren()) stack.push_back(c.get());
+        }
+        ADD_FAILURE() << "no upgrade button " << skill;
+        return {};
+    }
+    void upgrade(int skill) {
+        tap(upgradeButton(skill));
+        frames(1);
+    }
+    // The text of the tip the kit shows, or "" when none rises.
+    std::string tipText() const {
+        for (const auto& c : pause->getChildren()) {
+            auto* kit = dynamic_cast<TorvinFunc*>(c.get());
+            if (!kit) continue;
+            if (auto* tip = dynamic_cast<engine::Label*>(kit->getChildByTag(TorvinFunc::kTagTip)))
+                return tip->getString();
+        }
+        return "";
+    }
+    std::string key(int t, int k) const { return keys::skillLevel(kGameSnake, t, k); }
+    std::string pendingKey(int t, int k) const { return keys::skillLevelTemp(kGameSnake, t, k); }
+
+    engine::Ptr<engine::Scene> levelScene;
+    EatSnakeScene* levelLayer = nullptr;
+    P* pause = nullptr;
+    float W = 0, H = 0;
+};
+
+TEST(SkillRules, PricesResourcesAndEffects) {
+    EXPECT_EQ(skills::priceOfNext(0), 60);
+    EXPECT_EQ(skills::priceOfNext(3), 960);
+    EXPECT_EQ(skills::priceOfNext(19), 24000);
+    EXPECT_EQ(skills::payingResource(1), 2);
+    for (int k = 2; k <= 4; ++k) EXPECT_EQ(skills::payingResource(k), 1);
+    EXPECT_EQ(skills::effectText(1, 3), "16");
+    EXPECT_EQ(skills::effectText(2, 14), "6");
+    EXPECT_EQ(skills::effectText(3, 7), "21");
+    EXPECT_EQ(skills::effectText(4, 3), "7.5");
+    EXPECT_TRUE(skills::canPay(960, 960));
+    EXPECT_FALSE(skills::canPay(959, 960));
+    EXPECT_FALSE(skills::canPay(-5, 0 - 1));
+    // The pending level wins once stored; damaged values stay in 0 … 20.
+    EXPECT_EQ(skills::shownLevel(4, 10005), 5);
+    EXPECT_EQ(skills::shownLevel(4, 10000), 0);
+    EXPECT_EQ(skills::shownLevel(7, 9999), 7);
+    EXPECT_EQ(skills::shownLevel(-3, 0), 0);
+    EXPECT_EQ(skills::shownLevel(0, 10000 + 99), 20);
+}
+
+// Each case: one press on one skill with given levels and held amounts.
+TEST_F(PauseTest, AnUpgradePaysAtLeastThePriceFromItsOwnResourceAndStoresItPending) {
+    struct Case {
+        const char* name;
+        int topic, skill, level, gold, soldiers;
+        bool paid;
+        int goldAfter, soldiersAfter;
+        const char* priceBefore;
+    } cases[] = {
+        {"level 0 costs 60", 1, 2, 0, 60, 0, true, 0, 0, "60"},
+        {"level 3 costs 960, exactly held", 1, 3, 3, 960, 5, true, 0, 5, "960"},
+        {"one short of 960", 1, 3, 3, 959, 5000, false, 959, 5000, "960"},
+        {"skill 1 pays soldiers only", 1, 1, 0, 1000, 60, true, 1000, 0, "60"},
+        {"skill 1 without soldiers", 1, 1, 0, 1000, 59, false, 1000, 59, "60"},
+        {"skill 4 pays gold only", 3, 4, 1, 240, 7, true, 0, 7, "240"},
+        {"negative soldiers do not block gold", 1, 2, 0, 60, -40, true, 0, -40, "60"},
+        {"negative gold pays nothing", 1, 2, 0, -100, 999, false, -100, 999, "60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        store().setInt(key(c.topic, c.skill), c.level);
+        store().setInt(keys::res(1, kGameSnake), c.gold);
+        store().setInt(keys::res(2, kGameSnake), c.soldiers);
+        startLevel(c.topic);
+        openPause();
+        EXPECT_EQ(pause->getTopic(), c.topic);
+        ASSERT_NE(priceLabel(c.skill), nullptr);
+        EXPECT_EQ(priceLabel(c.skill)->getString(), c.priceBefore);
+        EXPECT_EQ(badge(c.skill), std::to_string(c.level));
+        upgrade(c.skill);
+        EXPECT_EQ(store().resource(1), c.goldAfter);
+        EXPECT_EQ(store().resource(2), c.soldiersAfter);
+        EXPECT_EQ(store().skillLevel(c.topic, c.skill), c.level);  // in effect: unchanged
+        if (c.paid) {
+            EXPECT_EQ(store().getInt(pendingKey(c.topic, c.skill), 0), 10000 + c.level + 1);
+            EXPECT_EQ(badge(c.skill), std::to_string(c.level + 1));
+            EXPECT_EQ(priceLabel(c.skill)->getString(),
+                      std::to_string((c.level + 2) * (c.level + 2) * 60));
+            EXPECT_EQ(tipText(), "");
+        } else {
+            EXPECT_EQ(store().getInt(pendingKey(c.topic, c.skill), -1), -1);
+            EXPECT_EQ(badge(c.skill), std::to_string(c.level));
+            EXPECT_EQ(tipText(), "Not enough!");
+        }
+        TearDown();
+    }
+}
+
+TEST_F(PauseTest, PendingUpgradeOfTopic2Skill3ShowsOnReopeningAndStartsWithTheNextLevel) {
+    store().setInt(key(2, 3), 4);
+    store().setInt(keys::res(1, kGameSnake), 5000);
+    startLevel(2);
+    openPause();
+    EXPECT_EQ(effectText(3), "Gold bonus %: 12");
+    upgrade(3);
+    EXPECT_EQ(store().getInt(pendingKey(2, 3), 0), 10005);
+    EXPECT_EQ(store().skillLevel(2, 3), 4);
+    EXPECT_EQ(effectText(3), "Gold bonus %: 15");
+    EXPECT_EQ(store().resource(1), 5000 - 25 * 60);
+
+    pause->back(nullptr);
+    frames(1);
+    openPause();
+    EXPECT_EQ(badge(3), "5");
+    EXPECT_EQ(priceLabel(3)->getString(), "2160");
+    // Another topic's skill 3 keeps its own level.
+    store().setInt(key(1, 3), 7);
+    store().setInt(keys::kTopicID, 1);
+    pause->back(nullptr);
+    frames(1);
+    openPause();
+    EXPECT_EQ(badge(3), "7");
+    EXPECT_EQ(effectText(3), "Gold bonus %: 21");
+}
+
+TEST_F(PauseTest, FromLevel19TheBadgeShowsMaxThePriceGoesAndAFurtherPressSaysLevelMax) {
+    store().setInt(key(1, 2), 19);
+    store().setInt(keys::res(1, kGameSnake), 30000);
+    startLevel(1);
+    openPause();
+    EXPECT_EQ(priceLabel(2)->getString(), "24000");
+    upgrade(2);
+    EXPECT_EQ(badge(2), "Num/max.png");
+    EXPECT_FALSE(priceLabel(2)->isVisible());
+    EXPECT_EQ(store().getInt(pendingKey(1, 2), 0), 10020);
+    EXPECT_EQ(store().resource(1), 6000);
+    seconds(2);  // the first tip, if any, is gone
+    upgrade(2);
+    EXPECT_EQ(tipText(), "Max level!");
+    EXPECT_EQ(store().resource(1), 6000);
+    EXPECT_EQ(store().getInt(pendingKey(1, 2), 0), 10020);
+    // A pending value past the top reads as the top.
+    store().setInt(pendingKey(1, 4), 10050);
+    pause->back(nullptr);
+    frames(1);
+    openPause();
+    EXPECT_EQ(badge(4), "Num/max.png");
+    EXPECT_FALSE(priceLabel(4)->isVisible());
+}
+
+// Touches outside the buttons stop at the pause screen; the level below keeps
+// its state and goes on from it after the continue button.
+TEST_F(PauseTest, TouchesAreSwallowedAndContinueResumesTheSameLevelState) {
+    startLevel(1);
+    seconds(2);
+    ASSERT_FALSE(levelLayer->started);  // still waiting for its first touch
+
+    openPause();
+    // The level as the pause screen holds it.
+    const engine::Vec2 headAt = levelLayer->head->getPosition();
+    const float timeLeft = levelLayer->timeLeft();
+    const int gold = levelLayer->gold();
+    int heardBehind = 0;
+    auto behind = engine::EventListenerTouchOneByOne::create();
+    behind->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++heardBehind, true; };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(behind, 1);
+    for (engine::Vec2 p : {engine::Vec2(10, 10), engine::Vec2(W / 2, H / 2),
+                           engine::Vec2(W * 0.9f, H * 0.15f), engine::Vec2(W / 2, H * 0.75f)})
+        tap(p);
+    seconds(3);
+    EXPECT_EQ(heardBehind, 0);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    EXPECT_FALSE(levelLayer->started);  // no touch reached the level
+    EXPECT_FLOAT_EQ(levelLayer->timeLeft(), timeLeft);
+    director->getEventDispatcher()->removeEventListener(behind);
+
+    ASSERT_TRUE(levelLayer->kit->isScheduled("timerLine"));
+    EXPECT_TRUE(logged("showAdsBanner1"));
+    tap({W * 0.5f, H / 12});
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), levelScene.get());
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_TRUE(logged("hideAdsBanner1"));
+    EXPECT_EQ(levelLayer->head->getPosition(), headAt);
+    EXPECT_FLOAT_EQ(levelLayer->timeLeft(), timeLeft);
+    EXPECT_EQ(levelLayer->gold(), gold);
+    seconds(1);
+    EXPECT_LT(levelLayer->timeLeft(), timeLeft);  // the level runs again
+}
+
+// Enter and Space press continue; the back keys resume too, each with one pop only.
+TEST_F(PauseTest, KeysResumeTheLevelWithOnePop) {
+    for (engine::KeyCode k : {engine::KeyCode::Enter, engine::KeyCode::Space, engine::KeyCode::Back,
+                              engine::KeyCode::Escape, engine::KeyCode::Backspace}) {
+        SCOPED_TRACE(int(k));
+        SetUp();
+        startLevel(1);
+        openPause();
+        releaseKey(k);
+        releaseKey(k);
+        frames(1);
+        EXPECT_EQ(director->getRunningScene(), levelScene.get());
+        EXPECT_EQ(director->getSceneStackSize(), 1u);
+        EXPECT_FALSE(director->isEnding());
+        EXPECT_EQ(countLogged("hideAdsBanner1"), 1);
+        TearDown();
+    }
+}
+
+// The return button resumes as well; a jump away while paused frees the level.
+TEST_F(PauseTest, ReturnResumesAndAJumpAwayLeavesNoLevelBehind) {
+    startLevel(1);
+    openPause();
+    tap({W / 20, H - W / 20});
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), levelScene.get());
+
+    openPause();
+    GameSceneManager::goGameMenuScene();
+    seconds(2.1);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_NE(director->getRunningScene(), levelScene.get());
+    // The paused level was cleaned up with the pause screen: nothing of it ticks.
+    EXPECT_FALSE(levelLayer->isScheduled("gameLogic"));
+    EXPECT_FALSE(levelScene->isRunning());
+    EXPECT_EQ(countLogged("hideAdsBanner1"), 2);
+}
+
+// The layout the screen promises: rows inside the panel, one above the other,
+// the resource bar under the title, nothing off screen.
+TEST_F(PauseTest, RowsStandInsideThePanelInOrder) {
+    store().setBool(keys::kIsEng, false);
+    startLevel(1);
+    openPause();
+    float lastY = H;
+    const std::string chinese[] = {"每节兵数：", "战场边长：", "金币加成%：", "攻击加成%："};
+    for (int i = 1; i <= 4; ++i) {
+        engine::Node* icon = row(P::kTagIcon, i);
+        ASSERT_NE(icon, nullptr);
+        engine::Rect box = icon->getBoundingBox();
+        EXPECT_GT(box.origin.y, H / 6);
+        EXPECT_LT(box.origin.y + box.size.height, H * 5 / 6);
+        EXPECT_LT(icon->getPositionY(), lastY);
+        lastY = box.origin.y;
+        engine::Vec2 b = upgradeButton(i);
+        EXPECT_NEAR(b.y, icon->getPositionY(), 0.01);
+        EXPECT_LT(b.x, W);
+        // The Chinese table's caption before the value.
+        EXPECT_EQ(effectText(i).rfind(chinese[i - 1], 0), 0u) << effectText(i);
+    }
+}
+
+}  // namespace
+}  // namespace game::testing

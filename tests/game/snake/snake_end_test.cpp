@@ -1,0 +1,143 @@
+// How a level ends on the results board: the reason line of a loss, the head where it won, and
+// nothing of the level drawn over the board.
+#include <string>
+#include <vector>
+
+#include "engine/nodes/label.h"
+#include "engine/nodes/layer_color.h"
+#include "engine/nodes/sprite.h"
+#include "game/snake/snake_rules.h"
+#include "tests/game/snake/snake_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class SnakeEndTest : public SnakeLevelTest {
+  protected:
+    // The results board's overlay layer under the kit.
+    engine::Node* overlay() const {
+        for (const auto& c : layer->kit->getChildren())
+            if (dynamic_cast<engine::LayerColor*>(c.get())) return c.get();
+        return nullptr;
+    }
+    engine::Label* reasonLine() const {
+        engine::Node* o = overlay();
+        return o ? dynamic_cast<engine::Label*>(o->getChildByTag(TorvinFunc::kTagLossReason))
+                 : nullptr;
+    }
+    engine::Node* board() const {
+        std::vector<engine::Node*> found;
+        collect(scene, "OverLayer/board.png", found);
+        return found.empty() ? nullptr : found.front();
+    }
+    void runUntilOver(int maxTicks = 30) {
+        for (int i = 0; i < maxTicks && !layer->levelOver; ++i) ticks(1);
+        ASSERT_TRUE(layer->levelOver);
+    }
+};
+
+// Each way of losing says why, in both languages, just under the board.
+TEST_F(SnakeEndTest, ALostLevelSaysWhyUnderTheBoard) {
+    enum How { Edge, Body, Army, Time };
+    struct Case {
+        How how;
+        bool english;
+        const char* line;
+    } cases[] = {{Edge, true, "You ran off the board!"}, {Body, true, "You bit your own tail!"},
+                 {Army, true, "Your army is gone!"},     {Time, true, "Time is up!"},
+                 {Edge, false, "你冲出了棋盘！"},        {Body, false, "你咬到了自己的尾巴！"},
+                 {Army, false, "你的军队全军覆没！"},    {Time, false, "时间到了！"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        store().setBool(keys::kIsEng, c.english);
+        start(1, 2);
+        layer->started = true;
+        switch (c.how) {
+            case Edge:
+                layer->head->direction = snake::kLeft;
+                break;
+            case Body: {
+                // Three segments, the last one standing still right above the head.
+                layer->setSoldiers(30);
+                ticks(3);
+                ASSERT_GE(layer->bodies.size(), 2u);
+                SnakeNode* tail = layer->bodies.back();
+                tail->direction = snake::kStill;
+                tail->column = layer->head->column;
+                tail->row = layer->head->row + 1;
+                layer->head->direction = snake::kUp;
+                break;
+            }
+            case Army:
+                layer->setSoldiers(-1);
+                break;
+            case Time:
+                layer->setTimeLeft(0);
+                break;
+        }
+        runUntilOver();
+        frames(1);
+        engine::Label* line = reasonLine();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getString(), c.line);
+        // Between the board's lower edge and the tap-to-retry prompt, on screen.
+        engine::Node* b = board();
+        ASSERT_NE(b, nullptr);
+        float boardBottom = b->getBoundingBox().origin.y;
+        engine::Rect box = line->getBoundingBox();
+        EXPECT_LE(box.origin.y + box.size.height, boardBottom + 1);
+        EXPECT_GT(box.origin.y, b->getPositionY() - b->getBoundingBox().size.height);
+        EXPECT_GE(box.origin.x, b->getBoundingBox().origin.x);
+        EXPECT_LE(box.origin.x + box.size.width,
+                  b->getBoundingBox().origin.x + b->getBoundingBox().size.width);
+        EXPECT_GE(line->getGlobalZOrder(), b->getGlobalZOrder());
+        TearDown();
+    }
+}
+
+// On the winning tick the head stays on its cell (here the top row, heading up)
+// and collects nothing more; a tip still rising goes with the board's arrival,
+// and nothing of the level draws above the overlay.
+TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
+    start(1, 1);
+    readPlot();
+    layer->started = true;
+    const int top = layer->boardCells + 1;  // the top row of cells
+    layer->head->setPositionRC(layer->head->column, top);
+    layer->head->row = top;
+    layer->head->direction = snake::kUp;
+    // One gold on the head now: its tip is rising when the level is won.
+    putOnHead(5, 10);
+    layer->checkHit();
+    ASSERT_EQ(layer->kit->getChildByTag(TorvinFunc::kTagTipImg) != nullptr, true);
+    layer->setGold(1000);
+    const engine::Vec2 at = layer->head->getPosition();
+    const int column = layer->head->column;
+    ticks(1);
+    ASSERT_TRUE(layer->levelOver);
+    seconds(1);
+    EXPECT_EQ(layer->head->row, top);
+    EXPECT_EQ(layer->head->column, column);
+    EXPECT_EQ(layer->head->getPosition(), at);
+    EXPECT_EQ(reasonLine(), nullptr);  // a win needs no reason
+    EXPECT_EQ(layer->kit->getChildByTag(TorvinFunc::kTagTipImg), nullptr);
+    engine::Node* o = overlay();
+    ASSERT_NE(o, nullptr);
+    // Whatever the level drew before the board now lies under the overlay.
+    std::vector<engine::Node*> stack{layer};
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        if (n == o) continue;  // the board and its banner
+        if (n != layer && n->getParent() == layer->kit &&
+            n->getOrderOfArrival() > o->getOrderOfArrival())
+            continue;  // the results' own table, rank and stars come after the overlay
+        EXPECT_LE(n->getGlobalZOrder(), o->getGlobalZOrder())
+            << n->getClassName() << " " << n->getDumpPicture();
+        for (const auto& c : n->getChildren()) stack.push_back(c.get());
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
