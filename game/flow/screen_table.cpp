@@ -3,7 +3,6 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "game/flow/placeholder_scenes.h"
 #include "game/kit/bonus_level_loading.h"
 #include "game/menus/game_help.h"
 #include "game/menus/game_menu.h"

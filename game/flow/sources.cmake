@@ -1,4 +1,3 @@
 list(APPEND SL_GAME_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/placeholder_scenes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screen_table.cpp
 )

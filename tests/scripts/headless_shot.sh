@@ -26,8 +26,7 @@ SCRIPT
 }
 
 python3 "$ROOT/tests/scripts/png_check.py" "$T/loading.png" 450 800
-# The help screen is still a placeholder: a plain background with a few words and buttons.
-python3 "$ROOT/tests/scripts/png_check.py" "$T/help.png" 450 800 8 0.99
+python3 "$ROOT/tests/scripts/png_check.py" "$T/help.png" 450 800
 [ -s "$T/data/settings.db" ] || { echo "no settings store in --data-dir" >&2; exit 1; }
 
 python3 - "$T/help.json" <<'PY'

@@ -8,7 +8,6 @@
 
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/transition.h"
-#include "game/flow/placeholder_scenes.h"
 #include "game/shell/res_audio.h"
 #include "game/snake/eat_snake_scene.h"
 #include "tests/game/shell/shell_fixture.h"
@@ -16,11 +15,10 @@
 namespace game::testing {
 namespace {
 
-// The screen a scene shows: the class of its layer, or a placeholder's title.
+// The screen a scene shows: the class of its layer.
 std::string screenOf(engine::Scene* scene) {
     if (!scene || scene->getChildren().empty()) return "";
     engine::Node* layer = scene->getChildren().front().get();
-    if (auto* p = dynamic_cast<PlaceholderScene*>(layer)) return p->getTitle();
     return layer->getClassName();
 }
 
@@ -242,77 +240,15 @@ TEST_F(NavigationTest, PausingAPausedLevelPushesNoSecondPauseScreen) {
     EXPECT_EQ(director->getRunningScene(), level.scene.get());
 }
 
-TEST_F(NavigationTest, PlaceholderButtonsLeadWhereTheRealScreensWould) {
-    struct Step {
-        engine::Ptr<engine::Scene> (*create)();
-        int button;
-        const char* next;
-    } steps[] = {
-        {placeholders::createGameMenuScene, 0, "SelectTopic"},
-        {placeholders::createGameMenuScene, 1, "GameHelp"},
-        {placeholders::createGameHelpScene, 0, "GameMenu"},
-        {placeholders::createSelectTopicScene, 0, "LevelSelect"},
-        {placeholders::createSelectTopicScene, 1, "GameMenu"},
-        {placeholders::createLevelSelectScene, 0, "EatSnakeScene"},
-        {placeholders::createLevelSelectScene, 1, "SelectTopic"},
-        {placeholders::createBonusLevelLoadingScene, 0, "EatSnakeScene"},
-    };
-    const engine::Size visible = director->getVisibleSize();
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.next);
-        director->replaceScene(step.create());
-        frames(1);
-        engine::Scene* before = director->getRunningScene();
-        const engine::Vec2 at(visible.width / 2,
-                              visible.height * 0.5f - 70.0f * float(step.button));
-        director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, 0, at);
-        director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, 0, at);
-        seconds(2.1);
-        EXPECT_NE(director->getRunningScene(), before);
-        EXPECT_EQ(screenOf(director->getRunningScene()), step.next);
-    }
-}
-
-// The back key leads where the real screen's would: back from help, topics, atlas and
-// pause; the menu (whose back key asks to exit) and the bonus screen stay.
-TEST_F(NavigationTest, PlaceholderBackKeyLeadsOnlyWhereTheRealScreensWould) {
-    struct Step {
-        engine::Ptr<engine::Scene> (*create)();
-        const char* next;  // "" when the back key changes nothing
-    } steps[] = {
-        {placeholders::createGameMenuScene, ""},
-        {placeholders::createBonusLevelLoadingScene, ""},
-        {placeholders::createGameHelpScene, "GameMenu"},
-        {placeholders::createSelectTopicScene, "GameMenu"},
-        {placeholders::createLevelSelectScene, "SelectTopic"},
-    };
-    for (const Step& step : steps) {
-        director->replaceScene(step.create());
-        frames(1);
-        engine::Scene* before = director->getRunningScene();
-        SCOPED_TRACE(screenOf(before));
-        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
-        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
-        seconds(2.1);
-        if (*step.next) {
-            EXPECT_EQ(screenOf(director->getRunningScene()), step.next);
-        } else {
-            EXPECT_EQ(director->getRunningScene(), before);
-        }
-    }
-}
-
 // The level behind the navigation is the real one, and it plays what it was handed.
 TEST_F(NavigationTest, LevelSelectStartPlaysTheTopicsFrontierLevel) {
     store().setInt(keys::kTopicID, 2);
     store().setInt(keys::levelStart(kGameSnake, 2), 5);
-    director->replaceScene(placeholders::createLevelSelectScene());
-    frames(1);
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 start(visible.width / 2, visible.height * 0.5f);
-    director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, 0, start);
-    director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, 0, start);
-    seconds(1.1);
+    director->replaceScene(screens::createLevelSelectScene());
+    frames(2);
+    // The atlas's start with no card chosen.
+    releaseKey(engine::KeyCode::Enter);
+    seconds(1.6);
     engine::Scene* running = director->getRunningScene();
     ASSERT_EQ(screenOf(running), "EatSnakeScene");
     EXPECT_NE(dynamic_cast<EatSnakeScene*>(running->getChildren().front().get()), nullptr);

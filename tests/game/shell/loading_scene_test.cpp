@@ -9,7 +9,6 @@
 #include "engine/core/transition.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
-#include "game/flow/placeholder_scenes.h"
 #include "tests/game/shell/shell_fixture.h"
 
 namespace game::testing {
@@ -122,9 +121,7 @@ TEST_F(LoadingSceneTest, CountsEveryCompletionThenGoesToTheMenu) {
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(menu->getChildren().empty());
     engine::Node* layer = menu->getChildren().front().get();
-    auto* placeholder = dynamic_cast<PlaceholderScene*>(layer);
-    EXPECT_EQ(placeholder ? placeholder->getTitle() : std::string(layer->getClassName()),
-              "GameMenu");
+    EXPECT_EQ(std::string(layer->getClassName()), "GameMenu");
 }
 
 TEST_F(LoadingSceneTest, PicturesAlreadyCachedStillComplete) {

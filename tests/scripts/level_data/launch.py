@@ -104,7 +104,37 @@ def path(game, shots, lang, first_time):
     return state
 
 
+def pause_and_upgrade(game, shots):
+    """The level's pause button, one skill bought with gold, then continue."""
+    state = game.dump()
+    pause = item_with(state, "menuButton/pause_button_n.png")
+    check(pause is not None, "a pause button in the level")
+    tap_node(game, state, pause)
+    state = wait_for_screen(game, "PauseAndLevel", 4)
+    game.send("wait 0.5")
+    shot(game, shots, "pause_eng")
+    state = game.dump()
+    ups = [n for n in walk(state["scene"]) if n["class"] == "MenuItemImage"
+           and any(c.get("picture") == "skillLevel/btn_jp_1_0.png" for c in n["children"])]
+    check(len(ups) == 4, "four skill buttons, not %d" % len(ups))
+    gold = state["store"].get("Res1_Game1")
+    # The second row from the top is a gold skill.
+    ups.sort(key=lambda n: -n["worldY"])
+    tap_node(game, state, ups[1])
+    game.send("wait 0.5")
+    state = game.dump()
+    pending = {k: v for k, v in state["store"].items() if k.endswith("_temp")}
+    check(list(pending.values()) == [10001], "one skill pending at level 1: %r" % pending)
+    check(state["store"].get("Res1_Game1") == gold - 60, "the first level costs 60 gold")
+    resume = item_with(state, "menuButton/continuelastgameen.png")
+    check(resume is not None, "a continue button")
+    tap_node(game, state, resume)
+    game.send("wait 1.5")
+    check(screen(game.dump()) == "EatSnakeScene", "continue returns to the level")
+
+
 def launch(game, shots):
+    game.send("set Res1_Game1 int 500")
     game.send("wait 0.5")
     shot(game, shots, "loading")
     state = path(game, shots, "eng", True)
@@ -116,6 +146,7 @@ def launch(game, shots):
     check(find_class(state, "AvgLayer"), "level 1 opens with its story")
     shot(game, shots, "story_level_eng")
     read_story(game)
+    pause_and_upgrade(game, shots)
     state = play_for_gold(game, 20, 90, None)
     game.send("wait 2")
     state = game.dump()
@@ -131,6 +162,13 @@ def launch(game, shots):
     level = Level(game.dump())
     check(level.layer is not None and not level.over, "level 2 runs")
     shot(game, shots, "level2_eng")
+    # A reward level's prize screen, as a drawn reward would show it.
+    game.send("scene bonus")
+    game.send("wait 1.5")
+    check(screen(game.dump()) == "BonusLevelLoading", "the bonus screen")
+    shot(game, shots, "bonus_eng")
+    game.send("wait 4")
+    check(find_class(game.dump(), "EatSnakeScene"), "the bonus screen moves on to a level")
 
     to_menu(game)
     game.send("wait 1.5")
