@@ -25,6 +25,8 @@ class AudioEngine {
     virtual void onFirstFrameShown() {}
     // The host reports that the output device went away.
     virtual void onDeviceLost() {}
+    // Once a frame, on the main thread.
+    virtual void update() {}
 };
 
 // Records the calls instead of playing (tests and headless runs). Only the

@@ -1,14 +1,35 @@
 // The audio engine that waits for the first frame before opening the device.
 #include "engine/audio/deferred_audio_engine.h"
 
+#include <chrono>
 #include <utility>
 
 namespace engine {
 
 DeferredAudioEngine::DeferredAudioEngine(Factory f) : factory(std::move(f)) {}
 
+DeferredAudioEngine::~DeferredAudioEngine() {
+    // The engine being made must not outlive the object that will own it.
+    if (opening.valid()) opening.wait();
+}
+
 void DeferredAudioEngine::onFirstFrameShown() {
     open();
+}
+
+void DeferredAudioEngine::update() {
+    poll();
+    if (real) real->update();
+}
+
+void DeferredAudioEngine::poll() {
+    if (real || !opening.valid()) return;
+    if (opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    adopt(opening.get());
+}
+
+void DeferredAudioEngine::finishOpening() {
+    if (opening.valid()) adopt(opening.get());
 }
 
 void DeferredAudioEngine::onDeviceLost() {
@@ -16,9 +37,12 @@ void DeferredAudioEngine::onDeviceLost() {
 }
 
 void DeferredAudioEngine::open() {
-    if (real || !factory) return;
-    real = factory();
-    if (!real) real = std::make_unique<NullAudioEngine>();
+    if (real || opening.valid() || !factory) return;
+    opening = std::async(std::launch::async, factory);
+}
+
+void DeferredAudioEngine::adopt(std::unique_ptr<AudioEngine> engine) {
+    real = engine ? std::move(engine) : std::make_unique<NullAudioEngine>();
     for (const std::string& p : musicPreloads) real->preloadBackgroundMusic(p);
     for (const std::string& p : effectPreloads) real->preloadEffect(p);
     musicPreloads.clear();
@@ -31,11 +55,13 @@ void DeferredAudioEngine::open() {
 }
 
 void DeferredAudioEngine::preloadBackgroundMusic(const std::string& path) {
+    poll();
     if (real) return real->preloadBackgroundMusic(path);
     musicPreloads.push_back(path);
 }
 
 void DeferredAudioEngine::playBackgroundMusic(const std::string& path, bool l) {
+    poll();
     if (real) return real->playBackgroundMusic(path, l);
     music = path;
     loop = l;
@@ -43,17 +69,20 @@ void DeferredAudioEngine::playBackgroundMusic(const std::string& path, bool l) {
 }
 
 void DeferredAudioEngine::stopBackgroundMusic() {
+    poll();
     if (real) return real->stopBackgroundMusic();
     music.clear();
     paused = false;
 }
 
 void DeferredAudioEngine::pauseBackgroundMusic() {
+    poll();
     if (real) return real->pauseBackgroundMusic();
     if (!music.empty()) paused = true;
 }
 
 void DeferredAudioEngine::resumeBackgroundMusic() {
+    poll();
     if (real) return real->resumeBackgroundMusic();
     paused = false;
 }
@@ -64,12 +93,14 @@ bool DeferredAudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void DeferredAudioEngine::preloadEffect(const std::string& path) {
+    poll();
     if (real) return real->preloadEffect(path);
     effectPreloads.push_back(path);
 }
 
 unsigned DeferredAudioEngine::playEffect(const std::string& path, bool l, float pitch, float pan,
                                          float gain) {
+    poll();
     if (real) return real->playEffect(path, l, pitch, pan, gain);
     unsigned id = nextId++;
     if (nextId == 0) nextId = 1;
@@ -77,6 +108,7 @@ unsigned DeferredAudioEngine::playEffect(const std::string& path, bool l, float 
 }
 
 void DeferredAudioEngine::stopAllEffects() {
+    poll();
     if (real) real->stopAllEffects();
 }
 

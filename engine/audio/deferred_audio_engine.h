@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,19 +12,24 @@
 namespace engine {
 
 // Opening a sound device can take a tenth of a second (longer when it has to
-// fail); the window should not wait for it. Until it opens, this keeps what
-// the calls asked for (preloads, the music and whether it is paused) and hands
-// it to the real engine when the director reports the first frame shown.
-// Effects asked for before that are not played: nothing is on screen yet.
+// fail); neither the first frame nor the frames after it should wait for it.
+// Once the director reports the first frame shown, the real engine is made on
+// a thread of its own; until the frame it is adopted, this keeps what the
+// calls asked for (preloads, the music and whether it is paused) and hands it
+// over then. Effects asked for meanwhile are not played.
 class DeferredAudioEngine : public AudioEngine {
   public:
     using Factory = std::function<std::unique_ptr<AudioEngine>()>;
     explicit DeferredAudioEngine(Factory factory);
 
+    ~DeferredAudioEngine() override;
     void onFirstFrameShown() override;
     void onDeviceLost() override;
-    // Opens now (also called by onFirstFrameShown); idempotent.
+    void update() override;
+    // Starts opening on its own thread (onFirstFrameShown calls it); idempotent.
     void open();
+    // Waits for the opening started by open() and adopts the engine (tests).
+    void finishOpening();
     bool isOpened() const { return real != nullptr; }
 
     void preloadBackgroundMusic(const std::string& path) override;
@@ -38,7 +44,12 @@ class DeferredAudioEngine : public AudioEngine {
     void stopAllEffects() override;
 
   private:
+    void adopt(std::unique_ptr<AudioEngine> engine);
+    // Adopts the engine if its opening has finished; never waits.
+    void poll();
+
     Factory factory;
+    std::future<std::unique_ptr<AudioEngine>> opening;
     std::unique_ptr<AudioEngine> real;
     std::vector<std::string> musicPreloads, effectPreloads;
     std::string music;  // asked to play before opening ("" none)

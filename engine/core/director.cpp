@@ -336,6 +336,7 @@ void Director::mainLoopStep() {
         firstFrameReported = true;
         audio->onFirstFrameShown();
     }
+    audio->update();
     if (nextScene) {
         setNextScene();
         releaseAfterChange = true;

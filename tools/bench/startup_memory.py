@@ -8,7 +8,8 @@ line on its standard error: "startup: first frame" (SL_STARTUP_TRACE=1
 makes both programs print it), "numOfLoadedRes ==" (end of loading) and
 "GameMenu: items enabled" (the main menu takes taps). RSS is VmRSS from
 /proc/PID/status, sampled after loading, in the menu (2 s after loading)
-and in a level reached from the menu through the script driver's taps.
+and in a level reached from the menu as a player would (menu start, topic 1,
+its story, the atlas's start) through the script driver in the window.
 Medians are printed as a Markdown table.
 
 usage: startup_memory.py BINARY [--runs N] [--renderer opengl|software]
@@ -24,6 +25,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Menu start, topic 1's start, its introduction story read, the atlas's start.
+LEVEL_PATH = ";".join(["tap 360 107", "wait 2.5", "key enter", "wait 1.5"]
+                      + ["tap 240 100", "wait 0.7"] * 11
+                      + ["wait 2.5", "key enter", "wait 2.5"])
 
 
 def rss_mb(pid):
@@ -86,8 +91,8 @@ def main():
     ap.add_argument("binary")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--renderer", choices=["opengl", "software"], default="opengl")
-    ap.add_argument("--level-taps", default="",
-                    help="semicolon-separated 'X Y' taps from the menu to a level")
+    ap.add_argument("--level-commands", default=LEVEL_PATH,
+                    help="semicolon-separated script commands from the menu to a level")
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="sl-startup-")
     usage = subprocess.run([args.binary, "--help"], capture_output=True, text=True)
@@ -124,9 +129,8 @@ def main():
         w = Watched([args.binary, "--window", "450x800", "--data-dir", data, "--script", "-",
                      ] + verbose, env, stdin=subprocess.PIPE)
         w.send("wait 6")
-        for tap in [t for t in args.level_taps.split(";") if t.strip()]:
-            w.send(f"tap {tap}")
-            w.send("wait 2.5")
+        for command in [c.strip() for c in args.level_commands.split(";") if c.strip()]:
+            w.send(command)
         w.send("wait 3")
         w.send("dump -")
         w.p.stdout.readline()

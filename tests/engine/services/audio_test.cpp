@@ -6,6 +6,7 @@
 
 #include "engine/assets/file_utils.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/audio/deferred_audio_engine.h"
 #include "engine/audio/sdl_audio_engine.h"
 #include "tests/engine/services/test_support.h"
 
@@ -106,6 +107,54 @@ TEST(NullAudioEngineTest, KeepsABoundedRecordOfTheLatestCalls) {
     // The record is the latest calls in order, with none missing in between.
     const size_t first = 5 * limit - calls.size();
     EXPECT_EQ(calls.front().path, "ResAudio/eff_" + std::to_string(first) + ".wav");
+}
+
+TEST(DeferredAudioEngineTest, KeepsWhatWasAskedUntilTheDeviceOpensAfterTheFirstFrame) {
+    NullAudioEngine* made = nullptr;
+    DeferredAudioEngine audio([&made] {
+        auto engine = std::make_unique<NullAudioEngine>();
+        made = engine.get();
+        return engine;
+    });
+    audio.preloadEffect("ResAudio/eff_level.wav");
+    audio.preloadBackgroundMusic("ResAudio/bgm_fight.mp3");
+    audio.playBackgroundMusic("ResAudio/bgm_fight.mp3", true);
+    audio.pauseBackgroundMusic();
+    EXPECT_NE(audio.playEffect("ResAudio/eff_level.wav"), 0u);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio.isOpened());
+
+    audio.onFirstFrameShown();
+    audio.finishOpening();
+    ASSERT_TRUE(audio.isOpened());
+    ASSERT_NE(made, nullptr);
+    std::vector<std::string> ops;
+    for (const auto& c : made->getCalls()) ops.push_back(c.op + " " + c.path);
+    // Preloads first, then the music as it was left: playing, then paused; the
+    // effect from before the first frame is not played late.
+    EXPECT_EQ(ops, (std::vector<std::string>{"preloadMusic ResAudio/bgm_fight.mp3",
+                                             "preloadEffect ResAudio/eff_level.wav",
+                                             "playMusic ResAudio/bgm_fight.mp3", "pauseMusic "}));
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.playEffect("ResAudio/eff_level.wav");
+    EXPECT_EQ(made->getCalls().back().op, "playEffect");
+}
+
+TEST(DeferredAudioEngineTest, AMusicStoppedBeforeTheDeviceOpensNeverStarts) {
+    NullAudioEngine* made = nullptr;
+    DeferredAudioEngine audio([&made] {
+        auto engine = std::make_unique<NullAudioEngine>();
+        made = engine.get();
+        return engine;
+    });
+    audio.playBackgroundMusic("ResAudio/bgm_fight.mp3", true);
+    audio.stopBackgroundMusic();
+    audio.open();
+    audio.finishOpening();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->getCalls().empty());
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
 TEST_F(SdlAudioEngineTest, PlaysMusicAndEffectsOnTheDummyDevice) {
