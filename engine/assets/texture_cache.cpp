@@ -37,7 +37,8 @@ struct Decoded {
     int width = 0, height = 0;              // the picture's own size
     int storedWidth = 0, storedHeight = 0;  // the pixels in rgba
     std::vector<uint8_t> rgba;
-    std::string error;  // empty on success
+    bool opaque = false;  // every alpha is 255
+    std::string error;    // empty on success
 };
 
 struct Limit {
@@ -127,6 +128,8 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
     heldSize(d.width, d.height, limit, d.storedWidth, d.storedHeight);
     if (d.storedWidth != d.width || d.storedHeight != d.height)
         d.rgba = reduce(d.rgba, d.width, d.height, d.storedWidth, d.storedHeight);
+    d.opaque = true;
+    for (size_t i = 3; i < d.rgba.size() && d.opaque; i += 4) d.opaque = d.rgba[i] == 255;
     return d;
 }
 
@@ -184,6 +187,7 @@ struct TextureCache::Impl {
                                          std::move(d.rgba), d.path);
         }
         if (t) {
+            t->setOpaque(d.opaque);
             // The renderer may drop the CPU copy once it has its own; the file
             // gives the same pixels again if they are needed (a grey copy).
             const int w = d.storedWidth, h = d.storedHeight;
@@ -305,8 +309,10 @@ void TextureCache::setPictureLimit(int width, int height) {
         heldSize(w, h, next, sw, sh);
         if (sw <= t->getStoredWide() && sh <= t->getStoredHigh()) continue;
         Decoded d = decodeFile(path, FileUtils::getInstance().fullPathForFilename(path), next);
-        if (d.error.empty() && d.width == w && d.height == h)
+        if (d.error.empty() && d.width == w && d.height == h) {
+            t->setOpaque(d.opaque);
             t->replaceStored(d.storedWidth, d.storedHeight, std::move(d.rgba));
+        }
     }
 }
 

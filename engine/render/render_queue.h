@@ -10,7 +10,9 @@ namespace engine {
 
 class Texture2D;
 
-enum class BlendMode { Alpha, Additive };
+// Opaque is the renderer's own choice for a picture with no transparent pixel
+// drawn at full opacity: the same picture, with no blending to pay for.
+enum class BlendMode { Alpha, Additive, Opaque };
 
 // One quad in world (design-unit) coordinates. corners: bottom-left, bottom-right,
 // top-left, top-right. A null texture draws a flat colour.

@@ -28,7 +28,14 @@ uint8_t scale255(int v, int by) {
 }
 
 SDL_BlendMode sdlBlend(BlendMode b) {
-    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    switch (b) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        default:
+            return SDL_BLENDMODE_BLEND;
+    }
 }
 
 // A texture upload of straight-alpha RGBA rows. SDL's software triangle
@@ -323,11 +330,16 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
             col = {l, l, l, col.a};
         }
         if (col.a == 0 && c.blend == BlendMode::Alpha) continue;
-        if (!started || tex != batchTexture || c.blend != batchBlend || !(c.clip == batchClip)) {
+        // An opaque picture at full opacity covers what is below exactly as
+        // blending would, for less work per pixel.
+        BlendMode blend = c.blend;
+        if (blend == BlendMode::Alpha && col.a == 255 && c.texture && c.texture->isOpaque())
+            blend = BlendMode::Opaque;
+        if (!started || tex != batchTexture || blend != batchBlend || !(c.clip == batchClip)) {
             flush(batchTexture, batchBlend);
             if (!started || !(c.clip == batchClip)) applyClip(c.clip);
             batchTexture = tex;
-            batchBlend = c.blend;
+            batchBlend = blend;
             batchClip = c.clip;
             started = true;
         }

@@ -48,6 +48,9 @@ class Texture2D : public Ref {
     void replaceStored(int storedWidth, int storedHeight, std::vector<uint8_t> rgba);
     // True for the placeholder used when a picture is missing.
     bool isPlaceholder() const { return placeholder; }
+    // No pixel is even partly transparent, so drawing needs no blending.
+    bool isOpaque() const { return opaque; }
+    void setOpaque(bool o) { opaque = o; }
     void setPlaceholder(bool p) { placeholder = p; }
 
     // Backend handle storage; owned by the renderer that created it.
@@ -67,6 +70,7 @@ class Texture2D : public Ref {
     PixelSource pixelSource;
     std::string path;
     bool placeholder = false;
+    bool opaque = false;
     mutable std::unique_ptr<BackendData> backend[2];
 };
 

@@ -6,5 +6,6 @@ list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/plist_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bitmap_font_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_utils_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/texture_cache_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shipped_assets_test.cpp)
