@@ -1,5 +1,6 @@
 // serpent-legion: command line, window or headless set-up, the start-up hook and the frame loop.
-#include <cstdio>
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -48,10 +49,21 @@ const char* const kUsage =
     "  --scene NAME     start on a screen: loading, menu, help, topics, atlas,\n"
     "                   level TOPIC LEVEL, bonus\n";
 
+// WIDTHxHEIGHT, each 16 to 16384; digits only, so no value can overflow.
 bool parseSize(const std::string& text, int& w, int& h) {
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &consumed) != 2) return false;
-    return consumed == int(text.size()) && w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    int width = 0, height = 0;
+    auto [afterWidth, e1] = std::from_chars(begin, end, width);
+    if (e1 != std::errc() || afterWidth == end || *afterWidth != 'x') return false;
+    auto [afterHeight, e2] = std::from_chars(afterWidth + 1, end, height);
+    if (e2 != std::errc() || afterHeight != end || !std::isdigit((unsigned char)text[0])) {
+        return false;
+    }
+    if (width < 16 || height < 16 || width > 16384 || height > 16384) return false;
+    w = width;
+    h = height;
+    return true;
 }
 
 // False with `error` set when the command line is wrong.
@@ -82,6 +94,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.script)) return false;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder name";
+                return false;
+            }
         } else if (a == "--scene") {
             std::string name;
             if (!value(name)) return false;
@@ -130,6 +146,11 @@ int main(int argc, char** argv) {
     // A script that cannot be read stops the run before anything starts.
     std::ifstream scriptFile;
     if (!options.script.empty() && options.script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.script, ec)) {
+            std::cerr << "serpent-legion: the script " << options.script << " is a folder\n";
+            return kExitUsage;
+        }
         scriptFile.open(options.script);
         if (!scriptFile) {
             std::cerr << "serpent-legion: cannot read the script " << options.script << "\n";
@@ -208,7 +229,7 @@ int main(int argc, char** argv) {
             director->buildRenderQueue(queue);
             renderer->render(queue, *view);
             if (!renderer->saveScreenshot(path)) {
-                why = "cannot write the picture";
+                why = "cannot write the picture: " + game::app::whyCannotWrite(path);
                 return false;
             }
             return true;
