@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -55,7 +57,80 @@ bool isWritablePath(const std::string& path, std::string& why) {
     return false;
 }
 
+uint32_t bigEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The WAL's running checksum over 8-byte steps, words in the byte order the header names.
+void walChecksum(const unsigned char* data, size_t size, bool bigEndianWords, uint32_t& s0,
+                 uint32_t& s1) {
+    for (size_t i = 0; i + 8 <= size; i += 8) {
+        uint32_t x0, x1;
+        if (bigEndianWords) {
+            x0 = bigEndian32(data + i);
+            x1 = bigEndian32(data + i + 4);
+        } else {
+            std::memcpy(&x0, data + i, 4);
+            std::memcpy(&x1, data + i + 4, 4);
+        }
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+}
+
 }  // namespace
+
+bool walIsDamaged(const std::string& walPath, std::string& why) {
+    std::FILE* file = std::fopen(walPath.c_str(), "rb");
+    if (!file) return false;
+    std::vector<unsigned char> wal;
+    unsigned char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        wal.insert(wal.end(), chunk, chunk + n);
+    }
+    std::fclose(file);
+    constexpr size_t kHeader = 32, kFrameHeader = 24;
+    if (wal.size() < kHeader) return false;  // nothing was ever logged
+    const uint32_t magic = bigEndian32(wal.data());
+    const uint32_t pageSize = bigEndian32(wal.data() + 8);
+    const bool bigWords = magic == 0x377f0683;
+    bool headerOk = (magic == 0x377f0682 || bigWords) && bigEndian32(wal.data() + 4) == 3007000 &&
+                    pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    uint32_t s0 = 0, s1 = 0;
+    if (headerOk) {
+        walChecksum(wal.data(), 24, bigWords, s0, s1);
+        headerOk = s0 == bigEndian32(wal.data() + 24) && s1 == bigEndian32(wal.data() + 28);
+    }
+    if (!headerOk) {
+        why = "the header of its WAL is damaged";
+        return true;
+    }
+    const unsigned char* salt = wal.data() + 16;
+    const size_t frameSize = kFrameHeader + pageSize;
+    bool ended = false;
+    size_t frame = 0;
+    for (size_t at = kHeader; at + frameSize <= wal.size(); at += frameSize, ++frame) {
+        const unsigned char* f = wal.data() + at;
+        const bool current = std::memcmp(f + 8, salt, 8) == 0;
+        if (!ended) {
+            uint32_t t0 = s0, t1 = s1;
+            walChecksum(f, 8, bigWords, t0, t1);
+            walChecksum(f + kFrameHeader, pageSize, bigWords, t0, t1);
+            if (current && t0 == bigEndian32(f + 16) && t1 == bigEndian32(f + 20)) {
+                s0 = t0;
+                s1 = t1;
+                continue;
+            }
+            ended = true;  // the end of the log, or a frame that was damaged
+            continue;
+        }
+        if (current) {
+            why = "frame " + std::to_string(frame) + " of its WAL follows a damaged one";
+            return true;
+        }
+    }
+    return false;
+}
 
 bool isCorruption(int rc) {
     const int primary = rc & 0xFF;

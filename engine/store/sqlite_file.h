@@ -41,6 +41,12 @@ int loadRows(sqlite3* db, Rows& rows);
 // many were added.
 int salvageRows(sqlite3* db, Rows& rows);
 
+// SQLite ends a WAL quietly at its first frame that fails its checksum, so a
+// damaged frame would drop every later commit without a word. True with `why`
+// when the WAL's header is broken or a frame of its current generation follows
+// one that fails; a cut-short last frame (a write interrupted by a kill) is not damage.
+bool walIsDamaged(const std::string& walPath, std::string& why);
+
 // Renames path and its -wal, -shm and -journal to path.corrupt-<n> (the first
 // n free); false when it cannot.
 bool moveAside(const std::string& path, std::string& movedTo);

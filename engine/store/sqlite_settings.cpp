@@ -77,6 +77,8 @@ struct SqliteSettings::Impl {
             why = "the file is empty";
             return Trouble::Damaged;
         }
+        // Checked before SQLite reads the WAL, which would drop a damaged tail quietly.
+        if (sf::walIsDamaged(path + "-wal", why)) return Trouble::Damaged;
         sf::runStatement(db, "PRAGMA cell_size_check=ON", nullptr);
 
         std::string check;

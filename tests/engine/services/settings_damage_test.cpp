@@ -176,6 +176,55 @@ TEST_F(SqliteDamageTest, ABadLeafPageCostsOnlyItsOwnRows) {
     EXPECT_EQ(SqliteSettings::open(dir.path())->getAll(), all);
 }
 
+// A killed run's WAL of one commit per value.
+void killedRunWrites(const std::string& dir, int n) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqliteSettings::open(dir);
+        for (int i = 0; i < n; ++i) store->setIntegerForKey("Res" + std::to_string(i), i);
+        raise(SIGKILL);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+struct WalCase {
+    const char* name;
+    std::function<void(std::string&)> damage;  // of the WAL's bytes
+    bool movedAside;
+    size_t atLeast;  // values read back
+};
+
+// A damaged WAL frame once ended the log without a word, dropping every later write.
+TEST_F(SqliteDamageTest, AWalDamagedBeforeItsEndIsMovedAsideAndACutShortOneIsNot) {
+    constexpr size_t kFrame = 24 + 4096;
+    const std::vector<WalCase> cases = {
+        {"flip in an early frame", [](std::string& w) { w[32 + 30 * kFrame + 100] ^= 1; }, true, 5},
+        {"flip in a frame's salt", [](std::string& w) { w[32 + 20 * kFrame + 9] ^= 0x10; }, true, 5},
+        {"flip in the header", [](std::string& w) { w[12] ^= 4; }, true, 0},
+        {"last frame cut short", [](std::string& w) { w.resize(w.size() - 1000); }, false, 39},
+        {"nothing", [](std::string&) {}, false, 40},
+    };
+    for (const WalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        killedRunWrites(data.path(), 40);
+        std::string wal = testing::readFile(data.file("settings.db-wal"));
+        ASSERT_GT(wal.size(), 32 + 20 * kFrame);
+        c.damage(wal);
+        data.write("settings.db-wal", wal);
+        fs::remove(data.file("settings.db-shm"));
+
+        LogCapture log;
+        auto store = SqliteSettings::open(data.path());
+        EXPECT_EQ(log.contains("moved it to"), c.movedAside) << log.joined();
+        const Values all = store->getAll();
+        EXPECT_GE(all.size(), c.atLeast);
+        for (const auto& [key, value] : all)
+            EXPECT_EQ(key, "Res" + std::to_string(std::get<int32_t>(value)));
+    }
+}
+
 // The file breaks under a running game: the next write moves it aside and the
 // fresh file gets everything the game holds.
 TEST_F(SqliteDamageTest, DamageFoundByALaterWriteLosesNothing) {
