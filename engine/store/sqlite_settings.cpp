@@ -62,8 +62,12 @@ struct SqliteSettings::Impl {
         namespace sf = settings_file;
         std::error_code ec;
         const bool existed = std::filesystem::exists(path, ec);
-        const bool emptyFile = existed && std::filesystem::file_size(path, ec) == 0 && !ec &&
-                               !std::filesystem::exists(path + "-wal", ec);
+        // A database is empty or at least one page (512 bytes or more); an empty
+        // one is only ours beside its WAL.
+        const uintmax_t size = existed ? std::filesystem::file_size(path, ec) : 0;
+        const bool cutShort = existed && !ec &&
+                              ((size == 0 && !std::filesystem::exists(path + "-wal", ec)) ||
+                               (size > 0 && size < 512));
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -72,9 +76,8 @@ struct SqliteSettings::Impl {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
-        // This store never leaves an empty file behind: one was cut short.
-        if (emptyFile) {
-            why = "the file is empty";
+        if (cutShort) {
+            why = size == 0 ? "the file is empty" : "the file is cut short";
             return Trouble::Damaged;
         }
         // Checked before SQLite reads the WAL, which would drop a damaged tail quietly.

@@ -138,13 +138,20 @@ class SqliteDamageTest : public ::testing::Test {
     TempDir dir;
 };
 
-TEST_F(SqliteDamageTest, AnEmptyFileIsMovedAside) {
-    dir.write("settings.db", "");
-    LogCapture log;
-    auto store = SqliteSettings::open(dir.path());
-    ASSERT_NE(dynamic_cast<SqliteSettings*>(store.get()), nullptr);
-    EXPECT_TRUE(log.contains("the file is empty")) << log.joined();
-    EXPECT_TRUE(fs::exists(dbPath() + ".corrupt-1"));
+// SQLite reads these as a new, empty database: the save would vanish unannounced.
+TEST_F(SqliteDamageTest, AnEmptyOrOneByteFileIsMovedAside) {
+    writeRows(10);
+    const std::string save = testing::readFile(dbPath());
+    for (size_t cut : {size_t(0), size_t(1)}) {
+        TempDir data;
+        data.write("settings.db", save.substr(0, cut));
+        LogCapture log;
+        auto store = SqliteSettings::open(data.path());
+        ASSERT_NE(dynamic_cast<SqliteSettings*>(store.get()), nullptr);
+        EXPECT_TRUE(log.contains(cut == 0 ? "the file is empty" : "the file is cut short"))
+            << log.joined();
+        EXPECT_TRUE(fs::exists(data.file("settings.db.corrupt-1")));
+    }
 }
 
 TEST_F(SqliteDamageTest, ABadLeafPageCostsOnlyItsOwnRows) {
@@ -200,7 +207,8 @@ TEST_F(SqliteDamageTest, AWalDamagedBeforeItsEndIsMovedAsideAndACutShortOneIsNot
     constexpr size_t kFrame = 24 + 4096;
     const std::vector<WalCase> cases = {
         {"flip in an early frame", [](std::string& w) { w[32 + 30 * kFrame + 100] ^= 1; }, true, 5},
-        {"flip in a frame's salt", [](std::string& w) { w[32 + 20 * kFrame + 9] ^= 0x10; }, true, 5},
+        {"flip in a frame's salt", [](std::string& w) { w[32 + 20 * kFrame + 9] ^= 0x10; }, true,
+         5},
         {"flip in the header", [](std::string& w) { w[12] ^= 4; }, true, 0},
         {"last frame cut short", [](std::string& w) { w.resize(w.size() - 1000); }, false, 39},
         {"nothing", [](std::string&) {}, false, 40},
