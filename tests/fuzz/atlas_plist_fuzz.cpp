@@ -1,4 +1,4 @@
-// libFuzzer target: atlas plists read by the sprite-frame cache's own loading, from a file as the game reads them.
+// libFuzzer target: atlas plists loaded from a file by the sprite-frame cache itself.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,7 +21,7 @@ std::string root;
 // asset file of a private root (in memory-backed /dev/shm when there is one).
 void makeRoot() {
     std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/sl-atlas-fuzz-XXXXXX"
-                                                         : "/tmp/sl-atlas-fuzz-XXXXXX";
+                                                        : "/tmp/sl-atlas-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) __builtin_trap();
     root = pattern;
     engine::FileUtils::getInstance().setSearchRoots({root});

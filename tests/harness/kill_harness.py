@@ -17,6 +17,7 @@ import argparse
 import concurrent.futures
 import os
 import random
+import shutil
 import signal
 import subprocess
 import sys
@@ -142,8 +143,14 @@ class Worker:
         dump = hc.first_dump(out)
         if status != 0 or dump is None or dump.get("scene") is None or "is damaged" in err:
             self.stats["start"] += 1
-            self.problems.append("round %d: start status %s, damaged=%s" %
-                                 (round_number, status, "is damaged" in err))
+            kept = tempfile.mkdtemp(prefix="sl-kill-failure-")
+            shutil.copytree(data, os.path.join(kept, "data"))
+            with open(os.path.join(kept, "start.err"), "w") as f:
+                f.write(err)
+            said = [l for l in err.splitlines() if "settings" in l or "serpent-legion" in l]
+            self.problems.append("round %d: start status %s, scene %s: %s" %
+                                 (round_number, status, dump and dump.get("scene") is not None,
+                                  " / ".join(said[-4:]) or err[-500:]) + " (kept in %s)" % kept)
         if hc.sanitizer_report(err):
             self.stats["sanitizer"] += 1
             self.problems.append("round %d: sanitizer report at start" % round_number)
