@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -137,6 +138,11 @@ int main(int argc, char** argv) {
     // A script that cannot be read stops the run before anything starts.
     std::ifstream scriptFile;
     if (!options.script.empty() && options.script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.script, ec)) {
+            std::cerr << "serpent-legion: the script " << options.script << " is a folder\n";
+            return kExitUsage;
+        }
         scriptFile.open(options.script);
         if (!scriptFile) {
             std::cerr << "serpent-legion: cannot read the script " << options.script << "\n";
@@ -228,7 +234,7 @@ int main(int argc, char** argv) {
             director->buildRenderQueue(queue);
             renderer->render(queue, *view);
             if (!renderer->saveScreenshot(path)) {
-                why = "cannot write the picture";
+                why = "cannot write the picture: " + game::app::whyCannotWrite(path);
                 return false;
             }
             return true;

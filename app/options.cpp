@@ -1,6 +1,8 @@
 // Parsing and checking the command line of serpent-legion.
 #include "app/options.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 
 #include "app/script_driver.h"
@@ -22,10 +24,21 @@ const char* const kUsage =
 
 namespace {
 
+// WIDTHxHEIGHT in digits only, each at most 16384, so no value can overflow;
+// the window's own limits are checked after.
 bool parseSize(const std::string& text, int& w, int& h) {
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &consumed) != 2) return false;
-    return consumed == int(text.size());
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    int width = 0, height = 0;
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    auto [afterWidth, e1] = std::from_chars(begin, end, width);
+    if (e1 != std::errc() || afterWidth == end || *afterWidth != 'x') return false;
+    auto [afterHeight, e2] = std::from_chars(afterWidth + 1, end, height);
+    if (e2 != std::errc() || afterHeight != end) return false;
+    if (width > 16384 || height > 16384) return false;
+    w = width;
+    h = height;
+    return true;
 }
 
 }  // namespace
@@ -80,6 +93,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.script)) return false;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder name";
+                return false;
+            }
         } else if (a == "--scene") {
             std::string name;
             if (!value(name)) return false;

@@ -1,10 +1,15 @@
 // The script driver: parses command lines and runs them on the director frame by frame.
 #include "app/script_driver.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -29,6 +34,10 @@ constexpr double kFramesPerSecond = 60;
 // A day of frames; longer waits are surely a typo and would hang the run.
 constexpr double kMaxWaitSeconds = 86400;
 constexpr int kTouchId = 0;
+// Touches this far outside the design space are a typo, not a gesture.
+constexpr double kMaxCoordinate = 10000;
+// The last second of the year 9999: the virtual clock counts microseconds in 64 bits.
+constexpr int64_t kMaxEpoch = 253402300799;
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
@@ -66,6 +75,7 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 bool parsePoint(const std::string& xs, const std::string& ys, Command& c) {
     double x, y;
     if (!parseFloat(xs, x) || !parseFloat(ys, y)) return false;
+    if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate) return false;
     c.x = float(x);
     c.y = float(y);
     return true;
@@ -76,6 +86,11 @@ ParsedLine fail(std::string why) {
 }
 ParsedLine ok(Command c) {
     return ParsedLine{std::move(c), {}};
+}
+
+// errno's text, or a plain fallback when the call left none.
+std::string errnoText(const char* fallback) {
+    return errno != 0 ? std::strerror(errno) : fallback;
 }
 
 engine::Director* director() {
@@ -104,6 +119,39 @@ const std::vector<std::string>& scriptKeyNames() {
     return names;
 }
 
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& why) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        why = "cannot write the file: " + errnoText("cannot open it");
+        return false;
+    }
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const std::string writeError = written ? "" : errnoText("short write");
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        why = "cannot write the file: " + (written ? errnoText("cannot close it") : writeError);
+        return false;
+    }
+    return true;
+}
+
+std::string whyCannotWrite(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+        return "the folder " + parent.string() + " does not exist";
+    }
+    if (fs::is_directory(path, ec)) return path + " is a folder";
+    errno = 0;
+    if (::access(parent.empty() ? "." : parent.c_str(), W_OK) != 0) {
+        return "the folder cannot be written: " + errnoText("refused");
+    }
+    return "the disk may be full or the file cannot be replaced";
+}
+
 ParsedLine parseLine(const std::string& rawLine) {
     std::string line = rawLine.substr(0, rawLine.find('#'));
     const std::vector<std::string> w = splitWords(line);
@@ -122,7 +170,7 @@ ParsedLine parseLine(const std::string& rawLine) {
         return ok(c);
     }
     if (name == "tap") {
-        if (n != 3 || !parsePoint(w[1], w[2], c)) return fail("tap needs X Y");
+        if (n != 3 || !parsePoint(w[1], w[2], c)) return fail("tap needs X Y from -10000 to 10000");
         c.kind = Command::Kind::Tap;
         return ok(c);
     }
@@ -133,7 +181,7 @@ ParsedLine parseLine(const std::string& rawLine) {
             if (w[1] == phases[i]) c.phase = i;
         }
         if (n != 4 || c.phase < 0 || !parsePoint(w[2], w[3], c)) {
-            return fail("touch needs down|move|up X Y");
+            return fail("touch needs down|move|up X Y from -10000 to 10000");
         }
         c.kind = Command::Kind::Touch;
         return ok(c);
@@ -189,8 +237,8 @@ ParsedLine parseLine(const std::string& rawLine) {
         return ok(c);
     }
     if (name == "clock") {
-        if (n != 2 || !parseInt64(w[1], c.epoch) || c.epoch < 0) {
-            return fail("clock needs EPOCH (Unix seconds)");
+        if (n != 2 || !parseInt64(w[1], c.epoch) || c.epoch < 0 || c.epoch > kMaxEpoch) {
+            return fail("clock needs EPOCH (Unix seconds from 0 to 253402300799)");
         }
         c.kind = Command::Kind::Clock;
         return ok(c);
@@ -213,6 +261,15 @@ ParsedLine parseLine(const std::string& rawLine) {
         }
         c.kind = Command::Kind::Dump;
         c.name = w[1];
+        return ok(c);
+    }
+    if (name == "echo") {
+        // Whatever follows, as written, after one space.
+        c.kind = Command::Kind::Echo;
+        const size_t start = line.find("echo") + 4;
+        const size_t first = line.find_first_not_of(" \t", start);
+        const size_t last = line.find_last_not_of(" \t");
+        if (first != std::string::npos) c.name = line.substr(first, last - first + 1);
         return ok(c);
     }
     if (name == "quit") {
@@ -378,12 +435,14 @@ bool ScriptDriver::execute(const Command& c, int lineNumber, int& status) {
                 out << json << '\n';
                 return true;
             }
-            std::ofstream file(c.name, std::ios::binary | std::ios::trunc);
-            file << json << '\n';
-            file.close();
-            if (!file) return failed("dump " + c.name + ": cannot write the file");
+            std::string why;
+            if (!writeWholeFile(c.name, json + '\n', why))
+                return failed("dump " + c.name + ": " + why);
             return true;
         }
+        case Command::Kind::Echo:
+            out << c.name << '\n';
+            return true;
         case Command::Kind::Quit:
             quit = true;
             return false;

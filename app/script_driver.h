@@ -18,7 +18,22 @@ namespace game::app {
 
 // One script command, parsed. Coordinates are design units.
 struct Command {
-    enum class Kind { Wait, Tap, Touch, Key, Set, Clock, Scene, Shot, Dump, Focus, Pad, Quit };
+    // Echo writes its text (in `name`) as one line on standard output.
+    enum class Kind {
+        Wait,
+        Tap,
+        Touch,
+        Key,
+        Set,
+        Clock,
+        Scene,
+        Shot,
+        Dump,
+        Focus,
+        Pad,
+        Echo,
+        Quit
+    };
     Kind kind = Kind::Quit;
     int frames = 0;                 // Wait: round(seconds × 60)
     float x = 0, y = 0;             // Tap, Touch
@@ -41,6 +56,11 @@ struct ParsedLine {
     std::string error;  // non-empty when the line is malformed
 };
 ParsedLine parseLine(const std::string& line);
+
+// Writes bytes to path; false with the reason (missing folder, full disk ...).
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& why);
+// The likely reason a file cannot be written at path, for a writer that gave none.
+std::string whyCannotWrite(const std::string& path);
 
 // What is wrong with a screen name and its arguments, or "" when they are fine.
 std::string checkSceneWords(const std::vector<std::string>& words);

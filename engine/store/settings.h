@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace engine {
@@ -26,11 +27,19 @@ class Settings {
     virtual void flush() = 0;
     // Every stored key and value, sorted by key (dumps, tests).
     virtual std::map<std::string, Value> getAll() const = 0;
+    // Why writes made now will not outlive this run, or "" when they are kept;
+    // the first screen tells the player.
+    virtual std::string unkeptReason() const { return {}; }
 };
 
 // Kept in memory only (tests, and the fallback when the disk store cannot be opened).
 class MemorySettings : public Settings {
   public:
+    MemorySettings() = default;
+    // A fallback for a disk store: starts with what could be read and says why
+    // nothing is kept.
+    MemorySettings(std::map<std::string, Value> start, std::string unkept)
+        : values(std::move(start)), unkept(std::move(unkept)) {}
     bool getBoolForKey(const std::string& key, bool defaultValue) const override;
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue) const override;
     void setBoolForKey(const std::string& key, bool value) override;
@@ -38,19 +47,25 @@ class MemorySettings : public Settings {
     bool hasKey(const std::string& key) const override;
     void flush() override {}
     std::map<std::string, Value> getAll() const override { return values; }
+    std::string unkeptReason() const override { return unkept; }
 
   private:
     std::map<std::string, Value> values;
+    std::string unkept;
 };
 
-// SQLite file "settings.db" in a directory. A corrupt file is moved aside
-// (logged) and a fresh store starts; a directory that cannot be written falls
-// back to memory with a warning.
+// SQLite file "settings.db" in a directory. A file that is damaged or of
+// another shape, found at open or on a later write, is moved aside with a
+// warning and a fresh store starts holding every value that could still be
+// read (and, later on, every value of the running game). A folder or file that
+// cannot be written is read through a copy and kept in memory with a warning.
 class SqliteSettings : public Settings {
   public:
-    // Opens (creating if needed) dir/settings.db.
+    // Opens (creating if needed) dir/settings.db; "" (no home folder) keeps the
+    // settings in memory with a warning.
     static std::unique_ptr<Settings> open(const std::string& directory);
-    // The default directory: $XDG_DATA_HOME/serpent-legion or ~/.local/share/serpent-legion.
+    // The default directory: $XDG_DATA_HOME/serpent-legion or ~/.local/share/serpent-legion,
+    // or "" when there is no home folder at all.
     static std::string defaultDirectory();
     ~SqliteSettings() override;
     bool getBoolForKey(const std::string& key, bool defaultValue) const override;
@@ -60,10 +75,13 @@ class SqliteSettings : public Settings {
     bool hasKey(const std::string& key) const override;
     void flush() override;
     std::map<std::string, Value> getAll() const override;
+    std::string unkeptReason() const override;
 
   private:
-    SqliteSettings() = default;
     struct Impl;
+    SqliteSettings() = default;
+    static std::unique_ptr<Settings> openReadOnly(const std::string& path,
+                                                  const std::string& refused);
     std::unique_ptr<Impl> impl;
 };
 

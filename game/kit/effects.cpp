@@ -230,9 +230,18 @@ void TorvinFunc::clickAni(Vec2 pos) {
     for (int i = 0; i < kClickFrames; ++i)
         frames.push_back(engine::SpriteFrame::createWithTexture(
             strip, engine::Rect(i * fw, 0, fw, size.height)));
+    // Finished ripples have left; beyond the cap the oldest goes, so a flood of
+    // taps costs the same per tap.
+    std::erase_if(ripples,
+                  [this](const engine::Ptr<engine::Node>& r) { return r->getParent() != this; });
+    if (ripples.size() >= kMaxRipples) {
+        ripples.front()->removeFromParent();
+        ripples.erase(ripples.begin());
+    }
     auto ripple = engine::Sprite::createWithSpriteFrame(frames[0]);
     ripple->setPosition(pos);
     addChild(ripple, 1, kTagClickAni);
+    ripples.push_back(ripple);
     auto animation = engine::Animation::create(frames, 0.5f / kClickFrames);
     ripple->runAction(engine::Sequence::create(
         {engine::Animate::create(animation), engine::RemoveSelf::create()}));

@@ -234,6 +234,9 @@ class TorvinFunc : public engine::Node {
     bool clickOn = false;
     engine::Vec2 clickOffset;
     float clickElapsed = 0;
+    // Ripples still playing, oldest first; a burst of taps replaces the oldest.
+    std::vector<engine::Ptr<engine::Node>> ripples;
+    static constexpr size_t kMaxRipples = 8;
 
   private:
     // Wall clock of the director (virtual in headless runs).

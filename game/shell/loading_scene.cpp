@@ -8,6 +8,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
+#include "engine/store/settings.h"
 #include "game/services/add_sdk.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
@@ -129,6 +130,22 @@ void LoadingScene::addLoadBar() {
 
     addChild(caption, kLabelZ);
     addChild(percentLabel, kLabelZ);
+    addUnkeptNotice();
+}
+
+// The store could not keep this run's writes (the log says why): the player
+// hears it once, here on the first screen, so no progress is lost unawares.
+void LoadingScene::addUnkeptNotice() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Settings* settings = director->getSettings();
+    if (!settings || settings->unkeptReason().empty()) return;
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Size win = director->getWinSize();
+    auto notice = engine::Label::createWithBMFont(kFont, kUnkeptNotice);
+    notice->setColor(engine::Color3B::YELLOW);
+    scaleToWidth(notice, visible.width * 0.9f);
+    notice->setPosition(visible.width / 2, win.height / 2 - 200);
+    addChild(notice, kLabelZ, kUnkeptNoticeTag);
 }
 
 void LoadingScene::loadRes() {

@@ -41,6 +41,11 @@ class LoadingScene : public engine::Scene {
     // The percentage text after `loaded` of `total` completions: "%.1f".
     static std::string percentText(int loaded, int total);
 
+    // Shown when the settings store keeps nothing past this run.
+    void addUnkeptNotice();
+    static constexpr const char* kUnkeptNotice = "Saving is off: nothing new will be kept";
+    static constexpr int kUnkeptNoticeTag = 20401;
+
     static constexpr int kSplashTag = 20400;
     static constexpr int kLabelZ = 9999999;
 

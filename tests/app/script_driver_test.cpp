@@ -102,6 +102,18 @@ TEST(ScriptGrammar, MalformedLinesSayWhatIsWrong) {
                              "clock",
                              "clock -5",
                              "clock soon",
+                             "clock 253402300800",
+                             "clock 9223372036854775807",
+                             "wait inf",
+                             "wait -0.001",
+                             "wait 86400.1",
+                             "tap nan 10",
+                             "tap 10 inf",
+                             "tap -inf 0",
+                             "tap 10001 0",
+                             "tap 0 -1e30",
+                             "touch move 1e39 0",
+                             "touch up 0 nan",
                              "scene",
                              "scene nowhere",
                              "scene menu 3",
@@ -120,6 +132,18 @@ TEST(ScriptGrammar, MalformedLinesSayWhatIsWrong) {
         EXPECT_FALSE(p.error.empty()) << line;
         EXPECT_FALSE(p.command.has_value()) << line;
     }
+}
+
+TEST(ScriptParseTest, BoundsAreAcceptedUpToTheirEdge) {
+    EXPECT_TRUE(parseLine("clock 253402300799").command.has_value());
+    EXPECT_TRUE(parseLine("clock 0").command.has_value());
+    EXPECT_TRUE(parseLine("wait 86400").command.has_value());
+    EXPECT_TRUE(parseLine("tap -10000 10000").command.has_value());
+    EXPECT_TRUE(parseLine("touch down 480 -853").command.has_value());
+    ParsedLine echo = parseLine("  echo  set  k 5 ");
+    ASSERT_TRUE(echo.command.has_value());
+    EXPECT_EQ(echo.command->kind, Command::Kind::Echo);
+    EXPECT_EQ(echo.command->name, "set  k 5");
 }
 
 class ScriptRunTest : public sltest::HeadlessTest {
@@ -178,6 +202,27 @@ TEST_F(ScriptRunTest, AFailedShotStopsTheRunWithStatusOne) {
     };
     EXPECT_EQ(run("shot a.png\nwait 1\n", host), ScriptDriver::kExitFailed);
     EXPECT_NE(err.str().find("disk full"), std::string::npos);
+    EXPECT_EQ(director->getTotalFrames(), 0u);
+}
+
+// An echo answers only once the commands before it have returned.
+TEST_F(ScriptRunTest, EchoFollowsTheCommandsBeforeIt) {
+    EXPECT_EQ(run("set Res1_Game1 int 3\necho stored 1\necho\n"), 0);
+    EXPECT_EQ(out.str(), "stored 1\n\n");
+    EXPECT_EQ(director->getSettings()->getIntegerForKey("Res1_Game1", 0), 3);
+}
+
+TEST_F(ScriptRunTest, ADumpThatCannotBeWrittenSaysWhy) {
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"/nonexistent-folder/state.json", "No such file or directory"},
+                          Case{"/dev/full/x.json", "Not a directory"}}) {
+        const int status = run(std::string("dump ") + c.path + "\nwait 1\n");
+        EXPECT_EQ(status, ScriptDriver::kExitFailed) << c.path;
+        EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+    }
     EXPECT_EQ(director->getTotalFrames(), 0u);
 }
 

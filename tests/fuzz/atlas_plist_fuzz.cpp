@@ -1,45 +1,58 @@
-// libFuzzer target: atlas plists read as plists and walked the way a sprite-frame reader walks them.
+// libFuzzer target: atlas plists loaded from a file by the sprite-frame cache itself.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "engine/assets/plist.h"
+#include "engine/assets/file_utils.h"
+#include "engine/assets/sprite_frame.h"
+#include "engine/assets/sprite_frame_cache.h"
+#include "engine/platform/log.h"
 
 namespace {
 
-// The "{{x,y},{w,h}}" and "{x,y}" strings of format-2 atlases.
-void readNumbers(const std::string& s) {
-    float a = 0, b = 0, c = 0, d = 0;
-    (void)std::sscanf(s.c_str(), "{{%f,%f},{%f,%f}}", &a, &b, &c, &d);
-    (void)std::sscanf(s.c_str(), "{%f,%f}", &a, &b);
+std::string root;
+
+// The cache reads through the asset search path, so each input becomes the one
+// asset file of a private root (in memory-backed /dev/shm when there is one).
+void makeRoot() {
+    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/sl-atlas-fuzz-XXXXXX"
+                                                        : "/tmp/sl-atlas-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) __builtin_trap();
+    root = pattern;
+    engine::FileUtils::getInstance().setSearchRoots({root});
+    // Malformed atlases log a line each; the fuzzer's output stays readable.
+    engine::setLogSink([](const std::string&) {});
+    atexit([] {
+        std::remove((root + "/atlas.plist").c_str());
+        rmdir(root.c_str());
+    });
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string xml(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    engine::ValueMap root = engine::parsePlistDictionary(xml, &error);
-    const engine::ValueMap& metadata = root["metadata"].asValueMap();
-    auto format = metadata.find("format");
-    int version = format == metadata.end() ? 0 : format->second.asInt();
-    for (const char* key : {"textureFileName", "realTextureFileName", "size"}) {
-        auto it = metadata.find(key);
-        if (it != metadata.end()) readNumbers(it->second.asString());
-    }
-    for (const auto& [name, frameValue] : root["frames"].asValueMap()) {
-        const engine::ValueMap& frame = frameValue.asValueMap();
-        for (const auto& [field, v] : frame) {
-            if (field == "rotated" || field == "textureRotated") {
-                (void)v.asBool();
-            } else if (version == 0) {
-                (void)v.asFloat();
-            } else {
-                readNumbers(v.asString());
+    if (root.empty()) makeRoot();
+    const std::string path = root + "/atlas.plist";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) __builtin_trap();
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) __builtin_trap();
+    std::fclose(file);
+
+    engine::SpriteFrameCache cache;
+    if (cache.addSpriteFramesWithFile("atlas.plist")) {
+        // A frame that was accepted has a size that can be drawn.
+        for (const char* name : {"a.png", "snake_head.png", "snake_body.png"}) {
+            engine::SpriteFrame* frame = cache.getSpriteFrameByName(name);
+            if (frame && (frame->getRect().size.width < 0 || frame->getRect().size.height < 0)) {
+                __builtin_trap();
             }
         }
-        (void)name.size();
     }
+    cache.removeSpriteFrames();
     return 0;
 }

@@ -17,6 +17,10 @@ if(SL_BUILD_FUZZ)
         foreach(t plist_fuzz atlas_plist_fuzz bitmap_font_fuzz)
             target_sources(${t} PRIVATE ${SL_FUZZ_READER_SOURCES})
         endforeach()
+        # The atlas target walks the frames with the cache's own code.
+        target_sources(atlas_plist_fuzz PRIVATE
+            ${CMAKE_SOURCE_DIR}/engine/assets/sprite_frame_cache.cpp
+            ${CMAKE_SOURCE_DIR}/engine/assets/sprite_frame.cpp)
     endfunction()
     cmake_language(DEFER CALL sl_add_fuzz_reader_sources)
 endif()

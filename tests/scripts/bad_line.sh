@@ -30,12 +30,30 @@ printf 'set Res1_Game1 int 5\nbogus\nset Res2_Game1 int 9\ndump %s\n' "$T/d.json
 [ $? -eq 2 ] || { echo "--headless without --script was accepted" >&2; exit 1; }
 "$BIN" --headless --script - --scene level 9 1 </dev/null >/dev/null 2>&1
 [ $? -eq 2 ] || { echo "--scene level 9 1 was accepted" >&2; exit 1; }
-for args in "--window 450" "--window 0x0" "--frobnicate" "--scene" "--scene menu extra" "--data-dir"; do
+for args in "--window 450" "--window 0x0" "--frobnicate" "--scene" "--scene menu extra" "--data-dir" \
+    "--window 4294967297x800" "--window 99999999999999999999x1" "--window 450x800x2" "--window -450x800" \
+    "--window 450x-800" "--window +450x800" "--window 100000x100000" "--window 450x" "--window x800"; do
     # shellcheck disable=SC2086
     "$BIN" --headless --script - $args </dev/null >/dev/null 2>"$T/err.txt"
     status=$?
     [ "$status" -eq 2 ] || { echo "'$args' gave status $status" >&2; exit 1; }
     grep -q "usage:" "$T/err.txt" || { echo "'$args' printed no usage" >&2; exit 1; }
+done
+# An empty data folder name is refused rather than read as the current folder.
+"$BIN" --headless --script - --data-dir "" </dev/null >/dev/null 2>"$T/err.txt"
+[ $? -eq 2 ] && grep -q "usage:" "$T/err.txt" || { echo "--data-dir '' was accepted" >&2; exit 1; }
+# A folder is not a script.
+"$BIN" --headless --script "$T" >/dev/null 2>"$T/err.txt"
+[ $? -eq 2 ] && grep -q "is a folder" "$T/err.txt" || { echo "a folder was taken as a script" >&2; exit 1; }
+# A dump or shot that cannot be written stops the run with status 1 and the reason.
+ln -s /dev/full "$T/full.json"
+for line in "dump $T/full.json|No space left" "dump $T/missing/d.json|No such file" \
+    "shot $T/missing/s.png|does not exist"; do
+    printf '%s\nwait 1\n' "${line%%|*}" >"$T/w.txt"
+    "$BIN" --headless --script "$T/w.txt" --data-dir "$T/data3" >/dev/null 2>"$T/err.txt"
+    status=$?
+    [ "$status" -eq 1 ] && grep -q "${line#*|}" "$T/err.txt" ||
+        { echo "'${line%%|*}' gave status $status" >&2; cat "$T/err.txt" >&2; exit 1; }
 done
 # A script that cannot be read.
 "$BIN" --headless --script "$T/no-such-script.txt" >/dev/null 2>"$T/err.txt"

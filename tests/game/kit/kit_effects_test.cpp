@@ -118,6 +118,25 @@ TEST_F(KitEffectsTest, ASecondClickFuncAddsNoListener) {
     EXPECT_NEAR(kit->clickElapsed, 1.6, 0.05);
 }
 
+// A flood of taps in one frame keeps only the newest ripples playing.
+TEST_F(KitEffectsTest, ABurstOfTapsKeepsABoundedNumberOfRipples) {
+    kit->clickFunc();
+    for (int i = 0; i < 500; ++i) tap(engine::Vec2(float(i % 400), 300));
+    EXPECT_EQ(childrenWithTag(T::kTagClickAni), int(T::kMaxRipples));
+    // The newest is still there.
+    bool newest = false;
+    for (const auto& child : kit->getChildren()) {
+        if (child->getTag() == T::kTagClickAni &&
+            child->getPosition() == engine::Vec2(499 % 400, 300))
+            newest = true;
+    }
+    EXPECT_TRUE(newest);
+    seconds(0.6);
+    EXPECT_EQ(childrenWithTag(T::kTagClickAni), 0);
+    tap(engine::Vec2(10, 10));
+    EXPECT_EQ(childrenWithTag(T::kTagClickAni), 1);
+}
+
 TEST_F(KitEffectsTest, TheRippleLetsOtherListenersHaveTheTouch) {
     kit->clickFunc();
     int seen = 0;
@@ -168,7 +187,9 @@ TEST_F(KitEffectsTest, EnteringTheStageReseedsFromTheClock) {
     other->addChild(second);
     director->replaceScene(other);
     frames(1);
-    EXPECT_EQ(dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(), expected.getState());
+    EXPECT_EQ(
+        dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(),
+        expected.getState());
 }
 
 }  // namespace

@@ -76,6 +76,26 @@ class LoadingSceneTest : public ShellTest {
     }
 };
 
+// A store that keeps nothing past this run says so on the first screen; a
+// working one shows nothing extra.
+TEST_F(LoadingSceneTest, TellsThePlayerWhenNothingWillBeKept) {
+    LoadingScene* screen = run();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getChildByTag(LoadingScene::kUnkeptNoticeTag), nullptr);
+
+    director->setSettings(std::make_unique<engine::MemorySettings>(
+        std::map<std::string, engine::Settings::Value>{{"TopicID", int32_t(2)}},
+        "cannot write /data/settings.db"));
+    screen = run();
+    ASSERT_NE(screen, nullptr);
+    auto* notice =
+        dynamic_cast<engine::Label*>(screen->getChildByTag(LoadingScene::kUnkeptNoticeTag));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getString(), LoadingScene::kUnkeptNotice);
+    const float width = notice->getContentSize().width * notice->getScaleX();
+    EXPECT_LE(width, director->getVisibleSize().width);
+}
+
 TEST_F(LoadingSceneTest, EnteringShowsTheSplashAndLabelsAndIssuesTheRequests) {
     LoadingScene* screen = run();
     ASSERT_NE(screen, nullptr);

@@ -1,0 +1,61 @@
+// The settings file on disk: its expected shape, reading and salvaging its rows, moving it aside.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <map>
+#include <string>
+
+#include "engine/store/settings.h"
+
+namespace engine::settings_file {
+
+using Rows = std::map<std::string, Settings::Value>;
+
+// What stops a file from being used: damage (moved aside, a fresh one starts)
+// or a place that cannot be written (kept in memory, the file left alone).
+enum class Trouble { None, Damaged, Unwritable };
+
+bool isCorruption(int rc);
+// A failed read is damage unless another copy of the game holds the file or
+// memory ran out.
+Trouble readTrouble(int rc);
+// A failed write is damage only when SQLite says the file is corrupt.
+Trouble writeTrouble(int rc);
+
+// Runs one statement to its end; the first column of its first row goes to firstValue.
+int runStatement(sqlite3* db, const char* sql, std::string* firstValue);
+
+// SQLite's own check of every page and index; "ok" in `result` when it passes.
+int integrityCheck(sqlite3* db, std::string& result);
+
+// The schema must be nothing at all (a new file) or exactly the settings table
+// this store creates; `differs` says what does not match.
+int checkShape(sqlite3* db, std::string& differs);
+
+// Every row into `rows`; rows of a value this store never writes are skipped with a log line.
+int loadRows(sqlite3* db, Rows& rows);
+
+// Best effort on a damaged file: adds every row a forward and a backward scan
+// of a table named like ours can still read (columns by position); returns how
+// many were added.
+int salvageRows(sqlite3* db, Rows& rows);
+
+// SQLite ends a WAL quietly at its first frame that fails its checksum, so a
+// damaged frame would drop every later commit without a word. True with `why`
+// when the WAL's header is broken or a frame of its current generation follows
+// one that fails; a cut-short last frame (a write interrupted by a kill) is not damage.
+bool walIsDamaged(const std::string& walPath, std::string& why);
+
+// Renames path and its -wal, -shm and -journal to path.corrupt-<n> (the first
+// n free); false when it cannot.
+bool moveAside(const std::string& path, std::string& movedTo);
+
+// False with `why` when the folder or the file (or its WAL) cannot be written.
+bool isWritable(const std::string& dir, const std::string& path, std::string& why);
+
+// A temporary folder holding copies of path and its WAL, or "" with `why`.
+std::string copyToTemporaryFolder(const std::string& path, const std::string& fileName,
+                                  std::string& why);
+
+}  // namespace engine::settings_file
