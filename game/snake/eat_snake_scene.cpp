@@ -46,14 +46,18 @@ int EatSnakeScene::getFirstCome() {
 }
 
 Ptr<engine::Scene> EatSnakeScene::createScene(GameSession& session) {
+    return createScene(session, Director::getInstance()->getRandom());
+}
+
+Ptr<engine::Scene> EatSnakeScene::createScene(GameSession& session, engine::Random& random) {
     auto scene = engine::Scene::create();
-    auto layer = create(session);
+    auto layer = create(session, random);
     if (layer) scene->addChild(layer);
     return scene;
 }
 
-Ptr<EatSnakeScene> EatSnakeScene::create(GameSession& session) {
-    Ptr<EatSnakeScene> layer(new EatSnakeScene(session));
+Ptr<EatSnakeScene> EatSnakeScene::create(GameSession& session, engine::Random& random) {
+    Ptr<EatSnakeScene> layer(new EatSnakeScene(session, random));
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -66,7 +70,7 @@ bool EatSnakeScene::init() {
     Store store = Store::current();
 
     // 1. The kit, with this level's earnings at zero.
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc());
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(rng));
     kit = kitNode;
     addChild(kitNode);
     kit->earnedRes[1] = 0;
@@ -85,7 +89,8 @@ bool EatSnakeScene::init() {
     }
     if (store.getBool(keys::kIsFromNextLevel, false)) {
         store.setBool(keys::kIsFromNextLevel, false);
-        session.gameLevelNum = store.getInt(keys::levelNumPlay(kGameSnake, session.currentTopic), 1);
+        session.gameLevelNum =
+            store.getInt(keys::levelNumPlay(kGameSnake, session.currentTopic), 1);
     }
     session.gameLevelNum = snake::normaliseLevel(session.gameLevelNum);
     store.setInt(keys::kPlayLevelNum, session.gameLevelNum);
@@ -110,7 +115,7 @@ bool EatSnakeScene::init() {
     addUnUsedPoints();
 
     // 11. The head, still.
-    auto h = SnakeNode::create(session.currentTopic, 1, 0);
+    auto h = SnakeNode::create(session.currentTopic, 1, 0, rng);
     head = h;
     head->setPositionRC(boardCells / 2, boardCells / 2 + 2);
     addChild(h, 99);
@@ -319,7 +324,7 @@ void EatSnakeScene::setGold(int v) {
 }
 
 int EatSnakeScene::drawX(int m) const {
-    return m > 0 ? engine::Director::getInstance()->getRandom().lrand48() % m : 0;
+    return m > 0 ? rng.lrand48() % m : 0;
 }
 
 int64_t EatSnakeScene::wallSeconds() const {

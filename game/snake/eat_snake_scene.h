@@ -14,6 +14,7 @@
 namespace engine {
 class ProgressTimer;
 class Label;
+class Random;
 }  // namespace engine
 
 namespace game {
@@ -26,9 +27,12 @@ class TorvinFunc;
 // drains (3 s). The level ends exactly once, through endLevel().
 class EatSnakeScene : public engine::Layer {
   public:
-    // A level of the given running game (its session names the level).
+    // A level of the given running game (its session names the level). Every
+    // draw of the level, its kit and its board objects comes from `random`
+    // (the director's generator when none is given), which must outlive it.
     static engine::Ptr<engine::Scene> createScene(GameSession& session);
-    static engine::Ptr<EatSnakeScene> create(GameSession& session);
+    static engine::Ptr<engine::Scene> createScene(GameSession& session, engine::Random& random);
+    static engine::Ptr<EatSnakeScene> create(GameSession& session, engine::Random& random);
     const char* getClassName() const override { return "EatSnakeScene"; }
 
     // Chosen by the level select just before it starts a level; these
@@ -138,8 +142,9 @@ class EatSnakeScene : public engine::Layer {
     bool init();
 
   private:
-    explicit EatSnakeScene(GameSession& s) : session(s) {}
+    EatSnakeScene(GameSession& s, engine::Random& r) : session(s), rng(r) {}
     GameSession& session;
+    engine::Random& rng;
 
     engine::ProgressTimer* timeBar() const;
     void placeOnFreeCell(SnakeNode* node);

@@ -1,6 +1,7 @@
 // Collisions and pickup effects, enemy fights, race and topic powers, drains and the undead.
 #include <algorithm>
 
+#include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "game/kit/torvin_func.h"
@@ -361,7 +362,7 @@ void EatSnakeScene::createUnDead(engine::Node* n) {
     }
     int w = 3 * node->random / 10;
     engine::log("newSnakeNode->random * 3 / 10==%d", w);
-    auto soldier = SnakeNode::create(session.currentTopic, 3, w);
+    auto soldier = SnakeNode::create(session.currentTopic, 3, w, rng);
     if (!soldier) return;
     soldier->setTag(9093);
     Vec2 p = node->getPosition();

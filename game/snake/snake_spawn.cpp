@@ -1,6 +1,7 @@
 // Spawning: the free-cell list, the spawn draw, the boss of a boss level and object life spans.
 #include <algorithm>
 
+#include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
@@ -27,7 +28,6 @@ void EatSnakeScene::newObjPT(float) {
 }
 
 void EatSnakeScene::newObj() {
-    auto& rng = engine::Director::getInstance()->getRandom();
     rng.srand48(wallSeconds());
     auto rule = snake::spawnCountRule(int(objects.size()), boardCells);
     if (rule.modulus == 0) return;
@@ -35,14 +35,15 @@ void EatSnakeScene::newObj() {
     for (int k = 0; k < count; ++k) {
         int d = kit->getDifficultyNumByFactorNum(session.gameLevelNum);
         int kind = snake::kindForDifficulty(d, stage, [this](int m) { return drawX(m); });
-        if (int lesson = snake::lessonKind(session.currentTopic, session.gameLevelNum)) kind = lesson;
+        if (int lesson = snake::lessonKind(session.currentTopic, session.gameLevelNum))
+            kind = lesson;
 
         engine::Ptr<SnakeNode> node;
         if (session.gameLevelNum % 12 == 0 && !bossSpawned) {
             auto boss = snake::bossFor(session.currentTopic, stage);
             kind = boss.kind;
             engine::log("boss random==%d", boss.strength);
-            node = SnakeNode::create(session.currentTopic, kind, boss.strength);
+            node = SnakeNode::create(session.currentTopic, kind, boss.strength, rng);
             bossSpawned = true;
         } else {
             int strength = 0;
@@ -53,7 +54,7 @@ void EatSnakeScene::newObj() {
                 strength = drawX(20) + 20;
                 kind = enemyID;
             }
-            node = SnakeNode::create(session.currentTopic, kind, strength);
+            node = SnakeNode::create(session.currentTopic, kind, strength, rng);
         }
         if (!node) continue;
         // A full board places nothing rather than stacking objects.

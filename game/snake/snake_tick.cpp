@@ -1,4 +1,5 @@
 // Steering, the game tick, body moves and length, the board edge and the single level end.
+#include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/platform/log.h"
@@ -128,7 +129,7 @@ void EatSnakeScene::setTailNumber(SnakeNode* tail, int value) {
 }
 
 void EatSnakeScene::newBody() {
-    auto segment = SnakeNode::create(session.currentTopic, 2, 0);
+    auto segment = SnakeNode::create(session.currentTopic, 2, 0, rng);
     if (!segment) return;
     SnakeNode* behind = bodies.empty() ? head : bodies.back().get();
     int d = behind->direction;
@@ -198,8 +199,8 @@ void EatSnakeScene::lastBodyLabelUpdate() {
 void EatSnakeScene::endLevel(int overType) {
     if (levelOver) return;
     levelOver = true;
-    kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, session.currentTopic, stage,
-                  levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
+    kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, session.currentTopic,
+                  stage, levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
     session.firstCome = 1;
     if (touchListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);

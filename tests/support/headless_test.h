@@ -1,7 +1,7 @@
 // The base of the game's headless tests: a fresh director with a memory store, a
-// virtual clock, recording audio, the shipped assets, captured log lines and a fresh
-// game session with the game's screens installed, plus
-// the small helpers every suite uses to drive frames, touches and keys.
+// virtual clock, a scripted generator, recording audio, the shipped assets, captured
+// log lines and a fresh game session with the game's screens installed, plus the
+// small helpers every suite uses to drive frames, touches and keys.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "engine/store/settings.h"
 #include "game/flow/screen_table.h"
 #include "game/shell/game_session.h"
+#include "tests/support/scripted_random.h"
 
 namespace sltest {
 
@@ -36,6 +37,10 @@ class HeadlessTest : public ::testing::Test {
         auto a = std::make_unique<engine::NullAudioEngine>();
         audio = a.get();
         director->setAudioEngine(std::move(a));
+        // Before any screen is built: screens keep the generator they are handed.
+        auto r = std::make_unique<ScriptedRandom>();
+        random = r.get();
+        director->setRandom(std::move(r));
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         logs.clear();
         session = game::GameSession{};
@@ -93,22 +98,13 @@ class HeadlessTest : public ::testing::Test {
         }
     }
 
-    // Makes the next lrand48() % m of the shared generator equal `want`.
-    static void forceNextDraw(int m, int want) {
-        auto& rng = engine::Director::getInstance()->getRandom();
-        for (int seed = 1; seed < 100000; ++seed) {
-            rng.srand48(seed);
-            if (rng.lrand48() % m == want) {
-                rng.srand48(seed);
-                return;
-            }
-        }
-        FAIL() << "no seed gives " << want << " mod " << m;
-    }
+    // The next draws of the game's generator, in order.
+    void scriptDraws(std::initializer_list<int32_t> draws) { random->script(draws); }
 
     engine::Director* director = nullptr;
     engine::VirtualClock* clock = nullptr;
     engine::NullAudioEngine* audio = nullptr;
+    ScriptedRandom* random = nullptr;
     std::vector<std::string> logs;
     // The running game's session for this case, installed in navigation.
     game::GameSession session;

@@ -266,7 +266,7 @@ TEST_F(KitMessagesTest, AnyFirstKeyArmsTheExitButOnlyBackKeysQuit) {
 TEST_F(KitMessagesTest, TheBackKeyPopsAPushedScreenOnce) {
     // The level runs; the pause screen with its kit is pushed over it.
     auto pause = engine::Scene::create();
-    auto pauseScreen = KitScreen::create();
+    auto pauseScreen = KitScreen::create(*random);
     pause->addChild(pauseScreen);
     director->pushScene(pause);
     frames(1);

@@ -273,7 +273,7 @@ TEST_F(KitResultsTest, ARewardLevelIsDrawnOncePerLevel) {
     kit->curTopic = 2;
     kit->curStage = 1;
     kit->curLevel = 7;
-    forceNextDraw(10, 2);
+    scriptDraws({2});
     kit->addRewardLevel(0);
     EXPECT_TRUE(kit->isAddRewardLevelThisTime);
     EXPECT_TRUE(store().getBool(keys::addRewardLevel(1, 2, 1, 7), false));
@@ -284,14 +284,14 @@ TEST_F(KitResultsTest, ARewardLevelIsDrawnOncePerLevel) {
     // Already drawn: a hit never starts it again.
     kit->isAddRewardLevelThisTime = false;
     store().setBool(keys::addRewardLevel(1, 2, 1, 7), false);
-    forceNextDraw(10, 0);
+    scriptDraws({0});
     kit->addRewardLevel(0);
     EXPECT_FALSE(kit->isAddRewardLevelThisTime);
 }
 
 TEST_F(KitResultsTest, AMissedDrawStillCountsAsTheLevelsDraw) {
     kit->curLevel = 8;
-    forceNextDraw(10, 3);
+    scriptDraws({3});
     kit->addRewardLevel(0);
     EXPECT_FALSE(kit->isAddRewardLevelThisTime);
     EXPECT_TRUE(store().getBool(keys::checkedRewardLevel(1, 1, 1, 8), false));
@@ -300,9 +300,9 @@ TEST_F(KitResultsTest, AMissedDrawStillCountsAsTheLevelsDraw) {
 
 TEST_F(KitResultsTest, AGivenRewardLevelMakesNoDraw) {
     kit->curLevel = 8;
-    uint64_t before = dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState();
+    uint64_t before = random->getState();
     kit->addRewardLevel(5);
-    EXPECT_EQ(dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(), before);
+    EXPECT_EQ(random->getState(), before);
     EXPECT_FALSE(kit->isAddRewardLevelThisTime);
     kit->curLevel = 9;
     kit->addRewardLevel(9);
@@ -313,7 +313,7 @@ TEST_F(KitResultsTest, AStartedRewardLevelKeepsTheNextButtonFromChangingScene) {
     playLevel(1, 7, 0, 0);
     end(T::overWin, 1, 7, 80);
     kit->menuGameID = kGameSnake;
-    forceNextDraw(10, 1);
+    scriptDraws({1});
     kit->nextItemCallback(nullptr);
     EXPECT_TRUE(kit->isAddRewardLevelThisTime);
     EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 8);

@@ -59,7 +59,7 @@ class SnakeLevelTest : public sltest::HeadlessTest {
 
     // An object of a kind on a cell, as the spawner would place it.
     SnakeNode* put(int kind, int value, int column, int row) {
-        auto node = SnakeNode::create(EatSnakeScene::getCurrentTopic(), kind, value);
+        auto node = SnakeNode::create(EatSnakeScene::getCurrentTopic(), kind, value, *random);
         node->setPositionRC(column, row);
         node->setTag(kind + 9090);
         layer->addChild(node);

@@ -55,7 +55,7 @@ TEST_F(SnakeFlowTest, NextPlaysTheFollowingLevelAndReplayTheSameOne) {
         SetUp();
         start(3, c.level);
         winNow();
-        forceNextDraw(10, 5);  // no reward level comes between
+        scriptDraws({5});  // no reward level comes between
         if (c.next)
             layer->kit->nextItemCallback(nullptr);
         else

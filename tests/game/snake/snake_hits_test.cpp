@@ -115,7 +115,7 @@ TEST_F(SnakeHitTest, HiddenBoxDoublesOrHalves) {
         begin(2);
         layer->setSoldiers(10);
         layer->setGold(7);
-        forceNextDraw(10, win ? 6 : 5);
+        scriptDraws({win ? 6 : 5});
         eat(14);
         EXPECT_EQ(layer->soldiers(), win ? 20 : 5);
         EXPECT_EQ(layer->gold(), win ? 14 : 3);
@@ -156,7 +156,7 @@ TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
 TEST_F(SnakeHitTest, ElfDodgesAndThePlayerStillPays) {
     begin(1, 13);
     layer->setSoldiers(50);
-    forceNextDraw(10, 1);
+    scriptDraws({1});
     eat(52, 20);
     EXPECT_EQ(layer->soldiers(), 30);
     EXPECT_EQ(layer->gold(), 0);
@@ -215,7 +215,7 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     begin(3, 24);  // the elf boss 2002 of strength 200
     layer->setSoldiers(500);
     engine::Ptr<SnakeNode> boss = putOnHead(2002, 200);
-    forceNextDraw(10, 1);
+    scriptDraws({1});
     layer->checkHit();
     EXPECT_EQ(layer->soldiers(), 300);
     EXPECT_EQ(layer->bossBeaten, 0);
@@ -225,7 +225,7 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     EXPECT_EQ(layer->objects.front().get(), boss.get());
     // Beaten the next time, it turns into soldiers as any enemy of this topic.
     layer->head->row = boss->row;
-    forceNextDraw(10, 5);
+    scriptDraws({5});
     layer->checkHit();
     EXPECT_EQ(layer->bossBeaten, 200);
     stepAside();
@@ -253,19 +253,9 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     EXPECT_EQ(layer->bossBeaten, 55);
 }
 
-// Seeds the generator so that each of the next draws mod 10 is 0 … 1 (true) or 2 … 9 (false).
-void forceTwoInTen(std::initializer_list<bool> draws) {
-    auto& rng = engine::Director::getInstance()->getRandom();
-    for (int seed = 1; seed < 100000; ++seed) {
-        rng.srand48(seed);
-        bool all = true;
-        for (bool want : draws) all = all && ((rng.lrand48() % 10 <= 1) == want);
-        if (all) {
-            rng.srand48(seed);
-            return;
-        }
-    }
-    FAIL() << "no seed";
+// A draw that the "two in ten" chances (draw % 10 <= 1) take as a hit or a miss.
+int32_t twoInTen(bool hit) {
+    return hit ? 1 : 5;
 }
 
 TEST_F(SnakeHitTest, InTopicTwoWhoeverSurvivesOrDodgesStaysOnTheBoard) {
@@ -292,9 +282,9 @@ TEST_F(SnakeHitTest, InTopicTwoWhoeverSurvivesOrDodgesStaysOnTheBoard) {
         engine::Ptr<SnakeNode> enemy = putOnHead(c.kind, c.strength);
         // Only an elf draws for a dodge before the strike draw.
         if (c.kind == 52)
-            forceTwoInTen({c.dodge, c.strike});
+            scriptDraws({twoInTen(c.dodge), twoInTen(c.strike)});
         else
-            forceTwoInTen({c.strike});
+            scriptDraws({twoInTen(c.strike)});
         layer->checkHit();
         stepAside();
         seconds(1);
@@ -316,7 +306,7 @@ TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
     begin(2, 24);
     layer->setSoldiers(50);
     engine::Ptr<SnakeNode> boss = putOnHead(3002, 160);
-    forceTwoInTen({true});
+    scriptDraws({twoInTen(true)});
     layer->checkHit();
     EXPECT_EQ(layer->bossBeaten, 50);
     stepAside();
