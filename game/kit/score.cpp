@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kActionTagShake = 80810;
 constexpr int kZStar = 40411;
-constexpr int kZBest = 40402;
+// The best row draws at the depth its tags start from.
+constexpr int kZBest = TorvinFunc::kTagBestLabelBase;
 constexpr const char* kBarDigits = "Num/score_right_top.png";
 constexpr const char* kStarPicture = "levelSelect/star.png";
 

@@ -68,6 +68,7 @@ class TorvinFunc : public engine::Node {
     static constexpr int kTagResLabelBase = 77788;
     static constexpr int kTagBestLabelBase = 40402;
     static constexpr int kActionTagLowTimeBlink = 24;
+    static constexpr int kZComboPopup = 40499;
 
     explicit TorvinFunc(engine::Random& random);
     ~TorvinFunc() override;

@@ -20,10 +20,6 @@ using engine::Vec2;
 namespace game {
 
 namespace {
-constexpr int kTimeBarTag = 40406;
-constexpr int kBarTag = 6886;
-constexpr int kGoldLabelTag = 3003;
-constexpr int kSoldierLabelTag = 3004;
 constexpr const char* kDigitStrip = "Num/shu.png";
 }  // namespace
 
@@ -115,7 +111,7 @@ bool EatSnakeScene::init() {
     addUnUsedPoints();
 
     // 11. The head, still.
-    auto h = SnakeNode::create(session.currentTopic, 1, 0, rng);
+    auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, rng);
     head = h;
     head->setPositionRC(boardCells / 2, boardCells / 2 + 2);
     addChild(h, 99);
@@ -224,7 +220,7 @@ void EatSnakeScene::addLabels() {
     if (bs.width > 0 && bs.height > 0) {
         bar->setScale(win.width / bs.width, win.height / 10 / bs.height);
     }
-    addChild(bar, 9999, kBarTag);
+    addChild(bar, 9999, kTagHudBar);
 
     auto addIcon = [&](const char* file, float x) {
         auto icon = engine::Sprite::create(file);
@@ -246,20 +242,20 @@ void EatSnakeScene::addLabels() {
         bar->addChild(label, 40401, tag);
     };
     auto gold = addIcon("eatSnakeImg/res1.png", bs.width * 0.125f);
-    addNumber(gold, kit->earnedRes[1], kGoldLabelTag);
+    addNumber(gold, kit->earnedRes[1], kTagGoldLabel);
     auto soldier = addIcon("eatSnakeImg/res2.png", bs.width * 0.55f);
-    addNumber(soldier, kit->earnedRes[2], kSoldierLabelTag);
+    addNumber(soldier, kit->earnedRes[2], kTagSoldierLabel);
 }
 
 void EatSnakeScene::scoreUpdate() {
-    auto* bar = getChildByTag(kBarTag);
+    auto* bar = getChildByTag(kTagHudBar);
     if (!bar) return;
     if (kit->earnedRes[2] >= 0) {
-        if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kSoldierLabelTag))) {
+        if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kTagSoldierLabel))) {
             l->setString(std::to_string(kit->earnedRes[2]));
         }
     }
-    if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kGoldLabelTag))) {
+    if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kTagGoldLabel))) {
         l->setString(std::to_string(kit->earnedRes[1]));
     }
 }
@@ -298,7 +294,7 @@ void EatSnakeScene::startTopicMusic() {
 }
 
 engine::ProgressTimer* EatSnakeScene::timeBar() const {
-    return dynamic_cast<engine::ProgressTimer*>(kit->getChildByTag(kTimeBarTag));
+    return dynamic_cast<engine::ProgressTimer*>(kit->getChildByTag(TorvinFunc::kTagTimeBar));
 }
 
 float EatSnakeScene::timeLeft() const {

@@ -35,6 +35,16 @@ class EatSnakeScene : public engine::Layer {
     static engine::Ptr<EatSnakeScene> create(GameSession& session, engine::Random& random);
     const char* getClassName() const override { return "EatSnakeScene"; }
 
+    // Tags that tests and the autoplay read: the heads-up bar and its two
+    // numbers, the number on the tail, and the mission counters and icons
+    // (base + mission 1 … 4).
+    static constexpr int kTagHudBar = 6886;
+    static constexpr int kTagGoldLabel = 3003;
+    static constexpr int kTagSoldierLabel = 3004;
+    static constexpr int kTagTailNumber = 202266;
+    static constexpr int kTagMissionCounterBase = 7687;
+    static constexpr int kTagMissionIconBase = 40407;
+
     // Chosen by the level select just before it starts a level; these
     // forward to the session of the running game that navigation holds.
     static void setLevel(int topic, int level);

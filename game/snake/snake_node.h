@@ -23,6 +23,9 @@ class SnakeNode : public engine::Sprite {
     ~SnakeNode() override;
     const char* getClassName() const override { return "SnakeNode"; }
 
+    // Draw order of the numbers on a node: above everything of the board.
+    static constexpr int kZDigits = 999999;
+
     // Stores the cell and centres the node on it.
     void setPositionRC(int column, int row);
     // Shows `random` again after a change.

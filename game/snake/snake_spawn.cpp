@@ -47,11 +47,9 @@ void EatSnakeScene::newObj() {
             bossSpawned = true;
         } else {
             int strength = 0;
-            if (kind == 7) {
-                strength = drawX(7) + 7;
-                kind = enemyID;
-            } else if (kind == 8) {
-                strength = drawX(20) + 20;
+            const snake::BoardKind* row = snake::boardKind(kind);
+            if (row && row->effect == snake::Effect::StageEnemy) {
+                strength = drawX(row->spread) + row->amount;
                 kind = enemyID;
             }
             node = SnakeNode::create(session.currentTopic, kind, strength, rng);
@@ -63,7 +61,7 @@ void EatSnakeScene::newObj() {
         node->setTag(snake::tagOfKind(kind));
         addChild(node);
         objects.push_back(node);
-        if (kind < 100) startLifeSequence(node);
+        if (snake::expires(kind)) startLifeSequence(node);
     }
 }
 
@@ -77,11 +75,11 @@ void EatSnakeScene::placeOnFreeCell(SnakeNode* node) {
 }
 
 void EatSnakeScene::startLifeSequence(SnakeNode* node) {
-    int wait = drawX(8) + 3;
+    int wait = drawX(snake::kLifeWaitSpread) + snake::kLifeWaitMin;
     node->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(float(wait)), engine::Blink::create(2.0f, 4),
-         engine::Spawn::create(
-             {engine::ScaleTo::create(1.0f, 0.5f), engine::FadeOut::create(1.0f)}),
+        {engine::DelayTime::create(float(wait)), engine::Blink::create(snake::kLifeBlinkSeconds, 4),
+         engine::Spawn::create({engine::ScaleTo::create(snake::kLifeFadeSeconds, 0.5f),
+                                engine::FadeOut::create(snake::kLifeFadeSeconds)}),
          engine::CallFuncN::create([this](engine::Node* n) { removeAllFactorsWithoutMove(n); }),
          engine::RemoveSelf::create(true)}));
 }

@@ -46,7 +46,8 @@ struct Reference {
 
 // String literals that look like asset names, from every source file under game/.
 std::vector<Reference> scanGameSources() {
-    static const std::regex literal(R"re("([A-Za-z0-9_/%.' ]+\.(png|plist|fnt|ttf|mp3|wav|ogg|xml))")re");
+    static const std::regex literal(
+        R"re("([A-Za-z0-9_/%.' ]+\.(png|plist|fnt|ttf|mp3|wav|ogg|xml))")re");
     std::vector<Reference> out;
     std::set<std::string> seen;
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / "game")) {
@@ -100,6 +101,8 @@ std::map<std::string, std::vector<std::string>> expansions() {
         heads.push_back(fmt("eatSnakeImg/spHead%d_%d.png", t, 3));
     }
     table["eatSnakeImg/spHead1_%d.png"] = range("eatSnakeImg/spHead1_%d.png", 0, 5);
+    table["eatSnakeImg/spHead%d_1.png"] = range("eatSnakeImg/spHead%d_1.png", 1, 5);
+    table["eatSnakeImg/spHead%d_3.png"] = range("eatSnakeImg/spHead%d_3.png", 1, 5);
 
     auto& bosses = table["eatSnakeImg/boss/boss_%d.png"];
     for (int t = 1; t <= 5; ++t) {
@@ -122,7 +125,8 @@ std::map<std::string, std::vector<std::string>> expansions() {
 
     auto& ranks = table["Rank/rank%d_%d.png"];
     for (int r = 1; r <= 5; ++r) {
-        for (int v = 1; v <= (r == 4 ? 4 : 2); ++v) ranks.push_back(fmt("Rank/rank%d_%d.png", r, v));
+        for (int v = 1; v <= (r == 4 ? 4 : 2); ++v)
+            ranks.push_back(fmt("Rank/rank%d_%d.png", r, v));
     }
     auto& backgrounds = table["background/atGround/stage_bg_%d.png"];
     for (int n : {4, 6, 8, 9, 14, 15}) {
@@ -171,8 +175,10 @@ TEST(AssetReferences, EveryNameTheGameUsesExists) {
             continue;
         }
         // Log and usage strings can end in ".png" too ("shot needs FILE.png").
-        if (ref.name.find(' ') != std::string::npos && ref.name.rfind("ResAudio/", 0) != 0) continue;
-        for (const auto& m : missingFor(ref.name, frames)) problems.push_back(ref.where + ": missing " + m);
+        if (ref.name.find(' ') != std::string::npos && ref.name.rfind("ResAudio/", 0) != 0)
+            continue;
+        for (const auto& m : missingFor(ref.name, frames))
+            problems.push_back(ref.where + ": missing " + m);
     }
     std::ostringstream all;
     for (const auto& p : problems) all << "\n  " << p;

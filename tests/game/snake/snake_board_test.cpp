@@ -12,7 +12,8 @@ int tileCount(EatSnakeScene* layer) {
 }
 
 std::string tailNumber(EatSnakeScene* layer) {
-    auto* label = dynamic_cast<engine::Label*>(layer->bodies.back()->getChildByTag(202266));
+    auto* label = dynamic_cast<engine::Label*>(
+        layer->bodies.back()->getChildByTag(EatSnakeScene::kTagTailNumber));
     return label ? label->getString() : "<none>";
 }
 
@@ -46,16 +47,17 @@ TEST_F(SnakeLevelTest, BoardFollowsTheSecondSkill) {
 TEST_F(SnakeLevelTest, HeadsUpBarShowsTheLevelsEarnings) {
     start(2, 30);
     auto number = [this](int tag) {
-        auto* l = dynamic_cast<engine::Label*>(layer->getChildByTag(6886)->getChildByTag(tag));
+        auto* l = dynamic_cast<engine::Label*>(
+            layer->getChildByTag(EatSnakeScene::kTagHudBar)->getChildByTag(tag));
         return l ? l->getString() : "<none>";
     };
-    EXPECT_EQ(number(3003), "0");
-    EXPECT_EQ(number(3004), "0");
+    EXPECT_EQ(number(EatSnakeScene::kTagGoldLabel), "0");
+    EXPECT_EQ(number(EatSnakeScene::kTagSoldierLabel), "0");
     layer->setGold(45);
     layer->setSoldiers(17);
     ticks(1);
-    EXPECT_EQ(number(3003), "45");
-    EXPECT_EQ(number(3004), "17");
+    EXPECT_EQ(number(EatSnakeScene::kTagGoldLabel), "45");
+    EXPECT_EQ(number(EatSnakeScene::kTagSoldierLabel), "17");
     // Stage 3 of topic 2 fights enemy 54, whose tiles these are.
     for (const auto& child : layer->getChildren()) {
         if (child->getLocalZOrder() == -1) {
@@ -121,7 +123,7 @@ TEST_F(SnakeLevelTest, BossLevelBlinksTheBossTitle) {
     EXPECT_EQ(layer->stage, 2);
     EXPECT_EQ(layer->levelInStage, 12);
     bool boss = false;
-    for (const auto& o : layer->objects) boss = boss || o->getTag() == 2001 + 9090;
+    for (const auto& o : layer->objects) boss = boss || o->getTag() == snake::tagOfKind(2001);
     EXPECT_TRUE(boss);
 }
 

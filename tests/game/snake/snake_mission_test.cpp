@@ -6,11 +6,12 @@ namespace game::testing {
 namespace {
 
 std::string counter(EatSnakeScene* layer, int i) {
-    auto* l = dynamic_cast<engine::Label*>(layer->getChildByTag(7687 + i));
+    auto* l = dynamic_cast<engine::Label*>(
+        layer->getChildByTag(EatSnakeScene::kTagMissionCounterBase + i));
     return l ? l->getString() : "<none>";
 }
 bool iconShown(EatSnakeScene* layer, int i) {
-    auto* n = layer->getChildByTag(40407 + i);
+    auto* n = layer->getChildByTag(EatSnakeScene::kTagMissionIconBase + i);
     return n && n->isVisible();
 }
 
@@ -34,7 +35,7 @@ TEST_F(SnakeLevelTest, FinishedMissionKeepsItsMarkWhenTheAmountDrops) {
     layer->setSoldiers(20);
     ticks(1);
     EXPECT_TRUE(layer->missionDone[3]);
-    EXPECT_FALSE(layer->getChildByTag(7687 + 3)->isVisible());
+    EXPECT_FALSE(layer->getChildByTag(EatSnakeScene::kTagMissionCounterBase + 3)->isVisible());
     layer->setSoldiers(2);
     ticks(1);
     EXPECT_TRUE(layer->missionDone[3]);

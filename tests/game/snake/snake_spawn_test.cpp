@@ -49,14 +49,14 @@ TEST_F(SnakeLevelTest, BossLevelPlacesOneBossOnly) {
     start(2, 24, false);
     auto bosses = [this] {
         int n = 0;
-        for (const auto& o : layer->objects) n += o->getTag() >= 10091 ? 1 : 0;
+        for (const auto& o : layer->objects) n += snake::isBossTag(o->getTag()) ? 1 : 0;
         return n;
     };
     EXPECT_EQ(bosses(), 1);
     EXPECT_TRUE(layer->bossSpawned);
     const SnakeNode* boss = nullptr;
     for (const auto& o : layer->objects)
-        if (o->getTag() >= 10091) boss = o;
+        if (snake::isBossTag(o->getTag())) boss = o;
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->kind, 3002);
     EXPECT_EQ(boss->random, 160);
