@@ -21,6 +21,7 @@
 #include "engine/store/settings.h"
 #include "game/flow/screen_table.h"
 #include "game/shell/app_delegate.h"
+#include "game/shell/game_identity.h"
 #include "platform/startup_hook.h"
 
 namespace {
@@ -138,9 +139,11 @@ int main(int argc, char** argv) {
     }
 
     engine::FileUtils::getInstance().setSearchRoots({assetRoot()});
+    game::configureEngineForGame();
     engine::Director* director = engine::Director::getInstance();
     director->setSettings(engine::SqliteSettings::open(
-        options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory() : options.dataDir));
+        options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory(game::kDataFolderName)
+                                : options.dataDir));
 
     const bool scripted = !options.script.empty();
     // A script replays identically: its wall clock starts at a fixed epoch and

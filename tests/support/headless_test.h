@@ -20,6 +20,7 @@
 #include "engine/platform/rand48.h"
 #include "engine/store/settings.h"
 #include "game/flow/screen_table.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/game_session.h"
 #include "tests/support/scripted_random.h"
 
@@ -42,6 +43,7 @@ class HeadlessTest : public ::testing::Test {
         random = r.get();
         director->setRandom(std::move(r));
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
+        game::configureEngineForGame();
         logs.clear();
         session = game::GameSession{};
         game::installGame(session);
