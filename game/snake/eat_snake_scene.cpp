@@ -21,6 +21,12 @@ namespace game {
 
 namespace {
 constexpr const char* kDigitStrip = "Num/shu.png";
+// Each topic's piece, topics 1 … 5.
+constexpr void (*kTopicMusic[])(ResAudio&) = {
+    [](ResAudio& a) { a.bgmGameIn(); },     [](ResAudio& a) { a.bgmGameElves(); },
+    [](ResAudio& a) { a.bgmGameUndead(); }, [](ResAudio& a) { a.bgmGameGod(); },
+    [](ResAudio& a) { a.bgmGameDark(); },
+};
 }  // namespace
 
 void EatSnakeScene::setLevel(int topic, int level) {
@@ -271,26 +277,8 @@ void EatSnakeScene::addGamePlot(int id) {
 }
 
 void EatSnakeScene::startTopicMusic() {
-    ResAudio* audio = ResAudio::getInstance();
-    switch (session.currentTopic) {
-        case 1:
-            audio->bgmGameIn();
-            break;
-        case 2:
-            audio->bgmGameElves();
-            break;
-        case 3:
-            audio->bgmGameUndead();
-            break;
-        case 4:
-            audio->bgmGameGod();
-            break;
-        case 5:
-            audio->bgmGameDark();
-            break;
-        default:
-            break;
-    }
+    int topic = session.currentTopic;
+    if (topic >= 1 && topic <= 5) kTopicMusic[topic - 1](*ResAudio::getInstance());
 }
 
 engine::ProgressTimer* EatSnakeScene::timeBar() const {
