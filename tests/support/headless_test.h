@@ -112,4 +112,10 @@ class HeadlessTest : public ::testing::Test {
     game::GameSession session;
 };
 
+// A fixture run once for each row of a table of cases: TEST_P on an alias
+// (`using GoldTest = sltest::WithCases<SnakeHitTest, GoldCase>;`), with the
+// rows given by INSTANTIATE_TEST_SUITE_P.
+template <class Fixture, class Case>
+class WithCases : public Fixture, public ::testing::WithParamInterface<Case> {};
+
 }  // namespace sltest
