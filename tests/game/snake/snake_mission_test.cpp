@@ -22,8 +22,9 @@ TEST_F(SnakeLevelTest, MissionListShowsTargetsAndHidesZeroes) {
     EXPECT_EQ(counter(layer, 3), "0/18");
     EXPECT_TRUE(iconShown(layer, 1));
     EXPECT_FALSE(iconShown(layer, 4));
+}
 
-    SetUp();
+TEST_F(SnakeLevelTest, BossLevelShowsOnlyTheBossMission) {
     start(2, 24);
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(iconShown(layer, i)) << i;
     EXPECT_TRUE(iconShown(layer, 4));
