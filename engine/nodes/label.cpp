@@ -1,5 +1,4 @@
-// Label: TrueType text rendered through SDL_ttf into one texture, bitmap-font and
-// character-atlas text as glyph quads of their page pictures.
+// Label: TrueType text through SDL_ttf, bitmap-font and character-atlas text as glyph quads.
 #include "engine/nodes/label.h"
 
 #include <SDL_ttf.h>

@@ -1,5 +1,4 @@
-// The desktop window: creation, its event pump (touches, keys, resize, quit) and a paced frame
-// loop.
+// The desktop window: creation, its event pump and a paced frame loop.
 #pragma once
 
 #include <functional>

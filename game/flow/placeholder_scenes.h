@@ -1,4 +1,4 @@
-// Stand-in screens for the ones not built yet, so that every navigation path can be played.
+// Stand-in screens: a title and buttons, so that every navigation path can be played.
 #pragma once
 
 #include <functional>
@@ -13,7 +13,7 @@ class Label;
 
 namespace game {
 
-// A screen that is not built yet: its name as a title and buttons that lead
+// A stand-in screen: its name as a title and buttons that lead
 // where the real screen's would. The back key presses the last button, unless
 // the real screen gives the key no way out.
 class PlaceholderScene : public engine::Layer {

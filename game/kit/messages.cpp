@@ -1,5 +1,4 @@
-// Blinking messages, rising tips, the news ticker, the yes/no notice, in-game buttons and back
-// keys.
+// Blinking messages, rising tips, the ticker, the yes/no notice, in-game buttons, back keys.
 #include <functional>
 #include <string>
 #include <utility>

@@ -71,7 +71,7 @@ bool EatSnakeScene::init() {
     setContentSize(vis);
     Store store = Store::current();
 
-    // 1. The kit, with this level's earnings at zero.
+    // The kit first: everything below reports through it, and this level's earnings start at zero.
     auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(rng));
     kit = kitNode;
     addChild(kitNode);
@@ -79,9 +79,9 @@ bool EatSnakeScene::init() {
     kit->earnedRes[2] = 0;
     engine::log("gameLevelNum===%d", session.gameLevelNum);
 
-    // 2–6. Which level is played. Out-of-range numbers never index the tables.
+    // Which level is played. Out-of-range numbers never index the tables.
     session.currentTopic = snake::normaliseTopic(store.topicID());
-    // Entered from the level select, whose start stops the music (see step 16).
+    // Entered from the level select, whose start stops the music (see the music below).
     bool fromLevelSelect =
         store.getBool(keys::kIsFromLevelSel, false) || store.getBool(keys::kIsFromLastLevel, false);
     if (store.getBool(keys::kIsFromLevelSel, false)) store.setBool(keys::kIsFromLevelSel, false);
@@ -97,10 +97,10 @@ bool EatSnakeScene::init() {
     session.gameLevelNum = snake::normaliseLevel(session.gameLevelNum);
     store.setInt(keys::kPlayLevelNum, session.gameLevelNum);
 
-    // 7. Skills.
+    // Skills decide the board size, so they come before the board.
     checkSkillNextEffect();
 
-    // 8. Stage; the boss title on a boss level.
+    // The boss title blinks on a boss level.
     stage = stageOfLevel(session.gameLevelNum);
     levelInStage = game::levelInStage(session.gameLevelNum);
     if (session.gameLevelNum % 12 == 0) {
@@ -108,7 +108,7 @@ bool EatSnakeScene::init() {
                               int(vis.width / 2), Vec2(win.width / 2, win.height / 2));
     }
 
-    // 9–10. Enemies and board.
+    // The stage's enemy decides the tiles.
     engine::log("gameLevelNum==%d", session.gameLevelNum);
     checkEnemyID();
     boardX0 = cellWidth;
@@ -116,28 +116,26 @@ bool EatSnakeScene::init() {
     addMap(boardCells);
     addUnUsedPoints();
 
-    // 11. The head, still.
+    // The head waits still until the first tap.
     auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, rng);
     head = h;
     head->setPositionRC(boardCells / 2, boardCells / 2 + 2);
     addChild(h, 99);
 
-    // 12. First pickups, heads-up bar, missions.
+    // A board never starts empty.
     newObj();
     addLabels();
     missioinDataInput();
     addMission(4);
 
-    // 13. Pause and return buttons.
     kit->inGameMenu(kGameSnake);
 
-    // 14. Ticks.
     schedule([this](float dt) { gameLogic(dt); }, tickInterval, "gameLogic");
     schedule([this](float dt) { newObjPT(dt); }, 2.0f, "newObjPT");
     schedule([this](float dt) { darkEnemySkill(dt); }, 3.0f, "darkEnemySkill");
     if (session.currentTopic == 5) schedule([this](float dt) { darkSkill(dt); }, 3.0f, "darkSkill");
 
-    // 15. Steering.
+    // Steering swallows the tap, so nothing under the board sees it.
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
@@ -145,7 +143,7 @@ bool EatSnakeScene::init() {
     };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
 
-    // 16. Music: a replay or next level from the results board keeps the piece
+    // Music: a replay or next level from the results board keeps the piece
     // playing. A level started from the level select always starts it: that way
     // in stops the music, and a level ended just before would leave it silent.
     bool justReward = store.getBool(keys::kIsJustFinishRewardLevel, false);
@@ -158,15 +156,14 @@ bool EatSnakeScene::init() {
         ++session.firstCome;
     }
 
-    // 17. Touch ripple and the time bar.
     kit->clickFunc();
     kit->addTimeBar(vis.height * 0.02f);
 
-    // 18. The opening story.
+    // The opening story comes last, over everything else of the level.
     addGamePlot(kit->menuGameID);
     kit->curGameID = kGameSnake;
 
-    // 19. Resource bar.
+    // The resource bar shows the stored amounts, refreshed as other screens spend them.
     kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, session.currentTopic, stage,
                                   levelInStage, TorvinFunc::sideMiddle, false, false,
                                   "eatSnakeImg/res");
@@ -272,7 +269,7 @@ void EatSnakeScene::addGamePlot(int id) {
     int slot = snake::openingPlotSlot(session.currentTopic, session.gameLevelNum, frontier,
                                       [](int a) { engine::log("plotNum[i][0] == %d", a); });
     if (slot < 0) return;
-    // The story layer is not part of this build yet: the lookup is made and logged only.
+    // Only the lookup is made and logged here.
     engine::log("gameStart plot %d", snake::plotSlots()[slot].first);
 }
 

@@ -1,5 +1,4 @@
-// The snake level's tables and formulas: board geometry, enemies, bosses, spawning, fights,
-// missions.
+// The snake level's tables and formulas: board, enemies, bosses, spawning, fights, missions.
 #pragma once
 
 #include <array>

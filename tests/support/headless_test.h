@@ -1,7 +1,8 @@
-// The base of the game's headless tests: a fresh director with a memory store, a
-// virtual clock, a scripted generator, recording audio, the shipped assets, captured
-// log lines and a fresh game session with the game's screens installed, plus the
-// small helpers every suite uses to drive frames, touches and keys.
+// The base of the game's headless tests and the helpers every suite drives frames with.
+//
+// A fresh director with a memory store, a virtual clock, a scripted generator,
+// recording audio, the shipped assets, captured log lines and a fresh game
+// session with the game's screens installed.
 #pragma once
 
 #include <gtest/gtest.h>

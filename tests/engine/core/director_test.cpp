@@ -1,5 +1,4 @@
-// The director: scene changes on the next frame, push and pop, transitions keeping the old scene
-// alive until they end, background pauses, the fixed-width view.
+// The director: scene changes, push and pop, transitions, background pauses, the view.
 #include <memory>
 
 #include "engine/actions/actions.h"

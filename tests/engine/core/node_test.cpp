@@ -1,5 +1,4 @@
-// Nodes: transforms, space conversions and bounding boxes, drawing order, cascaded opacity,
-// lifecycle calls, and tree changes made while the tree is being walked.
+// Nodes: transforms, bounding boxes, drawing order, cascades, lifecycle, changes mid-walk.
 #include "engine/actions/actions.h"
 #include "tests/engine/core/engine_fixture.h"
 

@@ -1,5 +1,4 @@
-// Scheduler under virtual time: intervals, repeats and delays, one-shots, pausing off stage,
-// changes made from inside callbacks.
+// Scheduler under virtual time: intervals, repeats, delays, pausing, changes from callbacks.
 #include "engine/core/scheduler.h"
 
 #include "tests/engine/core/engine_fixture.h"

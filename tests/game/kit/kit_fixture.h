@@ -1,5 +1,4 @@
-// A headless engine with a fresh store, virtual clock and recording audio, and a screen owning a
-// kit.
+// The kit's test fixture: a headless game with a screen that owns a kit.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-// The level end through a screen that owns a kit: banking, finish flag, frontier, ranks, board
-// buttons.
+// The level end through a screen that owns a kit: banking, frontier, ranks, board buttons.
 #include <vector>
 
 #include "engine/core/director.h"

@@ -1,6 +1,6 @@
-// What the kit's displays put on screen, drawn offscreen: the results boards, stars, combo popup,
-// tips, ticker, notice and weather. Each frame is also kept as a PNG under the build directory
-// (kit_shots/) for a look.
+// What the kit's displays put on screen, drawn offscreen: boards, stars, tips, weather.
+//
+// Each frame is also kept as a PNG under the build directory (kit_shots/) for a look.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+# Kit tests.
 list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/kit_effects_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kit_messages_test.cpp
