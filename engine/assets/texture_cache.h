@@ -14,7 +14,7 @@ class Texture2D;
 // Paths are relative to the asset search path ("assets/"). A missing or broken
 // picture yields a visible placeholder texture and one warning log line.
 class TextureCache {
-public:
+  public:
     TextureCache();
     ~TextureCache();
 
@@ -31,7 +31,7 @@ public:
     void waitForQueue();
     size_t getPendingCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

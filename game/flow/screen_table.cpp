@@ -15,9 +15,7 @@ ScreenTable gameScreens() {
     t.gameHelp = [](GameSession&) { return placeholders::createGameHelpScene(); };
     t.selectTopic = [](GameSession&) { return placeholders::createSelectTopicScene(); };
     t.levelSelect = [](GameSession&) { return placeholders::createLevelSelectScene(); };
-    t.bonusLevelLoading = [](GameSession&) {
-        return placeholders::createBonusLevelLoadingScene();
-    };
+    t.bonusLevelLoading = [](GameSession&) { return placeholders::createBonusLevelLoadingScene(); };
     t.eatSnake = [](GameSession& s) { return EatSnakeScene::createScene(s); };
     t.pauseAndLevel = [](GameSession&) { return placeholders::createPauseAndLevelScene(); };
     return t;

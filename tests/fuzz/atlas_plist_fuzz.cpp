@@ -1,4 +1,5 @@
-// libFuzzer target: atlas plists read as plists and walked the way a sprite-frame reader walks them.
+// libFuzzer target: atlas plists read as plists and walked the way a sprite-frame reader walks
+// them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
