@@ -20,7 +20,11 @@ Ptr<Shake> Shake::create(float duration, float strength, Random& random) {
 }
 
 Ptr<Shake> Shake::create(float duration, float sx, float sy, Random& random) {
-    Ptr<Shake> s(new Shake(random));
+    return Ptr<Shake>(make(duration, sx, sy, random));
+}
+
+Shake* Shake::make(float duration, float sx, float sy, Random& random) {
+    auto* s = new Shake(random);
     s->initWithDuration(duration);
     s->strengthX = sx;
     s->strengthY = sy;
@@ -28,19 +32,11 @@ Ptr<Shake> Shake::create(float duration, float sx, float sy, Random& random) {
 }
 
 Shake* Shake::clone() const {
-    auto* s = new Shake(*random);
-    s->initWithDuration(duration);
-    s->strengthX = strengthX;
-    s->strengthY = strengthY;
-    return s;
+    return make(duration, strengthX, strengthY, *random);
 }
 
 Shake* Shake::reverse() const {
-    auto* s = new Shake(*random);
-    s->initWithDuration(duration);
-    s->strengthX = -strengthX;
-    s->strengthY = -strengthY;
-    return s;
+    return make(duration, -strengthX, -strengthY, *random);
 }
 
 void Shake::startWithTarget(Node* t) {

@@ -26,6 +26,7 @@ class Shake : public ActionInterval {
 
   private:
     explicit Shake(Random& r) : random(&r) {}
+    static Shake* make(float duration, float strengthX, float strengthY, Random& random);
     Random* random;
     float strengthX = 0, strengthY = 0;
     Vec2 origin;

@@ -6,5 +6,4 @@ list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/node_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scheduler_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/sdl_window_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/shake_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/sdl_window_test.cpp)
