@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Asset paths are relative ("eatSnakeImg/snake.png") and resolved against the
+// Asset paths are relative ("pictures/hero.png") and resolved against the
 // search roots in order. Paths that climb out of a root ("..") or are absolute
 // are refused, so data can never point the game outside its assets.
 class FileUtils {
