@@ -11,41 +11,12 @@
 #include "engine/core/transition.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
+#include "engine/platform/utf8.h"
 #include "engine/store/settings.h"
 
 namespace game::app {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is broken.
-size_t utf8SequenceLength(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    size_t len;
-    uint32_t cp;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are not text.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-    if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
-    return len;
-}
 
 void appendField(std::string& out, const char* name, const std::string& value) {
     out += ",\"";
@@ -134,7 +105,8 @@ std::string jsonString(const std::string& text) {
                     std::snprintf(buf, sizeof buf, "\\u%04x", c);
                     out += buf;
                 } else {
-                    const size_t len = utf8SequenceLength(text, i);
+                    char32_t ignored;
+                    const size_t len = engine::utf8SequenceAt(text, i, ignored);
                     if (len == 0) {
                         out += "\xEF\xBF\xBD";
                         ++i;

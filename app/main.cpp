@@ -28,6 +28,7 @@
 #include "engine/store/settings.h"
 #include "game/flow/screen_table.h"
 #include "game/shell/app_delegate.h"
+#include "game/shell/game_identity.h"
 #include "platform/startup_hook.h"
 
 namespace {
@@ -150,9 +151,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    game::configureEngineForGame();
     engine::Director* director = engine::Director::getInstance();
     director->setSettings(engine::SqliteSettings::open(
-        options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory() : options.dataDir));
+        options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory(game::kDataFolderName)
+                                : options.dataDir));
     if (engine::Settings* settings = director->getSettings())
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
 

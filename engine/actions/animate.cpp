@@ -1,4 +1,5 @@
 // Frame animation: shows the frames of an animation on a sprite in turn.
+//
 // Kept apart so that only users of Animate link against Sprite.
 #include <algorithm>
 #include <cmath>

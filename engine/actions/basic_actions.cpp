@@ -1,5 +1,4 @@
-// Interval actions that change one property of their target: move, jump, scale, rotate, fade, tint,
-// blink, frames, orbit.
+// Interval actions on one property: move, jump, scale, rotate, fade, tint, blink, frames, orbit.
 #include <algorithm>
 #include <cmath>
 

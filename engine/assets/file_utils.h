@@ -8,11 +8,11 @@
 
 namespace engine {
 
-// Asset paths are relative ("eatSnakeImg/snake.png") and resolved against the
+// Asset paths are relative ("pictures/hero.png") and resolved against the
 // search roots in order. Paths that climb out of a root ("..") or are absolute
 // are refused, so data can never point the game outside its assets.
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
     void setSearchRoots(std::vector<std::string> roots);
     const std::vector<std::string>& getSearchRoots() const { return roots; }
@@ -22,7 +22,7 @@ public:
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& relative) const;
     std::optional<std::string> getStringFromFile(const std::string& relative) const;
 
-private:
+  private:
     std::vector<std::string> roots{"assets"};
 };
 

@@ -1,4 +1,5 @@
-// Reader for Apple XML property lists (dict, array, string, integer, real, true, false, date, data).
+// Reader for Apple XML property lists (dict, array, string, integer, real, true, false, date,
+// data).
 #pragma once
 
 #include <string>

@@ -12,7 +12,7 @@ namespace engine {
 class Texture2D;
 
 class SpriteFrame : public Ref {
-public:
+  public:
     static Ptr<SpriteFrame> create(const std::string& textureFile, Rect rect);
     static Ptr<SpriteFrame> createWithTexture(Texture2D* texture, Rect rect, bool rotated = false,
                                               Vec2 offset = {}, Size originalSize = {});
@@ -24,7 +24,7 @@ public:
     const std::string& getName() const { return name; }
     void setName(const std::string& n) { name = n; }
 
-private:
+  private:
     SpriteFrame() = default;
     Ptr<Texture2D> texture;
     Rect rect;
@@ -35,7 +35,7 @@ private:
 };
 
 class Animation : public Ref {
-public:
+  public:
     static Ptr<Animation> create(const std::vector<Ptr<SpriteFrame>>& frames, float delayPerUnit,
                                  unsigned loops = 1);
     const std::vector<Ptr<SpriteFrame>>& getFrames() const { return frames; }
@@ -45,7 +45,7 @@ public:
     void setRestoreOriginalFrame(bool r) { restoreOriginal = r; }
     bool getRestoreOriginalFrame() const { return restoreOriginal; }
 
-private:
+  private:
     Animation() = default;
     std::vector<Ptr<SpriteFrame>> frames;
     float delay = 0.1f;

@@ -11,7 +11,7 @@ namespace engine {
 class SpriteFrame;
 
 class SpriteFrameCache {
-public:
+  public:
     // Reads the atlas plist and its texture (metadata.textureFileName, beside the plist);
     // false with a log line when the file is missing or malformed.
     bool addSpriteFramesWithFile(const std::string& plistPath);
@@ -19,7 +19,7 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFrames();
 
-private:
+  private:
     std::map<std::string, Ptr<SpriteFrame>> frames;
 };
 

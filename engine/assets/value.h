@@ -12,7 +12,7 @@ using ValueVector = std::vector<Value>;
 using ValueMap = std::map<std::string, Value>;
 
 class Value {
-public:
+  public:
     enum class Type { None, Boolean, Integer, Double, String, Vector, Map };
     Value() = default;
     explicit Value(bool b);
@@ -42,7 +42,7 @@ public:
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
 
-private:
+  private:
     Type type = Type::None;
     bool b = false;
     long long i = 0;

@@ -23,6 +23,23 @@ std::string resolve(const std::string& path) {
     return full;
 }
 
+// The loaded file of `path`, loaded on first use. A file that fails to load
+// is remembered as null so it is reported only once.
+template <class T, class Load>
+T* loadOnce(std::map<std::string, T*>& cache, const std::string& path, const char* what,
+            Load load) {
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    T* loaded = nullptr;
+    std::string full = resolve(path);
+    if (!full.empty()) {
+        loaded = load(full.c_str());
+        if (!loaded) logWarning("audio: cannot load %s %s: %s", what, path.c_str(), Mix_GetError());
+    }
+    cache[path] = loaded;
+    return loaded;
+}
+
 }  // namespace
 
 SdlAudioEngine::SdlAudioEngine() {
@@ -70,31 +87,12 @@ void SdlAudioEngine::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// A file that fails to load is remembered as null so it is reported only once.
 _Mix_Music* SdlAudioEngine::loadMusic(const std::string& path) {
-    auto it = music.find(path);
-    if (it != music.end()) return it->second;
-    Mix_Music* m = nullptr;
-    std::string full = resolve(path);
-    if (!full.empty()) {
-        m = Mix_LoadMUS(full.c_str());
-        if (!m) logWarning("audio: cannot load music %s: %s", path.c_str(), Mix_GetError());
-    }
-    music[path] = m;
-    return m;
+    return loadOnce(music, path, "music", [](const char* file) { return Mix_LoadMUS(file); });
 }
 
 Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
-    auto it = chunks.find(path);
-    if (it != chunks.end()) return it->second;
-    Mix_Chunk* c = nullptr;
-    std::string full = resolve(path);
-    if (!full.empty()) {
-        c = Mix_LoadWAV(full.c_str());
-        if (!c) logWarning("audio: cannot load effect %s: %s", path.c_str(), Mix_GetError());
-    }
-    chunks[path] = c;
-    return c;
+    return loadOnce(chunks, path, "effect", [](const char* file) { return Mix_LoadWAV(file); });
 }
 
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& path) {

@@ -129,7 +129,9 @@ class Director {
     void setAudioEngine(std::unique_ptr<AudioEngine> a);
     Clock* getClock() const { return clock.get(); }
     void setClock(std::unique_ptr<Clock> c);
-    // The generator every draw of the running game comes from (a Rand48 unless replaced).
+    // The generator every draw of the running game comes from (a Rand48 unless
+    // replaced). Screens keep the one they are handed, so replace it only
+    // before they are built.
     Random& getRandom() const { return *random; }
     void setRandom(std::unique_ptr<Random> r);
 

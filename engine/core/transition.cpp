@@ -1,5 +1,4 @@
-// Scene transitions: lifecycle hand-over between the two scenes and the fade, cross-fade and
-// jump-zoom looks.
+// Scene transitions: the hand-over between two scenes and the fade, cross-fade and jump-zoom.
 #include "engine/core/transition.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Small value types shared by the whole engine: points, sizes, rectangles, colours, transforms.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -74,6 +75,19 @@ struct AffineTransform {
     AffineTransform concat(const AffineTransform& o) const {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    // The upright box around the rectangle (0, 0, size) once transformed.
+    Rect boundsOf(Size size) const {
+        const Vec2 p[4] = {apply({0, 0}), apply({size.width, 0}), apply({0, size.height}),
+                           apply({size.width, size.height})};
+        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+        for (const Vec2& q : p) {
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+        }
+        return Rect(minX, minY, maxX - minX, maxY - minY);
     }
     AffineTransform inverse() const {
         float det = a * d - b * c;

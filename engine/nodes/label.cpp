@@ -1,5 +1,4 @@
-// Label: TrueType text rendered through SDL_ttf into one texture, bitmap-font and
-// character-atlas text as glyph quads of their page pictures.
+// Label: TrueType text through SDL_ttf, bitmap-font and character-atlas text as glyph quads.
 #include "engine/nodes/label.h"
 
 #include <SDL_ttf.h>
@@ -28,14 +27,18 @@ namespace {
 
 using textlayout::decodeUtf8;
 
-constexpr const char* kSystemFontMap = "fonts/system-fonts.txt";
 // Rendered text larger than this (per side) is cut; no texture backend takes more.
 constexpr int kMaxCanvasSide = 8192;
 constexpr int kMaxFontPixels = 512;
 
+// Both set by the app at start-up; the engine names no font of its own.
 std::vector<std::string>& fallbackFontFiles() {
-    static std::vector<std::string> files{"fonts/fzFont.ttf", "fonts/DejaVuSans.ttf"};
+    static std::vector<std::string> files;
     return files;
+}
+std::string& systemFontMapFile() {
+    static std::string file;
+    return file;
 }
 
 // Open TrueType faces, one per file and pixel size, for the whole process.
@@ -103,10 +106,13 @@ std::string trim(const std::string& s) {
 // The bundled TrueType file behind a system font name, from the "name=path" map.
 std::string systemFontFile(const std::string& name) {
     static std::map<std::string, std::string> map;
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
-        if (auto text = FileUtils::getInstance().getStringFromFile(kSystemFontMap)) {
+    static std::string loaded;  // the map file read into `map`
+    if (loaded != systemFontMapFile()) {
+        loaded = systemFontMapFile();
+        map.clear();
+        if (loaded.empty()) {
+            // No map given: system font names are looked up as files.
+        } else if (auto text = FileUtils::getInstance().getStringFromFile(loaded)) {
             size_t start = 0;
             while (start <= text->size()) {
                 size_t end = text->find('\n', start);
@@ -119,7 +125,7 @@ std::string systemFontFile(const std::string& name) {
             }
         } else {
             logWarning("Label: no system font map \"%s\"; system fonts are looked up as files",
-                       kSystemFontMap);
+                       loaded.c_str());
         }
     }
     auto found = map.find(name);
@@ -517,6 +523,10 @@ const char* Label::getClassName() const {
 
 void Label::setFallbackFonts(std::vector<std::string> fontFiles) {
     fallbackFontFiles() = std::move(fontFiles);
+}
+
+void Label::setSystemFontMap(const std::string& mapFile) {
+    systemFontMapFile() = mapFile;
 }
 
 // The label's own font, then the fallbacks at the same size for what it lacks.

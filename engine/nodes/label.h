@@ -27,7 +27,8 @@ class Label : public Node {
                                        TextHAlignment h = TextHAlignment::Left,
                                        float maxLineWidth = 0);
     // System font names ("Arial", ...) map to bundled TrueType fonts through
-    // "fonts/system-fonts.txt"; an unknown name takes its "default" entry.
+    // the map file set with setSystemFontMap; an unknown name takes its
+    // "default" entry.
     static Ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
                                            float fontSize, const Size& dimensions = Size(),
                                            TextHAlignment h = TextHAlignment::Left,
@@ -39,9 +40,12 @@ class Label : public Node {
     const char* getClassName() const override;
 
     // TrueType fonts tried, in order, for characters the label's own font lacks
-    // (by default the bundled Chinese font, then the Latin one); applies to
-    // labels created afterwards.
+    // (none until the app sets them); applies to labels created afterwards.
     static void setFallbackFonts(std::vector<std::string> fontFiles);
+    // The asset file of "name=font file" lines behind createWithSystemFont
+    // (none until the app sets it: names are then taken as font files);
+    // applies to labels created afterwards.
+    static void setSystemFontMap(const std::string& mapFile);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text; }

@@ -1,75 +1,9 @@
-// Label text layout: UTF-8 code points and the greedy line breaker shared by every font kind.
+// Label text layout: the greedy line breaker shared by every font kind.
 #include "engine/nodes/label_layout.h"
 
 #include <string_view>
 
 namespace engine::textlayout {
-
-std::u32string decodeUtf8(const std::string& text) {
-    std::u32string out;
-    out.reserve(text.size());
-    size_t i = 0, n = text.size();
-    while (i < n) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        int extra;
-        char32_t c;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            c = b & 0x07;
-        } else {
-            ++i;  // stray continuation byte or invalid lead
-            continue;
-        }
-        if (i + size_t(extra) >= n) break;  // truncated at the end
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cb = static_cast<unsigned char>(text[i + size_t(k)]);
-            if ((cb & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cb & 0x3F);
-        }
-        if (!ok) {
-            ++i;
-            continue;
-        }
-        i += size_t(extra) + 1;
-        // Overlong forms, surrogates and values past Unicode are damage.
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kMin[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) continue;
-        out.push_back(c);
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
 
 bool isBreakingSpace(char32_t c) {
     return c == ' ' || c == '\t';

@@ -1,4 +1,4 @@
-// Font-independent text layout for labels: UTF-8 decoding and greedy line breaking.
+// Font-independent text layout for labels: greedy line breaking over decoded text.
 #pragma once
 
 #include <cstddef>
@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/utf8.h"
+
 namespace engine::textlayout {
 
-// Code points of a UTF-8 string; malformed bytes are dropped, not guessed at.
-std::u32string decodeUtf8(const std::string& text);
-void appendUtf8(std::string& out, char32_t c);
+using engine::appendUtf8;
+using engine::decodeUtf8;
 
 bool isBreakingSpace(char32_t c);
 // Han, kana, hangul, CJK punctuation and full-width forms: a line may break

@@ -38,17 +38,7 @@ void MenuItem::setEnabled(bool on) {
 }
 
 Rect MenuItem::rect() const {
-    AffineTransform t = getNodeToWorldTransform();
-    float w = contentSize.width, h = contentSize.height;
-    Vec2 c[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const Vec2& p : c) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return getNodeToWorldTransform().boundsOf(contentSize);
 }
 
 // ---- MenuItemSprite ----

@@ -1,5 +1,4 @@
-// Particle systems: emission along the top edge, gravity, colour fade, additive quads; snow and
-// rain.
+// Particle systems: emission along the top edge, gravity, colour fade, additive quads.
 #include "engine/nodes/particles.h"
 
 #include <algorithm>

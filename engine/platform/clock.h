@@ -13,7 +13,7 @@ struct LocalDate {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the Unix epoch.
     virtual int64_t nowSeconds() const = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class RealClock : public Clock {
-public:
+  public:
     int64_t nowSeconds() const override;
     int64_t nowMicros() const override;
 };
@@ -34,7 +34,7 @@ public:
 // Starts at a set epoch and moves only when the frame loop advances it.
 // Its local date is computed in UTC so that runs replay the same everywhere.
 class VirtualClock : public Clock {
-public:
+  public:
     static constexpr int64_t kDefaultEpoch = 1767225600;  // 2026-01-01 00:00:00 UTC
     explicit VirtualClock(int64_t epochSeconds = kDefaultEpoch);
     int64_t nowSeconds() const override;
@@ -43,7 +43,7 @@ public:
     void advance(double seconds) override;
     void set(int64_t epochSeconds);
 
-private:
+  private:
     int64_t micros;
     double pendingMicros = 0;  // below one microsecond, carried so frames never drift
 };

@@ -1,4 +1,5 @@
-// Random draws: the interface the game draws from, and the POSIX lrand48/srand48 generator behind it.
+// Random draws: the interface the game draws from, and the POSIX lrand48/srand48 generator behind
+// it.
 #pragma once
 
 #include <cstdint>

@@ -64,9 +64,10 @@ class SqliteSettings : public Settings {
     // Opens (creating if needed) dir/settings.db; "" (no home folder) keeps the
     // settings in memory with a warning.
     static std::unique_ptr<Settings> open(const std::string& directory);
-    // The default directory: $XDG_DATA_HOME/serpent-legion or ~/.local/share/serpent-legion,
-    // or "" when there is no home folder at all.
-    static std::string defaultDirectory();
+    // The default directory of the app's data folder `appFolder`:
+    // $XDG_DATA_HOME/appFolder or ~/.local/share/appFolder, or "" when there is
+    // no home folder at all.
+    static std::string defaultDirectory(const std::string& appFolder);
     ~SqliteSettings() override;
     bool getBoolForKey(const std::string& key, bool defaultValue) const override;
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue) const override;

@@ -307,10 +307,10 @@ std::unique_ptr<Settings> SqliteSettings::open(const std::string& directory) {
     return store;
 }
 
-std::string SqliteSettings::defaultDirectory() {
+std::string SqliteSettings::defaultDirectory(const std::string& appFolder) {
     // Relative XDG paths are invalid and ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/serpent-legion";
+    if (xdg && *xdg == '/') return std::string(xdg) + "/" + appFolder;
     std::string home;
     if (const char* h = std::getenv("HOME"); h && *h) {
         home = h;
@@ -319,7 +319,7 @@ std::string SqliteSettings::defaultDirectory() {
     } else {
         return {};  // never a folder under wherever the game was started
     }
-    return home + "/.local/share/serpent-legion";
+    return home + "/.local/share/" + appFolder;
 }
 
 SqliteSettings::~SqliteSettings() = default;

@@ -129,7 +129,7 @@ bool BonusLevelLoading::init(engine::Random& random) {
         scheduleOnce([this](float dt) { playTrapLevelEff(dt); }, kSoundDelay, "playTrapLevelEff");
     scheduleOnce([this](float dt) { showBonusLevel(dt); }, kNextLevelDelay, "showBonusLevel");
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc());
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(random));
     kit = kitNode;
     addChild(kitNode, kZKit);
     kit->showBlinkMessageForever(TorvinFunc::msgText, formatText("BonusStr_%d", outcome), W * 0.8f,

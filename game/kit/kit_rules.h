@@ -1,5 +1,4 @@
-// The kit's tables and formulas: ranks, stars, frontier, combos, time bar, wind, difficulty,
-// layout.
+// The kit's tables and formulas: ranks, stars, frontier, combos, time bar, wind, layout.
 #pragma once
 
 #include <cstdint>

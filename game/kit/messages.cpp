@@ -1,7 +1,9 @@
 // Blinking messages, rising tips, the news ticker, the yes/no notice, in-game buttons and back
 // keys.
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
@@ -34,6 +36,15 @@ constexpr int kZTipImgNum = 99999935;
 bool isBackKey(engine::KeyCode key) {
     return key == engine::KeyCode::Back || key == engine::KeyCode::Escape ||
            key == engine::KeyCode::Backspace || key == engine::KeyCode::Enter;
+}
+
+// A picture tip's life: it fades in, rises 32 units, holds for `hold`
+// seconds, fades out and then calls `done`.
+engine::Ptr<engine::Sequence> riseAndFade(float hold, std::function<void()> done) {
+    return engine::Sequence::create({engine::FadeIn::create(0.3f),
+                                     engine::MoveBy::create(0.5f, Vec2(0, 32)),
+                                     engine::DelayTime::create(hold), engine::FadeOut::create(0.2f),
+                                     engine::CallFunc::create(std::move(done))});
 }
 
 std::string tickerKey(int n) {
@@ -141,10 +152,7 @@ void TorvinFunc::showTipImg(int count, const char* picture1, const char* picture
         next->setGlobalZOrder(30405);
         first->addChild(next);
     }
-    first->runAction(engine::Sequence::create(
-        {engine::FadeIn::create(0.3f), engine::MoveBy::create(0.5f, Vec2(0, 32)),
-         engine::DelayTime::create(2.0f), engine::FadeOut::create(0.2f),
-         engine::CallFunc::create([this] { onShowTipImgDone(); })}));
+    first->runAction(riseAndFade(2.0f, [this] { onShowTipImgDone(); }));
 }
 
 void TorvinFunc::showTipImgNum(const std::string& picture, int number, Vec2 pos, float size) {
@@ -167,10 +175,7 @@ void TorvinFunc::showTipImgNum(const std::string& picture, int number, Vec2 pos,
     digits->setGlobalZOrder(5);
     sprite->addChild(digits);
 
-    sprite->runAction(engine::Sequence::create(
-        {engine::FadeIn::create(0.3f), engine::MoveBy::create(0.5f, Vec2(0, 32)),
-         engine::DelayTime::create(0.5f), engine::FadeOut::create(0.2f),
-         engine::CallFunc::create([this] { onShowTipImgNumDone(); })}));
+    sprite->runAction(riseAndFade(0.5f, [this] { onShowTipImgNumDone(); }));
 }
 
 void TorvinFunc::onShowTipDone() {

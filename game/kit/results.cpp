@@ -73,8 +73,7 @@ void TorvinFunc::bankEarnedResources(GameID game) {
             logIndexOutOfRange("earnedRes", i, 0, decltype(earnedRes)::last());
             break;
         }
-        std::string key = keys::res(i, game);
-        store.setInt(key, saturatingAdd(store.getInt(key, 0), earnedRes[i]));
+        store.addResource(i, earnedRes[i], game);
     }
 }
 

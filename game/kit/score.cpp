@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/actions/actions.h"
+#include "engine/actions/shake.h"
 #include "engine/core/director.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
@@ -11,7 +12,6 @@
 #include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/text_format.h"
-#include "game/snake/snake_node.h"
 
 namespace game {
 
@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kActionTagShake = 80810;
 constexpr int kZStar = 40411;
-constexpr int kZBest = 40402;
+// The best row draws at the depth its tags start from.
+constexpr int kZBest = TorvinFunc::kTagBestLabelBase;
 constexpr const char* kBarDigits = "Num/score_right_top.png";
 constexpr const char* kStarPicture = "levelSelect/star.png";
 
@@ -135,8 +136,8 @@ void TorvinFunc::runStarEntrance(engine::Sprite* star, engine::FiniteTimeAction*
 // so that the kit always returns to its place.
 void TorvinFunc::shakeLater() {
     stopActionByTag(kActionTagShake);
-    auto shake =
-        engine::Sequence::create({engine::DelayTime::create(0.3f), Shake::create(0.1f, 10)});
+    auto shake = engine::Sequence::create(
+        {engine::DelayTime::create(0.3f), engine::Shake::create(0.1f, 10, random)});
     shake->setTag(kActionTagShake);
     runAction(shake);
 }

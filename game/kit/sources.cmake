@@ -1,3 +1,4 @@
+# The game kit: results, scores, time bar, messages, effects and their rules.
 list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bonus_level_loading.cpp
     ${CMAKE_CURRENT_LIST_DIR}/checked_array.cpp

@@ -15,9 +15,7 @@ namespace game {
 
 using engine::Vec2;
 
-namespace {
-constexpr int kZCombo = 40499;
-}
+namespace {}
 
 void TorvinFunc::addTimeBar(float y) {
     float W = visibleWidth(), H = visibleHeight();
@@ -121,12 +119,12 @@ void TorvinFunc::addComboSys(int windowSeconds, int bonusStep) {
     count->setPosition(picture->getPositionX() + 3 * W * 0.125f, picture->getPositionY());
 
     auto group = engine::Node::create();
-    addChild(group, kZCombo);
+    addChild(group, kZComboPopup);
     for (engine::Node* part :
          {static_cast<engine::Node*>(picture.get()), static_cast<engine::Node*>(times.get()),
           static_cast<engine::Node*>(count.get())}) {
         part->setGlobalZOrder(9);
-        group->addChild(part, kZCombo);
+        group->addChild(part, kZComboPopup);
     }
     group->runAction(
         engine::Sequence::create({engine::Blink::create(1.0f, 4), engine::RemoveSelf::create()}));

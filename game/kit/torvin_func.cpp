@@ -12,13 +12,13 @@
 
 namespace game {
 
-TorvinFunc::TorvinFunc() = default;
+TorvinFunc::TorvinFunc(engine::Random& r) : random(r) {}
 TorvinFunc::~TorvinFunc() = default;
 
 void TorvinFunc::onEnter() {
     Node::onEnter();
     // Every screen's draws start from the time it was entered.
-    engine::Director::getInstance()->getRandom().srand48(now().sec);
+    random.srand48(now().sec);
 }
 
 void TorvinFunc::onExit() {
@@ -33,7 +33,7 @@ WallTime TorvinFunc::now() const {
 }
 
 int32_t TorvinFunc::draw() const {
-    return engine::Director::getInstance()->getRandom().lrand48();
+    return random.lrand48();
 }
 
 float TorvinFunc::visibleWidth() const {

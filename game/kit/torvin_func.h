@@ -18,6 +18,7 @@
 
 namespace engine {
 class FiniteTimeAction;
+class Random;
 class LayerColor;
 class Menu;
 class ProgressTimer;
@@ -36,8 +37,9 @@ struct WallTime {
 // keeps it for its whole life; the kit draws nothing of its own and offers the
 // screen ready-made operations. Its public fields are the values screens set
 // before a call or poll afterwards (level context, earned amounts, the notice
-// outcome, the table geometry). All random draws come from the process-wide
-// 48-bit generator, reseeded whenever the kit enters the stage.
+// outcome, the table geometry). All random draws come from the generator the
+// screen hands in (it must outlive the kit), reseeded whenever the kit enters
+// the stage.
 class TorvinFunc : public engine::Node {
   public:
     // How a level ended.
@@ -69,8 +71,9 @@ class TorvinFunc : public engine::Node {
     static constexpr int kTagResLabelBase = 77788;
     static constexpr int kTagBestLabelBase = 40402;
     static constexpr int kActionTagLowTimeBlink = 24;
+    static constexpr int kZComboPopup = 40499;
 
-    TorvinFunc();
+    explicit TorvinFunc(engine::Random& random);
     ~TorvinFunc() override;
     const char* getClassName() const override { return "TorvinFunc"; }
 
@@ -279,6 +282,7 @@ class TorvinFunc : public engine::Node {
     engine::Ptr<engine::Sprite> makeFlake();
     void placeFlake(engine::Sprite* flake, bool onCreation);
 
+    engine::Random& random;
     TextTables texts;
     float barBaseScale = 1;  // the bar's digit scale as first fixed for its amounts
     engine::LayerColor* overLayer = nullptr;

@@ -107,7 +107,8 @@ void GameMenu::build() {
     addVer();
     addLanSupport();
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc());
+    auto kitNode =
+        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
     addChild(kitNode, kKitZ);
     kit->clickFunc();

@@ -41,7 +41,8 @@ engine::Ptr<LevelInfoLayer> LevelInfoLayer::create() {
 
 bool LevelInfoLayer::init() {
     engine::Director* director = engine::Director::getInstance();
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc());
+    auto kitNode =
+        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
     addChild(kitNode);
     setColor({162, 162, 162});

@@ -69,7 +69,7 @@ Ptr<LevelSelect> LevelSelect::create(GameSession& session) {
 bool LevelSelect::init() {
     startFromLast = true;
     const engine::Size win = winSize();
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc());
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
     kit->setGlobalZOrder(5);
     addChild(kitNode);

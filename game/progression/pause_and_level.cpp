@@ -129,7 +129,8 @@ bool PauseAndLevel::init() {
     held[1] = store.resource(1);
     held[2] = store.resource(2);
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc());
+    auto kitNode =
+        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
     addChild(kitNode, kZKit);
     kit->addMobilePopScene();

@@ -61,7 +61,7 @@ bool SelectTopic::init() {
     if (engine::AudioEngine* audio = director->getAudioEngine()) audio->stopBackgroundMusic();
     const engine::Size vis = visibleSize();
 
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc());
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
     addChild(kitNode, kZKit);
 

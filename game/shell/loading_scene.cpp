@@ -65,9 +65,15 @@ void scaleToWidth(engine::Node* node, float width) {
 
 }  // namespace
 
+LoadingScene::LoadingScene(engine::Random& r) : random(r) {}
+
 engine::Ptr<engine::Scene> LoadingScene::createScene() {
+    return createScene(engine::Director::getInstance()->getRandom());
+}
+
+engine::Ptr<engine::Scene> LoadingScene::createScene(engine::Random& rng) {
     auto scene = engine::Scene::create();
-    scene->addChild(engine::Ptr<LoadingScene>(new LoadingScene()));
+    scene->addChild(engine::Ptr<LoadingScene>(new LoadingScene(rng)));
     return scene;
 }
 
@@ -91,9 +97,8 @@ void LoadingScene::onEnter() {
 
 void LoadingScene::addRandomBG(int n) {
     engine::Director* director = engine::Director::getInstance();
-    engine::Random& rand = director->getRandom();
-    if (engine::Clock* clock = director->getClock()) rand.srand48(clock->nowSeconds());
-    const int x = rand.lrand48();
+    if (engine::Clock* clock = director->getClock()) random.srand48(clock->nowSeconds());
+    const int x = random.lrand48();
     const int count = n > 0 ? n : 1;
     // Decoded off the main thread, so the first frame does not wait for the
     // biggest picture of the screen; it shows as soon as it arrives.

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Label;
+class Random;
 class Texture2D;
 }  // namespace engine
 
@@ -19,8 +20,10 @@ namespace game {
 // menu. Shown once per run.
 class LoadingScene : public engine::Scene {
   public:
-    // A plain scene holding one loading screen.
+    // A plain scene holding one loading screen, whose splash is drawn from
+    // `random` (the director's generator when none is given).
     static engine::Ptr<engine::Scene> createScene();
+    static engine::Ptr<engine::Scene> createScene(engine::Random& random);
     const char* getClassName() const override { return "LoadingScene"; }
 
     void onEnter() override;
@@ -50,7 +53,9 @@ class LoadingScene : public engine::Scene {
     static constexpr int kLabelZ = 9999999;
 
   private:
-    LoadingScene() = default;
+    explicit LoadingScene(engine::Random& r);
+
+    engine::Random& random;
 
     int numOfRes = 0;
     int numOfLoadedRes = 0;

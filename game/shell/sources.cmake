@@ -1,5 +1,7 @@
+# The game shell: launch, navigation, session, catalogs, store keys and the loading screen.
 list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app_delegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/game_identity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_scene_manager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/loading_scene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/res_audio.cpp

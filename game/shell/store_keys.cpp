@@ -117,7 +117,10 @@ int Store::resource(int i) const {
     return getInt(keys::res(i, kGameSnake), 0);
 }
 void Store::addResource(int i, int32_t delta) {
-    const std::string key = keys::res(i, kGameSnake);
+    addResource(i, delta, kGameSnake);
+}
+void Store::addResource(int i, int32_t delta, GameID game) {
+    const std::string key = keys::res(i, game);
     setInt(key, saturatingAdd(getInt(key, 0), delta));
 }
 int Store::skillLevel(int t, int k) const {

@@ -86,10 +86,11 @@ class Store {
     int topicID() const;          // default 1
     int levelStart(int t) const;  // default 1
     bool isLevelFinished(int t, int s, int l) const;
-    bool isTopicSealed(int t) const;         // default true
-    int resource(int i) const;               // default 0
-    void addResource(int i, int32_t delta);  // saturating add to "Res%d_Game1"
-    int skillLevel(int t, int k) const;      // default 0
+    bool isTopicSealed(int t) const;                      // default true
+    int resource(int i) const;                            // default 0
+    void addResource(int i, int32_t delta);               // saturating add to "Res%d_Game1"
+    void addResource(int i, int32_t delta, GameID game);  // … to "Res%d_Game%d"
+    int skillLevel(int t, int k) const;                   // default 0
     // "plist/eng/" or "plist/chn/" by isEng.
     std::string textFolder() const;
 

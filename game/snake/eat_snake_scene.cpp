@@ -20,11 +20,13 @@ using engine::Vec2;
 namespace game {
 
 namespace {
-constexpr int kTimeBarTag = 40406;
-constexpr int kBarTag = 6886;
-constexpr int kGoldLabelTag = 3003;
-constexpr int kSoldierLabelTag = 3004;
 constexpr const char* kDigitStrip = "Num/shu.png";
+// Each topic's piece, topics 1 … 5.
+constexpr void (*kTopicMusic[])(ResAudio&) = {
+    [](ResAudio& a) { a.bgmGameIn(); },     [](ResAudio& a) { a.bgmGameElves(); },
+    [](ResAudio& a) { a.bgmGameUndead(); }, [](ResAudio& a) { a.bgmGameGod(); },
+    [](ResAudio& a) { a.bgmGameDark(); },
+};
 }  // namespace
 
 void EatSnakeScene::setLevel(int topic, int level) {
@@ -46,14 +48,18 @@ int EatSnakeScene::getFirstCome() {
 }
 
 Ptr<engine::Scene> EatSnakeScene::createScene(GameSession& session) {
+    return createScene(session, Director::getInstance()->getRandom());
+}
+
+Ptr<engine::Scene> EatSnakeScene::createScene(GameSession& session, engine::Random& random) {
     auto scene = engine::Scene::create();
-    auto layer = create(session);
+    auto layer = create(session, random);
     if (layer) scene->addChild(layer);
     return scene;
 }
 
-Ptr<EatSnakeScene> EatSnakeScene::create(GameSession& session) {
-    Ptr<EatSnakeScene> layer(new EatSnakeScene(session));
+Ptr<EatSnakeScene> EatSnakeScene::create(GameSession& session, engine::Random& random) {
+    Ptr<EatSnakeScene> layer(new EatSnakeScene(session, random));
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -65,17 +71,17 @@ bool EatSnakeScene::init() {
     setContentSize(vis);
     Store store = Store::current();
 
-    // 1. The kit, with this level's earnings at zero.
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc());
+    // The kit first: everything below reports through it, and this level's earnings start at zero.
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(rng));
     kit = kitNode;
     addChild(kitNode);
     kit->earnedRes[1] = 0;
     kit->earnedRes[2] = 0;
     engine::log("gameLevelNum===%d", session.gameLevelNum);
 
-    // 2–6. Which level is played. Out-of-range numbers never index the tables.
+    // Which level is played. Out-of-range numbers never index the tables.
     session.currentTopic = snake::normaliseTopic(store.topicID());
-    // Entered from the level select, whose start stops the music (see step 16).
+    // Entered from the level select, whose start stops the music (see the music below).
     bool fromLevelSelect =
         store.getBool(keys::kIsFromLevelSel, false) || store.getBool(keys::kIsFromLastLevel, false);
     if (store.getBool(keys::kIsFromLevelSel, false)) store.setBool(keys::kIsFromLevelSel, false);
@@ -85,15 +91,16 @@ bool EatSnakeScene::init() {
     }
     if (store.getBool(keys::kIsFromNextLevel, false)) {
         store.setBool(keys::kIsFromNextLevel, false);
-        session.gameLevelNum = store.getInt(keys::levelNumPlay(kGameSnake, session.currentTopic), 1);
+        session.gameLevelNum =
+            store.getInt(keys::levelNumPlay(kGameSnake, session.currentTopic), 1);
     }
     session.gameLevelNum = snake::normaliseLevel(session.gameLevelNum);
     store.setInt(keys::kPlayLevelNum, session.gameLevelNum);
 
-    // 7. Skills.
+    // Skills decide the board size, so they come before the board.
     checkSkillNextEffect();
 
-    // 8. Stage; the boss title on a boss level.
+    // The boss title blinks on a boss level.
     stage = stageOfLevel(session.gameLevelNum);
     levelInStage = game::levelInStage(session.gameLevelNum);
     if (session.gameLevelNum % 12 == 0) {
@@ -101,7 +108,7 @@ bool EatSnakeScene::init() {
                               int(vis.width / 2), Vec2(win.width / 2, win.height / 2));
     }
 
-    // 9–10. Enemies and board.
+    // The stage's enemy decides the tiles.
     engine::log("gameLevelNum==%d", session.gameLevelNum);
     checkEnemyID();
     boardX0 = cellWidth;
@@ -109,28 +116,26 @@ bool EatSnakeScene::init() {
     addMap(boardCells);
     addUnUsedPoints();
 
-    // 11. The head, still.
-    auto h = SnakeNode::create(session.currentTopic, 1, 0);
+    // The head waits still until the first tap.
+    auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, rng);
     head = h;
     head->setPositionRC(boardCells / 2, boardCells / 2 + 2);
     addChild(h, 99);
 
-    // 12. First pickups, heads-up bar, missions.
+    // A board never starts empty.
     newObj();
     addLabels();
     missioinDataInput();
     addMission(4);
 
-    // 13. Pause and return buttons.
     kit->inGameMenu(kGameSnake);
 
-    // 14. Ticks.
     schedule([this](float dt) { gameLogic(dt); }, tickInterval, "gameLogic");
     schedule([this](float dt) { newObjPT(dt); }, 2.0f, "newObjPT");
     schedule([this](float dt) { darkEnemySkill(dt); }, 3.0f, "darkEnemySkill");
     if (session.currentTopic == 5) schedule([this](float dt) { darkSkill(dt); }, 3.0f, "darkSkill");
 
-    // 15. Steering.
+    // Steering swallows the tap, so nothing under the board sees it.
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
@@ -139,7 +144,7 @@ bool EatSnakeScene::init() {
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
     addKeyControls();
 
-    // 16. Music: a replay or next level from the results board keeps the piece
+    // Music: a replay or next level from the results board keeps the piece
     // playing. A level started from the level select always starts it: that way
     // in stops the music, and a level ended just before would leave it silent.
     bool justReward = store.getBool(keys::kIsJustFinishRewardLevel, false);
@@ -152,15 +157,14 @@ bool EatSnakeScene::init() {
         ++session.firstCome;
     }
 
-    // 17. Touch ripple and the time bar.
     kit->clickFunc();
     kit->addTimeBar(vis.height * 0.02f);
 
-    // 18. The opening story.
+    // The opening story comes last, over everything else of the level.
     addGamePlot(kit->menuGameID);
     kit->curGameID = kGameSnake;
 
-    // 19. Resource bar.
+    // The resource bar shows the stored amounts, refreshed as other screens spend them.
     kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, session.currentTopic, stage,
                                   levelInStage, TorvinFunc::sideMiddle, false, false,
                                   "eatSnakeImg/res");
@@ -220,7 +224,7 @@ void EatSnakeScene::addLabels() {
     if (bs.width > 0 && bs.height > 0) {
         bar->setScale(win.width / bs.width, win.height / 10 / bs.height);
     }
-    addChild(bar, 9999, kBarTag);
+    addChild(bar, 9999, kTagHudBar);
 
     auto addIcon = [&](const char* file, float x) {
         auto icon = engine::Sprite::create(file);
@@ -242,49 +246,31 @@ void EatSnakeScene::addLabels() {
         bar->addChild(label, 40401, tag);
     };
     auto gold = addIcon("eatSnakeImg/res1.png", bs.width * 0.125f);
-    addNumber(gold, kit->earnedRes[1], kGoldLabelTag);
+    addNumber(gold, kit->earnedRes[1], kTagGoldLabel);
     auto soldier = addIcon("eatSnakeImg/res2.png", bs.width * 0.55f);
-    addNumber(soldier, kit->earnedRes[2], kSoldierLabelTag);
+    addNumber(soldier, kit->earnedRes[2], kTagSoldierLabel);
 }
 
 void EatSnakeScene::scoreUpdate() {
-    auto* bar = getChildByTag(kBarTag);
+    auto* bar = getChildByTag(kTagHudBar);
     if (!bar) return;
     if (kit->earnedRes[2] >= 0) {
-        if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kSoldierLabelTag))) {
+        if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kTagSoldierLabel))) {
             l->setString(std::to_string(kit->earnedRes[2]));
         }
     }
-    if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kGoldLabelTag))) {
+    if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kTagGoldLabel))) {
         l->setString(std::to_string(kit->earnedRes[1]));
     }
 }
 
 void EatSnakeScene::startTopicMusic() {
-    ResAudio* audio = ResAudio::getInstance();
-    switch (session.currentTopic) {
-        case 1:
-            audio->bgmGameIn();
-            break;
-        case 2:
-            audio->bgmGameElves();
-            break;
-        case 3:
-            audio->bgmGameUndead();
-            break;
-        case 4:
-            audio->bgmGameGod();
-            break;
-        case 5:
-            audio->bgmGameDark();
-            break;
-        default:
-            break;
-    }
+    int topic = session.currentTopic;
+    if (topic >= 1 && topic <= 5) kTopicMusic[topic - 1](*ResAudio::getInstance());
 }
 
 engine::ProgressTimer* EatSnakeScene::timeBar() const {
-    return dynamic_cast<engine::ProgressTimer*>(kit->getChildByTag(kTimeBarTag));
+    return dynamic_cast<engine::ProgressTimer*>(kit->getChildByTag(TorvinFunc::kTagTimeBar));
 }
 
 float EatSnakeScene::timeLeft() const {
@@ -310,7 +296,7 @@ void EatSnakeScene::setGold(int v) {
 }
 
 int EatSnakeScene::drawX(int m) const {
-    return m > 0 ? engine::Director::getInstance()->getRandom().lrand48() % m : 0;
+    return m > 0 ? rng.lrand48() % m : 0;
 }
 
 int64_t EatSnakeScene::wallSeconds() const {

@@ -16,6 +16,7 @@
 namespace engine {
 class ProgressTimer;
 class Label;
+class Random;
 }  // namespace engine
 
 namespace game {
@@ -28,10 +29,23 @@ class TorvinFunc;
 // drains (3 s). The level ends exactly once, through endLevel().
 class EatSnakeScene : public engine::Layer {
   public:
-    // A level of the given running game (its session names the level).
+    // A level of the given running game (its session names the level). Every
+    // draw of the level, its kit and its board objects comes from `random`
+    // (the director's generator when none is given), which must outlive it.
     static engine::Ptr<engine::Scene> createScene(GameSession& session);
-    static engine::Ptr<EatSnakeScene> create(GameSession& session);
+    static engine::Ptr<engine::Scene> createScene(GameSession& session, engine::Random& random);
+    static engine::Ptr<EatSnakeScene> create(GameSession& session, engine::Random& random);
     const char* getClassName() const override { return "EatSnakeScene"; }
+
+    // Tags that tests and the autoplay read: the heads-up bar and its two
+    // numbers, the number on the tail, and the mission counters and icons
+    // (base + mission 1 … 4).
+    static constexpr int kTagHudBar = 6886;
+    static constexpr int kTagGoldLabel = 3003;
+    static constexpr int kTagSoldierLabel = 3004;
+    static constexpr int kTagTailNumber = 202266;
+    static constexpr int kTagMissionCounterBase = 7687;
+    static constexpr int kTagMissionIconBase = 40407;
 
     // Chosen by the level select just before it starts a level; these
     // forward to the session of the running game that navigation holds.
@@ -149,8 +163,9 @@ class EatSnakeScene : public engine::Layer {
     bool init();
 
   private:
-    explicit EatSnakeScene(GameSession& s) : session(s) {}
+    EatSnakeScene(GameSession& s, engine::Random& r) : session(s), rng(r) {}
     GameSession& session;
+    engine::Random& rng;
 
     engine::ProgressTimer* timeBar() const;
     void placeOnFreeCell(SnakeNode* node);

@@ -1,6 +1,7 @@
 // Collisions and pickup effects, enemy fights, race and topic powers, drains and the undead.
 #include <algorithm>
 
+#include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "game/kit/torvin_func.h"
@@ -14,15 +15,10 @@ namespace game {
 
 namespace {
 constexpr const char* kGold = "eatSnakeImg/res1.png";
-constexpr const char* kUp = "eatSnakeImg/num_Up.png";
-constexpr const char* kDown = "eatSnakeImg/num_Down.png";
+constexpr const char* kUp = snake::kArrowUpPicture;
+constexpr const char* kDown = snake::kArrowDownPicture;
 constexpr const char* kSkill = "eatSnakeImg/spriteSkill.png";
-constexpr const char* kTime = "eatSnakeImg/snakeNodeFiles17.png";
 
-bool isEnemyTag(int tag) {
-    return (tag >= 9140 && tag <= 9145) || (tag >= 9109 && tag <= 9111) ||
-           tag >= snake::kFirstBossTag;
-}
 }  // namespace
 
 void EatSnakeScene::tip(int n, const std::string& p1, const std::string& p2, const std::string& p3,
@@ -68,55 +64,48 @@ void EatSnakeScene::checkHit() {
     if (!hit) return;
     // Hold the object while its effects may remove it from the list.
     engine::Ptr<SnakeNode> keep(hit);
-    int tag = hit->getTag();
-    if (isEnemyTag(tag)) {
-        hitEnemy(hit);
-        return;
-    }
-    switch (tag) {
-        case 9093:
-            spSoldierFunction(10, hit);
+    const snake::BoardKind* row = snake::boardKindOfTag(hit->getTag());
+    if (!row) return;
+    switch (row->effect) {
+        case snake::Effect::Enemy:
+        case snake::Effect::Boss:
+            hitEnemy(hit);
+            return;
+        case snake::Effect::Soldiers:
+            spSoldierFunction(row->amount, hit);
             break;
-        case 9094:
-            spSoldierFunction(30, hit);
+        case snake::Effect::Gold:
+            spGoldFunction(row->amount, hit);
             break;
-        case 9095:
-            spGoldFunction(10, hit);
-            break;
-        case 9096:
-            spGoldFunction(30, hit);
-            break;
-        case 9113:
-            spGoldFunction(100, hit);
-            break;
-        case 9099:
+        case snake::Effect::Trap:
             spTrapFunction(hit);
             break;
-        case 9100:
+        case snake::Effect::SpeedUp:
             spSpeedUpFunction(hit);
             break;
-        case 9101:
+        case snake::Effect::Faint:
             spFaintFunction(hit);
             break;
-        case 9102:
+        case snake::Effect::Confusion:
             spConfusionFunction(hit);
             break;
-        case 9104:
+        case snake::Effect::Hide:
             spHideFunction(hit);
             break;
-        case 9105:
+        case snake::Effect::TurnLeft:
             spTurnLeft(hit);
             break;
-        case 9106:
+        case snake::Effect::TurnRight:
             spTurnRight(hit);
             break;
-        case 9107:
+        case snake::Effect::AddTime:
             spAddTime(hit);
             break;
-        case 9108:
+        case snake::Effect::SubTime:
             spSubTime(hit);
             break;
-        default:
+        case snake::Effect::None:
+        case snake::Effect::StageEnemy:
             return;
     }
     // An object already leaving (second tick on the same cell) is not eaten twice.
@@ -190,13 +179,15 @@ void EatSnakeScene::spTurnRight(SnakeNode*) {
 void EatSnakeScene::spAddTime(SnakeNode* node) {
     ResAudio::getInstance()->effGet();
     setTimeLeft(timeLeft() + 10);
-    tip(2, kTime, kUp, "", "", cellWidth * 0.4f, node);
+    tip(2, snake::pictureOfKind(snake::kKindAddTime, session.currentTopic), kUp, "", "",
+        cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::spSubTime(SnakeNode* node) {
     ResAudio::getInstance()->effTrap();
     setTimeLeft(timeLeft() - 10);
-    tip(2, kTime, kDown, "", "", cellWidth * 0.4f, node);
+    tip(2, snake::pictureOfKind(snake::kKindAddTime, session.currentTopic), kDown, "", "",
+        cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
@@ -241,7 +232,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
             if (removing && enemy->random > 0) {
                 enemy->stopAllActions();
                 removing = false;
-                if (enemy->getTag() < snake::kFirstBossTag) startLifeSequence(enemy);
+                if (!snake::isBossTag(enemy->getTag())) startLifeSequence(enemy);
             }
         } else {
             // A dodging elf and a rising undead stay on their cell.
@@ -260,7 +251,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
         engine::log("TopicID==%d--------xn", 3);
         // A boss that dodged is not beaten; turned into soldiers it would leave
         // its level unwinnable.
-        if (!(dodgedThisHit && enemy->getTag() >= snake::kFirstBossTag)) {
+        if (!(dodgedThisHit && snake::isBossTag(enemy->getTag()))) {
             enemy->stopAllActions();
             runFight(enemy);
         }
@@ -282,7 +273,7 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     setGold(saturatingAdd(gold(), kit->combo_Bonus));
     engine::log("gk->combo_Bonus==%d", kit->combo_Bonus);
     setGold(saturatingAdd(gold(), v));
-    if (enemy->getTag() < snake::kFirstBossTag) {
+    if (!snake::isBossTag(enemy->getTag())) {
         enemyBeaten = saturatingAdd(enemyBeaten, v);
     } else {
         bossBeaten = saturatingAdd(bossBeaten, v);
@@ -297,7 +288,7 @@ void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
     int s = soldiers();
     int blow = s + snake::attackShare(s, attack);
     enemy->random = v - blow;
-    bool boss = enemy->getTag() > 10090;
+    bool boss = snake::isBossTag(enemy->getTag());
     int& beaten = boss ? bossBeaten : enemyBeaten;
     if (enemy->random <= 0) {
         runRemoval(enemy);
@@ -314,13 +305,12 @@ void EatSnakeScene::darkSkill(float) {
     if (!started) return;
     for (const auto& o : objects) {
         int tag = o->getTag();
-        bool enemy = (tag >= 9140 && tag <= 9145) || (tag >= 9109 && tag <= 9111);
-        if (enemy && o->random > 1 && o->raceID != 5) {
+        if (snake::isEnemyTag(tag) && o->random > 1 && o->raceID != 5) {
             --o->random;
             o->updateRandomDigits();
             setSoldiers(saturatingAdd(soldiers(), 1));
         }
-        if (tag > 10090 && o->random > 1 && o->raceID != 5) {
+        if (snake::isBossTag(tag) && o->random > 1 && o->raceID != 5) {
             --o->random;
             o->updateRandomDigits();
             bossBeaten = saturatingAdd(bossBeaten, 1);
@@ -356,14 +346,14 @@ void EatSnakeScene::createUnDead(engine::Node* n) {
         node->updateRandomDigits();
         node->hitPower = 0;
         // A boss has no life span: one that ran out would leave its level unwinnable.
-        if (node->kind < 100) startLifeSequence(node);
+        if (snake::expires(node->kind)) startLifeSequence(node);
         return;
     }
     int w = 3 * node->random / 10;
     engine::log("newSnakeNode->random * 3 / 10==%d", w);
-    auto soldier = SnakeNode::create(session.currentTopic, 3, w);
+    auto soldier = SnakeNode::create(session.currentTopic, snake::kKindSoldier, w, rng);
     if (!soldier) return;
-    soldier->setTag(9093);
+    soldier->setTag(snake::tagOfKind(snake::kKindSoldier));
     Vec2 p = node->getPosition();
     soldier->setPosition(p);
     soldier->column = int((p.x - cellWidth / 2) / cellWidth + 1e-3f);

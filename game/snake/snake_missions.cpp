@@ -12,9 +12,9 @@ using engine::Vec2;
 namespace game {
 
 namespace {
-constexpr int kTitleTag = 40407;
-constexpr int kCounterTagBase = 7687;
-constexpr int kIconTagBase = 40407;
+// The mission title carries the icons' base tag; title, icons and marks share one draw order.
+constexpr int kTitleTag = EatSnakeScene::kTagMissionIconBase;
+constexpr int kZMission = 40407;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void EatSnakeScene::addMission(int count) {
     float titleY = vis.height - vis.height / 6 - title->getContentSize().height - vis.width / 10;
     title->setPosition(titleX, titleY);
     title->setVisible(false);
-    addChild(title, 40407, kTitleTag);
+    addChild(title, kZMission, kTitleTag);
 
     auto stageLabel = engine::Label::createWithCharMap("Num/crit_num_2.png", 57, 58, '0');
     stageLabel->setString(formatText("%d;%d", stage, levelInStage));
@@ -65,8 +65,8 @@ void EatSnakeScene::addMission(int count) {
     float stageH = stageLabel->getContentSize().height * stageLabel->getScaleY();
     record->setPosition(vis.width - titleX - vis.width * 0.2f, titleY - stageH * 1.2f);
     addChild(record);
-    int best =
-        Store::current().getInt(keys::levelTime(kGameSnake, session.currentTopic, stage, levelInStage), 0);
+    int best = Store::current().getInt(
+        keys::levelTime(kGameSnake, session.currentTopic, stage, levelInStage), 0);
     auto bestLabel = engine::Label::createWithCharMap("Num/crit_num_1.png", 57, 58, '0');
     bestLabel->setString(best == 0 ? ";;" : formatText("%ds", 100 - best));
     float recordH = record->getContentSize().height * record->getScaleY();
@@ -101,7 +101,7 @@ void EatSnakeScene::addMission(int count) {
                   (iconEdge + iconGap) * float(hiddenBefore);
         icon->setPosition(cellWidth, y);
         icon->setVisible(missionTarget[i] != 0);
-        addChild(icon, 40407, kIconTagBase + i);
+        addChild(icon, kZMission, kTagMissionIconBase + i);
 
         auto counter = engine::Label::createWithCharMap("Num/fps_images-hd.png", 24, 32, '.');
         counter->setString(formatText("%d/%d", missionCurrent[i], missionTarget[i]));
@@ -111,7 +111,7 @@ void EatSnakeScene::addMission(int count) {
         counter->setAnchorPoint(Vec2(0, 0.5f));
         counter->setPosition(cellWidth + iconEdge + vis.width / 10, y);
         counter->setVisible(missionTarget[i] != 0);
-        addChild(counter, 2, kCounterTagBase + i);
+        addChild(counter, 2, kTagMissionCounterBase + i);
         if (missionTarget[i] == 0) ++hiddenBefore;
     }
 }
@@ -120,7 +120,7 @@ void EatSnakeScene::checkMission(int count) {
     missioinDataInput();
     int done = 0;
     for (int i = 1; i <= count; ++i) {
-        auto* counter = dynamic_cast<engine::Label*>(getChildByTag(kCounterTagBase + i));
+        auto* counter = dynamic_cast<engine::Label*>(getChildByTag(kTagMissionCounterBase + i));
         if (!missionDone[i] && counter) {
             counter->setString(formatText("%d/%d", missionCurrent[i], missionTarget[i]));
         }
@@ -133,7 +133,7 @@ void EatSnakeScene::checkMission(int count) {
             mark->setAnchorPoint(Vec2(0, 0.5f));
             mark->setPosition(at);
             mark->setVisible(missionTarget[i] != 0);
-            addChild(mark, 40407);
+            addChild(mark, kZMission);
             missionDone[i] = true;
         }
         if (missionDone[i]) ++done;

@@ -1,7 +1,5 @@
-// Board objects: picture rule, scaling to the cell, number labels, and the Shake action.
+// Board objects: picture rule, scaling to the cell and number labels.
 #include "game/snake/snake_node.h"
-
-#include <cmath>
 
 #include "engine/assets/sprite_frame.h"
 #include "engine/core/director.h"
@@ -22,25 +20,16 @@ namespace {
 
 constexpr const char* kDigitStrip = "Num/shu.png";
 constexpr int kDigitW = 26, kDigitH = 31;
+constexpr int kTagCounter = 20055;
 
-std::string pictureFor(int topic, int kind, int& raceID, int& random) {
-    if (kind == 1 || kind == 2)
-        return formatText("eatSnakeImg/spHead%d_%d.png", topic, kind == 1 ? 1 : 3);
-    if (kind == 3) return "eatSnakeImg/res2.png";
-    if (kind == 18) return "eatSnakeImg/snakeNodeFiles17.png";
-    // Outside the shared rule: gold 100 and the unused kind 22 borrow other pieces.
-    if (kind == 22) return "eatSnakeImg/snakeNodeFiles3.png";
-    if (kind == 23) return "eatSnakeImg/snakeNodeFiles7.png";
-    if (kind >= 19 && kind <= 21) {
-        int d = engine::Director::getInstance()->getRandom().lrand48() % 5 + 1;
-        std::string picture = d == 5 ? "eatSnakeImg/boss/boss_5002.png"
-                                     : formatText("eatSnakeImg/boss/boss_%d001.png", d);
-        raceID = d >= 2 ? d : 0;
-        random = engine::Director::getInstance()->getRandom().lrand48() % 20 + (kind - 17) * 20 + topic * 10;
-        return picture;
-    }
-    if (kind >= 1001) return formatText("eatSnakeImg/boss/boss_%d.png", kind);
-    return formatText("eatSnakeImg/snakeNodeFiles%d.png", kind);
+// A champion takes one of five looks and a strength by its kind and topic.
+std::string drawChampion(int topic, int kind, engine::Random& rng, int& raceID, int& random) {
+    int d = rng.lrand48() % 5 + 1;
+    std::string picture = d == 5 ? "eatSnakeImg/boss/boss_5002.png"
+                                 : formatText("eatSnakeImg/boss/boss_%d001.png", d);
+    raceID = d >= 2 ? d : 0;
+    random = rng.lrand48() % 20 + (kind - 17) * 20 + topic * 10;
+    return picture;
 }
 
 // Digit label scaled to a quarter of the picture's height, in its lower-right corner.
@@ -56,20 +45,23 @@ Ptr<engine::Label> cornerDigits(engine::Sprite* picture, const std::string& text
 
 }  // namespace
 
-Ptr<SnakeNode> SnakeNode::create(int topic, int kind, int value) {
+Ptr<SnakeNode> SnakeNode::create(int topic, int kind, int value, engine::Random& random) {
     Ptr<SnakeNode> node(new SnakeNode());
-    if (!node->init(topic, kind, value)) return nullptr;
+    if (!node->init(topic, kind, value, random)) return nullptr;
     return node;
 }
 
 SnakeNode::~SnakeNode() = default;
 
-bool SnakeNode::init(int topic, int kindCode, int value) {
+bool SnakeNode::init(int topic, int kindCode, int value, engine::Random& rng) {
     kind = kindCode;
     random = value;
     raceID = 0;
     hitPower = 0;
-    std::string file = pictureFor(topic, kind, raceID, random);
+    const snake::BoardKind* row = snake::boardKind(kind);
+    std::string file = row && row->look == snake::Look::Champion
+                           ? drawChampion(topic, kind, rng, raceID, random)
+                           : snake::pictureOfKind(kind, topic);
     auto pic = engine::Sprite::create(file);
     if (!pic) return false;
     picture = pic;
@@ -85,19 +77,18 @@ bool SnakeNode::init(int topic, int kindCode, int value) {
 
     // Only a body segment carries a counter: a boss whose kind ends in 02 would
     // get a "0" drawn over the last digit of its strength.
-    if (kind == 2) {
+    if (kind == snake::kKindBody) {
         addChild(pic, 2);
         auto counter = cornerDigits(pic, "0");
         counter->setVisible(true);
-        pic->addChild(counter, 999999, 20055);
+        pic->addChild(counter, kZDigits, kTagCounter);
         counterDigits = counter;
     } else {
         addChild(pic, 1);
     }
 
-    if (kind == 17 || kind == 18) {
-        auto arrow = engine::Sprite::create(kind == 17 ? "eatSnakeImg/num_Up.png"
-                                                       : "eatSnakeImg/num_Down.png");
+    if (row && row->badge) {
+        auto arrow = engine::Sprite::create(row->badge);
         arrow->setAnchorPoint(Vec2(1, 0));
         float ah = arrow->getContentSize().height;
         if (ah > 0) arrow->setScale(ps.height / 3 / ah);
@@ -131,58 +122,6 @@ void SnakeNode::setPositionRC(int c, int r) {
 
 void SnakeNode::updateRandomDigits() {
     if (randomDigits) randomDigits->setString(std::to_string(random));
-}
-
-float fgRangeRand(float min, float max) {
-    double x = engine::Director::getInstance()->getRandom().lrand48();
-    float v = float(min + x / 2147483648.0 * (max - min));
-    // Rounding to float may reach max; the range stays open at that end.
-    return v == max ? std::nextafter(max, min) : v;
-}
-
-Ptr<Shake> Shake::create(float duration, float strength) {
-    return create(duration, strength, strength);
-}
-
-Ptr<Shake> Shake::create(float duration, float sx, float sy) {
-    Ptr<Shake> s(new Shake());
-    s->initWithDuration(duration);
-    s->strengthX = sx;
-    s->strengthY = sy;
-    return s;
-}
-
-Shake* Shake::clone() const {
-    auto* s = new Shake();
-    s->initWithDuration(duration);
-    s->strengthX = strengthX;
-    s->strengthY = strengthY;
-    return s;
-}
-
-Shake* Shake::reverse() const {
-    auto* s = new Shake();
-    s->initWithDuration(duration);
-    s->strengthX = -strengthX;
-    s->strengthY = -strengthY;
-    return s;
-}
-
-void Shake::startWithTarget(engine::Node* t) {
-    ActionInterval::startWithTarget(t);
-    origin = t->getPosition();
-}
-
-void Shake::update(float) {
-    if (!target) return;
-    float dx = fgRangeRand(-strengthX, strengthX);
-    float dy = fgRangeRand(-strengthY, strengthY);
-    target->setPosition(origin.x + dx, origin.y + dy);
-}
-
-void Shake::stop() {
-    if (target) target->setPosition(origin);
-    ActionInterval::stop();
 }
 
 }  // namespace game

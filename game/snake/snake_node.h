@@ -1,11 +1,14 @@
-// SnakeNode, every object on the snake board, and Shake, the jitter action.
+// SnakeNode: every object on the snake board.
 #pragma once
 
 #include <string>
 
-#include "engine/actions/actions.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
+
+namespace engine {
+class Random;
+}
 
 namespace game {
 
@@ -14,10 +17,14 @@ namespace game {
 // and valued pickups carry their number in the picture's lower-right corner.
 class SnakeNode : public engine::Sprite {
   public:
-    // Null when the sprite cannot be built.
-    static engine::Ptr<SnakeNode> create(int topic, int kind, int value);
+    // Null when the sprite cannot be built. A champion draws its look and
+    // strength from `random` here; the node keeps no generator.
+    static engine::Ptr<SnakeNode> create(int topic, int kind, int value, engine::Random& random);
     ~SnakeNode() override;
     const char* getClassName() const override { return "SnakeNode"; }
+
+    // Draw order of the numbers on a node: above everything of the board.
+    static constexpr int kZDigits = 999999;
 
     // Stores the cell and centres the node on it.
     void setPositionRC(int column, int row);
@@ -38,28 +45,7 @@ class SnakeNode : public engine::Sprite {
 
   private:
     SnakeNode() = default;
-    bool init(int topic, int kind, int value);
-};
-
-// A float in [min, max) from the process-wide generator.
-float fgRangeRand(float min, float max);
-
-// Jitters its target around the place it had when started and puts it back
-// when stopped.
-class Shake : public engine::ActionInterval {
-  public:
-    static engine::Ptr<Shake> create(float duration, float strength);
-    static engine::Ptr<Shake> create(float duration, float strengthX, float strengthY);
-    Shake* clone() const override;
-    Shake* reverse() const;
-    void startWithTarget(engine::Node* target) override;
-    void update(float t) override;
-    void stop() override;
-
-  private:
-    Shake() = default;
-    float strengthX = 0, strengthY = 0;
-    engine::Vec2 origin;
+    bool init(int topic, int kind, int value, engine::Random& random);
 };
 
 }  // namespace game

@@ -1,22 +1,16 @@
-// The snake level's tables and formulas: board geometry, enemies, bosses, spawning, fights,
-// missions.
+// The snake level's tables and formulas: board, enemies, bosses, spawning, fights, missions.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
+#include "game/snake/board_objects.h"
+
 namespace game::snake {
 
 // Headings of the head and the body.
 enum Heading { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kStill = 4 };
-
-// Tag of a board object: kind + 9090.
-constexpr int kTagOffset = 9090;
-constexpr int tagOfKind(int kind) {
-    return kind + kTagOffset;
-}
-constexpr int kFirstBossTag = 10091;
 
 // Brings a stored level number into 1 … 48: above 48 plays level 1 (Next after
 // the last level stores 49), anything else out of range likewise.

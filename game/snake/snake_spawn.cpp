@@ -1,6 +1,7 @@
 // Spawning: the free-cell list, the spawn draw, the boss of a boss level and object life spans.
 #include <algorithm>
 
+#include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
@@ -27,7 +28,6 @@ void EatSnakeScene::newObjPT(float) {
 }
 
 void EatSnakeScene::newObj() {
-    auto& rng = engine::Director::getInstance()->getRandom();
     rng.srand48(wallSeconds());
     auto rule = snake::spawnCountRule(int(objects.size()), boardCells);
     if (rule.modulus == 0) return;
@@ -35,25 +35,24 @@ void EatSnakeScene::newObj() {
     for (int k = 0; k < count; ++k) {
         int d = kit->getDifficultyNumByFactorNum(session.gameLevelNum);
         int kind = snake::kindForDifficulty(d, stage, [this](int m) { return drawX(m); });
-        if (int lesson = snake::lessonKind(session.currentTopic, session.gameLevelNum)) kind = lesson;
+        if (int lesson = snake::lessonKind(session.currentTopic, session.gameLevelNum))
+            kind = lesson;
 
         engine::Ptr<SnakeNode> node;
         if (session.gameLevelNum % 12 == 0 && !bossSpawned) {
             auto boss = snake::bossFor(session.currentTopic, stage);
             kind = boss.kind;
             engine::log("boss random==%d", boss.strength);
-            node = SnakeNode::create(session.currentTopic, kind, boss.strength);
+            node = SnakeNode::create(session.currentTopic, kind, boss.strength, rng);
             bossSpawned = true;
         } else {
             int strength = 0;
-            if (kind == 7) {
-                strength = drawX(7) + 7;
-                kind = enemyID;
-            } else if (kind == 8) {
-                strength = drawX(20) + 20;
+            const snake::BoardKind* row = snake::boardKind(kind);
+            if (row && row->effect == snake::Effect::StageEnemy) {
+                strength = drawX(row->spread) + row->amount;
                 kind = enemyID;
             }
-            node = SnakeNode::create(session.currentTopic, kind, strength);
+            node = SnakeNode::create(session.currentTopic, kind, strength, rng);
         }
         if (!node) continue;
         // A full board places nothing rather than stacking objects.
@@ -62,7 +61,7 @@ void EatSnakeScene::newObj() {
         node->setTag(snake::tagOfKind(kind));
         addChild(node);
         objects.push_back(node);
-        if (kind < 100) startLifeSequence(node);
+        if (snake::expires(kind)) startLifeSequence(node);
     }
 }
 
@@ -76,11 +75,11 @@ void EatSnakeScene::placeOnFreeCell(SnakeNode* node) {
 }
 
 void EatSnakeScene::startLifeSequence(SnakeNode* node) {
-    int wait = drawX(8) + 3;
+    int wait = drawX(snake::kLifeWaitSpread) + snake::kLifeWaitMin;
     node->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(float(wait)), engine::Blink::create(2.0f, 4),
-         engine::Spawn::create(
-             {engine::ScaleTo::create(1.0f, 0.5f), engine::FadeOut::create(1.0f)}),
+        {engine::DelayTime::create(float(wait)), engine::Blink::create(snake::kLifeBlinkSeconds, 4),
+         engine::Spawn::create({engine::ScaleTo::create(snake::kLifeFadeSeconds, 0.5f),
+                                engine::FadeOut::create(snake::kLifeFadeSeconds)}),
          engine::CallFuncN::create([this](engine::Node* n) { removeAllFactorsWithoutMove(n); }),
          engine::RemoveSelf::create(true)}));
 }

@@ -1,4 +1,5 @@
 // Steering, the game tick, body moves and length, the board edge and the single level end.
+#include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/platform/log.h"
@@ -11,7 +12,6 @@ using engine::Vec2;
 namespace game {
 
 namespace {
-constexpr int kTailNumberTag = 202266;
 constexpr float kMoveSeconds = 0.3f;
 }  // namespace
 
@@ -132,11 +132,11 @@ void EatSnakeScene::setTailNumber(SnakeNode* tail, int value) {
     label->setScale(cellWidth * 0.25f / h);
     label->setAnchorPoint(Vec2(1, 0));
     label->setPosition(cellWidth * 0.5f, -cellWidth * 0.5f);
-    tail->addChild(label, 999999, kTailNumberTag);
+    tail->addChild(label, SnakeNode::kZDigits, kTagTailNumber);
 }
 
 void EatSnakeScene::newBody() {
-    auto segment = SnakeNode::create(session.currentTopic, 2, 0);
+    auto segment = SnakeNode::create(session.currentTopic, snake::kKindBody, 0, rng);
     if (!segment) return;
     SnakeNode* behind = bodies.empty() ? head : bodies.back().get();
     int d = behind->direction;
@@ -166,7 +166,7 @@ void EatSnakeScene::newBody() {
     int p = pointsPerSegment;
     int s = std::max(0, soldiers());
     if (segment->counterDigits) segment->counterDigits->setVisible(false);
-    if (tailLabelShown && previousTail) previousTail->removeChildByTag(kTailNumberTag);
+    if (tailLabelShown && previousTail) previousTail->removeChildByTag(kTagTailNumber);
     setTailNumber(segment, s % p);
     tailLabelShown = true;
 
@@ -188,7 +188,7 @@ void EatSnakeScene::deleteBody() {
     if (bodies.empty()) return;
     SnakeNode* tail = bodies.back();
     if (tail->counterDigits) tail->counterDigits->setVisible(false);
-    tail->removeChildByTag(kTailNumberTag);
+    tail->removeChildByTag(kTagTailNumber);
     setTailNumber(tail, std::max(0, soldiers()) % pointsPerSegment);
     tailLabelShown = true;
 }
@@ -198,7 +198,7 @@ void EatSnakeScene::lastBodyLabelUpdate() {
     int p = pointsPerSegment;
     int rest = std::max(0, soldiers()) % p;
     tailText = std::to_string(rest == 0 ? p : rest);
-    if (auto* label = dynamic_cast<engine::Label*>(bodies.back()->getChildByTag(kTailNumberTag))) {
+    if (auto* label = dynamic_cast<engine::Label*>(bodies.back()->getChildByTag(kTagTailNumber))) {
         label->setString(tailText);
     }
 }

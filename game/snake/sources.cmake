@@ -1,4 +1,6 @@
+# The snake level: scene, board objects, ticks, spawning, hits, missions and rules.
 list(APPEND SL_GAME_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/board_objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_node.cpp
     ${CMAKE_CURRENT_LIST_DIR}/eat_snake_scene.cpp

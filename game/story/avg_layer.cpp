@@ -54,7 +54,8 @@ bool AvgLayer::init() {
     engine::Size win = director->getWinSize();
     setContentSize(vis);
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc());
+    auto kitNode =
+        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
     addChild(kitNode);
 

@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/transition.h"
 #include "engine/store/settings.h"
+#include "tests/support/headless_test.h"
 
 namespace game::app {
 namespace {
@@ -42,8 +43,10 @@ TEST(JsonDump, WritesNumbersShortAndAlwaysValid) {
     EXPECT_EQ(jsonNumber(std::numeric_limits<double>::infinity()), "null");
 }
 
-TEST(JsonDump, NodeCarriesItsFieldsAndChildren) {
-    engine::Director::purge();
+// Node dumps on the headless base every screen test uses (a fresh director each).
+class JsonDumpNodeTest : public sltest::HeadlessTest {};
+
+TEST_F(JsonDumpNodeTest, NodeCarriesItsFieldsAndChildren) {
     auto root = engine::Node::create();
     root->setTag(9095);
     root->setPosition(120, 200.5f);
@@ -71,11 +74,9 @@ TEST(JsonDump, NodeCarriesItsFieldsAndChildren) {
     // Plain nodes have neither picture nor text.
     EXPECT_EQ(json.find("\"picture\""), std::string::npos);
     EXPECT_EQ(json.find("\"text\""), std::string::npos);
-    engine::Director::purge();
 }
 
-TEST(JsonDump, TransitionShowsTheIncomingScene) {
-    engine::Director::purge();
+TEST_F(JsonDumpNodeTest, TransitionShowsTheIncomingScene) {
     auto incoming = engine::Scene::create();
     incoming->addChild(engine::Layer::create());
     auto fade = engine::TransitionFade::create(1.0f, incoming);
@@ -83,7 +84,6 @@ TEST(JsonDump, TransitionShowsTheIncomingScene) {
     EXPECT_EQ(json.rfind("{\"class\":\"TransitionFade\"", 0), 0u) << json;
     EXPECT_NE(json.find("\"children\":[{\"class\":\"Scene\""), std::string::npos) << json;
     EXPECT_NE(json.find("{\"class\":\"Layer\""), std::string::npos) << json;
-    engine::Director::purge();
 }
 
 TEST(JsonDump, StateHoldsTimeSceneAndEveryStoredKey) {

@@ -101,6 +101,8 @@ std::map<std::string, std::vector<std::string>> expansions() {
         heads.push_back(fmt("eatSnakeImg/spHead%d_%d.png", t, 3));
     }
     table["eatSnakeImg/spHead1_%d.png"] = range("eatSnakeImg/spHead1_%d.png", 0, 5);
+    table["eatSnakeImg/spHead%d_1.png"] = range("eatSnakeImg/spHead%d_1.png", 1, 5);
+    table["eatSnakeImg/spHead%d_3.png"] = range("eatSnakeImg/spHead%d_3.png", 1, 5);
 
     auto& bosses = table["eatSnakeImg/boss/boss_%d.png"];
     for (int t = 1; t <= 5; ++t) {

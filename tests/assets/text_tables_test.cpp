@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/utf8.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -173,19 +175,9 @@ bool isBlank(const std::string& s) {
 std::optional<std::vector<char32_t>> decodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int len = b < 0x80         ? 1
-                        : (b >> 5) == 6  ? 2
-                        : (b >> 4) == 14 ? 3
-                        : (b >> 3) == 30 ? 4
-                                         : 0;
-        if (len == 0 || i + len > s.size()) return std::nullopt;
-        char32_t cp = len == 1 ? b : b & (0x7F >> len);
-        for (int k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c >> 6) != 2) return std::nullopt;
-            cp = (cp << 6) | (c & 0x3F);
-        }
+        char32_t cp;
+        const size_t len = engine::utf8SequenceAt(s, i, cp);
+        if (len == 0) return std::nullopt;
         out.push_back(cp);
         i += len;
     }

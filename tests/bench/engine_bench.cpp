@@ -1,5 +1,4 @@
-// Per-frame cost of the engine for a scene of 1,000 sprites: update, visit, command build and
-// sort, then the same frame through the software rasteriser, against raw SDL drawing the quads.
+// Per-frame cost of the engine for a scene of 1,000 sprites, against raw SDL drawing the quads.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

@@ -13,10 +13,10 @@
 #include "engine/platform/log.h"
 #include "engine/render/null_renderer.h"
 #include "engine/store/settings.h"
+#include "game/flow/screen_table.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/res_img.h"
 #include "game/shell/store_keys.h"
-#include "game/flow/screen_table.h"
 #include "game/snake/eat_snake_scene.h"
 
 namespace {

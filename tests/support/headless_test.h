@@ -1,7 +1,8 @@
-// The base of the game's headless tests: a fresh director with a memory store, a
-// virtual clock, recording audio, the shipped assets, captured log lines and a fresh
-// game session with the game's screens installed, plus
-// the small helpers every suite uses to drive frames, touches and keys.
+// The base of the game's headless tests and the helpers every suite drives frames with.
+//
+// A fresh director with a memory store, a virtual clock, a scripted generator,
+// recording audio, the shipped assets, captured log lines and a fresh game
+// session with the game's screens installed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include "engine/platform/rand48.h"
 #include "engine/store/settings.h"
 #include "game/flow/screen_table.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/game_session.h"
+#include "tests/support/scripted_random.h"
 
 namespace sltest {
 
@@ -36,7 +39,12 @@ class HeadlessTest : public ::testing::Test {
         auto a = std::make_unique<engine::NullAudioEngine>();
         audio = a.get();
         director->setAudioEngine(std::move(a));
+        // Before any screen is built: screens keep the generator they are handed.
+        auto r = std::make_unique<ScriptedRandom>();
+        random = r.get();
+        director->setRandom(std::move(r));
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
+        game::configureEngineForGame();
         logs.clear();
         session = game::GameSession{};
         game::installGame(session);
@@ -93,25 +101,22 @@ class HeadlessTest : public ::testing::Test {
         }
     }
 
-    // Makes the next lrand48() % m of the shared generator equal `want`.
-    static void forceNextDraw(int m, int want) {
-        auto& rng = engine::Director::getInstance()->getRandom();
-        for (int seed = 1; seed < 100000; ++seed) {
-            rng.srand48(seed);
-            if (rng.lrand48() % m == want) {
-                rng.srand48(seed);
-                return;
-            }
-        }
-        FAIL() << "no seed gives " << want << " mod " << m;
-    }
+    // The next draws of the game's generator, in order.
+    void scriptDraws(std::initializer_list<int32_t> draws) { random->script(draws); }
 
     engine::Director* director = nullptr;
     engine::VirtualClock* clock = nullptr;
     engine::NullAudioEngine* audio = nullptr;
+    ScriptedRandom* random = nullptr;
     std::vector<std::string> logs;
     // The running game's session for this case, installed in navigation.
     game::GameSession session;
 };
+
+// A fixture run once for each row of a table of cases: TEST_P on an alias
+// (`using GoldTest = sltest::WithCases<SnakeHitTest, GoldCase>;`), with the
+// rows given by INSTANTIATE_TEST_SUITE_P.
+template <class Fixture, class Case>
+class WithCases : public Fixture, public ::testing::WithParamInterface<Case> {};
 
 }  // namespace sltest

@@ -1,9 +1,11 @@
-// Actions under the fixed 1/60 s frame: timing, composition, easing, tags, removal mid-run.
+// Actions under the fixed 1/60 s frame: timing, composition, easing, tags, removal, shake.
 #include "engine/actions/actions.h"
 
 #include <cmath>
 
+#include "engine/actions/shake.h"
 #include "engine/core/action_manager.h"
+#include "engine/platform/rand48.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace enginetest {
@@ -401,6 +403,54 @@ TEST_F(ActionsTest, OrbitCameraTurnsTheNodeInProjection) {
     runFrames(30);
     EXPECT_NEAR(flat->getBoundingBox().size.width, 100, 0.1);
     EXPECT_NEAR(flat->getBoundingBox().size.height, 25, 0.1);
+}
+
+TEST_F(ActionsTest, ShakeJittersWithinItsStrengthAndPutsTheTargetBack) {
+    Rand48 random;
+    node->setPosition(100, 200);
+    node->runAction(Shake::create(0.1f, 10, random));
+    bool moved = false;
+    for (int i = 0; i < 5; ++i) {
+        runFrames(1);
+        Vec2 p = node->getPosition();
+        moved = moved || p != Vec2(100, 200);
+        EXPECT_LE(std::abs(p.x - 100), 10);
+        EXPECT_LE(std::abs(p.y - 200), 10);
+    }
+    EXPECT_TRUE(moved);
+    runFrames(3);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 200));
+    // Removed early, it goes back as well.
+    auto* shake = node->runAction(Shake::create(5, 3, 8, random));
+    runFrames(2);
+    node->stopAction(shake);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 200));
+}
+
+TEST_F(ActionsTest, ShakeDrawsFromTheGeneratorItWasGiven) {
+    Rand48 random, twin;
+    node->setPosition(100, 200);
+    twin.srand48(7);
+    random.srand48(7);
+    node->runAction(Shake::create(1, 10, 20, random));
+    runFrames(1);
+    float dx = fgRangeRand(twin, -10, 10);
+    float dy = fgRangeRand(twin, -20, 20);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100 + dx);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 200 + dy);
+    EXPECT_EQ(random.getState(), twin.getState());
+    node->stopAllActions();  // before the generator goes
+}
+
+TEST(RangeDrawTest, StaysInTheHalfOpenRange) {
+    Rand48 random;
+    for (int i = 0; i < 1000; ++i) {
+        float v = fgRangeRand(random, -10, 10);
+        EXPECT_GE(v, -10);
+        EXPECT_LT(v, 10);
+    }
+    // Where floats are coarse a draw near the top used to round up to max itself.
+    for (int i = 0; i < 1000; ++i) EXPECT_LT(fgRangeRand(random, 1000000, 1000001), 1000001);
 }
 
 }  // namespace

@@ -201,44 +201,54 @@ class TransitionTest : public DirectorTest {
     Ptr<LoggingScene> a, b;
 };
 
-TEST_F(TransitionTest, OldSceneLivesAndRunsUntilTheTransitionEnds) {
-    struct Case {
-        const char* name;
-        std::function<Ptr<Scene>(float, Scene*)> make;
-    };
-    const Case cases[] = {
-        {"fade", [](float t, Scene* s) { return Ptr<Scene>(TransitionFade::create(t, s)); }},
-        {"cross-fade",
-         [](float t, Scene* s) { return Ptr<Scene>(TransitionCrossFade::create(t, s)); }},
-        {"jump-zoom",
-         [](float t, Scene* s) { return Ptr<Scene>(TransitionJumpZoom::create(t, s)); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        director->purge();
-        SetUp();
-        destroyed = 0;
-        LoggingScene* old = a.get();
-        a.reset();  // the director holds the only reference now
-        director->replaceScene(c.make(0.5f, b));
-        runFrames(1);
-        EXPECT_TRUE(director->isInTransition());
-        EXPECT_EQ(log, (Log{"a leaving", "b enter"}));
-        int ticks = old->ticks;
-        runFrames(28);  // 29 of 30 frames
-        EXPECT_EQ(destroyed, 0);
-        EXPECT_GT(old->ticks, ticks);  // still running under the transition
-        EXPECT_TRUE(old->isRunning());
-        EXPECT_TRUE(director->getEventDispatcher()->isSuspended());
-        runFrames(1);
-        EXPECT_FALSE(director->isInTransition());
-        EXPECT_EQ(director->getRunningScene(), b.get());
-        EXPECT_EQ(destroyed, 1);
-        EXPECT_EQ(log, (Log{"a leaving", "b enter", "a exit", "a cleanup", "b shown"}));
-        EXPECT_FALSE(director->getEventDispatcher()->isSuspended());
-        EXPECT_EQ(frame().tags, (std::vector<int>{2}));
-    }
+struct TransitionCase {
+    const char* name;
+    Ptr<Scene> (*make)(float, Scene*);
+};
+class TransitionKindTest : public TransitionTest,
+                           public ::testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(TransitionKindTest, OldSceneLivesAndRunsUntilTheTransitionEnds) {
+    const TransitionCase& c = GetParam();
+    destroyed = 0;
+    LoggingScene* old = a.get();
+    a.reset();  // the director holds the only reference now
+    director->replaceScene(c.make(0.5f, b));
+    runFrames(1);
+    EXPECT_TRUE(director->isInTransition());
+    EXPECT_EQ(log, (Log{"a leaving", "b enter"}));
+    int ticks = old->ticks;
+    runFrames(28);  // 29 of 30 frames
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_GT(old->ticks, ticks);  // still running under the transition
+    EXPECT_TRUE(old->isRunning());
+    EXPECT_TRUE(director->getEventDispatcher()->isSuspended());
+    runFrames(1);
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_EQ(director->getRunningScene(), b.get());
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(log, (Log{"a leaving", "b enter", "a exit", "a cleanup", "b shown"}));
+    EXPECT_FALSE(director->getEventDispatcher()->isSuspended());
+    EXPECT_EQ(frame().tags, (std::vector<int>{2}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TransitionKindTest,
+    ::testing::Values(TransitionCase{"Fade",
+                                     [](float t, Scene* s) {
+                                         return Ptr<Scene>(TransitionFade::create(t, s));
+                                     }},
+                      TransitionCase{"CrossFade",
+                                     [](float t, Scene* s) {
+                                         return Ptr<Scene>(TransitionCrossFade::create(t, s));
+                                     }},
+                      TransitionCase{"JumpZoom",
+                                     [](float t, Scene* s) {
+                                         return Ptr<Scene>(TransitionJumpZoom::create(t, s));
+                                     }}),
+    [](const ::testing::TestParamInfo<TransitionCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(TransitionTest, FadeGoesThroughTheColour) {
     // A transition's first frame is the one that starts it.

@@ -1,5 +1,4 @@
-// Touch and key dispatch: front-most first, claiming and swallowing, fixed priorities, listeners
-// that come and go during dispatch.
+// Touch and key dispatch: front-most first, claiming and swallowing, priorities, changes.
 #include "engine/core/event_dispatcher.h"
 #include "engine/nodes/menu.h"
 #include "tests/engine/core/engine_fixture.h"

@@ -1,5 +1,4 @@
-// Nodes: transforms, space conversions and bounding boxes, drawing order, cascaded opacity,
-// lifecycle calls, and tree changes made while the tree is being walked.
+// Nodes: transforms, bounding boxes, drawing order, cascades, lifecycle, changes mid-walk.
 #include "engine/actions/actions.h"
 #include "tests/engine/core/engine_fixture.h"
 
@@ -121,6 +120,29 @@ TEST_F(NodeTest, DrawingOrderLocalZThenArrivalThenGlobalZ) {
     parent->getChildByTag(5)->setVisible(false);
     director->buildRenderQueue(q);
     EXPECT_EQ(drawnTags(q), (std::vector<int>{9, 8, 2, 1, 4, 6, 7}));
+}
+
+TEST(RenderQueueTest, SortByGlobalZKeepsTheVisitOrderWithinEachDepth) {
+    // Enough commands that an unstable sort would shuffle equal depths.
+    RenderQueue q;
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        QuadCommand c;
+        c.globalZ = float((i * 7) % 3) - 1;  // -1, 0 and 1, interleaved
+        c.texRect = Rect(float(i), 0, 0, 0);
+        q.add(c);
+    }
+    q.sortByGlobalZ();
+    std::vector<int> tags = drawnTags(q);
+    ASSERT_EQ(int(tags.size()), n);
+    for (int k = 1; k < n; ++k) {
+        const QuadCommand& a = q.getCommands()[size_t(k - 1)];
+        const QuadCommand& b = q.getCommands()[size_t(k)];
+        ASSERT_LE(a.globalZ, b.globalZ) << k;
+        if (a.globalZ == b.globalZ) {
+            ASSERT_LT(tags[size_t(k - 1)], tags[size_t(k)]) << k;
+        }
+    }
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeWhenAsked) {

@@ -1,5 +1,4 @@
-// Render backends: what the offscreen SDL backend puts in its pixels, its screenshots, and the
-// null backend's record.
+// Render backends: the offscreen SDL backend's pixels and screenshots, the null backend.
 #include <SDL.h>
 #include <SDL_image.h>
 

@@ -1,5 +1,4 @@
-// Scheduler under virtual time: intervals, repeats and delays, one-shots, pausing off stage,
-// changes made from inside callbacks.
+// Scheduler under virtual time: intervals, repeats, delays, pausing, changes from callbacks.
 #include "engine/core/scheduler.h"
 
 #include "tests/engine/core/engine_fixture.h"
@@ -29,37 +28,43 @@ class SchedulerTest : public EngineTest {
     unsigned start = 0;
 };
 
-TEST_F(SchedulerTest, IntervalsRepeatsAndDelaysFireOnTheirFrames) {
-    struct Case {
-        const char* name;
-        float interval;
-        unsigned repeat;
-        float delay;
-        std::vector<unsigned> frames;  // within the first 100 frames
-    };
-    const Case cases[] = {
-        {"every half second", 0.5f, Node::kRepeatForever, 0, {30, 60, 90}},
-        {"every frame", 0, Node::kRepeatForever, 0, {}},
-        {"two repeats after a delay", 0.5f, 2, 0.25f, {15, 45, 75}},
-        {"one-shot", 0, 0, 1.0f, {60}},
-        {"interval of 0.2", 0.2f, Node::kRepeatForever, 0, {12, 24, 36, 48, 60, 72, 84, 96}},
-    };
-    for (const Case& c : cases) {
-        director->purge();
-        SetUp();
-        start = director->getTotalFrames();
-        std::vector<unsigned> frames;
-        node->schedule(recorder(frames), c.interval, c.repeat, c.delay, "t");
-        runFrames(100);
-        if (c.interval == 0 && c.repeat == Node::kRepeatForever) {
-            ASSERT_EQ(frames.size(), 100u) << c.name;
-            EXPECT_EQ(frames.front(), 1u) << c.name;
-        } else {
-            EXPECT_EQ(frames, c.frames) << c.name;
-        }
-        EXPECT_EQ(node->isScheduled("t"), c.repeat == Node::kRepeatForever) << c.name;
+struct ScheduleCase {
+    const char* name;
+    float interval;
+    unsigned repeat;
+    float delay;
+    std::vector<unsigned> frames;  // within the first 100 frames
+};
+class ScheduleKindTest : public SchedulerTest,
+                         public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(ScheduleKindTest, IntervalsRepeatsAndDelaysFireOnTheirFrames) {
+    const ScheduleCase& c = GetParam();
+    start = director->getTotalFrames();
+    std::vector<unsigned> frames;
+    node->schedule(recorder(frames), c.interval, c.repeat, c.delay, "t");
+    runFrames(100);
+    if (c.interval == 0 && c.repeat == Node::kRepeatForever) {
+        ASSERT_EQ(frames.size(), 100u) << c.name;
+        EXPECT_EQ(frames.front(), 1u) << c.name;
+    } else {
+        EXPECT_EQ(frames, c.frames) << c.name;
     }
+    EXPECT_EQ(node->isScheduled("t"), c.repeat == Node::kRepeatForever) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ScheduleKindTest,
+    ::testing::Values(
+        ScheduleCase{"EveryHalfSecond", 0.5f, Node::kRepeatForever, 0, {30, 60, 90}},
+        ScheduleCase{"EveryFrame", 0, Node::kRepeatForever, 0, {}},
+        ScheduleCase{"TwoRepeatsAfterADelay", 0.5f, 2, 0.25f, {15, 45, 75}},
+        ScheduleCase{"OneShot", 0, 0, 1.0f, {60}},
+        ScheduleCase{
+            "IntervalOfAFifth", 0.2f, Node::kRepeatForever, 0, {12, 24, 36, 48, 60, 72, 84, 96}}),
+    [](const ::testing::TestParamInfo<ScheduleCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(SchedulerTest, CallbacksGetTheTimeTheyStandFor) {
     std::vector<unsigned> frames;

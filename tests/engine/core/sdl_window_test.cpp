@@ -1,5 +1,6 @@
-// The desktop window's event pump: mouse and finger events as touches in design units, keys,
-// resizes letterboxing the design. Runs on SDL's dummy video driver.
+// The desktop window's event pump: touches in design units, keys, letterboxing resizes.
+//
+// Runs on SDL's dummy video driver.
 #include "engine/render/sdl_window.h"
 
 #include <SDL.h>

@@ -71,6 +71,10 @@ TEST(Utf8Test, DropsMalformedSequences) {
     EXPECT_EQ(decodeUtf8("x\xED\xA0\x80y"), std::u32string(U"xy"));        // surrogate
     EXPECT_EQ(decodeUtf8("\x80x\xFF"), std::u32string(U"x"));              // stray bytes
     EXPECT_EQ(decodeUtf8("\xF0\x9F\x98\x80"), std::u32string(U"\U0001F600"));
+    // A sequence cut short by a plain character costs only its own bytes.
+    EXPECT_EQ(decodeUtf8("x\xE4\xB8y"), std::u32string(U"xy"));
+    EXPECT_EQ(decodeUtf8("\xE4y"), std::u32string(U"y"));
+    EXPECT_EQ(decodeUtf8("\xF4\x90\x80\x80"), std::u32string());  // past U+10FFFF
 }
 
 TEST(Utf8Test, RoundTrips) {

@@ -41,6 +41,9 @@ class LabelTest : public enginetest::EngineTest {
         savedRoots = engine::FileUtils::getInstance().getSearchRoots();
         engine::FileUtils::getInstance().setSearchRoots(
             {std::string(SL_SOURCE_DIR) + "/assets", temp.path()});
+        // The fonts the game hands the engine at start-up.
+        Label::setFallbackFonts({"fonts/fzFont.ttf", "fonts/DejaVuSans.ttf"});
+        Label::setSystemFontMap("fonts/system-fonts.txt");
     }
     void TearDown() override {
         engine::FileUtils::getInstance().setSearchRoots(savedRoots);
@@ -364,7 +367,6 @@ TEST_F(LabelTest, CharactersMissingFromTheFontComeFromTheFallback) {
     Label::setFallbackFonts({});
     auto alone = Label::createWithSystemFont("a中b", "Arial", 24);
     auto latin = Label::createWithSystemFont("ab", "Arial", 24);
-    Label::setFallbackFonts({"fonts/fzFont.ttf", "fonts/DejaVuSans.ttf"});
     EXPECT_EQ(alone->getContentSize(), latin->getContentSize());
 }
 

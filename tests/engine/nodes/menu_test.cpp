@@ -1,5 +1,4 @@
-// Menus: pressed look, activation on release, front-most menus first and swallowing, disabled and
-// hidden items, dragging, toggles, alignment, and removal from inside a callback.
+// Menus: pressed look, release, front-most first, disabled items, toggles, layout, removal.
 #include "engine/nodes/menu.h"
 
 #include <vector>

@@ -1,5 +1,4 @@
-// Fixture for the drawable-node tests: a headless director, pictures written to a temporary
-// asset folder, captured log lines and the frame's command list.
+// Fixture for the drawable-node tests: pictures in a temporary asset folder, logs, commands.
 #pragma once
 
 #include <SDL.h>

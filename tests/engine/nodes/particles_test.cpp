@@ -1,5 +1,4 @@
-// Snow and rain: placement above the screen, steady counts under the cap, deaths, determinism
-// without touching the game's shared generator, and what they draw.
+// Snow and rain: placement, steady counts, deaths, their own generator and what they draw.
 #include "engine/nodes/particles.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// Bar progress timers (clamping, the part of the sprite each midpoint and rate shows, colour) and
-// colour layers (size, colour, opacity).
+// Bar progress timers (clamping, the part shown, colour) and colour layers.
 #include <cmath>
 #include <limits>
 

@@ -1,5 +1,4 @@
-// Sprites: sizes from the real pictures, placeholders, texture rectangles, trimmed and turned atlas
-// frames, flips, tint and opacity, grey and additive drawing, and what the SDL backend shows.
+// Sprites: sizes, placeholders, atlas frames, flips, tint, grey and additive drawing.
 #include "engine/nodes/sprite.h"
 
 #include <memory>

@@ -353,7 +353,7 @@ TEST(SqliteSettingsHome, WithoutAnyHomeTheSettingsStayInMemory) {
         // A user id with no passwd entry (only root can take one).
         if (geteuid() == 0 && setuid(54321) != 0) _exit(100);
         int failures = 0;
-        const std::string dir = SqliteSettings::defaultDirectory();
+        const std::string dir = SqliteSettings::defaultDirectory("serpent-legion");
         if (geteuid() == 54321) failures += !dir.empty();
         LogCapture log;
         auto store = SqliteSettings::open("");

@@ -247,11 +247,13 @@ TEST(SqliteSettingsDirectory, FollowsXdgDataHomeThenHome) {
     std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
     setenv("XDG_DATA_HOME", "/data/xdg", 1);
     setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(SqliteSettings::defaultDirectory(), "/data/xdg/serpent-legion");
+    EXPECT_EQ(SqliteSettings::defaultDirectory("serpent-legion"), "/data/xdg/serpent-legion");
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(SqliteSettings::defaultDirectory(), "/home/player/.local/share/serpent-legion");
+    EXPECT_EQ(SqliteSettings::defaultDirectory("serpent-legion"),
+              "/home/player/.local/share/serpent-legion");
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(SqliteSettings::defaultDirectory(), "/home/player/.local/share/serpent-legion");
+    EXPECT_EQ(SqliteSettings::defaultDirectory("serpent-legion"),
+              "/home/player/.local/share/serpent-legion");
     if (oldXdg.empty()) {
         unsetenv("XDG_DATA_HOME");
     } else {

@@ -26,7 +26,7 @@ std::vector<fs::path> shippedFiles(const std::string& extension) {
 
 TEST(ShippedAssetsTest, EveryPlistParses) {
     auto files = shippedFiles(".plist");
-    if (files.empty()) GTEST_SKIP() << "no plist in assets/ yet";
+    ASSERT_FALSE(files.empty()) << "no plist under assets/";
     for (const fs::path& path : files) {
         std::string xml = testing::readFile(path.string());
         std::string dictError, arrayError;
@@ -40,7 +40,7 @@ TEST(ShippedAssetsTest, EveryPlistParses) {
 
 TEST(ShippedAssetsTest, EveryBitmapFontParses) {
     auto files = shippedFiles(".fnt");
-    if (files.empty()) GTEST_SKIP() << "no .fnt in assets/ yet";
+    ASSERT_FALSE(files.empty()) << "no .fnt under assets/";
     for (const fs::path& path : files) {
         BitmapFontData font;
         std::string error;

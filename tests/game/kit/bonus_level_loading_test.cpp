@@ -21,21 +21,6 @@
 namespace game::testing {
 namespace {
 
-// Gives the listed draws in order (then zeros) and records the seeds it is given.
-class ScriptedRandom : public engine::Random {
-  public:
-    explicit ScriptedRandom(std::vector<int32_t> values) : draws(values.begin(), values.end()) {}
-    void srand48(int64_t seed) override { seeds.push_back(seed); }
-    int32_t lrand48() override {
-        if (draws.empty()) return 0;
-        int32_t v = draws.front();
-        draws.pop_front();
-        return v;
-    }
-    std::deque<int32_t> draws;
-    std::vector<int64_t> seeds;
-};
-
 class BonusTest : public sltest::HeadlessTest {
   protected:
     void SetUp() override {
@@ -48,9 +33,7 @@ class BonusTest : public sltest::HeadlessTest {
 
     // The screen on stage with the given first draw.
     BonusLevelLoading* show(int32_t draw) {
-        auto r = std::make_unique<ScriptedRandom>(std::vector<int32_t>{draw});
-        random = r.get();
-        director->setRandom(std::move(r));
+        scriptDraws({draw});
         scene = BonusLevelLoading::createScene(session, director->getRandom());
         director->runWithScene(scene);
         frames(1);
@@ -70,7 +53,6 @@ class BonusTest : public sltest::HeadlessTest {
         return "";
     }
 
-    ScriptedRandom* random = nullptr;
     engine::Ptr<engine::Scene> scene;
     float W = 0;
 };

@@ -36,11 +36,11 @@ TEST_F(KitEffectsTest, TheWindTurnsStepByStepAndStops) {
 TEST_F(KitEffectsTest, ADrawnWindKindEqualToTheCurrentOneChangesNothing) {
     kit->fallThings(T::weatherFlakes);
     ASSERT_EQ(kit->windDir, 1);
-    forceNextDraw(3, 0);  // kind 1: calm again
+    scriptDraws({0});  // kind 1: calm again
     kit->changeWindDir(12);
     EXPECT_EQ(kit->windDir, 1);
     EXPECT_FALSE(kit->isScheduled("updateWind"));
-    forceNextDraw(3, 1);  // kind 2: from the right
+    scriptDraws({1});  // kind 2: from the right
     kit->changeWindDir(12);
     EXPECT_EQ(kit->windDir, 2);
     EXPECT_EQ(kit->windTarget, 20);
@@ -88,7 +88,7 @@ TEST_F(KitEffectsTest, ParticleWeather) {
 }
 
 TEST_F(KitEffectsTest, RandomWeatherPicksOneOfTheFour) {
-    forceNextDraw(4, 0);
+    scriptDraws({0});
     kit->fallThings(T::weatherRandom);
     EXPECT_TRUE(kit->isScheduled("createLeaves"));
     EXPECT_FALSE(kit->isScheduled("createSnow"));
@@ -183,13 +183,11 @@ TEST_F(KitEffectsTest, EnteringTheStageReseedsFromTheClock) {
     engine::Rand48 expected;
     expected.srand48(clock->nowSeconds());
     auto other = engine::Scene::create();
-    auto second = KitScreen::create();
+    auto second = KitScreen::create(*random);
     other->addChild(second);
     director->replaceScene(other);
     frames(1);
-    EXPECT_EQ(
-        dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(),
-        expected.getState());
+    EXPECT_EQ(random->getState(), expected.getState());
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// A headless engine with a fresh store, virtual clock and recording audio, and a screen owning a
-// kit.
+// The kit's test fixture: a headless game with a screen that owns a kit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,24 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless_test.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/store_keys.h"
+#include "tests/support/headless_test.h"
 
 namespace game::testing {
 
 // The screens of the game own their kit as a child; this one does nothing else.
 class KitScreen : public engine::Layer {
   public:
-    static engine::Ptr<KitScreen> create() { return engine::Ptr<KitScreen>(new KitScreen()); }
+    static engine::Ptr<KitScreen> create(engine::Random& random) {
+        return engine::Ptr<KitScreen>(new KitScreen(random));
+    }
     const char* getClassName() const override { return "KitScreen"; }
     TorvinFunc* kit = nullptr;
 
   private:
-    KitScreen() {
-        kit = new TorvinFunc();
+    explicit KitScreen(engine::Random& random) {
+        kit = new TorvinFunc(random);
         addChild(kit);
     }
 };
@@ -36,7 +37,7 @@ class KitTest : public sltest::HeadlessTest {
         HeadlessTest::SetUp();
         setPortraitView();
         scene = engine::Scene::create();
-        screen = KitScreen::create();
+        screen = KitScreen::create(*random);
         scene->addChild(screen);
         kit = screen->kit;
         director->runWithScene(scene);

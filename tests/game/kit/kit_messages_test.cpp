@@ -42,30 +42,32 @@ class KitMessagesTest : public KitTest {
     TextTables tables;
 };
 
-TEST_F(KitMessagesTest, TheNoticePaysOnlyWithMoreThanTheCost) {
-    struct Case {
-        int held, cost, left;
-        bool accepted;
-        const char* tip;
-    };
-    for (Case c : {Case{100, 100, 100, false, "secondNotice_1_yes_noMoney"},
-                   Case{101, 100, 1, true, "secondNotice_1_yes"},
-                   Case{0, 100, 0, false, "secondNotice_1_yes_noMoney"}}) {
-        SCOPED_TRACE(c.held);
-        TearDown();
-        SetUp();
-        store().setInt(keys::res(1, 1), c.held);
-        kit->secondNotice("secondNotice_1", c.cost, kGameSnake, 1);
-        ASSERT_NE(kit->noticeBoard, nullptr);
-        EXPECT_EQ(find("secondNotice/msg_bg2.png").size(), 1u);
-        press("secondNotice/yesImg.png");
-        EXPECT_EQ(store().getInt(keys::res(1, 1), -1), c.left);
-        EXPECT_EQ(kit->Res[1], c.left);
-        EXPECT_EQ(kit->noticeAccepted, c.accepted);
-        EXPECT_EQ(tipText(), tableText("showTip.plist", c.tip));
-        EXPECT_TRUE(find("secondNotice/msg_bg2.png").empty());
-    }
+struct NoticeCase {
+    int held, cost, left;
+    bool accepted;
+    const char* tip;
+};
+using NoticeTest = sltest::WithCases<KitMessagesTest, NoticeCase>;
+
+TEST_P(NoticeTest, TheNoticePaysOnlyWithMoreThanTheCost) {
+    const NoticeCase& c = GetParam();
+    store().setInt(keys::res(1, 1), c.held);
+    kit->secondNotice("secondNotice_1", c.cost, kGameSnake, 1);
+    ASSERT_NE(kit->noticeBoard, nullptr);
+    EXPECT_EQ(find("secondNotice/msg_bg2.png").size(), 1u);
+    press("secondNotice/yesImg.png");
+    EXPECT_EQ(store().getInt(keys::res(1, 1), -1), c.left);
+    EXPECT_EQ(kit->Res[1], c.left);
+    EXPECT_EQ(kit->noticeAccepted, c.accepted);
+    EXPECT_EQ(tipText(), tableText("showTip.plist", c.tip));
+    EXPECT_TRUE(find("secondNotice/msg_bg2.png").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, NoticeTest,
+    ::testing::Values(NoticeCase{100, 100, 100, false, "secondNotice_1_yes_noMoney"},
+                      NoticeCase{101, 100, 1, true, "secondNotice_1_yes"},
+                      NoticeCase{0, 100, 0, false, "secondNotice_1_yes_noMoney"}));
 
 TEST_F(KitMessagesTest, NoClosesTheNoticeAndSpendsNothing) {
     store().setInt(keys::res(1, 1), 5000);
@@ -266,7 +268,7 @@ TEST_F(KitMessagesTest, AnyFirstKeyArmsTheExitButOnlyBackKeysQuit) {
 TEST_F(KitMessagesTest, TheBackKeyPopsAPushedScreenOnce) {
     // The level runs; the pause screen with its kit is pushed over it.
     auto pause = engine::Scene::create();
-    auto pauseScreen = KitScreen::create();
+    auto pauseScreen = KitScreen::create(*random);
     pause->addChild(pauseScreen);
     director->pushScene(pause);
     frames(1);

@@ -1,5 +1,4 @@
-// The level end through a screen that owns a kit: banking, finish flag, frontier, ranks, board
-// buttons.
+// The level end through a screen that owns a kit: banking, frontier, ranks, board buttons.
 #include <vector>
 
 #include "engine/core/director.h"
@@ -41,37 +40,38 @@ class KitResultsTest : public KitTest {
     }
 };
 
-TEST_F(KitResultsTest, OnlyAWinOrATableLossBanksTheEarnedResources) {
-    struct Case {
-        int type;
-        bool banks, finishes, records;
-        const char* sound;
-    };
-    for (Case c : {Case{T::overTime, false, false, false, "ResAudio/eff_gameover.wav"},
-                   Case{T::overGame, false, false, false, "ResAudio/eff_gameover.wav"},
-                   Case{T::overLoseTable, true, false, true, "ResAudio/eff_gameover.wav"},
-                   Case{T::overWin, true, true, true, "ResAudio/eff_gamewin.mp3"},
-                   Case{7, false, false, false, nullptr}}) {
-        SCOPED_TRACE(c.type);
-        TearDown();
-        SetUp();
-        store().setInt(keys::res(1, 1), 500);
-        store().setInt(keys::res(2, 1), 40);
-        playLevel(2, 14, 30, 7);
-        end(T::overType(c.type), 2, 14, 60);
-        EXPECT_EQ(store().getInt(keys::res(1, 1), 0), c.banks ? 530 : 500);
-        EXPECT_EQ(store().getInt(keys::res(2, 1), 0), c.banks ? 47 : 40);
-        EXPECT_EQ(store().getBool(keys::levelFinish(1, 2, 2, 2), false), c.finishes);
-        EXPECT_EQ(store().getInt(keys::record(1, 1, 2, 2, 2), 0), c.records ? 500 : 0);
-        EXPECT_EQ(
-            countEffects("ResAudio/eff_gameover.wav") + countEffects("ResAudio/eff_gamewin.mp3"),
-            c.sound ? 1 : 0);
-        if (c.sound) {
-            EXPECT_EQ(countEffects(c.sound), 1);
-        }
-        EXPECT_TRUE(logged("type==" + std::to_string(c.type)));
+struct EndCase {
+    int type;
+    bool banks, finishes, records;
+    const char* sound;
+};
+using LevelEndTest = sltest::WithCases<KitResultsTest, EndCase>;
+
+TEST_P(LevelEndTest, OnlyAWinOrATableLossBanksTheEarnedResources) {
+    const EndCase& c = GetParam();
+    store().setInt(keys::res(1, 1), 500);
+    store().setInt(keys::res(2, 1), 40);
+    playLevel(2, 14, 30, 7);
+    end(T::overType(c.type), 2, 14, 60);
+    EXPECT_EQ(store().getInt(keys::res(1, 1), 0), c.banks ? 530 : 500);
+    EXPECT_EQ(store().getInt(keys::res(2, 1), 0), c.banks ? 47 : 40);
+    EXPECT_EQ(store().getBool(keys::levelFinish(1, 2, 2, 2), false), c.finishes);
+    EXPECT_EQ(store().getInt(keys::record(1, 1, 2, 2, 2), 0), c.records ? 500 : 0);
+    EXPECT_EQ(countEffects("ResAudio/eff_gameover.wav") + countEffects("ResAudio/eff_gamewin.mp3"),
+              c.sound ? 1 : 0);
+    if (c.sound) {
+        EXPECT_EQ(countEffects(c.sound), 1);
     }
+    EXPECT_TRUE(logged("type==" + std::to_string(c.type)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, LevelEndTest,
+    ::testing::Values(EndCase{T::overTime, false, false, false, "ResAudio/eff_gameover.wav"},
+                      EndCase{T::overGame, false, false, false, "ResAudio/eff_gameover.wav"},
+                      EndCase{T::overLoseTable, true, false, true, "ResAudio/eff_gameover.wav"},
+                      EndCase{T::overWin, true, true, true, "ResAudio/eff_gamewin.mp3"},
+                      EndCase{7, false, false, false, nullptr}));
 
 TEST_F(KitResultsTest, BankingSaturatesAtTheIntRange) {
     store().setInt(keys::res(1, 1), 2147483600);
@@ -89,50 +89,54 @@ TEST_F(KitResultsTest, AKitWithoutABarBanksNothing) {
     EXPECT_TRUE(store().getBool(keys::levelFinish(1, 1, 1, 4), false));
 }
 
-TEST_F(KitResultsTest, FrontierInTheNormalFlowAndWithAStaleNextLevelKey) {
-    struct Case {
-        int played, staleNext, storedFrontier, frontier;
-    };
-    for (Case c : {Case{47, 47, 47, 48}, Case{48, 48, 48, 1},
-                   // a card of the atlas replays level 5; the key still says 30
-                   Case{5, 30, 31, 31},
-                   // a card starts level 9 while the stale key would skip to 31
-                   Case{9, 30, 9, 10}}) {
-        SCOPED_TRACE(c.played);
-        TearDown();
-        SetUp();
-        store().setInt(keys::levelNumPlay(1, 3), c.staleNext);
-        store().setInt(keys::levelStart(1, 3), c.storedFrontier);
-        playLevel(3, c.played, 0, 0);
-        end(T::overWin, 3, c.played, 80);
-        EXPECT_EQ(store().getInt(keys::levelStart(1, 3), 0), c.frontier);
-    }
+struct FrontierCase {
+    int played, staleNext, storedFrontier, frontier;
+};
+using FrontierTest = sltest::WithCases<KitResultsTest, FrontierCase>;
+
+TEST_P(FrontierTest, FrontierInTheNormalFlowAndWithAStaleNextLevelKey) {
+    const FrontierCase& c = GetParam();
+    store().setInt(keys::levelNumPlay(1, 3), c.staleNext);
+    store().setInt(keys::levelStart(1, 3), c.storedFrontier);
+    playLevel(3, c.played, 0, 0);
+    end(T::overWin, 3, c.played, 80);
+    EXPECT_EQ(store().getInt(keys::levelStart(1, 3), 0), c.frontier);
 }
 
-TEST_F(KitResultsTest, AfterTheLastLevelReplayStores48AndNextStores49) {
-    for (bool next : {false, true}) {
-        SCOPED_TRACE(next ? "next" : "replay");
-        TearDown();
-        SetUp();
-        playLevel(1, 48, 0, 0);
-        end(T::overWin, 1, 48, 95);
-        EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 1);
-        EXPECT_EQ(kit->playedLevelNum, 48);
-        if (next)
-            kit->nextItemCallback(nullptr);
-        else
-            kit->restartItemCallback(nullptr);
-        EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), next ? 49 : 48);
-        EXPECT_EQ(store().getBool(keys::kIsFromNextLevel, false), next);
-        // The board takes one answer: the other button pressed during the change does nothing.
-        if (next)
-            kit->restartItemCallback(nullptr);
-        else
-            kit->nextItemCallback(nullptr);
-        EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), next ? 49 : 48);
-        EXPECT_EQ(store().getBool(keys::kIsFromNextLevel, false), next);
-    }
+INSTANTIATE_TEST_SUITE_P(Levels, FrontierTest,
+                         ::testing::Values(FrontierCase{47, 47, 47, 48},
+                                           FrontierCase{48, 48, 48, 1},
+                                           // a card of the atlas replays level 5; the key still
+                                           // says 30
+                                           FrontierCase{5, 30, 31, 31},
+                                           // a card starts level 9 while the stale key would
+                                           // skip to 31
+                                           FrontierCase{9, 30, 9, 10}));
+
+using LastLevelTest = sltest::WithCases<KitResultsTest, bool>;
+
+TEST_P(LastLevelTest, ReplayStores48AndNextStores49) {
+    const bool next = GetParam();
+    playLevel(1, 48, 0, 0);
+    end(T::overWin, 1, 48, 95);
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 1);
+    EXPECT_EQ(kit->playedLevelNum, 48);
+    if (next)
+        kit->nextItemCallback(nullptr);
+    else
+        kit->restartItemCallback(nullptr);
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), next ? 49 : 48);
+    EXPECT_EQ(store().getBool(keys::kIsFromNextLevel, false), next);
+    // The board takes one answer: the other button pressed during the change does nothing.
+    if (next)
+        kit->restartItemCallback(nullptr);
+    else
+        kit->nextItemCallback(nullptr);
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), next ? 49 : 48);
+    EXPECT_EQ(store().getBool(keys::kIsFromNextLevel, false), next);
 }
+
+INSTANTIATE_TEST_SUITE_P(NextOrReplay, LastLevelTest, ::testing::Bool());
 
 TEST_F(KitResultsTest, RankPictureAndStoredBestScore) {
     store().setInt(keys::levelTime(1, 1, 1, 6), 60);
@@ -143,9 +147,9 @@ TEST_F(KitResultsTest, RankPictureAndStoredBestScore) {
     EXPECT_EQ(find("Rank/rank3_1.png").size() + find("Rank/rank3_2.png").size(), 1u);
     EXPECT_EQ(store().getInt(keys::levelTime(1, 1, 1, 6), 0), 60);
     EXPECT_TRUE(logged("gameID==1==1==1==6"));
+}
 
-    TearDown();
-    SetUp();
+TEST_F(KitResultsTest, ABetterScoreIsANewRecord) {
     store().setInt(keys::levelTime(1, 1, 1, 6), 60);
     playLevel(1, 6, 0, 0);
     end(T::overWin, 1, 6, 75);
@@ -155,28 +159,30 @@ TEST_F(KitResultsTest, RankPictureAndStoredBestScore) {
     EXPECT_EQ(store().getInt(keys::levelTime(1, 1, 1, 6), 0), 75);
 }
 
-TEST_F(KitResultsTest, StarsLandAndNeverLowerTheStoredBest) {
-    struct Case {
-        int score, stored, starSprites, after;
-    };
-    for (Case c : {Case{10, 0, 1, 1}, Case{40, 1, 2, 2}, Case{95, 2, 3, 3}, Case{10, 3, 1, 3}}) {
-        SCOPED_TRACE(c.score);
-        TearDown();
-        SetUp();
-        store().setInt(keys::levelRank(1, 4, 3, 7), c.stored);
-        playLevel(4, 31, 0, 0);
-        end(T::overWin, 4, 31, c.score);
-        seconds(1.5);
-        EXPECT_EQ(int(find("levelSelect/star.png").size()), c.starSprites);
-        EXPECT_EQ(store().getInt(keys::levelRank(1, 4, 3, 7), 0), c.after);
-        EXPECT_EQ(childrenWithTag(T::kTagStar2), c.starSprites >= 2 ? 1 : 0);
-        EXPECT_EQ(childrenWithTag(T::kTagStar3), c.starSprites >= 3 ? 1 : 0);
-        // Every star ends a fifth of the screen wide, and the shaken kit is back in place.
-        for (engine::Node* star : find("levelSelect/star.png"))
-            EXPECT_NEAR(star->getBoundingBox().size.width, W / 5, 0.5);
-        EXPECT_EQ(kit->getPosition(), engine::Vec2(0, 0));
-    }
+struct StarCase {
+    int score, stored, starSprites, after;
+};
+using StarsTest = sltest::WithCases<KitResultsTest, StarCase>;
+
+TEST_P(StarsTest, StarsLandAndNeverLowerTheStoredBest) {
+    const StarCase& c = GetParam();
+    store().setInt(keys::levelRank(1, 4, 3, 7), c.stored);
+    playLevel(4, 31, 0, 0);
+    end(T::overWin, 4, 31, c.score);
+    seconds(1.5);
+    EXPECT_EQ(int(find("levelSelect/star.png").size()), c.starSprites);
+    EXPECT_EQ(store().getInt(keys::levelRank(1, 4, 3, 7), 0), c.after);
+    EXPECT_EQ(childrenWithTag(T::kTagStar2), c.starSprites >= 2 ? 1 : 0);
+    EXPECT_EQ(childrenWithTag(T::kTagStar3), c.starSprites >= 3 ? 1 : 0);
+    // Every star ends a fifth of the screen wide, and the shaken kit is back in place.
+    for (engine::Node* star : find("levelSelect/star.png"))
+        EXPECT_NEAR(star->getBoundingBox().size.width, W / 5, 0.5);
+    EXPECT_EQ(kit->getPosition(), engine::Vec2(0, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scores, StarsTest,
+                         ::testing::Values(StarCase{10, 0, 1, 1}, StarCase{40, 1, 2, 2},
+                                           StarCase{95, 2, 3, 3}, StarCase{10, 3, 1, 3}));
 
 TEST_F(KitResultsTest, RecordsKeepTheLargestHeldAmount) {
     store().setInt(keys::res(1, 1), 300);
@@ -189,19 +195,20 @@ TEST_F(KitResultsTest, RecordsKeepTheLargestHeldAmount) {
     EXPECT_EQ(store().getInt(keys::record(2, 1, 1, 1, 2), 0), 9);
 }
 
-TEST_F(KitResultsTest, AfterALossATapAnywhereReplaysOnce) {
-    for (int type : {T::overTime, T::overGame, T::overLoseTable}) {
-        SCOPED_TRACE(type);
-        TearDown();
-        SetUp();
-        playLevel(1, 5, 0, 0);
-        end(T::overType(type), 1, 5, 10);
-        ASSERT_NE(overlay(), nullptr);
-        EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 1u);
-        tap(engine::Vec2(5, 5));
-        EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 0u);
-    }
+using LossTest = sltest::WithCases<KitResultsTest, int>;
+
+TEST_P(LossTest, AfterALossATapAnywhereReplaysOnce) {
+    playLevel(1, 5, 0, 0);
+    end(T::overType(GetParam()), 1, 5, 10);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 1u);
+    tap(engine::Vec2(5, 5));
+    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Losses, LossTest,
+                         ::testing::Values(int(T::overTime), int(T::overGame),
+                                           int(T::overLoseTable)));
 
 TEST_F(KitResultsTest, TheLoseBoardIsGreyWithItsPicture) {
     playLevel(1, 5, 0, 0);
@@ -276,23 +283,23 @@ TEST_F(KitResultsTest, TheTableShowsWhatTheLevelEarned) {
     EXPECT_EQ(find("eatSnakeImg/res1.png").size(), 2u);  // bar and table
 }
 
-TEST_F(KitResultsTest, TheFirstTwoLevelsNeverDrawARewardLevel) {
-    for (int level : {1, 2, 3}) {
-        SCOPED_TRACE(level);
-        TearDown();
-        SetUp();
-        playLevel(1, level, 0, 0);
-        end(T::overWin, 1, level, 80);
-        kit->nextItemCallback(nullptr);
-        EXPECT_EQ(store().getBool(keys::checkedRewardLevel(1, 1, 1, level), false), level > 2);
-    }
+using FirstLevelsTest = sltest::WithCases<KitResultsTest, int>;
+
+TEST_P(FirstLevelsTest, TheFirstTwoLevelsNeverDrawARewardLevel) {
+    const int level = GetParam();
+    playLevel(1, level, 0, 0);
+    end(T::overWin, 1, level, 80);
+    kit->nextItemCallback(nullptr);
+    EXPECT_EQ(store().getBool(keys::checkedRewardLevel(1, 1, 1, level), false), level > 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, FirstLevelsTest, ::testing::Values(1, 2, 3));
 
 TEST_F(KitResultsTest, ARewardLevelIsDrawnOncePerLevel) {
     kit->curTopic = 2;
     kit->curStage = 1;
     kit->curLevel = 7;
-    forceNextDraw(10, 2);
+    scriptDraws({2});
     kit->addRewardLevel(0);
     EXPECT_TRUE(kit->isAddRewardLevelThisTime);
     EXPECT_TRUE(store().getBool(keys::addRewardLevel(1, 2, 1, 7), false));
@@ -303,14 +310,14 @@ TEST_F(KitResultsTest, ARewardLevelIsDrawnOncePerLevel) {
     // Already drawn: a hit never starts it again.
     kit->isAddRewardLevelThisTime = false;
     store().setBool(keys::addRewardLevel(1, 2, 1, 7), false);
-    forceNextDraw(10, 0);
+    scriptDraws({0});
     kit->addRewardLevel(0);
     EXPECT_FALSE(kit->isAddRewardLevelThisTime);
 }
 
 TEST_F(KitResultsTest, AMissedDrawStillCountsAsTheLevelsDraw) {
     kit->curLevel = 8;
-    forceNextDraw(10, 3);
+    scriptDraws({3});
     kit->addRewardLevel(0);
     EXPECT_FALSE(kit->isAddRewardLevelThisTime);
     EXPECT_TRUE(store().getBool(keys::checkedRewardLevel(1, 1, 1, 8), false));
@@ -319,12 +326,9 @@ TEST_F(KitResultsTest, AMissedDrawStillCountsAsTheLevelsDraw) {
 
 TEST_F(KitResultsTest, AGivenRewardLevelMakesNoDraw) {
     kit->curLevel = 8;
-    uint64_t before =
-        dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState();
+    uint64_t before = random->getState();
     kit->addRewardLevel(5);
-    EXPECT_EQ(
-        dynamic_cast<engine::Rand48&>(engine::Director::getInstance()->getRandom()).getState(),
-        before);
+    EXPECT_EQ(random->getState(), before);
     EXPECT_FALSE(kit->isAddRewardLevelThisTime);
     kit->curLevel = 9;
     kit->addRewardLevel(9);
@@ -335,7 +339,7 @@ TEST_F(KitResultsTest, AStartedRewardLevelKeepsTheNextButtonFromChangingScene) {
     playLevel(1, 7, 0, 0);
     end(T::overWin, 1, 7, 80);
     kit->menuGameID = kGameSnake;
-    forceNextDraw(10, 1);
+    scriptDraws({1});
     kit->nextItemCallback(nullptr);
     EXPECT_TRUE(kit->isAddRewardLevelThisTime);
     EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 8);

@@ -1,6 +1,6 @@
-// What the kit's displays put on screen, drawn offscreen: the results boards, stars, combo popup,
-// tips, ticker, notice and weather. Each frame is also kept as a PNG under the build directory
-// (kit_shots/) for a look.
+// What the kit's displays put on screen, drawn offscreen: boards, stars, tips, weather.
+//
+// Each frame is also kept as a PNG under the build directory (kit_shots/) for a look.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -144,27 +144,32 @@ TEST_F(KitScreensTest, NoticeBoardWithItsButtons) {
     EXPECT_GT(covered(W * 0.2f, H * 0.45f, W * 0.8f, H * 0.55f), 0.9);
 }
 
-TEST_F(KitScreensTest, WeatherFallsOverTheWholeScreen) {
-    struct Case {
-        T::WeatherNum kind;
-        const char* name;
-        double seconds;
-    };
-    // Leaves start far above the screen and snow drifts slowly: they need longer.
-    for (Case c :
-         {Case{T::weatherFlakes, "weather_flakes", 3}, Case{T::weatherLeaves, "weather_leaves", 10},
-          Case{T::weatherSnow, "weather_snow", 14}, Case{T::weatherRain, "weather_rain", 3}}) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        kit->fallThings(c.kind);
-        seconds(c.seconds);
-        shot(c.name);
-        // Something falls in both the upper and the lower half.
-        EXPECT_GT(covered(0, H / 2, W, H, 1), 0.0);
-        EXPECT_GT(covered(0, 0, W, H / 2, 1), 0.0);
-    }
+struct WeatherCase {
+    T::WeatherNum kind;
+    const char* name;
+    double seconds;
+};
+using WeatherTest = sltest::WithCases<KitScreensTest, WeatherCase>;
+
+TEST_P(WeatherTest, WeatherFallsOverTheWholeScreen) {
+    const WeatherCase& c = GetParam();
+    kit->fallThings(c.kind);
+    seconds(c.seconds);
+    shot(c.name);
+    // Something falls in both the upper and the lower half.
+    EXPECT_GT(covered(0, H / 2, W, H, 1), 0.0);
+    EXPECT_GT(covered(0, 0, W, H / 2, 1), 0.0);
 }
+
+// Leaves start far above the screen and snow drifts slowly: they need longer.
+INSTANTIATE_TEST_SUITE_P(Kinds, WeatherTest,
+                         ::testing::Values(WeatherCase{T::weatherFlakes, "weather_flakes", 3},
+                                           WeatherCase{T::weatherLeaves, "weather_leaves", 10},
+                                           WeatherCase{T::weatherSnow, "weather_snow", 14},
+                                           WeatherCase{T::weatherRain, "weather_rain", 3}),
+                         [](const ::testing::TestParamInfo<WeatherCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(KitScreensTest, LevelHudBarTimeBarAndButtons) {
     store().setInt(keys::res(1, 1), 350);

@@ -103,7 +103,7 @@ TEST_F(KitTimeBarTest, KillsWithinTheWindowChainAndShowAPopup) {
     EXPECT_EQ(countEffects("ResAudio/eff_combo_3.ogg"), 1);
     ASSERT_EQ(kit->getChildrenCount(), before + 1);
     engine::Node* popup = kit->getChildren().back();
-    EXPECT_EQ(popup->getLocalZOrder(), 40499);
+    EXPECT_EQ(popup->getLocalZOrder(), T::kZComboPopup);
     EXPECT_EQ(popup->getChildrenCount(), 3u);
     EXPECT_EQ(find("comboEff/tip_tz.png").size(), 1u);
     kit->addComboSys(5, 2);

@@ -183,36 +183,40 @@ TEST_F(LevelSelectTest, StartWithAPanelOpenPlaysTheChosenCard) {
     EXPECT_EQ(screenAfterChange(), "EatSnakeScene");
 }
 
-TEST_F(LevelSelectTest, TheRewardLevelCheck) {
-    struct Case {
-        const char* name;
-        int chosen;
-        int32_t draw;
-        bool checked;
-        bool reward;
-    } cases[] = {{"level 3 of page 1 is never checked", 3, 0, false, false},
-                 {"level 5 checked, no reward", 5, 5, true, false},
-                 {"level 5 checked, reward level", 5, 0, true, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        screens::prepareCatalogs();
-        wonUpTo(6);
-        scriptDraws({c.draw});
-        openAtlas();
-        tapNode(card(c.chosen));
-        start();
-        const std::string key = keys::checkedRewardLevel(kGameSnake, 1, 1, c.chosen);
-        EXPECT_EQ(store().getBool(key, false), c.checked);
-        EXPECT_EQ(atlas->kit->isAddRewardLevelThisTime, c.reward);
-        EXPECT_EQ(store().getBool(keys::addRewardLevel(kGameSnake, 1, 1, c.chosen), false),
-                  c.reward);
-        // A reward level goes to the bonus screen instead of the level.
-        const std::string screen = screenAfterChange();
-        EXPECT_EQ(screen == "EatSnakeScene", !c.reward) << screen;
-        EXPECT_NE(screen, "LevelSelect");
-    }
+struct RewardCase {
+    const char* name;
+    int chosen;
+    int32_t draw;
+    bool checked;
+    bool reward;
+};
+
+class RewardLevelTest : public LevelSelectTest, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(RewardLevelTest, TheRewardLevelCheck) {
+    const RewardCase& c = GetParam();
+    screens::prepareCatalogs();
+    wonUpTo(6);
+    // The atlas's ticker takes the first draw, the reward check the next.
+    scriptDraws({c.draw, c.draw});
+    openAtlas();
+    tapNode(card(c.chosen));
+    start();
+    const std::string key = keys::checkedRewardLevel(kGameSnake, 1, 1, c.chosen);
+    EXPECT_EQ(store().getBool(key, false), c.checked);
+    EXPECT_EQ(atlas->kit->isAddRewardLevelThisTime, c.reward);
+    EXPECT_EQ(store().getBool(keys::addRewardLevel(kGameSnake, 1, 1, c.chosen), false), c.reward);
+    // A reward level goes to the bonus screen instead of the level.
+    const std::string screen = screenAfterChange();
+    EXPECT_EQ(screen == "EatSnakeScene", !c.reward) << screen;
+    EXPECT_NE(screen, "LevelSelect");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, RewardLevelTest,
+    ::testing::Values(RewardCase{"level 3 of page 1 is never checked", 3, 0, false, false},
+                      RewardCase{"level 5 checked, no reward", 5, 5, true, false},
+                      RewardCase{"level 5 checked, reward level", 5, 0, true, true}));
 
 TEST_F(LevelSelectTest, ThePointerHandFollowsTouchedCardsOneMoveAtATime) {
     wonUpTo(5);

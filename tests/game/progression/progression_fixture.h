@@ -23,26 +23,6 @@
 
 namespace game::testing {
 
-// Draws listed in advance; after the list it keeps returning the last one.
-class ScriptedRandom : public engine::Random {
-  public:
-    explicit ScriptedRandom(std::deque<int32_t> draws) : draws(std::move(draws)) {}
-    void srand48(int64_t) override {}
-    int32_t lrand48() override {
-        ++used;
-        if (draws.size() > 1) {
-            int32_t v = draws.front();
-            draws.pop_front();
-            return v;
-        }
-        return draws.empty() ? 0 : draws.front();
-    }
-    int used = 0;
-
-  private:
-    std::deque<int32_t> draws;
-};
-
 class ProgressionTest : public sltest::HeadlessTest {
   protected:
     void SetUp() override {
@@ -51,14 +31,6 @@ class ProgressionTest : public sltest::HeadlessTest {
     }
 
     Store store() { return Store::current(); }
-
-    // Scripted draws for the kit (reward-level draw, ticker texts).
-    ScriptedRandom* scriptDraws(std::deque<int32_t> draws) {
-        auto r = std::make_unique<ScriptedRandom>(std::move(draws));
-        ScriptedRandom* raw = r.get();
-        director->setRandom(std::move(r));
-        return raw;
-    }
 
     SelectTopic* openTopics() {
         scene = SelectTopic::createScene();

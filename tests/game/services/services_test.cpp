@@ -1,5 +1,4 @@
-// Channel services and ads: the start-up calls, the user-result reactions, the role data, ad
-// timers.
+// Channel services and ads: start-up calls, user-result reactions, role data, ad timers.
 #include <gtest/gtest.h>
 
 #include <memory>

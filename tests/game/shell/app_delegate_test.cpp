@@ -1,5 +1,4 @@
-// Launch: view reuse, frame rate, design resolution, first scene, plugin start; background and
-// hook.
+// Launch: view reuse, frame rate, design resolution, first scene, plugins; background.
 #include "game/shell/app_delegate.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-// Scene navigation: transitions and durations, sounds and music, the do-nothing ids, pause
-// push/pop.
+// Scene navigation: transitions, sounds and music, the do-nothing ids, pause push and pop.
 #include "game/shell/game_scene_manager.h"
 
 #include <gtest/gtest.h>

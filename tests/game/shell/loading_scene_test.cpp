@@ -113,7 +113,7 @@ TEST_F(LoadingSceneTest, EnteringShowsTheSplashAndLabelsAndIssuesTheRequests) {
     auto* splash = dynamic_cast<engine::Sprite*>(screen->getChildByTag(LoadingScene::kSplashTag));
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getDumpPicture(), "LoadingScene/splash1.png");
-    EXPECT_EQ(splash->getLocalZOrder(), 20400);
+    EXPECT_EQ(splash->getLocalZOrder(), LoadingScene::kSplashTag);
     const engine::Size win = director->getWinSize();
     EXPECT_FLOAT_EQ(splash->getPositionX(), win.width / 2);
     EXPECT_NEAR(splash->getContentSize().width * splash->getScaleX(), win.width, 0.01);

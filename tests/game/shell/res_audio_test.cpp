@@ -108,18 +108,23 @@ TEST_F(ResAudioTest, PreparePreloadsTheMusicInOrderWhateverTheSwitch) {
     EXPECT_TRUE(calls("playMusic").empty());
 }
 
+// Without an engine of its own the director holds a silent one, which takes
+// every call without complaint.
 TEST_F(ResAudioTest, NoAudioEngineIsNotAnError) {
     director->setAudioEngine(nullptr);
     audio = nullptr;
+    auto* silent = dynamic_cast<engine::NullAudioEngine*>(director->getAudioEngine());
+    ASSERT_NE(silent, nullptr);
     ResAudio::getInstance()->bgmGameMenu();
     ResAudio::getInstance()->effChangePage();
     ResAudio::getInstance()->prepare();
+    EXPECT_EQ(silent->getCurrentMusic(), "ResAudio/bgm_fight.mp3");
+    EXPECT_FALSE(silent->getCalls().empty());
+    EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(ResAudioTest, ImageCatalogLoadsTheBoardTiles) {
-    if (!engine::FileUtils::getInstance().isFileExist("eatSnakeImg/blocks.plist")) {
-        GTEST_SKIP() << "the tile atlas is not in assets/ yet";
-    }
+    ASSERT_TRUE(engine::FileUtils::getInstance().isFileExist("eatSnakeImg/blocks.plist"));
     ResImg::getInstance()->prepare();
     for (const char* frame : {"block_white.png", "block_green.png", "block_blue.png",
                               "block_skill_off.png", "block_skill_on.png"}) {

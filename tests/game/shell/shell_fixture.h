@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless_test.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/shell/store_keys.h"
+#include "tests/support/headless_test.h"
 
 namespace game::testing {
 

@@ -1,3 +1,4 @@
+# Shell tests: launch, navigation, loading, catalogs and store keys.
 list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app_delegate_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_scene_manager_test.cpp

@@ -111,6 +111,10 @@ TEST_F(StoreTest, AddResourceBanksIntoTheResourceKeyAndSaturates) {
     s.setInt(keys::res(1, 1), -500);
     s.addResource(1, 200);
     EXPECT_EQ(s.resource(1), -300);
+    // Another game's resources have keys of their own.
+    s.addResource(1, 40, GameID(2));
+    EXPECT_EQ(s.getInt("Res1_Game2", -1), 40);
+    EXPECT_EQ(s.resource(1), -300);
 }
 
 TEST_F(StoreTest, CurrentWithoutAStoreKeepsValuesInMemory) {

@@ -1,5 +1,6 @@
 // The snake level through the real scene: set-up, steering, the tick, the body and the level end.
 #include "engine/nodes/label.h"
+#include "game/snake/snake_rules.h"
 #include "tests/game/snake/snake_fixture.h"
 
 namespace game::testing {
@@ -12,50 +13,55 @@ int tileCount(EatSnakeScene* layer) {
 }
 
 std::string tailNumber(EatSnakeScene* layer) {
-    auto* label = dynamic_cast<engine::Label*>(layer->bodies.back()->getChildByTag(202266));
+    auto* label = dynamic_cast<engine::Label*>(
+        layer->bodies.back()->getChildByTag(EatSnakeScene::kTagTailNumber));
     return label ? label->getString() : "<none>";
 }
 
-TEST_F(SnakeLevelTest, BoardFollowsTheSecondSkill) {
-    struct Case {
-        int skill2, cells;
-    } cases[] = {{0, 5}, {5, 6}, {10, 7}};
-    for (const auto& c : cases) {
-        SetUp();
-        store().setInt(keys::skillLevel(1, 1, 2), c.skill2);
-        start(1, 5, false);
-        int playable = (c.cells - 1) * (c.cells - 1);
-        EXPECT_EQ(layer->boardCells, c.cells) << c.skill2;
-        EXPECT_FLOAT_EQ(layer->cellWidth, 480.0f / (c.cells + 1));
-        EXPECT_EQ(tileCount(layer), playable);
-        for (const auto& child : layer->getChildren()) {  // stage 1 of topic 1: white stone
-            if (child->getLocalZOrder() == -1) {
-                EXPECT_EQ(child->getDumpPicture(), "block_white.png");
-            }
+struct BoardSizeCase {
+    int skill2, cells;
+};
+using BoardSizeTest = sltest::WithCases<SnakeLevelTest, BoardSizeCase>;
+
+TEST_P(BoardSizeTest, BoardFollowsTheSecondSkill) {
+    const BoardSizeCase& c = GetParam();
+    store().setInt(keys::skillLevel(1, 1, 2), c.skill2);
+    start(1, 5, false);
+    int playable = (c.cells - 1) * (c.cells - 1);
+    EXPECT_EQ(layer->boardCells, c.cells) << c.skill2;
+    EXPECT_FLOAT_EQ(layer->cellWidth, 480.0f / (c.cells + 1));
+    EXPECT_EQ(tileCount(layer), playable);
+    for (const auto& child : layer->getChildren()) {  // stage 1 of topic 1: white stone
+        if (child->getLocalZOrder() == -1) {
+            EXPECT_EQ(child->getDumpPicture(), "block_white.png");
         }
-        // Every playable cell is either free or holds one of the first pickups.
-        EXPECT_EQ(int(layer->freeCells.size() + layer->objects.size()), playable);
-        EXPECT_GE(layer->objects.size(), 1u);
-        EXPECT_EQ(layer->head->column, c.cells / 2);
-        EXPECT_EQ(layer->head->row, c.cells / 2 + 2);
-        EXPECT_EQ(layer->head->direction, 4);
-        TearDown();
     }
+    // Every playable cell is either free or holds one of the first pickups.
+    EXPECT_EQ(int(layer->freeCells.size() + layer->objects.size()), playable);
+    EXPECT_GE(layer->objects.size(), 1u);
+    EXPECT_EQ(layer->head->column, c.cells / 2);
+    EXPECT_EQ(layer->head->row, c.cells / 2 + 2);
+    EXPECT_EQ(layer->head->direction, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(SkillLevels, BoardSizeTest,
+                         ::testing::Values(BoardSizeCase{0, 5}, BoardSizeCase{5, 6},
+                                           BoardSizeCase{10, 7}));
 
 TEST_F(SnakeLevelTest, HeadsUpBarShowsTheLevelsEarnings) {
     start(2, 30);
     auto number = [this](int tag) {
-        auto* l = dynamic_cast<engine::Label*>(layer->getChildByTag(6886)->getChildByTag(tag));
+        auto* l = dynamic_cast<engine::Label*>(
+            layer->getChildByTag(EatSnakeScene::kTagHudBar)->getChildByTag(tag));
         return l ? l->getString() : "<none>";
     };
-    EXPECT_EQ(number(3003), "0");
-    EXPECT_EQ(number(3004), "0");
+    EXPECT_EQ(number(EatSnakeScene::kTagGoldLabel), "0");
+    EXPECT_EQ(number(EatSnakeScene::kTagSoldierLabel), "0");
     layer->setGold(45);
     layer->setSoldiers(17);
     ticks(1);
-    EXPECT_EQ(number(3003), "45");
-    EXPECT_EQ(number(3004), "17");
+    EXPECT_EQ(number(EatSnakeScene::kTagGoldLabel), "45");
+    EXPECT_EQ(number(EatSnakeScene::kTagSoldierLabel), "17");
     // Stage 3 of topic 2 fights enemy 54, whose tiles these are.
     for (const auto& child : layer->getChildren()) {
         if (child->getLocalZOrder() == -1) {
@@ -111,9 +117,12 @@ TEST_F(SnakeLevelTest, TopicFiveAloneHasTheDarkDrainTick) {
     start(5, 2);
     EXPECT_TRUE(layer->isScheduled("darkSkill"));
     EXPECT_TRUE(layer->isScheduled("darkEnemySkill"));
-    SetUp();
+}
+
+TEST_F(SnakeLevelTest, OtherTopicsHaveOnlyTheDarkEnemiesTick) {
     start(4, 2);
     EXPECT_FALSE(layer->isScheduled("darkSkill"));
+    EXPECT_TRUE(layer->isScheduled("darkEnemySkill"));
 }
 
 TEST_F(SnakeLevelTest, BossLevelBlinksTheBossTitle) {
@@ -121,7 +130,7 @@ TEST_F(SnakeLevelTest, BossLevelBlinksTheBossTitle) {
     EXPECT_EQ(layer->stage, 2);
     EXPECT_EQ(layer->levelInStage, 12);
     bool boss = false;
-    for (const auto& o : layer->objects) boss = boss || o->getTag() == 2001 + 9090;
+    for (const auto& o : layer->objects) boss = boss || o->getTag() == snake::tagOfKind(2001);
     EXPECT_TRUE(boss);
 }
 
@@ -166,6 +175,53 @@ TEST_F(SnakeLevelTest, LeavingTheBoardEndsTheLevel) {
     EXPECT_FALSE(layer->isScheduled("gameLogic"));
 }
 
+// The head on the last cell before an edge, heading across it. The edge check
+// reads where the head stood when the tick began, so the level ends one tick
+// after the head has left the board.
+struct EdgeCase {
+    const char* name;
+    int column, row;  // on a 9 × 9 board: columns 1 … 8, rows 3 … 10
+    int heading;
+};
+using BoardEdgeTest = sltest::WithCases<SnakeLevelTest, EdgeCase>;
+
+TEST_P(BoardEdgeTest, CrossingTheEdgeEndsTheLevel) {
+    const EdgeCase& c = GetParam();
+    store().setInt(keys::skillLevel(1, 1, 2), 20);
+    start(1, 5);
+    ASSERT_EQ(layer->boardCells, 9);
+    layer->head->setPositionRC(c.column, c.row);
+    layer->head->direction = c.heading;
+    ticks(1);  // the last cell is inside
+    EXPECT_FALSE(layer->levelOver);
+    auto delta = snake::headingDelta(c.heading);
+    EXPECT_EQ(layer->head->column, c.column + delta[0]);
+    EXPECT_EQ(layer->head->row, c.row + delta[1]);
+    ticks(1);  // the cell beyond it is not
+    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(logged("type==2"));
+}
+
+// Along an edge the level goes on.
+TEST_P(BoardEdgeTest, RunningAlongTheEdgeGoesOn) {
+    const EdgeCase& c = GetParam();
+    store().setInt(keys::skillLevel(1, 1, 2), 20);
+    start(1, 5);
+    bool across = c.heading == snake::kLeft || c.heading == snake::kRight;
+    // Start in the middle of the edge and run along it for three cells.
+    int column = across ? c.column : 3, row = across ? 5 : c.row;
+    layer->head->setPositionRC(column, row);
+    layer->head->direction = across ? snake::kUp : snake::kRight;
+    ticks(4);
+    EXPECT_FALSE(layer->levelOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BoardEdgeTest,
+    ::testing::Values(EdgeCase{"Left", 1, 6, snake::kLeft}, EdgeCase{"Right", 8, 6, snake::kRight},
+                      EdgeCase{"Bottom", 4, 3, snake::kDown}, EdgeCase{"Top", 4, 10, snake::kUp}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SnakeLevelTest, BodyLengthFollowsTheSoldiers) {
     start(1, 5);  // p = 10, head still
     layer->setSoldiers(10);
@@ -206,21 +262,22 @@ TEST_F(SnakeLevelTest, NegativeSoldiersEndTheLevel) {
     EXPECT_TRUE(logged("type==2"));
 }
 
-TEST_F(SnakeLevelTest, ReversingWithOneSegmentSwapsWithTwoBites) {
-    for (int segments : {1, 2}) {
-        SetUp();
-        store().setInt(keys::skillLevel(1, 1, 2), 10);  // room to move
-        start(1, 5);
-        tapCell(layer->head->column, layer->head->row + 3);  // up
-        layer->setSoldiers(segments * 10);
-        ticks(3);
-        ASSERT_EQ(int(layer->bodies.size()), segments);
-        tapCell(layer->head->column, layer->head->row - 3);  // straight back
-        ticks(1);
-        EXPECT_EQ(layer->levelOver, segments == 2) << segments;
-        TearDown();
-    }
+using ReverseTest = sltest::WithCases<SnakeLevelTest, int>;
+
+TEST_P(ReverseTest, ReversingWithOneSegmentSwapsWithTwoBites) {
+    const int segments = GetParam();
+    store().setInt(keys::skillLevel(1, 1, 2), 10);  // room to move
+    start(1, 5);
+    tapCell(layer->head->column, layer->head->row + 3);  // up
+    layer->setSoldiers(segments * 10);
+    ticks(3);
+    ASSERT_EQ(int(layer->bodies.size()), segments);
+    tapCell(layer->head->column, layer->head->row - 3);  // straight back
+    ticks(1);
+    EXPECT_EQ(layer->levelOver, segments == 2) << segments;
 }
+
+INSTANTIATE_TEST_SUITE_P(Segments, ReverseTest, ::testing::Values(1, 2));
 
 TEST_F(SnakeLevelTest, SpeedUpsShortenTheTickDownToATenth) {
     start(1, 5);
@@ -250,6 +307,30 @@ TEST_F(SnakeLevelTest, FaintHoldsTheSnakeForAboutThreeSeconds) {
     seconds(2.0);
     EXPECT_FALSE(layer->fainted);
     EXPECT_LT(layer->head->column, column);
+}
+
+// The faint lasts while the wall clock's whole seconds are at most 3 past its start.
+TEST_F(SnakeLevelTest, FaintEndsWithTheFirstTickMoreThanThreeWholeSecondsLater) {
+    store().setInt(keys::skillLevel(1, 1, 2), 20);
+    start(1, 5);
+    layer->unschedule("gameLogic");  // the test runs the ticks itself
+    layer->head->direction = snake::kLeft;
+    const int64_t t0 = clock->nowSeconds() + 1;
+    clock->set(t0);
+    layer->spFaintFunction(nullptr);
+    EXPECT_EQ(layer->faintStart, t0);
+    int column = layer->head->column;
+    for (int64_t s : {t0, t0 + 1, t0 + 3}) {
+        clock->set(s);
+        clock->advance(0.999);
+        layer->gameLogic(0);
+        EXPECT_TRUE(layer->fainted) << s - t0;
+        EXPECT_EQ(layer->head->column, column) << s - t0;
+    }
+    clock->set(t0 + 4);
+    layer->gameLogic(0);
+    EXPECT_FALSE(layer->fainted);
+    EXPECT_EQ(layer->head->column, column - 1);
 }
 
 TEST_F(SnakeLevelTest, ConfusionTurnsMovesUntilItWearsOff) {

@@ -13,6 +13,7 @@
 #include "game/kit/torvin_func.h"
 #include "game/shell/res_img.h"
 #include "game/shell/store_keys.h"
+#include "game/snake/board_objects.h"
 #include "game/snake/eat_snake_scene.h"
 #include "tests/support/headless_test.h"
 
@@ -72,9 +73,9 @@ class SnakeLevelTest : public sltest::HeadlessTest {
 
     // An object of a kind on a cell, as the spawner would place it.
     SnakeNode* put(int kind, int value, int column, int row) {
-        auto node = SnakeNode::create(EatSnakeScene::getCurrentTopic(), kind, value);
+        auto node = SnakeNode::create(EatSnakeScene::getCurrentTopic(), kind, value, *random);
         node->setPositionRC(column, row);
-        node->setTag(kind + 9090);
+        node->setTag(snake::tagOfKind(kind));
         layer->addChild(node);
         layer->objects.push_back(node);
         return node;

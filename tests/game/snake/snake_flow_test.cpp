@@ -39,35 +39,34 @@ class SnakeFlowTest : public SnakeLevelTest {
     }
 };
 
-TEST_F(SnakeFlowTest, NextPlaysTheFollowingLevelAndReplayTheSameOne) {
-    struct Case {
-        int level;
-        bool next;
-        int after;
-    } cases[] = {{5, true, 6},
-                 {5, false, 5},
-                 {47, true, 48},
-                 {48, false, 48},
-                 // Next after the last level stores 49, which plays level 1.
-                 {48, true, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.level) + (c.next ? " next" : " replay"));
-        SetUp();
-        start(3, c.level);
-        winNow();
-        forceNextDraw(10, 5);  // no reward level comes between
-        if (c.next)
-            layer->kit->nextItemCallback(nullptr);
-        else
-            layer->kit->restartItemCallback(nullptr);
-        arrive();
-        EXPECT_EQ(EatSnakeScene::getGameLevelNum(), c.after);
-        EXPECT_EQ(store().getInt(keys::kPlayLevelNum, 0), c.after);
-        // The flag the Next button raised has been taken down by the new level.
-        EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
-        TearDown();
-    }
+struct NextCase {
+    int level;
+    bool next;
+    int after;
+};
+using NextOrReplayTest = sltest::WithCases<SnakeFlowTest, NextCase>;
+
+TEST_P(NextOrReplayTest, NextPlaysTheFollowingLevelAndReplayTheSameOne) {
+    const NextCase& c = GetParam();
+    start(3, c.level);
+    winNow();
+    scriptDraws({5});  // no reward level comes between
+    if (c.next)
+        layer->kit->nextItemCallback(nullptr);
+    else
+        layer->kit->restartItemCallback(nullptr);
+    arrive();
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), c.after);
+    EXPECT_EQ(store().getInt(keys::kPlayLevelNum, 0), c.after);
+    // The flag the Next button raised has been taken down by the new level.
+    EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, NextOrReplayTest,
+                         ::testing::Values(NextCase{5, true, 6}, NextCase{5, false, 5},
+                                           NextCase{47, true, 48}, NextCase{48, false, 48},
+                                           // Next after the last level stores 49: level 1.
+                                           NextCase{48, true, 1}));
 
 TEST_F(SnakeFlowTest, ALostLevelIsPlayedAgainAfterATap) {
     start(2, 17);
@@ -110,17 +109,19 @@ TEST_F(SnakeFlowTest, AReplayKeepsTheMusicAndTheLevelAfterStartsItAgain) {
     }
 }
 
-TEST_F(SnakeFlowTest, TheOpeningPlotIsLookedUpOnlyOnTheFrontierLevel) {
+TEST_F(SnakeFlowTest, TheOpeningPlotIsLookedUpOnTheFrontierLevel) {
     start(1, 1);
     EXPECT_TRUE(logged("plotNum[i][0] == 10101"));
     EXPECT_TRUE(logged("gameStart plot 10101"));
-    TearDown();
-    SetUp();
+}
+
+TEST_F(SnakeFlowTest, AReplayedLevelBehindTheFrontierHasNoOpeningPlot) {
     store().setInt(keys::levelStart(1, 1), 5);
     start(1, 1);
     EXPECT_FALSE(logged("gameStart plot 10101"));
-    TearDown();
-    SetUp();
+}
+
+TEST_F(SnakeFlowTest, OnlyTheOpeningPlotOfTheFrontierLevelIsLookedUp) {
     store().setInt(keys::levelStart(1, 1), 5);
     start(1, 5);
     EXPECT_TRUE(logged("gameStart plot 10501"));

@@ -1,6 +1,4 @@
 // Pickups, fights and the race and topic powers through the real scene's collision check.
-#include <initializer_list>
-
 #include "engine/core/director.h"
 #include "tests/game/snake/snake_fixture.h"
 
@@ -42,18 +40,22 @@ TEST_F(SnakeHitTest, SoldierPickupsAddTheirWorth) {
     EXPECT_EQ(effects("ResAudio/eff_get.mp3"), 3);
 }
 
-TEST_F(SnakeHitTest, GoldWithBonusAndTopicOnePower) {
-    struct Case {
-        int topic, kind, expected;
-    } cases[] = {{2, 5, 10}, {1, 5, 13}, {2, 23, 109}, {1, 23, 139}, {3, 6, 32}};
-    for (const auto& c : cases) {
-        SetUp();
-        begin(c.topic, 5, 0, 3);  // bonus 9 %
-        eat(c.kind);
-        EXPECT_EQ(layer->gold(), c.expected) << c.topic << " kind " << c.kind;
-        TearDown();
-    }
+struct GoldCase {
+    int topic, kind, expected;
+};
+using GoldTest = sltest::WithCases<SnakeHitTest, GoldCase>;
+
+TEST_P(GoldTest, WithBonusAndTopicOnePower) {
+    const GoldCase& c = GetParam();
+    begin(c.topic, 5, 0, 3);  // bonus 9 %
+    eat(c.kind);
+    EXPECT_EQ(layer->gold(), c.expected) << c.topic << " kind " << c.kind;
 }
+
+INSTANTIATE_TEST_SUITE_P(Pickups, GoldTest,
+                         ::testing::Values(GoldCase{2, 5, 10}, GoldCase{1, 5, 13},
+                                           GoldCase{2, 23, 109}, GoldCase{1, 23, 139},
+                                           GoldCase{3, 6, 32}));
 
 TEST_F(SnakeHitTest, TrapHalvesArmyAndGold) {
     begin(2);
@@ -109,39 +111,42 @@ TEST_F(SnakeHitTest, TurnsAndSpeedUp) {
     EXPECT_TRUE(layer->speedUpPending);
 }
 
-TEST_F(SnakeHitTest, HiddenBoxDoublesOrHalves) {
-    for (bool win : {true, false}) {
-        SetUp();
-        begin(2);
-        layer->setSoldiers(10);
-        layer->setGold(7);
-        forceNextDraw(10, win ? 6 : 5);
-        eat(14);
-        EXPECT_EQ(layer->soldiers(), win ? 20 : 5);
-        EXPECT_EQ(layer->gold(), win ? 14 : 3);
-        TearDown();
-    }
+using HiddenBoxTest = sltest::WithCases<SnakeHitTest, bool>;
+
+TEST_P(HiddenBoxTest, DoublesOrHalves) {
+    const bool win = GetParam();
+    begin(2);
+    layer->setSoldiers(10);
+    layer->setGold(7);
+    scriptDraws({win ? 6 : 5});
+    eat(14);
+    EXPECT_EQ(layer->soldiers(), win ? 20 : 5);
+    EXPECT_EQ(layer->gold(), win ? 14 : 3);
 }
 
-TEST_F(SnakeHitTest, FightCostsSoldiersAndPaysGold) {
-    struct Case {
-        int kind, strength, attackSkill, soldiersLeft;
-    } cases[] = {{51, 20, 4, 100 - 18},
-                 {55, 20, 4, 100 - 22},
-                 {51, 20, 0, 80},
-                 // attack 0.35 refunds 7 of 20 (a float 0.35 widened to double gives 6.99…)
-                 {51, 20, 14, 100 - 13}};
-    for (const auto& c : cases) {
-        SetUp();
-        begin(1, 5, c.attackSkill);
-        layer->setSoldiers(100);
-        eat(c.kind, c.strength);
-        EXPECT_EQ(layer->soldiers(), c.soldiersLeft) << c.kind;
-        EXPECT_EQ(layer->gold(), c.strength + layer->kit->combo_Bonus) << c.kind;
-        EXPECT_EQ(layer->enemyBeaten, c.strength);
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(WinOrLose, HiddenBoxTest, ::testing::Bool());
+
+struct FightCase {
+    int kind, strength, attackSkill, soldiersLeft;
+};
+using FightTest = sltest::WithCases<SnakeHitTest, FightCase>;
+
+TEST_P(FightTest, CostsSoldiersAndPaysGold) {
+    const FightCase& c = GetParam();
+    begin(1, 5, c.attackSkill);
+    layer->setSoldiers(100);
+    eat(c.kind, c.strength);
+    EXPECT_EQ(layer->soldiers(), c.soldiersLeft) << c.kind;
+    EXPECT_EQ(layer->gold(), c.strength + layer->kit->combo_Bonus) << c.kind;
+    EXPECT_EQ(layer->enemyBeaten, c.strength);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Enemies, FightTest,
+    ::testing::Values(FightCase{51, 20, 4, 100 - 18}, FightCase{55, 20, 4, 100 - 22},
+                      FightCase{51, 20, 0, 80},
+                      // attack 0.35 refunds 7 of 20 (a float 0.35 widened to double gives 6.99…)
+                      FightCase{51, 20, 14, 100 - 13}));
 
 TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
     begin(1);
@@ -156,7 +161,7 @@ TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
 TEST_F(SnakeHitTest, ElfDodgesAndThePlayerStillPays) {
     begin(1, 13);
     layer->setSoldiers(50);
-    forceNextDraw(10, 1);
+    scriptDraws({1});
     eat(52, 20);
     EXPECT_EQ(layer->soldiers(), 30);
     EXPECT_EQ(layer->gold(), 0);
@@ -177,15 +182,17 @@ TEST_F(SnakeHitTest, UndeadRisesWithAThirdOfTheBlow) {
     EXPECT_EQ(undead->randomDigits->getString(), "6");
 }
 
+// Attack 0.35: 20 soldiers strike 20 + 7; an undead of 20 takes a blow of 27 and rises with 8.
 TEST_F(SnakeHitTest, AttackSharesAreWholeWhereTheSumIsWhole) {
-    // attack 0.35: 20 soldiers strike 20 + 7; an undead of 20 takes a blow of 27 and rises with 8.
     begin(2, 5, 14);
     layer->setSoldiers(20);
     auto* enemy = putOnHead(51, 40);
     layer->elvesStrike(enemy);
     EXPECT_EQ(enemy->random, 13);
     EXPECT_EQ(layer->gold(), 27);
-    SetUp();
+}
+
+TEST_F(SnakeHitTest, AnUndeadRisesWithAWholeShareOfTheBlow) {
     begin(1, 25, 14);
     layer->setSoldiers(100);
     auto* undead = putOnHead(53, 20);
@@ -215,7 +222,7 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     begin(3, 24);  // the elf boss 2002 of strength 200
     layer->setSoldiers(500);
     engine::Ptr<SnakeNode> boss = putOnHead(2002, 200);
-    forceNextDraw(10, 1);
+    scriptDraws({1});
     layer->checkHit();
     EXPECT_EQ(layer->soldiers(), 300);
     EXPECT_EQ(layer->bossBeaten, 0);
@@ -225,7 +232,7 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     EXPECT_EQ(layer->objects.front().get(), boss.get());
     // Beaten the next time, it turns into soldiers as any enemy of this topic.
     layer->head->row = boss->row;
-    forceNextDraw(10, 5);
+    scriptDraws({5});
     layer->checkHit();
     EXPECT_EQ(layer->bossBeaten, 200);
     stepAside();
@@ -243,7 +250,9 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     EXPECT_EQ(layer->gold(), 40);
     EXPECT_EQ(layer->soldiers(), 50);
     EXPECT_EQ(layer->enemyBeaten, 40);
-    SetUp();
+}
+
+TEST_F(SnakeHitTest, ElvesStrikeOnABossThatSurvives) {
     begin(2, 12, 4);
     layer->setSoldiers(50);
     auto* boss = putOnHead(1001, 120);
@@ -253,70 +262,61 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     EXPECT_EQ(layer->bossBeaten, 55);
 }
 
-// Seeds the generator so that each of the next draws mod 10 is 0 … 1 (true) or 2 … 9 (false).
-void forceTwoInTen(std::initializer_list<bool> draws) {
-    auto& rng = engine::Director::getInstance()->getRandom();
-    for (int seed = 1; seed < 100000; ++seed) {
-        rng.srand48(seed);
-        bool all = true;
-        for (bool want : draws) all = all && ((rng.lrand48() % 10 <= 1) == want);
-        if (all) {
-            rng.srand48(seed);
-            return;
-        }
-    }
-    FAIL() << "no seed";
+// A draw that the "two in ten" chances (draw % 10 <= 1) take as a hit or a miss.
+int32_t twoInTen(bool hit) {
+    return hit ? 1 : 5;
 }
 
-TEST_F(SnakeHitTest, InTopicTwoWhoeverSurvivesOrDodgesStaysOnTheBoard) {
-    struct Case {
-        int kind, strength;
-        bool dodge, strike;
-        bool stays;
-        int strengthAfter, gold;
-    } cases[] = {
-        // A strike leaves the boss at 65: it stays to be beaten (it used to vanish).
-        {1001, 120, false, true, true, 65, 55},
-        // A strike that beats the enemy removes it.
-        {51, 40, false, true, false, 0, 40},
-        // A dodging elf stays; the fight pays nothing.
-        {52, 20, true, false, true, 20, 0},
-        // An ordinary fight removes the enemy.
-        {51, 20, false, false, false, 20, 20},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
-        SetUp();
-        begin(2, 12, 4);  // attack 0.1
-        layer->setSoldiers(50);
-        engine::Ptr<SnakeNode> enemy = putOnHead(c.kind, c.strength);
-        // Only an elf draws for a dodge before the strike draw.
-        if (c.kind == 52)
-            forceTwoInTen({c.dodge, c.strike});
-        else
-            forceTwoInTen({c.strike});
-        layer->checkHit();
-        stepAside();
-        seconds(1);
-        bool onBoard = false;
-        for (const auto& o : layer->objects) onBoard = onBoard || o.get() == enemy.get();
-        EXPECT_EQ(onBoard, c.stays);
-        if (c.stays) {
-            EXPECT_EQ(enemy->random, c.strengthAfter);
-            EXPECT_EQ(enemy->getParent(), layer);
-        }
-        EXPECT_EQ(layer->gold() - layer->kit->combo_Bonus, c.gold);
-        EXPECT_FALSE(layer->dodged);
-        TearDown();
+struct TopicTwoCase {
+    int kind, strength;
+    bool dodge, strike;
+    bool stays;
+    int strengthAfter, gold;
+};
+using TopicTwoTest = sltest::WithCases<SnakeHitTest, TopicTwoCase>;
+
+TEST_P(TopicTwoTest, WhoeverSurvivesOrDodgesStaysOnTheBoard) {
+    const TopicTwoCase& c = GetParam();
+    begin(2, 12, 4);  // attack 0.1
+    layer->setSoldiers(50);
+    engine::Ptr<SnakeNode> enemy = putOnHead(c.kind, c.strength);
+    // Only an elf draws for a dodge before the strike draw.
+    if (c.kind == 52)
+        scriptDraws({twoInTen(c.dodge), twoInTen(c.strike)});
+    else
+        scriptDraws({twoInTen(c.strike)});
+    layer->checkHit();
+    stepAside();
+    seconds(1);
+    bool onBoard = false;
+    for (const auto& o : layer->objects) onBoard = onBoard || o.get() == enemy.get();
+    EXPECT_EQ(onBoard, c.stays);
+    if (c.stays) {
+        EXPECT_EQ(enemy->random, c.strengthAfter);
+        EXPECT_EQ(enemy->getParent(), layer);
     }
+    EXPECT_EQ(layer->gold() - layer->kit->combo_Bonus, c.gold);
+    EXPECT_FALSE(layer->dodged);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fights, TopicTwoTest,
+    ::testing::Values(
+        // A strike leaves the boss at 65: it stays to be beaten (it used to vanish).
+        TopicTwoCase{1001, 120, false, true, true, 65, 55},
+        // A strike that beats the enemy removes it.
+        TopicTwoCase{51, 40, false, true, false, 0, 40},
+        // A dodging elf stays; the fight pays nothing.
+        TopicTwoCase{52, 20, true, false, true, 20, 0},
+        // An ordinary fight removes the enemy.
+        TopicTwoCase{51, 20, false, false, false, 20, 20}));
 
 TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
     // Topic 2, level 24: the undead boss survives a strike of 50 and rises again.
     begin(2, 24);
     layer->setSoldiers(50);
     engine::Ptr<SnakeNode> boss = putOnHead(3002, 160);
-    forceTwoInTen({true});
+    scriptDraws({twoInTen(true)});
     layer->checkHit();
     EXPECT_EQ(layer->bossBeaten, 50);
     stepAside();
@@ -340,22 +340,23 @@ TEST_F(SnakeHitTest, DarkDrainInTopicFive) {
     EXPECT_EQ(layer->soldiers(), 11);
 }
 
-TEST_F(SnakeHitTest, DarkEnemiesDrainOutsideTopicFive) {
-    for (int topic : {1, 5}) {
-        SetUp();
-        begin(topic);
-        auto* dark = put(54, 10, 1, 3);
-        layer->setSoldiers(3);
-        seconds(3.05);
-        EXPECT_EQ(layer->soldiers(), topic == 1 ? 2 : 3) << topic;
-        EXPECT_EQ(dark->random, topic == 1 ? 11 : 10) << topic;
-        seconds(3.0);
-        EXPECT_EQ(layer->soldiers(), topic == 1 ? 1 : 3) << topic;
-        seconds(3.0);
-        EXPECT_EQ(layer->soldiers(), topic == 1 ? 1 : 3) << "never below 1";
-        TearDown();
-    }
+using DarkEnemyTest = sltest::WithCases<SnakeHitTest, int>;
+
+TEST_P(DarkEnemyTest, DrainsOutsideTopicFive) {
+    const int topic = GetParam();
+    begin(topic);
+    auto* dark = put(54, 10, 1, 3);
+    layer->setSoldiers(3);
+    seconds(3.05);
+    EXPECT_EQ(layer->soldiers(), topic == 1 ? 2 : 3) << topic;
+    EXPECT_EQ(dark->random, topic == 1 ? 11 : 10) << topic;
+    seconds(3.0);
+    EXPECT_EQ(layer->soldiers(), topic == 1 ? 1 : 3) << topic;
+    seconds(3.0);
+    EXPECT_EQ(layer->soldiers(), topic == 1 ? 1 : 3) << "never below 1";
 }
+
+INSTANTIATE_TEST_SUITE_P(Topics, DarkEnemyTest, ::testing::Values(1, 5));
 
 TEST_F(SnakeHitTest, MutedSoundPlaysNothing) {
     store().setBool(keys::kSoundEffect, false);

@@ -6,11 +6,12 @@ namespace game::testing {
 namespace {
 
 std::string counter(EatSnakeScene* layer, int i) {
-    auto* l = dynamic_cast<engine::Label*>(layer->getChildByTag(7687 + i));
+    auto* l = dynamic_cast<engine::Label*>(
+        layer->getChildByTag(EatSnakeScene::kTagMissionCounterBase + i));
     return l ? l->getString() : "<none>";
 }
 bool iconShown(EatSnakeScene* layer, int i) {
-    auto* n = layer->getChildByTag(40407 + i);
+    auto* n = layer->getChildByTag(EatSnakeScene::kTagMissionIconBase + i);
     return n && n->isVisible();
 }
 
@@ -21,8 +22,9 @@ TEST_F(SnakeLevelTest, MissionListShowsTargetsAndHidesZeroes) {
     EXPECT_EQ(counter(layer, 3), "0/18");
     EXPECT_TRUE(iconShown(layer, 1));
     EXPECT_FALSE(iconShown(layer, 4));
+}
 
-    SetUp();
+TEST_F(SnakeLevelTest, BossLevelShowsOnlyTheBossMission) {
     start(2, 24);
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(iconShown(layer, i)) << i;
     EXPECT_TRUE(iconShown(layer, 4));
@@ -34,7 +36,7 @@ TEST_F(SnakeLevelTest, FinishedMissionKeepsItsMarkWhenTheAmountDrops) {
     layer->setSoldiers(20);
     ticks(1);
     EXPECT_TRUE(layer->missionDone[3]);
-    EXPECT_FALSE(layer->getChildByTag(7687 + 3)->isVisible());
+    EXPECT_FALSE(layer->getChildByTag(EatSnakeScene::kTagMissionCounterBase + 3)->isVisible());
     layer->setSoldiers(2);
     ticks(1);
     EXPECT_TRUE(layer->missionDone[3]);

@@ -155,5 +155,48 @@ TEST(SnakeRules, OpeningPlotOnlyOnTheFrontierLevel) {
     EXPECT_EQ(openingPlotSlot(5, 48, 48), -1);
 }
 
+TEST(BoardObjects, FightsAreTheEnemySoldiersChampionsAndBosses) {
+    for (int tag = 9000; tag <= 15000; ++tag) {
+        bool enemy = (tag >= 9140 && tag <= 9145) || (tag >= 9109 && tag <= 9111);
+        bool boss = tag >= 10091;
+        EXPECT_EQ(isEnemyTag(tag), enemy) << tag;
+        EXPECT_EQ(isBossTag(tag), boss) << tag;
+        EXPECT_EQ(isFoeTag(tag), enemy || boss) << tag;
+    }
+    EXPECT_FALSE(isFoeTag(-1));  // already leaving
+    EXPECT_EQ(boardKindOfTag(-1), nullptr);
+}
+
+TEST(BoardObjects, PickupsGiveTheirAmountAndOnlyBossesStay) {
+    struct Case {
+        int tag;
+        Effect effect;
+        int amount;
+    } cases[] = {
+        {9093, Effect::Soldiers, 10}, {9094, Effect::Soldiers, 30}, {9095, Effect::Gold, 10},
+        {9096, Effect::Gold, 30},     {9113, Effect::Gold, 100},    {9099, Effect::Trap, 0},
+        {9100, Effect::SpeedUp, 0},   {9101, Effect::Faint, 0},     {9102, Effect::Confusion, 0},
+        {9104, Effect::Hide, 0},      {9105, Effect::TurnLeft, 0},  {9106, Effect::TurnRight, 0},
+        {9107, Effect::AddTime, 0},   {9108, Effect::SubTime, 0},   {9103, Effect::None, 0},
+        {9112, Effect::None, 0},
+    };
+    for (const auto& c : cases) {
+        const BoardKind* row = boardKindOfTag(c.tag);
+        ASSERT_NE(row, nullptr) << c.tag;
+        EXPECT_EQ(row->effect, c.effect) << c.tag;
+        EXPECT_EQ(row->amount, c.amount) << c.tag;
+        EXPECT_EQ(tagOfKind(row->kind), c.tag);
+    }
+    EXPECT_TRUE(expires(3));
+    EXPECT_TRUE(expires(55));
+    EXPECT_FALSE(expires(1001));
+    EXPECT_FALSE(expires(5002));
+    // The two stage-enemy draws: 7 + x % 7 and 20 + x % 20.
+    EXPECT_EQ(boardKind(7)->amount, 7);
+    EXPECT_EQ(boardKind(7)->spread, 7);
+    EXPECT_EQ(boardKind(8)->amount, 20);
+    EXPECT_EQ(boardKind(8)->spread, 20);
+}
+
 }  // namespace
 }  // namespace game::snake

@@ -1,62 +1,80 @@
 // Spawning through the real scene: counts per pass, lesson levels, the single boss, life spans.
 #include <set>
+#include <utility>
 
 #include "tests/game/snake/snake_fixture.h"
 
 namespace game::testing {
 namespace {
 
-TEST_F(SnakeLevelTest, PassPlacesByHowFullTheBoardIs) {
+// A pass draws how many it places first: low + draw % (high − low + 1).
+struct PassCase {
+    int present, low, high;
+};
+using SpawnPassTest = sltest::WithCases<SnakeLevelTest, PassCase>;
+
+TEST_P(SpawnPassTest, PlacesByHowFullTheBoardIs) {
+    const PassCase& c = GetParam();
     start(1, 20);  // n = 5
-    struct Case {
-        int present, low, high;
-    } cases[] = {{0, 1, 4}, {1, 1, 4}, {2, 0, 2}, {3, 0, 1}, {5, 0, 1}, {6, 0, 0}};
-    for (const auto& c : cases) {
-        std::set<int> seen;
-        for (int second = 0; second < 40; ++second) {
-            clearBoard();
-            for (int i = 0; i < c.present; ++i) put(5, 0, 1, 3);
-            clock->set(engine::VirtualClock::kDefaultEpoch + second * 7);
-            layer->newObj();
-            int added = int(layer->objects.size()) - c.present;
-            EXPECT_GE(added, c.low) << c.present;
-            EXPECT_LE(added, c.high) << c.present;
-            seen.insert(added);
-            EXPECT_EQ(int(layer->freeCells.size()), 16 - added);
-        }
-        EXPECT_EQ(int(seen.size()), c.high - c.low + 1) << "every count occurs, " << c.present;
+    auto pass = [&](int32_t draw) {
+        clearBoard();
+        for (int i = 0; i < c.present; ++i) put(5, 0, 1, 3);
+        scriptDraws({draw});
+        layer->newObj();
+        int added = int(layer->objects.size()) - c.present;
+        EXPECT_EQ(int(layer->freeCells.size()), 16 - added);
+        return added;
+    };
+    if (c.high == 0 && c.low == 0) {
+        // A full board draws nothing at all.
+        EXPECT_EQ(pass(3), 0);
+        EXPECT_EQ(random->pending(), 1u);
+        return;
+    }
+    for (int count = c.low; count <= c.high; ++count) {
+        EXPECT_EQ(pass(count - c.low), count) << c.present;
+        EXPECT_EQ(random->pending(), 0u);
+    }
+    EXPECT_EQ(pass(c.high - c.low + 1), c.low) << "the draw wraps, " << c.present;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, SpawnPassTest,
+                         ::testing::Values(PassCase{0, 1, 4}, PassCase{1, 1, 4}, PassCase{2, 0, 2},
+                                           PassCase{3, 0, 1}, PassCase{5, 0, 1},
+                                           PassCase{6, 0, 0}));
+
+struct LessonCase {
+    int level, tag;
+};
+using LessonTest = sltest::WithCases<SnakeLevelTest, LessonCase>;
+
+TEST_P(LessonTest, TopicOneLessonsSpawnOneKind) {
+    const LessonCase& c = GetParam();
+    start(1, c.level);
+    for (int pass = 0; pass < 10; ++pass) {
+        clearBoard();
+        clock->advance(1);
+        layer->newObj();
+        for (const auto& o : layer->objects) EXPECT_EQ(o->getTag(), c.tag) << c.level;
     }
 }
 
-TEST_F(SnakeLevelTest, TopicOneLessonsSpawnOneKind) {
-    struct Case {
-        int level, tag;
-    } cases[] = {{1, 9095}, {2, 9095}, {3, 9093}, {4, 9093}};
-    for (const auto& c : cases) {
-        SetUp();
-        start(1, c.level);
-        for (int pass = 0; pass < 10; ++pass) {
-            clearBoard();
-            clock->advance(1);
-            layer->newObj();
-            for (const auto& o : layer->objects) EXPECT_EQ(o->getTag(), c.tag) << c.level;
-        }
-        TearDown();
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonTest,
+                         ::testing::Values(LessonCase{1, 9095}, LessonCase{2, 9095},
+                                           LessonCase{3, 9093}, LessonCase{4, 9093}));
 
 TEST_F(SnakeLevelTest, BossLevelPlacesOneBossOnly) {
     start(2, 24, false);
     auto bosses = [this] {
         int n = 0;
-        for (const auto& o : layer->objects) n += o->getTag() >= 10091 ? 1 : 0;
+        for (const auto& o : layer->objects) n += snake::isBossTag(o->getTag()) ? 1 : 0;
         return n;
     };
     EXPECT_EQ(bosses(), 1);
     EXPECT_TRUE(layer->bossSpawned);
     const SnakeNode* boss = nullptr;
     for (const auto& o : layer->objects)
-        if (o->getTag() >= 10091) boss = o;
+        if (snake::isBossTag(o->getTag())) boss = o;
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->kind, 3002);
     EXPECT_EQ(boss->random, 160);

@@ -1,3 +1,4 @@
+# Snake level tests.
 list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snake_rules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_board_test.cpp

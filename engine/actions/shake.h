@@ -1,0 +1,35 @@
+// Shake, the jitter action, and the float range draw it jitters with.
+#pragma once
+
+#include "engine/core/action.h"
+#include "engine/core/types.h"
+
+namespace engine {
+
+class Random;
+
+// A float in [min, max) from one draw of the given generator.
+float fgRangeRand(Random& random, float min, float max);
+
+// Jitters its target around the place it had when started and puts it back
+// when stopped. Every step draws from the generator it was given, which must
+// outlive the action.
+class Shake : public ActionInterval {
+  public:
+    static Ptr<Shake> create(float duration, float strength, Random& random);
+    static Ptr<Shake> create(float duration, float strengthX, float strengthY, Random& random);
+    Shake* clone() const override;
+    Shake* reverse() const;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+
+  private:
+    explicit Shake(Random& r) : random(&r) {}
+    static Shake* make(float duration, float strengthX, float strengthY, Random& random);
+    Random* random;
+    float strengthX = 0, strengthY = 0;
+    Vec2 origin;
+};
+
+}  // namespace engine

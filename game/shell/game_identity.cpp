@@ -1,0 +1,13 @@
+// The game's names handed to the engine at start-up.
+#include "game/shell/game_identity.h"
+
+#include "engine/nodes/label.h"
+
+namespace game {
+
+void configureEngineForGame() {
+    engine::Label::setFallbackFonts({"fonts/fzFont.ttf", "fonts/DejaVuSans.ttf"});
+    engine::Label::setSystemFontMap("fonts/system-fonts.txt");
+}
+
+}  // namespace game
