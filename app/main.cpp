@@ -1,5 +1,7 @@
 // serpent-legion: command line, window or headless set-up, the start-up hook and the frame loop.
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_main.h"
 #include "app/script_driver.h"
 #include "engine/assets/file_utils.h"
 #include "engine/audio/audio_engine.h"
@@ -35,18 +38,25 @@ struct Options {
     std::string dataDir;
     std::vector<std::string> scene;
     bool help = false;
+    game::app::AutoplayOptions autoplay;
 };
 
 const char* const kUsage =
     "usage: serpent-legion [--window WxH] [--fullscreen] [--headless] [--script FILE|-]\n"
     "                      [--data-dir DIR] [--scene NAME [ARGS]]\n"
+    "                      [--autoplay [SEED]] [--skills L1,L2,L3,L4] [--hours H]\n"
     "  --window WxH     window size in pixels (default 450x800)\n"
     "  --fullscreen     fill the screen\n"
-    "  --headless       no window and no sound device; needs --script\n"
+    "  --headless       no window and no sound device; needs --script or --autoplay\n"
     "  --script FILE|-  play the commands of FILE, or of standard input as they come\n"
     "  --data-dir DIR   keep the settings store (settings.db) in DIR\n"
     "  --scene NAME     start on a screen: loading, menu, help, topics, atlas,\n"
-    "                   level TOPIC LEVEL, bonus\n";
+    "                   level TOPIC LEVEL, bonus\n"
+    "  --autoplay [SEED] the bot plays: headless with --scene level T L one level, printing\n"
+    "                   a JSON line with the result; headless otherwise it roams the game\n"
+    "                   for --hours game hours; in a window from the menu until a key or click\n"
+    "  --skills L1,L2,L3,L4  store these skill levels (0-20) for every topic first\n"
+    "  --hours H        game hours of a headless roam (default 1)\n";
 
 bool parseSize(const std::string& text, int& w, int& h) {
     int consumed = 0;
@@ -93,6 +103,34 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--scene: " + why;
                 return false;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay.on = true;
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+                try {
+                    o.autoplay.seed = std::stoll(args[++i]);
+                } catch (...) {
+                    error = "--autoplay takes a whole-number SEED";
+                    return false;
+                }
+            }
+        } else if (a == "--skills") {
+            std::string text;
+            std::array<int, 4> skills{};
+            if (!value(text)) return false;
+            if (!game::app::parseSkills(text, skills)) {
+                error = "--skills needs four levels 0-20, e.g. 10,10,10,10";
+                return false;
+            }
+            o.autoplay.skills = skills;
+        } else if (a == "--hours") {
+            std::string text;
+            if (!value(text)) return false;
+            char* end = nullptr;
+            o.autoplay.hours = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !(o.autoplay.hours > 0)) {
+                error = "--hours needs a positive number";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -100,8 +138,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (o.headless && o.script.empty()) {
-        error = "--headless needs --script FILE or --script -";
+    if (o.autoplay.on && !o.script.empty()) {
+        error = "--autoplay and --script do not go together";
+        return false;
+    }
+    if (o.headless && o.script.empty() && !o.autoplay.on) {
+        error = "--headless needs --script FILE, --script - or --autoplay";
         return false;
     }
     return true;
@@ -143,11 +185,13 @@ int main(int argc, char** argv) {
         options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory() : options.dataDir));
 
     const bool scripted = !options.script.empty();
+    const bool headlessAutoplay = options.headless && options.autoplay.on;
     // A script replays identically: its wall clock starts at a fixed epoch and
-    // moves with the frames.
-    if (scripted) {
-        director->setClock(
-            std::make_unique<engine::VirtualClock>(engine::VirtualClock::kDefaultEpoch));
+    // moves with the frames. A headless bot's seed is its start clock.
+    if (scripted || headlessAutoplay) {
+        director->setClock(std::make_unique<engine::VirtualClock>(
+            headlessAutoplay ? game::app::autoplayEpoch(options.autoplay.seed)
+                             : engine::VirtualClock::kDefaultEpoch));
     } else {
         director->setClock(std::make_unique<engine::RealClock>());
     }
@@ -193,10 +237,14 @@ int main(int argc, char** argv) {
             return game::app::createSceneByName(words, ignored);
         });
     }
+    if (options.autoplay.skills) game::app::storeSkills(*options.autoplay.skills);
     if (!app->applicationDidFinishLaunching()) return 1;
 
     int status = 0;
-    if (scripted) {
+    if (headlessAutoplay) {
+        status = options.scene.empty() ? game::app::runHeadlessRoam(options.autoplay, std::cout)
+                                       : game::app::runHeadlessLevel(options.autoplay, std::cout);
+    } else if (scripted) {
         game::app::ScriptHost host;
         host.shot = [&](const std::string& path, std::string& why) {
             engine::Renderer* renderer = offscreen ? offscreen.get() : director->getRenderer();
@@ -222,7 +270,11 @@ int main(int argc, char** argv) {
             status = game::app::ScriptDriver(scriptFile, std::cout, std::cerr, host).run();
         }
     } else {
-        window->runLoop(*director, [&app](const engine::SdlWindow::Events& events) {
+        std::unique_ptr<game::app::AttractMode> attract;
+        if (options.autoplay.on)
+            attract = std::make_unique<game::app::AttractMode>(options.autoplay.seed);
+        window->runLoop(*director, [&app, &attract](const engine::SdlWindow::Events& events) {
+            if (attract) attract->beforeFrame();
             if (events.enteredBackground) app->applicationDidEnterBackground();
             if (events.enteredForeground) app->applicationWillEnterForeground();
         });
