@@ -60,6 +60,8 @@ struct Context {
     int topic = 1;
     // Soldiers the boss fight needs (its cost less the refund), 0 when there is none.
     int bossNeed = 0;
+    // At the pace soldiers come, the boss's price will not be met before the time runs out.
+    bool bossOutOfReach = false;
     double marginal[kMaxObjects] = {};  // value of each object for the board as it is now
     int depth = 6;
     int nodes = 0;
@@ -162,9 +164,16 @@ void applyObject(Sim& s, const Context& c, int i) {
             s.time -= 3.5f;
             break;
         case 14:
-            // The hidden box halves more often than it doubles: count on the worse.
-            s.soldiers /= 2;
-            s.gold /= 2;
+            // The hidden box halves more often than it doubles. Count on the worse,
+            // unless the boss asks for more soldiers than the board will give in
+            // time: then its odds (1.1 times on average) are worth the risk.
+            if (c.bossNeed > 0 && s.soldiers < c.bossNeed && c.bossOutOfReach) {
+                s.soldiers = s.soldiers * 11 / 10;
+                s.gold = s.gold * 11 / 10;
+            } else {
+                s.soldiers /= 2;
+                s.gold /= 2;
+            }
             break;
         case 17:
             s.time = std::min(100.0f, s.time + 10);
@@ -464,6 +473,11 @@ Plan planMove(const BoardView& view) {
         c.view = &local;
     }
 
+    // About one soldier pickup of 10 every 4 s on an even board.
+    if (c.bossNeed > 0) {
+        const double reachable = view.soldiers + view.timeLeft / 4.0 * 10;
+        c.bossOutOfReach = reachable < c.bossNeed;
+    }
     const double base = value(root, c);
     for (int i = 0; i < c.objectCount; ++i) {
         Sim eaten = root;
