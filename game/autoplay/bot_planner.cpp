@@ -20,6 +20,21 @@ constexpr double kDead = -1e6;
 constexpr double kTimeOut = -5e5;
 constexpr double kWon = 1e5;
 constexpr double kDiscount = 0.95;
+constexpr int kMaxReach = 130;  // ticks: more than any path on the widest board
+
+// kDiscount to the power of 0 … kMaxReach.
+const std::array<double, kMaxReach + 1>& discounts() {
+    static const std::array<double, kMaxReach + 1> table = [] {
+        std::array<double, kMaxReach + 1> t{};
+        t[0] = 1;
+        for (int i = 1; i <= kMaxReach; ++i) t[size_t(i)] = t[size_t(i - 1)] * kDiscount;
+        return t;
+    }();
+    return table;
+}
+double discount(int n) {
+    return discounts()[size_t(std::clamp(n, 0, kMaxReach))];
+}
 // A life span is 3 … 10 s of waiting, then 3 s of blinking and fading while it can still be hit.
 constexpr int kLifeWaitMin = 3, kLifeWaitCount = 8;
 constexpr float kLifeTail = 3;
@@ -63,6 +78,11 @@ struct Context {
     // At the pace soldiers come, the boss's price will not be met before the time runs out.
     bool bossOutOfReach = false;
     double marginal[kMaxObjects] = {};  // value of each object for the board as it is now
+    // Objects the board may hold before a spawning pass places fewer (n / 3), the
+    // bosses, and what each object beyond that costs in forgone pickups.
+    int roomyBelow = 1;
+    int standing = 0;  // objects that never leave by themselves (bosses)
+    double clutterCost = 0;
     int depth = 6;
     int nodes = 0;
 };
@@ -285,6 +305,10 @@ double value(const Sim& s, const Context& c) {
     sum += 0.6 * unit * std::min(soldiers, need);
     sum += 0.02 * std::min(soldiers, 2 * need + 20);
     sum += 2.0 * s.time;
+    // A crowded board gets fewer new objects (one at most, of a kind fixed by the
+    // second's parity): clearing it brings more pickups.
+    const int left = c.objectCount - std::popcount(s.consumed) - c.standing;
+    if (left > c.roomyBelow) sum -= c.clutterCost * (left - c.roomyBelow);
     return sum;
 }
 
@@ -355,7 +379,7 @@ double leafGuide(const Sim& s, const Context& c) {
             if (s.soldiers < net) continue;  // a fight that would be lost
         }
         if (worth <= 0) continue;
-        double w = worth * std::pow(kDiscount, distance[i]) * o.lifeAfter(c.depth + distance[i]);
+        double w = worth * discount(distance[i]) * o.lifeAfter(c.depth + distance[i]);
         best = std::max(best, w);
         total += w;
     }
@@ -374,13 +398,14 @@ double searchMoves(const Sim& s, Context& c, int depth, double base, double* per
         } else if (next.timedOut) {
             gain = kTimeOut + value(next, c) - base;
         } else if (next.won) {
-            gain = value(next, c) * std::pow(kDiscount, depth);
+            gain = value(next, c) * discount(depth);
         } else {
-            double delta = (value(next, c) - base) * std::pow(kDiscount, depth);
+            const double worth = value(next, c);
+            const double delta = (worth - base) * discount(depth);
             if (depth + 1 >= c.depth) {
-                gain = delta + std::pow(kDiscount, depth + 1) * leafGuide(next, c);
+                gain = delta + discount(depth + 1) * leafGuide(next, c);
             } else {
-                gain = delta + searchMoves(next, c, depth + 1, value(next, c), nullptr);
+                gain = delta + searchMoves(next, c, depth + 1, worth, nullptr);
             }
         }
         if (perMove) perMove[move] = gain;
@@ -423,7 +448,7 @@ Plan planMove(const BoardView& view) {
     c.board = c.m * c.m >= 64 ? ~uint64_t(0) : (uint64_t(1) << (c.m * c.m)) - 1;
     c.notLeftEdge = c.board & ~columnMask(c.m, 0);
     c.notRightEdge = c.board & ~columnMask(c.m, c.m - 1);
-    c.depth = c.m <= 5 ? 7 : 6;
+    c.depth = c.m <= 5 ? 6 : 5;
 
     Sim root;
     root.hx = view.headX;
@@ -453,6 +478,7 @@ Plan planMove(const BoardView& view) {
         int cell = cellOf(c, o.x, o.y);
         c.objectsAt[cell] |= 1u << i;
         c.objectCells |= uint64_t(1) << cell;
+        if (o.boss) ++c.standing;
         if (o.boss) {
             c.bossNeed = std::max(c.bossNeed, snake::enemyCost(o.value, o.race) -
                                                   snake::attackShare(o.value, view.attack));
@@ -477,6 +503,14 @@ Plan planMove(const BoardView& view) {
     if (c.bossNeed > 0) {
         const double reachable = view.soldiers + view.timeLeft / 4.0 * 10;
         c.bossOutOfReach = reachable < c.bossNeed;
+    }
+    c.roomyBelow = (c.m + 1) / 3;
+    {
+        // Each object too many costs about three soldiers' worth of missed pickups.
+        Sim richer = root;
+        richer.soldiers += 10;
+        const double perSoldier = (value(richer, c) - value(root, c)) / 10;
+        c.clutterCost = 3 * std::max(0.0, perSoldier);
     }
     const double base = value(root, c);
     for (int i = 0; i < c.objectCount; ++i) {
