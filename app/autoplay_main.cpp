@@ -100,7 +100,8 @@ int runHeadlessLevel(const AutoplayOptions& options, std::ostream& out) {
                 ",\"done\":" + (m.done ? "true" : "false") + "}";
     }
     line += "],\"gameSeconds\":" + jsonNumber(double(frames) / kFramesPerSecond);
-    line += ",\"taps\":" + std::to_string(player.bot().taps()) + "}";
+    line += ",\"taps\":" + std::to_string(player.bot().taps());
+    line += ",\"soldiersOffered\":" + std::to_string(player.bot().soldiersOffered()) + "}";
     out << line << std::endl;
     return r.ended ? 0 : 1;
 }

@@ -78,6 +78,9 @@ def summarise(results):
         "median_time_left": statistics.median(r["timeLeft"] for r in won) if won else None,
         "main_cause": main[0] if main else None,
         "main_cause_share": main[1] / len(lost) if main else 0.0,
+        "boss_target": results[0]["missions"][3]["target"] if results else 0,
+        "lost_offered": statistics.median(r.get("soldiersOffered", 0) for r in lost)
+        if lost else None,
     }
 
 
@@ -96,7 +99,9 @@ def write_markdown(path, table, levels, profiles, seeds, elapsed, jobs, plot_nam
     lines += [
         "",
         "A cell reads: win rate, the median time left on the bar (percent) over the wins, "
-        "and the main cause of the losses. %d runs took %.0f s on %d parallel jobs. "
+        "and the main cause of the losses; on boss levels with losses also the median, over "
+        "the lost runs, of the soldiers that soldier pickups offered during the level (eaten "
+        "or not), beside the boss's strength. %d runs took %.0f s on %d parallel jobs. "
         "Regenerate with `./dev balance`." % (len(levels) * len(profiles) * seeds,
                                               elapsed, jobs),
         "",
@@ -130,6 +135,9 @@ def write_markdown(path, table, levels, profiles, seeds, elapsed, jobs, plot_nam
                     text += ", %.0f %% left" % r["median_time_left"]
                 if r["main_cause"]:
                     text += ", %s" % CAUSE_WORDS.get(r["main_cause"], r["main_cause"])
+                if l % 12 == 0 and r["lost_offered"] is not None:
+                    text += " (%d soldiers offered, boss %d)" % (r["lost_offered"],
+                                                               r["boss_target"])
                 cells.append(text)
             name = "%d%s" % (l, " (boss)" if l % 12 == 0 else "")
             lines.append("| %s | %s |" % (name, " | ".join(cells)))

@@ -83,6 +83,8 @@ struct Context {
     int roomyBelow = 1;
     int standing = 0;  // objects that never leave by themselves (bosses)
     double clutterCost = 0;
+    // What one point of the time bar is worth.
+    double timeWorth = 2.0;
     int depth = 6;
     int nodes = 0;
 };
@@ -304,7 +306,7 @@ double value(const Sim& s, const Context& c) {
     int soldiers = std::max(0, s.soldiers);
     sum += 0.6 * unit * std::min(soldiers, need);
     sum += 0.02 * std::min(soldiers, 2 * need + 20);
-    sum += 2.0 * s.time;
+    sum += c.timeWorth * s.time;
     // A crowded board gets fewer new objects (one at most, of a kind fixed by the
     // second's parity): clearing it brings more pickups.
     const int left = c.objectCount - std::popcount(s.consumed) - c.standing;
@@ -511,6 +513,9 @@ Plan planMove(const BoardView& view) {
         richer.soldiers += 10;
         const double perSoldier = (value(richer, c) - value(root, c)) / 10;
         c.clutterCost = 3 * std::max(0.0, perSoldier);
+        // Against a boss that soldiers alone beat, a second of time brings about
+        // five soldiers' worth of pickups, and nothing else counts.
+        if (c.bossNeed > 0 && root.soldiers < c.bossNeed) c.timeWorth = 4.5 * perSoldier;
     }
     const double base = value(root, c);
     for (int i = 0; i < c.objectCount; ++i) {

@@ -31,6 +31,7 @@ void LevelBot::reset() {
     lastTapFrame = 0;
     lastCells = -1;
     tickMicros = 0;
+    offered = 0;
 }
 
 uint64_t LevelBot::signature(const EatSnakeScene& s) const {
@@ -73,6 +74,8 @@ BoardView LevelBot::look(EatSnakeScene& s, double now) {
         // An undead that rose again starts a new life; a new node may reuse an old address.
         if (it != seen.end() && it->second.kind == o->kind && it->second.value == o->random) {
             entry = it->second;
+        } else if (o->kind == 3 || o->kind == 4) {
+            offered += o->random != 0 ? o->random : (o->kind == 3 ? 10 : 30);
         }
         stillThere[o.get()] = entry;
         SeenObject so;

@@ -29,6 +29,8 @@ class LevelBot {
     void reset();
 
     int taps() const { return tapCount; }
+    // Soldiers that soldier pickups on the board have offered so far, eaten or not.
+    int soldiersOffered() const { return offered; }
     long long plannedNodes() const { return nodes; }
     // The board as the bot last read it.
     const BoardView& lastView() const { return view; }
@@ -52,6 +54,7 @@ class LevelBot {
     int lastCells = -1;      // where head and tail stood, to see a tick happen
     int64_t tickMicros = 0;  // the clock at the last tick seen (0: none yet)
     int tapCount = 0;
+    int offered = 0;
     long long nodes = 0;
 };
 
