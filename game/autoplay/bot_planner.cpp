@@ -332,13 +332,25 @@ int roomAndDistances(const Sim& s, const Context& c, int* distance, bool& reache
     uint64_t wanted = c.objectCells;
     const int stride = c.m;
     const uint64_t body = blocked;
+    // A fight the army cannot pay for is a wall.
+    uint64_t walls = 0;
+    const BoardView& v = *c.view;
+    for (int i = 0; i < c.objectCount; ++i) {
+        const SeenObject& o = v.objects[size_t(i)];
+        if ((s.consumed & (1u << i)) || (s.converted & (1u << i)) || !isEnemyKind(o.kind)) continue;
+        const int strength = s.value[i];
+        if (s.soldiers <
+            snake::enemyCost(strength, o.race) - snake::attackShare(strength, v.attack)) {
+            walls |= uint64_t(1) << cellOf(c, o.x, o.y);
+        }
+    }
     for (int t = 1; frontier; ++t) {
         // The segment t places from the tail end has moved off by now.
         const int gone = t - pending;
         if (gone >= 1 && gone <= s.len) blocked &= ~bodyCells[s.len - gone];
         uint64_t next = ((frontier << stride) | (frontier >> stride) |
                          ((frontier & c.notLeftEdge) >> 1) | ((frontier & c.notRightEdge) << 1)) &
-                        c.board & ~seen & ~blocked;
+                        c.board & ~seen & ~blocked & ~walls;
         seen |= next;
         frontier = next;
         if (next & wanted) {
@@ -487,17 +499,14 @@ Plan planMove(const BoardView& view) {
         }
     }
     // Objects outside the board were skipped: keep the list in step with the indices.
-    std::vector<SeenObject> kept;
-    kept.reserve(size_t(c.objectCount));
-    for (const SeenObject& o : view.objects) {
-        if (int(kept.size()) >= c.objectCount) break;
-        if (inside(c, o.x, o.y)) kept.push_back(o);
-    }
     BoardView local;
-    const bool trimmed = int(view.objects.size()) != c.objectCount;
-    if (trimmed) {
+    if (int(view.objects.size()) != c.objectCount) {
         local = view;
-        local.objects = std::move(kept);
+        local.objects.clear();
+        for (const SeenObject& o : view.objects) {
+            if (int(local.objects.size()) >= c.objectCount) break;
+            if (inside(c, o.x, o.y)) local.objects.push_back(o);
+        }
         c.view = &local;
     }
 

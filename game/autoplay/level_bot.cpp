@@ -54,8 +54,11 @@ uint64_t LevelBot::signature(const EatSnakeScene& s) const {
     return h;
 }
 
-BoardView LevelBot::look(EatSnakeScene& s, double now) {
-    BoardView v;
+void LevelBot::look(EatSnakeScene& s, double now) {
+    BoardView& v = view;
+    v.body.clear();
+    v.objects.clear();
+    v.confusionMayEnd = false;
     v.size = s.boardCells - 1;
     v.topic = EatSnakeScene::getCurrentTopic();
     v.level = EatSnakeScene::getGameLevelNum();
@@ -65,11 +68,12 @@ BoardView LevelBot::look(EatSnakeScene& s, double now) {
     v.body.reserve(s.bodies.size());
     for (const auto& b : s.bodies) v.body.push_back({b->column - 1, b->row - 3, b->direction});
 
-    std::unordered_map<const SnakeNode*, Seen> stillThere;
+    stillThere.clear();
     for (const auto& o : s.objects) {
         // A tag of -1 marks an object already eaten or beaten and on its way out.
         if (o->getTag() < 0) continue;
-        auto it = seen.find(o.get());
+        auto it = seen.begin();
+        while (it != seen.end() && it->first != o.get()) ++it;
         Seen entry{o->kind, o->random, now};
         // An undead that rose again starts a new life; a new node may reuse an old address.
         if (it != seen.end() && it->second.kind == o->kind && it->second.value == o->random) {
@@ -77,7 +81,7 @@ BoardView LevelBot::look(EatSnakeScene& s, double now) {
         } else if (o->kind == 3 || o->kind == 4) {
             offered += o->random != 0 ? o->random : (o->kind == 3 ? 10 : 30);
         }
-        stillThere[o.get()] = entry;
+        stillThere.emplace_back(o.get(), entry);
         SeenObject so;
         so.x = o->column - 1;
         so.y = o->row - 3;
@@ -90,7 +94,7 @@ BoardView LevelBot::look(EatSnakeScene& s, double now) {
         so.tickSeconds = s.tickInterval;
         v.objects.push_back(so);
     }
-    seen = std::move(stillThere);
+    seen.swap(stillThere);
 
     v.soldiers = s.soldiers();
     v.gold = s.gold();
@@ -122,7 +126,6 @@ BoardView LevelBot::look(EatSnakeScene& s, double now) {
         v.confused = s.confused && second - s.confusionStart <= 5;
         v.confusionMayEnd = v.confused && (nowMicros + step) / 1000000 - s.confusionStart > 5;
     }
-    return v;
 }
 
 void LevelBot::update(EatSnakeScene& s) {
@@ -144,7 +147,7 @@ void LevelBot::update(EatSnakeScene& s) {
     }
     if (sig != lastSignature) {
         lastSignature = sig;
-        view = look(s, d->getTotalTime());
+        look(s, d->getTotalTime());
         Plan plan = planMove(view);
         nodes += plan.nodes;
         int tapHeading = tapForMove(plan.move, view.confused, view.confusionMode);

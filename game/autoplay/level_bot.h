@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "game/autoplay/bot_planner.h"
 
@@ -41,12 +42,13 @@ class LevelBot {
         int value;
         double firstSeen;
     };
-    BoardView look(EatSnakeScene& level, double now);
+    void look(EatSnakeScene& level, double now);
     uint64_t signature(const EatSnakeScene& level) const;
     void tap(EatSnakeScene& level, int heading);
 
     const EatSnakeScene* playing = nullptr;
-    std::unordered_map<const SnakeNode*, Seen> seen;
+    // Objects by node, with when they were first seen (a handful: a list is quickest).
+    std::vector<std::pair<const SnakeNode*, Seen>> seen, stillThere;
     BoardView view;
     uint64_t lastSignature = 0;
     int wanted = -1;  // the heading the last plan tapped for

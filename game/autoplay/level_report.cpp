@@ -20,9 +20,15 @@ EatSnakeScene* findLevel(const engine::Node* scene) {
 
 namespace {
 
+// Off the playable cells, or drawn beyond them: the level's edge check reads the drawn
+// head, which trails its cell at quick ticks, so a head that turned back in may have ended it.
 bool headOffBoard(const EatSnakeScene& s) {
     const int c = s.head->column, r = s.head->row, n = s.boardCells;
-    return c < 1 || c > n - 1 || r < 3 || r > n + 1;
+    if (c < 1 || c > n - 1 || r < 3 || r > n + 1) return true;
+    const float x = s.head->getPositionX(), y = s.head->getPositionY(), w = s.cellWidth;
+    const float lift = s.boardY0 - w;
+    return x < 1.5f * w - 1 || x > (n - 1) * w + 0.5f * w + 1 || y < 1.5f * w + lift - 1 ||
+           y > (n - 1) * w + 0.5f * w + lift + 1;
 }
 
 bool headOnBody(const EatSnakeScene& s) {
@@ -67,8 +73,8 @@ LevelReport describeLevel(const EatSnakeScene& s) {
         r.cause = "edge";
     } else if (s.head && headOnBody(s)) {
         r.cause = "body";
-    } else if (r.timeLeft > 0) {
-        r.cause = "army";
+    } else if (r.timeLeft > 0 && r.soldiers == 0) {
+        r.cause = "army";  // a fight left fewer than none, which the level set to 0
     } else {
         r.cause = "time";
     }
