@@ -106,10 +106,12 @@ int runHeadlessLevel(const AutoplayOptions& options, std::ostream& out) {
     return r.ended ? 0 : 1;
 }
 
-int runHeadlessRoam(const AutoplayOptions& options, std::ostream& out) {
+int runHeadlessFromLaunch(const AutoplayOptions& options, std::ostream& out) {
     engine::Rand48 draws;
     draws.srand48(options.seed);
-    autoplay::Autoplayer player(autoplay::Autoplayer::Mode::Roam, &draws);
+    autoplay::Autoplayer player(
+        options.roam ? autoplay::Autoplayer::Mode::Roam : autoplay::Autoplayer::Mode::Attract,
+        &draws);
     const double hours = options.hours > 0 ? options.hours : 1;
     const long long frames = (long long)(hours * 3600 * kFramesPerSecond);
     const long long reportEvery = (long long)(kRoamReportSeconds * kFramesPerSecond);
@@ -121,8 +123,8 @@ int runHeadlessRoam(const AutoplayOptions& options, std::ostream& out) {
             const char* name = "none";
             if (s && !s->getChildren().empty()) name = s->getChildren().front()->getClassName();
             out << "{\"gameSeconds\":" << double(f) / kFramesPerSecond
-                << ",\"levels\":" << player.levelsPlayed() << ",\"screen\":" << jsonString(name)
-                << "}" << std::endl;
+                << ",\"levels\":" << player.levelsPlayed() << ",\"won\":" << player.levelsWon()
+                << ",\"screen\":" << jsonString(name) << "}" << std::endl;
         }
     }
     return 0;

@@ -23,7 +23,8 @@ struct AutoplayOptions {
     int64_t seed = 0;
     // Skill levels 1 … 4 stored for every topic before the first screen, when given.
     std::optional<std::array<int, 4>> skills;
-    double hours = 0;  // a headless roam's length in game hours (0: one game hour)
+    double hours = 0;   // a headless run's length in game hours (0: one game hour)
+    bool roam = false;  // that run wanders instead of playing on at the frontier
 };
 
 // The start of the virtual clock for a seed: seeds are an hour of game time apart,
@@ -41,10 +42,11 @@ void storeSkills(const std::array<int, 4>& skills);
 // 0 when a level was played to its end, 1 otherwise.
 int runHeadlessLevel(const AutoplayOptions& options, std::ostream& out);
 
-// Wanders through screens and levels for the given game hours, printing a line each
-// game minute (game seconds, levels started, the screen). 0 at the end, also when the
-// game asks to quit.
-int runHeadlessRoam(const AutoplayOptions& options, std::ostream& out);
+// Plays from the launch for the given game hours, as the attract mode does (levels at the
+// frontier, one after another) or, roaming, through random screens and levels, printing a
+// line each game minute (game seconds, levels started, levels won, the screen). 0 at the
+// end, also when the game asks to quit.
+int runHeadlessFromLaunch(const AutoplayOptions& options, std::ostream& out);
 
 // The desktop attract mode: the bot plays from the menu until a key or a click of
 // the player's own, which hands control back for good.

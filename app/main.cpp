@@ -44,7 +44,7 @@ struct Options {
 const char* const kUsage =
     "usage: serpent-legion [--window WxH] [--fullscreen] [--headless] [--script FILE|-]\n"
     "                      [--data-dir DIR] [--scene NAME [ARGS]]\n"
-    "                      [--autoplay [SEED]] [--skills L1,L2,L3,L4] [--hours H]\n"
+    "                      [--autoplay [SEED]] [--skills L1,L2,L3,L4] [--hours H] [--roam]\n"
     "  --window WxH     window size in pixels (default 450x800)\n"
     "  --fullscreen     fill the screen\n"
     "  --headless       no window and no sound device; needs --script or --autoplay\n"
@@ -53,10 +53,11 @@ const char* const kUsage =
     "  --scene NAME     start on a screen: loading, menu, help, topics, atlas,\n"
     "                   level TOPIC LEVEL, bonus\n"
     "  --autoplay [SEED] the bot plays: headless with --scene level T L one level, printing\n"
-    "                   a JSON line with the result; headless otherwise it roams the game\n"
-    "                   for --hours game hours; in a window from the menu until a key or click\n"
+    "                   a JSON line with the result; headless otherwise it plays from the\n"
+    "                   launch for --hours game hours; in a window until a key or click\n"
     "  --skills L1,L2,L3,L4  store these skill levels (0-20) for every topic first\n"
-    "  --hours H        game hours of a headless roam (default 1)\n";
+    "  --hours H        game hours of a headless run from the launch (default 1)\n"
+    "  --roam           that run wanders through random screens and levels instead\n";
 
 bool parseSize(const std::string& text, int& w, int& h) {
     int consumed = 0;
@@ -122,6 +123,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.autoplay.skills = skills;
+        } else if (a == "--roam") {
+            o.autoplay.roam = true;
         } else if (a == "--hours") {
             std::string text;
             if (!value(text)) return false;
@@ -242,8 +245,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (headlessAutoplay) {
-        status = options.scene.empty() ? game::app::runHeadlessRoam(options.autoplay, std::cout)
-                                       : game::app::runHeadlessLevel(options.autoplay, std::cout);
+        status = options.scene.empty()
+                     ? game::app::runHeadlessFromLaunch(options.autoplay, std::cout)
+                     : game::app::runHeadlessLevel(options.autoplay, std::cout);
     } else if (scripted) {
         game::app::ScriptHost host;
         host.shot = [&](const std::string& path, std::string& why) {

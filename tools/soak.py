@@ -107,7 +107,7 @@ class Lane:
 
     def run_one(self, hours):
         seed = self.rand.randrange(1, 1 << 30)
-        cmd = [self.args.binary, "--headless", "--autoplay", str(seed), "--hours",
+        cmd = [self.args.binary, "--headless", "--autoplay", str(seed), "--roam", "--hours",
                "%.4f" % hours, "--data-dir", self.store]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy",
                    ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8",

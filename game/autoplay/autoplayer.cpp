@@ -91,8 +91,11 @@ void Autoplayer::onLevel(EatSnakeScene& l, double now) {
         }
         return;
     }
+    if (endedAt < 0) {
+        endedAt = now;
+        if (describeLevel(l).won) ++wins;
+    }
     if (mode == Mode::Level) return;
-    if (endedAt < 0) endedAt = now;
     if (now - endedAt < kResultsSeconds) return;
     endedAt = now + 60;  // one press; if it leads nowhere, try again a minute later
     engine::Node* root = director()->getRunningScene();
@@ -140,7 +143,14 @@ void Autoplayer::onOtherScreen(engine::Scene& scene, double now) {
 
 void Autoplayer::startFrontierLevel() {
     Store store = Store::current();
-    const int topic = store.topicID() >= 1 && store.topicID() <= 5 ? store.topicID() : 1;
+    // The newest topic open, as a player who has just opened one goes there.
+    int topic = store.topicID() >= 1 && store.topicID() <= 5 ? store.topicID() : 1;
+    for (int t = 5; t > topic; --t) {
+        if (!store.isTopicSealed(t)) {
+            topic = t;
+            break;
+        }
+    }
     const int frontier = store.levelStart(topic);
     screens::chooseLevel(topic, frontier >= 1 && frontier <= 48 ? frontier : 1);
     GameSceneManager::goGameEatSnakeScene();

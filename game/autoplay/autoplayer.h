@@ -32,6 +32,7 @@ class Autoplayer {
     EatSnakeScene* level() const;
     LevelBot& bot() { return levelBot; }
     int levelsPlayed() const { return levelsStarted; }
+    int levelsWon() const { return wins; }
 
   private:
     void onLevel(EatSnakeScene& level, double now);
@@ -50,6 +51,7 @@ class Autoplayer {
     double dwell = 2;  // seconds to stay on the current screen
     bool pausedOnce = false;
     int levelsStarted = 0;
+    int wins = 0;
 };
 
 }  // namespace game::autoplay

@@ -47,6 +47,16 @@ TEST_F(AttractTest, StartsTheFrontierLevelAndPlaysIt) {
     EXPECT_FALSE(attract.handedBack());
 }
 
+TEST_F(AttractTest, GoesOnInTheNewestOpenTopic) {
+    Store::current().setBool(keys::topicSealed(2), false);
+    Store::current().setInt(keys::levelStart(1, 2), 5);
+    AttractMode attract(0);
+    play(attract, 6);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(EatSnakeScene::getCurrentTopic(), 2);
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 5);
+}
+
 TEST_F(AttractTest, ThePlayersOwnInputHandsControlBack) {
     struct Case {
         const char* what;

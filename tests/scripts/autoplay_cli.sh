@@ -28,7 +28,16 @@ assert keys["item1Level_Game1_Topic2_Skill2"] == 20, keys
 assert keys["play_level_num"] == 3, keys
 PY
 
-lines=$("$bin" --headless --autoplay 2 --hours 0.05 --data-dir "$data/d" 2>/dev/null | wc -l)
+# From the launch the bot plays on at the frontier; roaming, it wanders. Both report each minute.
+last=$("$bin" --headless --autoplay 2 --hours 0.05 --data-dir "$data/d" 2>/dev/null | tail -1)
+"$py" - "$last" "$data/d/settings.db" <<'PY'
+import json, sqlite3, sys
+r = json.loads(sys.argv[1])
+assert r["gameSeconds"] == 180 and r["won"] >= 3, r
+keys = dict(sqlite3.connect(sys.argv[2]).execute("SELECT key, value FROM settings"))
+assert 2 <= keys["LevelStart_1_1"] <= r["won"] + 1, (keys, r)
+PY
+lines=$("$bin" --headless --autoplay 2 --roam --hours 0.05 --data-dir "$data/f" 2>/dev/null | wc -l)
 [ "$lines" -eq 3 ] || { echo "a 3-minute roam printed $lines progress lines"; exit 1; }
 
 for bad in "--autoplay 1 --script -" "--headless --autoplay 1 --skills 1,2,3" \
