@@ -76,7 +76,7 @@ void Autoplayer::beforeFrame() {
     if (EatSnakeScene* l = findLevel(running)) {
         onLevel(*l, now);
     } else if (mode != Mode::Level) {
-        onOtherScreen(*running, now);
+        onOtherScreen(now);
     }
 }
 
@@ -118,7 +118,7 @@ void Autoplayer::onLevel(EatSnakeScene& l, double now) {
                        director()->getVisibleSize().height / 2));
 }
 
-void Autoplayer::onOtherScreen(engine::Scene& scene, double now) {
+void Autoplayer::onOtherScreen(double now) {
     if (now - screenSince < dwell) return;
     screenSince = now;
     if (mode == Mode::Roam) {
@@ -134,7 +134,6 @@ void Autoplayer::onOtherScreen(engine::Scene& scene, double now) {
             tapAt(engine::Vec2(float(draw(int(vis.width))), float(draw(int(vis.height)))));
             return;
         }
-        (void)scene;
         roamSomewhere();
         return;
     }

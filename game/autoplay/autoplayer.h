@@ -36,7 +36,7 @@ class Autoplayer {
 
   private:
     void onLevel(EatSnakeScene& level, double now);
-    void onOtherScreen(engine::Scene& scene, double now);
+    void onOtherScreen(double now);
     void startFrontierLevel();
     void roamSomewhere();
     int draw(int m);
