@@ -13,6 +13,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/utf8.h"
 #include "engine/store/settings.h"
+#include "game/autoplay/level_report.h"
 
 namespace game::app {
 
@@ -165,11 +166,57 @@ std::string dumpStore(const engine::Settings* settings) {
     return out;
 }
 
+std::string dumpLevel(const autoplay::LevelReport& r) {
+    static const char* const kMissionNames[5] = {"", "enemies", "gold", "army", "boss"};
+    std::string out = "{\"topic\":" + std::to_string(r.topic);
+    appendField(out, "level", std::to_string(r.level));
+    appendField(out, "stage", std::to_string(r.stage));
+    appendField(out, "levelInStage", std::to_string(r.levelInStage));
+    out += ",\"missions\":[";
+    for (int i = 1; i <= 4; ++i) {
+        const autoplay::MissionState& m = r.missions[size_t(i)];
+        if (i > 1) out += ',';
+        out += "{\"name\":" + jsonString(kMissionNames[i]);
+        appendField(out, "target", std::to_string(m.target));
+        appendField(out, "current", std::to_string(m.current));
+        appendField(out, "done", m.done ? "true" : "false");
+        out += '}';
+    }
+    out += ']';
+    appendField(out, "gold", std::to_string(r.gold));
+    appendField(out, "soldiers", std::to_string(r.soldiers));
+    out += ",\"army\":{\"soldiers\":" + std::to_string(r.soldiers);
+    appendField(out, "segments", std::to_string(r.segments));
+    appendField(out, "pointsPerSegment", std::to_string(r.pointsPerSegment));
+    out += '}';
+    appendField(out, "timeLeft", jsonNumber(r.timeLeft));
+    out += ",\"head\":{\"column\":" + std::to_string(r.headColumn);
+    appendField(out, "row", std::to_string(r.headRow));
+    out += '}';
+    appendField(out, "direction", std::to_string(r.direction));
+    appendField(out, "boardCells", std::to_string(r.boardCells));
+    appendField(out, "started", r.started ? "true" : "false");
+    appendField(out, "ended", r.ended ? "true" : "false");
+    if (r.ended) {
+        out += ",\"result\":{\"won\":";
+        out += r.won ? "true" : "false";
+        appendField(out, "cause", r.won ? "null" : jsonString(r.cause));
+        out += '}';
+    } else {
+        appendField(out, "result", "null");
+    }
+    out += '}';
+    return out;
+}
+
 std::string dumpState(double time, const engine::Node* scene, const engine::Settings* settings) {
     std::string out = "{\"time\":";
     out += jsonNumber(time);
     out += ",\"scene\":";
     out += scene ? dumpNode(*scene) : "null";
+    out += ",\"level\":";
+    const EatSnakeScene* level = autoplay::findLevel(scene);
+    out += level ? dumpLevel(autoplay::describeLevel(*level)) : "null";
     out += ",\"store\":";
     out += dumpStore(settings);
     out += '}';

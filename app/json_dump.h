@@ -8,6 +8,10 @@ class Node;
 class Settings;
 }  // namespace engine
 
+namespace game::autoplay {
+struct LevelReport;
+}
+
 namespace game::app {
 
 // A JSON string literal (with quotes) of UTF-8 text; broken UTF-8 becomes U+FFFD.
@@ -21,7 +25,11 @@ std::string jsonNumber(double value);
 std::string dumpNode(const engine::Node& node);
 // Every stored key and value, sorted by key.
 std::string dumpStore(const engine::Settings* settings);
-// { "time": seconds, "scene": the running scene or null, "store": {...} } on one line.
+// A running level as a player reads it: topic, level, missions, earnings, army, time left,
+// head and heading, and the result once it has ended.
+std::string dumpLevel(const autoplay::LevelReport& level);
+// { "time": seconds, "scene": the running scene or null, "level": the level in it or null,
+//   "store": {...} } on one line.
 std::string dumpState(double time, const engine::Node* scene, const engine::Settings* settings);
 
 }  // namespace game::app

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_main.h"
 #include "app/desktop.h"
 #include "app/options.h"
 #include "app/script_driver.h"
@@ -160,11 +161,13 @@ int main(int argc, char** argv) {
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
 
     const bool scripted = !options.script.empty();
+    const bool headlessAutoplay = options.headless && options.autoplay.on;
     // A script replays identically: its wall clock starts at a fixed epoch and
-    // moves with the frames.
-    if (scripted) {
-        director->setClock(
-            std::make_unique<engine::VirtualClock>(engine::VirtualClock::kDefaultEpoch));
+    // moves with the frames. A headless bot's seed is its start clock.
+    if (scripted || headlessAutoplay) {
+        director->setClock(std::make_unique<engine::VirtualClock>(
+            headlessAutoplay ? game::app::autoplayEpoch(options.autoplay.seed)
+                             : engine::VirtualClock::kDefaultEpoch));
     } else {
         director->setClock(std::make_unique<engine::RealClock>());
     }
@@ -219,11 +222,16 @@ int main(int argc, char** argv) {
             return game::app::createSceneByName(words, ignored);
         });
     }
+    if (options.autoplay.skills) game::app::storeSkills(*options.autoplay.skills);
     if (!app->applicationDidFinishLaunching()) return 1;
     view->setFrameSize(frame.width, frame.height);
 
     int status = 0;
-    if (scripted) {
+    if (headlessAutoplay) {
+        status = options.scene.empty()
+                     ? game::app::runHeadlessFromLaunch(options.autoplay, std::cout)
+                     : game::app::runHeadlessLevel(options.autoplay, std::cout);
+    } else if (scripted) {
         game::app::ScriptHost host;
         // Controllers for a headless run, made when a script first plugs one in.
         std::unique_ptr<engine::Gamepads> pads;
@@ -290,7 +298,11 @@ int main(int argc, char** argv) {
             pumpPads();
         }
     } else {
+        std::unique_ptr<game::app::AttractMode> attract;
+        if (options.autoplay.on)
+            attract = std::make_unique<game::app::AttractMode>(options.autoplay.seed);
         window->runLoop(*director, [&](const engine::SdlWindow::Events& events) {
+            if (attract) attract->beforeFrame();
             if (events.focusLost) app->applicationDidLoseFocus();
             if (events.enteredBackground) app->applicationDidEnterBackground();
             if (events.enteredForeground) app->applicationWillEnterForeground();

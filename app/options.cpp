@@ -1,9 +1,11 @@
 // Parsing and checking the command line of serpent-legion.
 #include "app/options.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/script_driver.h"
 
@@ -13,11 +15,17 @@ const char* const kUsage =
     "usage: serpent-legion [OPTION]...\n"
     "  --window WxH     window size in pixels (default 450x800, the last size used)\n"
     "  --fullscreen     fill the screen (F11 or Alt+Enter toggles)\n"
-    "  --headless       no window and no sound device; needs --script\n"
+    "  --headless       no window and no sound device; needs --script or --autoplay\n"
     "  --script FILE|-  play the commands of FILE, or of standard input as they come\n"
     "  --data-dir DIR   keep the settings store (settings.db) in DIR\n"
     "  --scene NAME     start on a screen: loading, menu, help, topics, atlas,\n"
     "                   level TOPIC LEVEL, bonus\n"
+    "  --autoplay [SEED] the bot plays: headless with --scene level T L one level, printing\n"
+    "                   a JSON line with the result; headless otherwise it plays from the\n"
+    "                   launch for --hours game hours; in a window until a key or click\n"
+    "  --skills L1,L2,L3,L4  store these skill levels (0-20) for every topic first\n"
+    "  --hours H        game hours of a headless run from the launch (default 1)\n"
+    "  --roam           that run wanders through random screens and levels instead\n"
     "  --verbose        show the game's diagnostic log lines, not only warnings\n"
     "  --version        print the version and exit\n"
     "  --help           print this help and exit\n";
@@ -108,6 +116,39 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--scene: " + why;
                 return false;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay.on = true;
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+                const std::string& text = args[++i];
+                int64_t seed = 0;
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+                if (ec != std::errc() || end != text.data() + text.size()) {
+                    error = "--autoplay takes a whole-number SEED";
+                    return false;
+                }
+                o.autoplay.seed = seed;
+            }
+        } else if (a == "--skills") {
+            std::string text;
+            std::array<int, 4> skills{};
+            if (!value(text)) return false;
+            if (!parseSkills(text, skills)) {
+                error = "--skills needs four levels 0-20, e.g. 10,10,10,10";
+                return false;
+            }
+            o.autoplay.skills = skills;
+        } else if (a == "--roam") {
+            o.autoplay.roam = true;
+        } else if (a == "--hours") {
+            std::string text;
+            if (!value(text)) return false;
+            char* end = nullptr;
+            o.autoplay.hours = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !(o.autoplay.hours > 0) ||
+                !(o.autoplay.hours < 1e6)) {
+                error = "--hours needs a positive number";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -117,8 +158,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (o.headless && o.script.empty()) {
-        error = "--headless needs --script FILE or --script -";
+    if (o.autoplay.on && !o.script.empty()) {
+        error = "--autoplay and --script do not go together";
+        return false;
+    }
+    if (o.headless && o.script.empty() && !o.autoplay.on) {
+        error = "--headless needs --script FILE, --script - or --autoplay";
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_main.h"
+
 namespace game::app {
 
 struct Options {
@@ -17,6 +19,7 @@ struct Options {
     std::vector<std::string> scene;
     bool help = false;
     bool version = false;
+    AutoplayOptions autoplay;
 };
 
 // Smallest and largest window the game accepts (pixels).

@@ -93,8 +93,9 @@ TEST(JsonDump, StateHoldsTimeSceneAndEveryStoredKey) {
     settings.setIntegerForKey("say\"", -5);
     EXPECT_EQ(dumpStore(&settings), "{\"Res1_Game1\":120,\"isEng\":true,\"say\\\"\":-5}");
     EXPECT_EQ(dumpStore(nullptr), "{}");
-    EXPECT_EQ(dumpState(12.5, nullptr, &settings),
-              "{\"time\":12.5,\"scene\":null,\"store\":" + dumpStore(&settings) + "}");
+    EXPECT_EQ(
+        dumpState(12.5, nullptr, &settings),
+        "{\"time\":12.5,\"scene\":null,\"level\":null,\"store\":" + dumpStore(&settings) + "}");
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The attract mode: from another screen it starts the frontier level, the bot plays it, and
+// the player's own touch or key hands control back while the bot's taps do not.
+#include "app/autoplay_main.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/event.h"
+#include "engine/core/event_dispatcher.h"
+#include "game/autoplay/level_bot.h"
+#include "game/autoplay/level_report.h"
+#include "game/shell/game_scene_manager.h"
+#include "game/shell/res_img.h"
+#include "game/shell/store_keys.h"
+#include "game/snake/eat_snake_scene.h"
+#include "tests/support/headless_test.h"
+
+namespace game::app {
+namespace {
+
+class AttractTest : public sltest::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        setPortraitView();
+        ResImg::getInstance()->prepare();
+        director->runWithScene(screens::createGameMenuScene());
+    }
+    EatSnakeScene* level() { return autoplay::findLevel(director->getRunningScene()); }
+    // Frames with the attract mode before each, as the window's loop runs them.
+    void play(AttractMode& attract, double s) {
+        for (int f = 0; f < int(s * 60); ++f) {
+            attract.beforeFrame();
+            frames(1);
+        }
+    }
+};
+
+TEST_F(AttractTest, StartsTheFrontierLevelAndPlaysIt) {
+    Store::current().setInt(keys::levelStart(1, 1), 3);
+    AttractMode attract(0);
+    play(attract, 6);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 3);
+    play(attract, 60);
+    // Level 3 wants 20 soldiers; the bot fetched them and the next level followed.
+    EXPECT_TRUE(Store::current().isLevelFinished(1, 1, 3));
+    EXPECT_FALSE(attract.handedBack());
+}
+
+TEST_F(AttractTest, GoesOnInTheNewestOpenTopic) {
+    Store::current().setBool(keys::topicSealed(2), false);
+    Store::current().setInt(keys::levelStart(1, 2), 5);
+    AttractMode attract(0);
+    play(attract, 6);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(EatSnakeScene::getCurrentTopic(), 2);
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 5);
+}
+
+struct HandBackCase {
+    const char* what;
+    bool key;
+    int touchId;
+    bool handsBack;
+};
+
+class AttractHandBackTest : public AttractTest,
+                            public ::testing::WithParamInterface<HandBackCase> {};
+
+TEST_P(AttractHandBackTest, ThePlayersOwnInputHandsControlBack) {
+    const HandBackCase& c = GetParam();
+    // Counts the bot's taps ahead of every screen, swallowing nothing.
+    int botTaps = 0;
+    auto counter = engine::EventListenerTouchOneByOne::create();
+    counter->onTouchBegan = [&botTaps](engine::Touch* t, engine::Event*) {
+        if (t->getId() >= autoplay::kBotTouchId) ++botTaps;
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(counter, -2000);
+    AttractMode attract(0);
+    play(attract, 8);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_GT(botTaps, 0);
+    if (c.key) {
+        releaseKey(engine::KeyCode::Space);
+    } else {
+        director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, c.touchId,
+                                                      {240, 400});
+        director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, c.touchId,
+                                                      {240, 400});
+    }
+    EXPECT_EQ(attract.handedBack(), c.handsBack);
+    const int before = botTaps;
+    play(attract, 10);
+    if (c.handsBack) {
+        EXPECT_EQ(botTaps, before) << "the bot still taps";
+    } else {
+        EXPECT_GT(botTaps, before);
+    }
+    director->getEventDispatcher()->removeEventListener(counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, AttractHandBackTest,
+    ::testing::Values(HandBackCase{"a click", false, 1, true}, HandBackCase{"a key", true, 0, true},
+                      HandBackCase{"the bot's own tap", false, autoplay::kBotTouchId, false}));
+
+}  // namespace
+}  // namespace game::app
