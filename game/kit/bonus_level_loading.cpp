@@ -10,7 +10,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
 #include "game/kit/torvin_func.h"
-#include "game/shell/game_scene_manager.h"
+#include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
@@ -148,7 +148,7 @@ void BonusLevelLoading::playTrapLevelEff(float) {
 
 void BonusLevelLoading::showBonusLevel(float) {
     if (engine::AudioEngine* a = audio()) a->resumeBackgroundMusic();
-    GameSceneManager::goGameEatSnakeScene();
+    navigation().goGameEatSnakeScene();
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/torvin_func.h"
-#include "game/shell/game_scene_manager.h"
+#include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
 
 namespace game {
@@ -344,7 +344,7 @@ void TorvinFunc::inGameMenu(GameID game) {
     auto pause = engine::MenuItemImage::create(
         "menuButton/pause_button_n.png", "menuButton/pause_button_p.png", [this](engine::Ref*) {
             ResAudio::getInstance()->effPause();
-            GameSceneManager::goToPauseScene(menuGameID);
+            navigation().goToPauseScene(menuGameID);
         });
     stretchTo(pause, W / 10, W / 10);
     pause->setPosition(W - W / 20, H - W / 20);
@@ -353,7 +353,7 @@ void TorvinFunc::inGameMenu(GameID game) {
     auto back = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
                                               [this](engine::Ref*) {
                                                   ResAudio::getInstance()->effAtlas();
-                                                  GameSceneManager::goToBackScene(menuGameID);
+                                                  navigation().goToBackScene(menuGameID);
                                               });
     stretchTo(back, W / 10, W / 10);
     back->setPosition(W / 20, H - W / 20);

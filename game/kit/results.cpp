@@ -14,7 +14,7 @@
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/torvin_func.h"
-#include "game/shell/game_scene_manager.h"
+#include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
 
 namespace game {
@@ -158,7 +158,7 @@ void TorvinFunc::addReplayListener() {
     listener->onTouchEnded = [this, raw](engine::Touch*, engine::Event*) {
         engine::Ptr<engine::EventListenerTouchOneByOne> keep(raw);
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(raw);
-        GameSceneManager::goToSelfScene(menuGameID);
+        navigation().goToSelfScene(menuGameID);
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, overLayer);
@@ -289,14 +289,14 @@ void TorvinFunc::nextItemCallback(engine::Ref*) {
     store.setBool(keys::kIsFromNextLevel, true);
     store.setInt(keys::levelNumPlay(curGameID, curTopic), saturatingAdd(playedLevelNum, 1));
     if (playedLevelNum > 2) addRewardLevel(0);
-    if (!isAddRewardLevelThisTime) GameSceneManager::goToSelfScene(menuGameID);
+    if (!isAddRewardLevelThisTime) navigation().goToSelfScene(menuGameID);
 }
 
 void TorvinFunc::restartItemCallback(engine::Ref*) {
     if (boardAnswered) return;
     boardAnswered = true;
     Store::current().setInt(keys::levelNumPlay(curGameID, curTopic), playedLevelNum);
-    GameSceneManager::goToSelfScene(menuGameID);
+    navigation().goToSelfScene(menuGameID);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/torvin_func.h"
-#include "game/shell/game_scene_manager.h"
+#include "game/shell/navigation.h"
 #include "game/shell/text_format.h"
 
 namespace game {
@@ -327,7 +327,7 @@ void TorvinFunc::addRewardLevel(int rewardLevel) {
         store.flush();
         store.setBool(keys::kIsJustFinishRewardLevel, true);
         isAddRewardLevelThisTime = true;
-        GameSceneManager::goBonusLevelLoadingScene();
+        navigation().goBonusLevelLoadingScene();
     }
 }
 

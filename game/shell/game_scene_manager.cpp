@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/transition.h"
 #include "engine/platform/log.h"
+#include "game/shell/navigation.h"
+#include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
 
@@ -90,6 +92,31 @@ void chooseLevel(int topic, int level) {
 }
 
 }  // namespace screens
+
+namespace {
+
+// The game's own navigation as the kit sees it.
+class SceneManagerNavigation : public Navigation {
+  public:
+    void goToSelfScene(GameID id) override { GameSceneManager::goToSelfScene(id); }
+    void goToBackScene(GameID id) override { GameSceneManager::goToBackScene(id); }
+    void goToPauseScene(GameID id) override { GameSceneManager::goToPauseScene(id); }
+    void goBonusLevelLoadingScene() override { GameSceneManager::goBonusLevelLoadingScene(); }
+    void goGameEatSnakeScene() override { GameSceneManager::goGameEatSnakeScene(); }
+};
+
+Navigation* replacedNavigation = nullptr;
+
+}  // namespace
+
+Navigation& navigation() {
+    static SceneManagerNavigation own;
+    return replacedNavigation ? *replacedNavigation : own;
+}
+
+void setNavigation(Navigation* other) {
+    replacedNavigation = other;
+}
 
 void GameSceneManager::install(GameSession& session, ScreenTable table) {
     installed().session = &session;

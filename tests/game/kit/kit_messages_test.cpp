@@ -6,6 +6,7 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "game/kit/texts.h"
+#include "game/shell/navigation.h"
 #include "tests/game/kit/kit_fixture.h"
 
 namespace game::testing {
@@ -295,6 +296,32 @@ TEST_F(KitMessagesTest, InGameButtonsSitInTheTopCorners) {
     EXPECT_NEAR(item->getBoundingBox().size.width, W / 10, 0.01);
     EXPECT_EQ(item->getOpacity(), 128);
     EXPECT_EQ(find("menuButton/return.png").size(), 1u);
+}
+
+// Records what the kit asked of navigation instead of changing the screen.
+class RecordingNavigation : public Navigation {
+  public:
+    void goToSelfScene(GameID id) override { asked.push_back("self " + std::to_string(id)); }
+    void goToBackScene(GameID id) override { asked.push_back("back " + std::to_string(id)); }
+    void goToPauseScene(GameID id) override { asked.push_back("pause " + std::to_string(id)); }
+    void goBonusLevelLoadingScene() override { asked.push_back("bonus"); }
+    void goGameEatSnakeScene() override { asked.push_back("level"); }
+    std::vector<std::string> asked;
+};
+
+TEST_F(KitMessagesTest, InGameButtonsAskNavigationForTheirScreens) {
+    RecordingNavigation recorder;
+    setNavigation(&recorder);
+    kit->inGameMenu(kGameSnake);
+    tap(find("menuButton/pause_button_n.png")[0]->getParent()->convertToWorldSpaceAR({}));
+    seconds(0.5);
+    tap(find("menuButton/return.png")[0]->getParent()->convertToWorldSpaceAR({}));
+    seconds(0.5);
+    setNavigation(nullptr);
+    EXPECT_EQ(recorder.asked, (std::vector<std::string>{"pause 1", "back 1"}));
+    // Nothing reached the real navigation: the screen is the same.
+    seconds(1.5);
+    EXPECT_EQ(director->getRunningScene(), scene.get());
 }
 
 TEST_F(KitMessagesTest, ReadPlistFollowsTheLanguage) {
