@@ -14,6 +14,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
+#include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
@@ -298,9 +299,7 @@ void TorvinFunc::pressNoticeButton(engine::Ref* sender, void (TorvinFunc::*answe
     if (!item) return;
     if (noticeMenu) noticeMenu->setEnabled(false);
     float normal = item->getScale();
-    item->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, normal * 1.2f), engine::ScaleTo::create(0.1f, normal),
-         engine::CallFunc::create([this, answer] { (this->*answer)(); })}));
+    press::swellThen(item, normal, [this, answer] { (this->*answer)(); });
 }
 
 void TorvinFunc::yesItemCallBack(engine::Ref* sender) {
