@@ -16,6 +16,7 @@
 #include "game/kit/kit_rules.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
+#include "game/shell/draw_layers.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 
@@ -31,8 +32,8 @@ constexpr const char* kTipTable = "showTip.plist";
 constexpr const char* kTickerTable = "scrollingText.plist";
 constexpr const char* kNoticeTable = "secondNotice.plist";
 constexpr int kZTip = 333335;
-constexpr int kZBlinkForever = 99999999;
-constexpr int kZTipImgNum = 99999935;
+constexpr int kZBlinkForever = layers::kZTop;
+constexpr int kZTipImgNum = TorvinFunc::kZTipFront;
 
 bool isBackKey(engine::KeyCode key) {
     return key == engine::KeyCode::Back || key == engine::KeyCode::Escape ||

@@ -1,5 +1,4 @@
-// LevelSelect: pages of level cards, the pointer hand, paging, the buttons and the start of a
-// level.
+// LevelSelect: pages of level cards, the pointer hand, paging, the buttons and a level's start.
 #include "game/progression/level_select.h"
 
 #include "engine/actions/actions.h"
@@ -15,6 +14,7 @@
 #include "game/progression/level_card.h"
 #include "game/progression/level_info_layer.h"
 #include "game/progression/progression_rules.h"
+#include "game/shell/draw_layers.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
@@ -30,10 +30,10 @@ namespace {
 constexpr int kZTopBar = 0;
 constexpr int kZReturnMenu = 1;
 constexpr int kZStarIcon = 40405;
-constexpr int kZPageMenu = 9999999;
+constexpr int kZPageMenu = layers::kZFront;
 constexpr int kZStartMenu = 999999999;
-constexpr int kZTip = 99999935;
-constexpr int kZCardsTop = 99999999;  // numeral and star total, over the cards
+constexpr int kZTip = TorvinFunc::kZTipFront;
+constexpr int kZCardsTop = layers::kZTop;  // numeral and star total, over the cards
 constexpr const char* kDigitStrip = "Num/shu.png";
 constexpr const char* kStarDigits = "Num/fps_images-hd.png";
 // The start button plays the frontier unless a card's panel has chosen one.
