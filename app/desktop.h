@@ -1,5 +1,4 @@
-// What the desktop host adds around the game: finding the assets, the version text, the
-// first-run language and the window's remembered place.
+// What the desktop host adds: the assets' place, version text, first-run language, window place.
 #pragma once
 
 #include <string>

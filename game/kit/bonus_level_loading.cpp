@@ -1,5 +1,4 @@
-// The bonus level screen: the prize-or-trap draw, its picture, light, sound and text, then the
-// level.
+// The bonus level screen: the prize-or-trap draw, its picture, light, sound and text, the level.
 #include "game/kit/bonus_level_loading.h"
 
 #include "engine/actions/actions.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "game/shell/draw_layers.h"
 #include "game/shell/game_session.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ class BonusLevelLoading : public engine::Layer {
 
     int getOutcome() const { return outcome; }
 
-    static constexpr int kZKit = 9999999;
+    static constexpr int kZKit = layers::kZFront;
     static constexpr float kSoundDelay = 0.8f;
     static constexpr float kNextLevelDelay = 4.0f;
 

@@ -14,7 +14,9 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
+#include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
+#include "game/shell/draw_layers.h"
 #include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
 
@@ -30,8 +32,8 @@ constexpr const char* kTipTable = "showTip.plist";
 constexpr const char* kTickerTable = "scrollingText.plist";
 constexpr const char* kNoticeTable = "secondNotice.plist";
 constexpr int kZTip = 333335;
-constexpr int kZBlinkForever = 99999999;
-constexpr int kZTipImgNum = 99999935;
+constexpr int kZBlinkForever = layers::kZTop;
+constexpr int kZTipImgNum = TorvinFunc::kZTipFront;
 
 bool isBackKey(engine::KeyCode key) {
     return key == engine::KeyCode::Back || key == engine::KeyCode::Escape ||
@@ -298,9 +300,7 @@ void TorvinFunc::pressNoticeButton(engine::Ref* sender, void (TorvinFunc::*answe
     if (!item) return;
     if (noticeMenu) noticeMenu->setEnabled(false);
     float normal = item->getScale();
-    item->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, normal * 1.2f), engine::ScaleTo::create(0.1f, normal),
-         engine::CallFunc::create([this, answer] { (this->*answer)(); })}));
+    press::swellThen(item, normal, [this, answer] { (this->*answer)(); });
 }
 
 void TorvinFunc::yesItemCallBack(engine::Ref* sender) {

@@ -9,6 +9,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/rand48.h"
+#include "game/kit/layout.h"
 
 namespace game {
 
@@ -49,19 +50,15 @@ void TorvinFunc::removeFirstChildWithTag(int tag) {
 }
 
 void TorvinFunc::scaleToWidth(engine::Node* node, float width) {
-    float w = node->getContentSize().width;
-    if (w > 0) node->setScale(width / w);
+    layout::scaleToWidth(node, width);
 }
 
 void TorvinFunc::scaleToHeight(engine::Node* node, float height) {
-    float h = node->getContentSize().height;
-    if (h > 0) node->setScale(height / h);
+    layout::scaleToHeight(node, height);
 }
 
 void TorvinFunc::stretchTo(engine::Node* node, float width, float height) {
-    engine::Size s = node->getContentSize();
-    if (s.width > 0) node->setScaleX(width / s.width);
-    if (s.height > 0) node->setScaleY(height / s.height);
+    layout::stretchTo(node, width, height);
 }
 
 }  // namespace game

@@ -72,6 +72,8 @@ class TorvinFunc : public engine::Node {
     static constexpr int kTagBestLabelBase = 40402;
     static constexpr int kActionTagLowTimeBlink = 24;
     static constexpr int kZComboPopup = 40499;
+    // The floating tips' draw order: over the screen, under the story.
+    static constexpr int kZTipFront = 99999935;
 
     explicit TorvinFunc(engine::Random& random);
     ~TorvinFunc() override;

@@ -15,6 +15,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
+#include "game/kit/layout.h"
 #include "game/menus/game_menu.h"
 #include "game/menus/menu_rules.h"
 #include "game/shell/game_scene_manager.h"
@@ -37,16 +38,6 @@ constexpr float kBrandFrameTime = 0.25f;
 
 engine::Director* director() {
     return engine::Director::getInstance();
-}
-
-void scaleUniform(engine::Node* node, float width) {
-    const float w = node->getContentSize().width;
-    if (w > 0) node->setScale(width / w);
-}
-
-void stretch(engine::Node* node, float width, float height) {
-    const engine::Size s = node->getContentSize();
-    if (s.width > 0 && s.height > 0) node->setScale(width / s.width, height / s.height);
 }
 
 }  // namespace
@@ -89,7 +80,7 @@ void GameHelp::addBackground() {
     const engine::Vec2 origin = director()->getVisibleOrigin();
 
     auto bar = engine::Sprite::create("GameHelp/title_bg_1.png");
-    stretch(bar, visible.width, barHeight);
+    layout::stretchTo(bar, visible.width, barHeight);
     bar->setAnchorPoint({0.5f, 1});
     bar->setPosition(origin.x + visible.width / 2, origin.y + visible.height);
     addChild(bar);
@@ -129,7 +120,7 @@ void GameHelp::addItem(int i) {
     const engine::Size visible = director()->getVisibleSize();
 
     auto picture = engine::Sprite::create(helpRowPicture(i));
-    scaleUniform(picture, rowHeight);
+    layout::scaleToWidth(picture, rowHeight);
     const float x = win.width / 6;
     const float y = helpRowY(visible.height, barHeight, {rowHeight, rowGap}, i);
     picture->setPosition(x, y);
@@ -171,7 +162,7 @@ void GameHelp::addAboutInfo() {
 
     auto link = engine::MenuItemImage::create("GameHelp/table_0.png", "GameHelp/table_1.png",
                                               [this](engine::Ref* s) { _webRef(s); });
-    stretch(link, 0.8f * visible.width, 1.2f * barHeight);
+    layout::stretchTo(link, 0.8f * visible.width, 1.2f * barHeight);
     link->setOpacity(200);
     link->setPosition(visible.width / 2, barHeight);
     linkItem = link;
@@ -180,7 +171,7 @@ void GameHelp::addAboutInfo() {
     addChild(menu, kLinkMenuZ, kLinkMenuTag);
 
     auto address = engine::Label::createWithBMFont(kBitmapFont, webPageAddress());
-    scaleUniform(address, 0.6f * visible.width);
+    layout::scaleToWidth(address, 0.6f * visible.width);
     address->setPosition(visible.width / 2, barHeight);
     addChild(address, kOverLinkZ);
 }
@@ -199,7 +190,7 @@ void GameHelp::addBrand() {
         frames.push_back(frame);
     }
     auto mascot = engine::Sprite::create("GameHelp/1.png");
-    scaleUniform(mascot, visible.width / 8);
+    layout::scaleToWidth(mascot, visible.width / 8);
     mascot->setPosition(visible.width - visible.width / 16 - 10, visible.width / 16 + 10);
     addChild(mascot, kOverLinkZ);
     mascot->runAction(engine::RepeatForever::create(

@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
 #include "game/kit/texts.h"
+#include "game/shell/draw_layers.h"
 
 namespace engine {
 class MenuItemImage;
@@ -47,10 +48,10 @@ class GameHelp : public engine::Layer {
 
     static constexpr int kRowTagBase = 765;  // row i has tag i + 765
     static constexpr int kRowZ = 1;
-    static constexpr int kCardZ = 9999999;
-    static constexpr int kLinkMenuTag = 30400;
-    static constexpr int kLinkMenuZ = 30400;
-    static constexpr int kOverLinkZ = 30401;
+    static constexpr int kCardZ = layers::kZFront;
+    static constexpr int kLinkMenuTag = layers::kTagButtonMenu;
+    static constexpr int kLinkMenuZ = layers::kZButtonMenu;
+    static constexpr int kOverLinkZ = kLinkMenuZ + 1;
     static constexpr const char* kWebPageVariable = "SL_MAKER_WEB_PAGE";
 
   private:

@@ -13,6 +13,8 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "game/kit/layout.h"
+#include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
 #include "game/menus/menu_rules.h"
 #include "game/services/add_sdk.h"
@@ -40,12 +42,6 @@ engine::Director* director() {
 
 float widthOf(const engine::Node* n) {
     return n ? n->getContentSize().width : 0;
-}
-
-// Uniform scale that gives `node` the shown width `width`.
-void scaleToWidth(engine::Node* node, float width) {
-    const float w = widthOf(node);
-    if (w > 0) node->setScale(width / w);
 }
 
 // Today's code by the director's clock (local date).
@@ -128,14 +124,14 @@ void GameMenu::build() {
 void GameMenu::logoAction() {
     const engine::Size win = director()->getWinSize();
     auto logo = engine::Sprite::create(isEng ? kTitleEng : kTitleChn);
-    scaleToWidth(logo, 0.6f * win.width);
+    layout::scaleToWidth(logo, 0.6f * win.width);
     logo->setPosition(0.5f * win.width, 0.75f * win.height);
     addChild(logo);
     title = logo;
 
     auto decoration = engine::Sprite::create("levelSelect/list_map_14.png");
     decoration->setFlippedX(true);
-    scaleToWidth(decoration, 0.6f * win.width);
+    layout::scaleToWidth(decoration, 0.6f * win.width);
     decoration->setPosition(win.width * 2 / 3, win.height * 3 / 5);
     decoration->setOpacity(0);
     addChild(decoration, kDecorationZ);
@@ -250,7 +246,7 @@ void GameMenu::showMainItemWithOutStart(int, int) {
 void GameMenu::addMainImg() {
     const engine::Size win = director()->getWinSize();
     auto hero = engine::Sprite::create("eatSnakeImg/hero.png");
-    scaleToWidth(hero, 0.55f * win.width);
+    layout::scaleToWidth(hero, 0.55f * win.width);
     hero->setPosition(0.35f * win.width, win.height / 3);
     addChild(hero);
 }
@@ -260,7 +256,7 @@ void GameMenu::addVer() {
     auto label = engine::Label::createWithBMFont(kBitmapFont, versionText());
     label->setAnchorPoint({0, 0});
     label->setPosition(10, 10);
-    scaleToWidth(label, visible.width / 12);
+    layout::scaleToWidth(label, visible.width / 12);
     addChild(label);
 }
 
@@ -272,7 +268,7 @@ void GameMenu::addLanSupport() {
         [this](engine::Ref* s) { lan_Callback(s); }, {eng.get(), chn.get()});
     toggle->setSelectedIndex(isEng ? 0 : 1);
     toggle->setOpacity(kItemOpacity);
-    scaleToWidth(toggle, visible.width / 12);
+    layout::scaleToWidth(toggle, visible.width / 12);
     toggle->setAnchorPoint({0, 0});
     toggle->setPosition(visible.width - visible.width / 12 - 10,
                         visible.height - visible.height / 12 - 10);
@@ -311,7 +307,7 @@ void GameMenu::showRewardLight() {
     if (rewardItem->getChildByTag(kLightTag)) return;
     const engine::Size size = rewardItem->getContentSize();
     auto light = engine::Sprite::create("levelSelect/boxlight.png");
-    scaleToWidth(light, 2 * size.width);
+    layout::scaleToWidth(light, 2 * size.width);
     light->setPosition(size.width / 2, size.height / 2);
     rewardItem->addChild(light, -1, kLightTag);
     light->runAction(engine::RepeatForever::create(engine::RotateBy::create(3.0f, 360)));
@@ -327,9 +323,7 @@ void GameMenu::_2048Callback(engine::Ref*) {
     started = true;
     AddSDK::getInstance()->hideAdsBanner(kAdIndex);
     const float normal = startScale();
-    startItem->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, 1.2f * normal), engine::ScaleTo::create(0.1f, normal),
-         engine::CallFunc::create([this] { gameStart(); })}));
+    press::swellThen(startItem, normal, [this] { gameStart(); });
 }
 
 void GameMenu::gameStart() {
@@ -391,7 +385,7 @@ void GameMenu::lan_Callback(engine::Ref*) {
     engine::log("isEng changed");
     if (!title) return;
     title->setTexture(isEng ? kTitleEng : kTitleChn);
-    scaleToWidth(title, 0.6f * director()->getWinSize().width);
+    layout::scaleToWidth(title, 0.6f * director()->getWinSize().width);
 }
 
 void GameMenu::onKeyReleased(engine::KeyCode key) {

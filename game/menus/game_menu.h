@@ -5,6 +5,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
+#include "game/shell/draw_layers.h"
 #include "game/shell/game_session.h"
 
 namespace engine {
@@ -69,9 +70,9 @@ class GameMenu : public engine::Layer {
     float getItemGap() const { return itemGap; }
 
     // Tags and draw orders.
-    static constexpr int kMenuTag = 30400;
-    static constexpr int kMenuZ = 30400;
-    static constexpr int kKitZ = 9999999;
+    static constexpr int kMenuTag = layers::kTagButtonMenu;
+    static constexpr int kMenuZ = layers::kZButtonMenu;
+    static constexpr int kKitZ = layers::kZFront;
     static constexpr int kDecorationZ = 555;
     static constexpr int kStartTag = 1;
     static constexpr int kHelpTag = 2;

@@ -1,3 +1,4 @@
+# The menus: the title screen, the help screen and their rules.
 list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menu_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_menu.cpp

@@ -5,8 +5,8 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
+#include "game/kit/layout.h"
 #include "game/kit/torvin_func.h"
-#include "game/progression/layout.h"
 #include "game/progression/level_select.h"
 #include "game/progression/progression_rules.h"
 #include "game/shell/store_keys.h"
@@ -72,7 +72,7 @@ void LevelInfoLayer::addUI() {
 
     auto board = engine::Sprite::create("levelSelect/SkillBackground.png");
     board->setPosition(win.width * 0.5f, win.height * 0.5f);
-    progression::stretchTo(board, vis.width - 20, (vis.width - 20) * 1.4f);
+    layout::stretchTo(board, vis.width - 20, (vis.width - 20) * 1.4f);
     addChild(board, 1, kTagPanel);
     const engine::Size ps = board->getContentSize();
 
@@ -81,13 +81,13 @@ void LevelInfoLayer::addUI() {
         engine::Sprite::create(formatText("levelSelect/card_bg_%d.png", stageOfLevel(level)));
     cardBack->setAnchorPoint(Vec2(0, 1));
     cardBack->setPosition(corner);
-    progression::stretchTo(cardBack, ps.width / 2.5f, ps.height / 2.5f);
+    layout::stretchTo(cardBack, ps.width / 2.5f, ps.height / 2.5f);
     board->addChild(cardBack, 1);
 
     auto pic = engine::Sprite::create(progression::cardPicture(topic, level));
     pic->setAnchorPoint(Vec2(0, 1));
     pic->setPosition(corner);
-    progression::stretchTo(pic, ps.width / 2.5f, ps.height / 2.5f);
+    layout::stretchTo(pic, ps.width / 2.5f, ps.height / 2.5f);
     board->addChild(pic, 1, kTagPicture);
 
     addLevelNum();
@@ -103,7 +103,7 @@ void LevelInfoLayer::addLevelNum() {
         engine::Sprite::create(formatText("levelSelect/stageBg%d.png", stageOfLevel(level)));
     badge->setAnchorPoint(Vec2(0, 1));
     badge->setPosition(0, cs.height);
-    progression::stretchTo(badge, cs.width / 4, cs.height / 4);
+    layout::stretchTo(badge, cs.width / 4, cs.height / 4);
     pic->addChild(badge);
 
     const engine::Size bs = badge->getContentSize();
@@ -111,7 +111,7 @@ void LevelInfoLayer::addLevelNum() {
     number->setString(std::to_string(levelInStage(level)));
     number->setAnchorPoint(Vec2(0.5f, 0.5f));
     number->setPosition(bs.width / 2, bs.height / 2);
-    progression::stretchTo(number, bs.width * 0.8f, bs.height * 0.8f);
+    layout::stretchTo(number, bs.width * 0.8f, bs.height * 0.8f);
     badge->addChild(number, 0, kTagLevelNumber);
 }
 
@@ -131,7 +131,7 @@ void LevelInfoLayer::addRank() {
                  {w * 2 / 3, kZStarSide, shown.right}};
     for (const auto& s : stars) {
         auto star = engine::Sprite::create("levelSelect/star.png");
-        progression::scaleToWidth(star, w / 4);
+        layout::scaleToWidth(star, w / 4);
         star->setAnchorPoint(Vec2(0.5f, 0));
         star->setPosition(s.x, 0);
         star->setVisible(s.visible);
@@ -166,7 +166,7 @@ void LevelInfoLayer::addLabels() {
         left->setPosition(ps.width * 0.5f, y);
         board->addChild(left, 1);
         auto right = panelLabel(value, yellow);
-        right->setPosition(left->getPositionX() + progression::drawnSize(left).width + margin, y);
+        right->setPosition(left->getPositionX() + layout::drawnSize(left).width + margin, y);
         board->addChild(right, 1);
     };
 

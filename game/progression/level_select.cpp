@@ -1,5 +1,4 @@
-// LevelSelect: pages of level cards, the pointer hand, paging, the buttons and the start of a
-// level.
+// LevelSelect: pages of level cards, the pointer hand, paging, the buttons and a level's start.
 #include "game/progression/level_select.h"
 
 #include "engine/actions/actions.h"
@@ -9,11 +8,13 @@
 #include "engine/nodes/layer_color.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
+#include "game/kit/layout.h"
+#include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
-#include "game/progression/layout.h"
 #include "game/progression/level_card.h"
 #include "game/progression/level_info_layer.h"
 #include "game/progression/progression_rules.h"
+#include "game/shell/draw_layers.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
@@ -29,10 +30,10 @@ namespace {
 constexpr int kZTopBar = 0;
 constexpr int kZReturnMenu = 1;
 constexpr int kZStarIcon = 40405;
-constexpr int kZPageMenu = 9999999;
+constexpr int kZPageMenu = layers::kZFront;
 constexpr int kZStartMenu = 999999999;
-constexpr int kZTip = 99999935;
-constexpr int kZCardsTop = 99999999;  // numeral and star total, over the cards
+constexpr int kZTip = TorvinFunc::kZTipFront;
+constexpr int kZCardsTop = layers::kZTop;  // numeral and star total, over the cards
 constexpr const char* kDigitStrip = "Num/shu.png";
 constexpr const char* kStarDigits = "Num/fps_images-hd.png";
 // The start button plays the frontier unless a card's panel has chosen one.
@@ -82,7 +83,7 @@ bool LevelSelect::init() {
     auto title = engine::Sprite::create("levelSelect/list_map_2.png");
     title->setAnchorPoint(Vec2(0.5f, 0.5f));
     title->setPosition(win.width * 0.5f, win.height * 9 / 10);
-    progression::scaleToHeight(title, win.height * 0.1f);
+    layout::scaleToHeight(title, win.height * 0.1f);
     addChild(title, kTagStageTitle, kTagStageTitle);
     stageTitle = title;
 
@@ -119,7 +120,7 @@ void LevelSelect::getAllPoints() {
 void LevelSelect::addLevelComLab() {
     const float visW = visibleSize().width;
     auto star = engine::Sprite::create("levelSelect/star.png");
-    progression::scaleToWidth(star, barReferenceWidth * 0.1f);
+    layout::scaleToWidth(star, barReferenceWidth * 0.1f);
     star->setAnchorPoint(Vec2(0, 0.5f));
     star->setPosition(visW * 0.05f + barReferenceWidth * 0.05f, halfCellHeight * 1.25f);
     addChild(star, kZStarIcon);
@@ -141,7 +142,7 @@ void LevelSelect::showPlayMode(int page) {
 
     auto numeral = engine::Sprite::create(formatText("Num/rome/%d.png", page));
     numeral->setAnchorPoint(Vec2(1, 0.5f));
-    progression::stretchTo(numeral, win.width * 0.1f, win.width * 0.1f);
+    layout::stretchTo(numeral, win.width * 0.1f, win.width * 0.1f);
     numeral->setPosition(win.width * 0.9f, stageTitle->getPositionY());
     numeral->setVisible(progression::kCardsPerPage <= 47);
     cardsLayer->addChild(numeral, kZCardsTop, kTagStageNumeral);
@@ -149,7 +150,7 @@ void LevelSelect::showPlayMode(int page) {
     auto total = engine::Label::createWithCharMap(kStarDigits, 24, 32, '.');
     total->setString(formatText("%d/%d", starTotal[page], progression::kMaxStageStars));
     total->setColor(engine::Color3B::WHITE);
-    progression::stretchTo(total, barReferenceWidth * 0.2f, win.width * 0.15f);
+    layout::stretchTo(total, barReferenceWidth * 0.2f, win.width * 0.15f);
     total->setAnchorPoint(Vec2(0, 0.5f));
     total->setPosition(visW * 0.05f + barReferenceWidth * 0.15f, halfCellHeight * 1.25f);
     cardsLayer->addChild(total, kZCardsTop, kTagStarTotal);
@@ -171,13 +172,13 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
         auto lock = engine::Sprite::create("levelSelect/card_face_bg_lock.png");
         lock->setAnchorPoint(Vec2(0.5f, 0.5f));
         lock->setPosition(centre);
-        progression::stretchTo(lock, w, h);
+        layout::stretchTo(lock, w, h);
         cardsLayer->addChild(lock);
         return;
     }
     card->setAnchorPoint(Vec2(0.5f, 0.5f));
     card->setTag(level);
-    progression::stretchTo(card, w, h);
+    layout::stretchTo(card, w, h);
     card->setPosition(centre);
     cardsLayer->addChild(card);
     touchableCards.push_back(card);
@@ -185,7 +186,7 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
 
     auto back = engine::Sprite::create(formatText("levelSelect/card_bg_%d.png", page));
     back->setAnchorPoint(Vec2(0.5f, 0.5f));
-    progression::stretchTo(back, cs.width, cs.height);
+    layout::stretchTo(back, cs.width, cs.height);
     back->setPosition(cs.width / 2, cs.height / 2);
     card->addChild(back, -1);
 
@@ -202,7 +203,7 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
     auto badge = engine::Sprite::create(formatText("levelSelect/stageBg%d.png", page));
     badge->setAnchorPoint(Vec2(0, 1));
     badge->setPosition(0, cs.height);
-    const engine::Size drawn = progression::drawnSize(card);
+    const engine::Size drawn = layout::drawnSize(card);
     badge->setScale(cs.width * 0.25f / drawn.width, cs.height * 0.25f / drawn.height);
     card->addChild(badge);
 
@@ -211,7 +212,7 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
     number->setString(std::to_string(level - progression::kCardsPerPage * (page - 1)));
     number->setAnchorPoint(Vec2(0.5f, 0.5f));
     number->setPosition(bs.width / 2, bs.height / 2);
-    progression::stretchTo(number, bs.width * 0.8f, bs.height * 0.8f);
+    layout::stretchTo(number, bs.width * 0.8f, bs.height * 0.8f);
     badge->addChild(number, 0, kTagLevelNumber);
     cardBeingAdded = nullptr;
 }
@@ -221,13 +222,13 @@ void LevelSelect::addLevelUI() {
     const engine::Size win = winSize();
 
     auto bar = engine::Sprite::create("levelSelect/msg_bg3.png");
-    progression::stretchTo(bar, vis.width, vis.height * 0.8f / 5);
+    layout::stretchTo(bar, vis.width, vis.height * 0.8f / 5);
     bar->setPosition(vis.width * 0.5f, vis.height * 0.9f);
     addChild(bar, kZTopBar);
 
     auto back = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
                                               [this](engine::Ref*) { menuReturnCallback(); });
-    progression::scaleToWidth(back, vis.width / 10);
+    layout::scaleToWidth(back, vis.width / 10);
     back->setPosition(vis.width / 20, vis.height - vis.width / 20);
     back->setCascadeOpacityEnabled(true);
     back->setOpacity(128);
@@ -238,7 +239,7 @@ void LevelSelect::addLevelUI() {
     auto start =
         engine::MenuItemImage::create("menuButton/btz_1008.png", "menuButton/btz_1008_press.png",
                                       [this](engine::Ref*) { startGame(); });
-    progression::scaleToHeight(start, cellHeight * 0.6f);
+    layout::scaleToHeight(start, cellHeight * 0.6f);
     start->setPosition(win.width * 0.8f, halfCellHeight);
     start->setCascadeOpacityEnabled(true);
     start->setOpacity(200);
@@ -252,13 +253,13 @@ void LevelSelect::addLevelUI() {
                                               [this](engine::Ref*) { menuNextCallback(); });
     next->setAnchorPoint(Vec2(1, 0.5f));
     next->setPosition(vis.width * 0.5f, halfCellHeight * 0.75f);
-    progression::scaleToWidth(next, barReferenceWidth * 0.05f);
+    layout::scaleToWidth(next, barReferenceWidth * 0.05f);
     auto last = engine::MenuItemImage::create("menuButton/next_triangle_left.png",
                                               "menuButton/next_triangle_left_2.png",
                                               [this](engine::Ref*) { menuLastCallback(); });
     last->setAnchorPoint(Vec2(0, 0.5f));
     last->setPosition(vis.width * 0.25f, halfCellHeight * 0.75f);
-    progression::scaleToWidth(last, barReferenceWidth * 0.05f);
+    layout::scaleToWidth(last, barReferenceWidth * 0.05f);
     auto pageMenu = engine::Menu::create({next.get(), last.get()});
     pageMenu->setPosition(0, 0);
     addChild(pageMenu, kZPageMenu);
@@ -325,7 +326,7 @@ bool LevelSelect::onTouchBeganAtlas(engine::Touch* touch, engine::Event*) {
             showPointer = false;
             auto hand = engine::Sprite::create("levelSelect/navi_finger.png");
             hand->setAnchorPoint(Vec2(1, 0));
-            progression::scaleToWidth(hand, visW * 0.0625f);
+            layout::scaleToWidth(hand, visW * 0.0625f);
             hand->setPosition(p);
             addChild(hand, kZPointer, kTagPointer);
         }
@@ -446,18 +447,8 @@ void LevelSelect::startGame() {
 void LevelSelect::menuReturnCallback() {
     if (leaving) return;
     leaving = true;
-    auto* menu = getChildByTag(kTagReturnMenu);
-    engine::Node* button =
-        menu && !menu->getChildren().empty() ? menu->getChildren().front().get() : nullptr;
-    const float cw = button ? button->getContentSize().width : 0;
-    if (!button || cw <= 0) {
-        menuReturn();
-        return;
-    }
-    const float normal = winSize().width * 0.125f / cw;
-    button->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, normal * 1.2f), engine::ScaleTo::create(0.1f, normal),
-         engine::CallFunc::create([this] { menuReturn(); })}));
+    press::pressFirstButton(getChildByTag(kTagReturnMenu), winSize().width * 0.125f,
+                            [this] { menuReturn(); });
 }
 
 void LevelSelect::menuReturn() {

@@ -12,6 +12,7 @@
 #include "game/kit/torvin_func.h"
 #include "game/progression/level_card.h"
 #include "game/progression/level_info_layer.h"
+#include "game/shell/draw_layers.h"
 #include "game/shell/game_session.h"
 
 namespace engine {
@@ -34,8 +35,8 @@ class LevelSelect : public engine::Layer {
     static constexpr int kTagCardsLayer = 40400;
     static constexpr int kTagStageTitle = 40407;
     static constexpr int kTagPointer = 10;
-    static constexpr int kTagReturnMenu = 606;
-    static constexpr int kTagStartMenu = 30400;
+    static constexpr int kTagReturnMenu = layers::kTagReturnMenu;
+    static constexpr int kTagStartMenu = layers::kTagButtonMenu;
     static constexpr int kTagStageNumeral = 99999999;
     static constexpr int kTagStarTotal = 99997999;
     static constexpr int kTagCardStar = 40405;

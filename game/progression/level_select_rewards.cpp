@@ -6,8 +6,8 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/nodes/sprite.h"
+#include "game/kit/layout.h"
 #include "game/kit/torvin_func.h"
-#include "game/progression/layout.h"
 #include "game/progression/level_card.h"
 #include "game/progression/level_info_layer.h"
 #include "game/progression/level_select.h"
@@ -47,7 +47,7 @@ void LevelSelect::addExpBar() {
                  {cs.width * 2 / 3, kZStarSide, shown.right}};
     for (const auto& s : stars) {
         auto star = engine::Sprite::create("levelSelect/star.png");
-        progression::scaleToWidth(star, cs.width * 0.25f);
+        layout::scaleToWidth(star, cs.width * 0.25f);
         star->setAnchorPoint(Vec2(0.5f, 0));
         star->setPosition(s.x, 0);
         star->setVisible(s.visible);
@@ -86,7 +86,7 @@ void LevelSelect::showRewardBox(int i, int y, int stage) {
     auto box = engine::MenuItemImage::create(
         progression::boxPicture(i, 1), progression::boxPicture(i, 2), progression::boxPicture(i, 3),
         [this](engine::Ref* sender) { rewardBoxClickCallBack(sender); });
-    progression::stretchTo(box, c, c);
+    layout::stretchTo(box, c, c);
     box->setAnchorPoint(Vec2(0.5f, 0.5f));
     box->setTag(kTagBoxBase + i);
     box->setPosition(progression::boxX(stripX0(barReferenceWidth), c, i), float(y));
@@ -98,13 +98,13 @@ void LevelSelect::showRewardBox(int i, int y, int stage) {
     threshold->setString(std::to_string(progression::boxThreshold(i)));
     threshold->setAnchorPoint(Vec2(0.5f, 0.5f));
     threshold->setPosition(bs.width * 0.75f, bs.height * 0.25f);
-    progression::scaleToWidth(threshold, bs.width * 0.3f);
+    layout::scaleToWidth(threshold, bs.width * 0.3f);
     box->addChild(threshold, 1);
 
     if (unclaimed && progression::boxReady(starTotal[stage], i)) {
         auto glow = engine::Sprite::create("levelSelect/boxlight.png");
         glow->setPosition(bs.width / 2, bs.height / 2);
-        progression::stretchTo(glow, bs.width * 2, bs.width * 2);
+        layout::stretchTo(glow, bs.width * 2, bs.width * 2);
         glow->runAction(engine::RepeatForever::create(engine::RotateBy::create(3.0f, 360)));
         box->addChild(glow, -1, (kTagBoxBase + i) * kBoxGlowFactor);
     }

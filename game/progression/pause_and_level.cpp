@@ -11,6 +11,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
+#include "game/kit/layout.h"
 #include "game/kit/torvin_func.h"
 #include "game/services/add_sdk.h"
 #include "game/shell/store_keys.h"
@@ -36,29 +37,6 @@ const engine::Color4B kGrey{162, 162, 162, 255};
 
 engine::Director* director() {
     return engine::Director::getInstance();
-}
-
-void scaleToWidth(engine::Node* node, float width) {
-    float w = node->getContentSize().width;
-    if (w > 0) node->setScale(width / w);
-}
-
-void scaleToHeight(engine::Node* node, float height) {
-    float h = node->getContentSize().height;
-    if (h > 0) node->setScale(height / h);
-}
-
-void stretchTo(engine::Node* node, float width, float height) {
-    engine::Size s = node->getContentSize();
-    if (s.width > 0) node->setScaleX(width / s.width);
-    if (s.height > 0) node->setScaleY(height / s.height);
-}
-
-// Uniformly as large as fits in `box` of the parent's units.
-void fitInto(engine::Node* node, engine::Size box) {
-    engine::Size s = node->getContentSize();
-    if (s.width <= 0 || s.height <= 0) return;
-    node->setScale(std::min(box.width / s.width, box.height / s.height));
 }
 
 engine::Ptr<engine::Label> makeDigits(int value) {
@@ -164,13 +142,13 @@ void PauseAndLevel::addUI() {
                   "refreshSavedData_ShowScoreWithUserDefault");
 
     auto bar = engine::Sprite::create("GameHelp/title_bg_1.png");
-    scaleToWidth(bar, vis.width);
+    layout::scaleToWidth(bar, vis.width);
     bar->setAnchorPoint(Vec2(0.5f, 1));
     bar->setPosition(vis.width / 2, vis.height);
     addChild(bar);
     float barHeight = bar->getContentSize().height * bar->getScaleY();
     auto title = engine::Sprite::create("skillLevel/levelUp.png");
-    scaleToHeight(title, barHeight / 2);
+    layout::scaleToHeight(title, barHeight / 2);
     title->setAnchorPoint(Vec2(0.5f, 1));
     title->setPosition(vis.width / 2, vis.height);
     addChild(title);
@@ -185,7 +163,7 @@ void PauseAndLevel::addUI() {
     auto resume = engine::MenuItemImage::create(normal, pressed, disabled,
                                                 [this](engine::Ref* sender) { back(sender); });
     resume->setPosition(vis.width * 0.5f, vis.height / 12);
-    scaleToWidth(resume, vis.width / 3);
+    layout::scaleToWidth(resume, vis.width / 3);
     resume->setCascadeOpacityEnabled(true);
     resume->setOpacity(128);
     auto resumeMenu = engine::Menu::create({resume.get()});
@@ -194,7 +172,7 @@ void PauseAndLevel::addUI() {
 
     auto ret = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
                                              [this](engine::Ref* sender) { back(sender); });
-    scaleToWidth(ret, vis.width / 10);
+    layout::scaleToWidth(ret, vis.width / 10);
     ret->setPosition(vis.width / 20, vis.height - vis.width / 20);
     ret->setCascadeOpacityEnabled(true);
     ret->setOpacity(128);
@@ -243,7 +221,7 @@ void PauseAndLevel::addLevel() {
     auto panel = engine::Sprite::create("levelSelect/msg_bg3.png");
     panel->setAnchorPoint(Vec2(0, 0));
     panel->setPosition(0, vis.height / 6);
-    stretchTo(panel, vis.width, vis.height * 2 / 3);
+    layout::stretchTo(panel, vis.width, vis.height * 2 / 3);
     addChild(panel);
 
     rowHeight = (win.height * 2 / 3) / (float(itemCount) + float(itemCount + 1) / gapRatio);
@@ -259,7 +237,7 @@ void PauseAndLevel::addItem(int i) {
     Store store = Store::current();
 
     auto icon = engine::Sprite::create(formatText("skillLevel/skill_%d.png", i));
-    stretchTo(icon, H, H);
+    layout::stretchTo(icon, H, H);
     icon->setPosition(win.width / 6, y);
     addChild(icon, 1, kTagIcon + i);
 
@@ -267,7 +245,7 @@ void PauseAndLevel::addItem(int i) {
     auto badge = engine::Sprite::create("levelSelect/stageBg.png");
     badge->setAnchorPoint(Vec2(0, 1));
     badge->setPosition(0, is.height);
-    scaleToWidth(badge, is.width / 4);
+    layout::scaleToWidth(badge, is.width / 4);
     icon->addChild(badge, 0, kTagBadge + i);
 
     // An absent pending key means no upgrade waits: the level in effect shows.
@@ -278,7 +256,7 @@ void PauseAndLevel::addItem(int i) {
     const float iconX = icon->getPositionX();
     auto resIcon = engine::Sprite::create(skills::payingResource(i) == 2 ? "eatSnakeImg/res2.png"
                                                                          : "eatSnakeImg/res1.png");
-    stretchTo(resIcon, H / 2, H / 2);
+    layout::stretchTo(resIcon, H / 2, H / 2);
     resIcon->setAnchorPoint(Vec2(0, 0));
     resIcon->setPosition(iconX + 0.75f * H, y);
     addChild(resIcon);
@@ -310,7 +288,7 @@ void PauseAndLevel::addItem(int i) {
     auto button =
         engine::MenuItemImage::create("skillLevel/btn_jp_1_0.png", "menuButton/btn_jp_1_1.png",
                                       [this](engine::Ref* sender) { _sprite1Callback(sender); });
-    scaleToHeight(button, 0.8f * H);
+    layout::scaleToHeight(button, 0.8f * H);
     button->setPosition(win.width * 5 / 6, y);
     button->setCascadeOpacityEnabled(true);
     button->setOpacity(200);
@@ -334,7 +312,7 @@ void PauseAndLevel::showBadgeLevel(int i) {
     engine::Size bs = badge->getContentSize();
     mark->setAnchorPoint(Vec2(0.5f, 0.5f));
     mark->setPosition(bs.width / 2, bs.height / 2);
-    fitInto(mark, engine::Size(bs.width * 0.8f, bs.height * 0.8f));
+    layout::fitInside(mark, engine::Size(bs.width * 0.8f, bs.height * 0.8f));
     badge->addChild(mark, 0, i);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/nodes/layer_color.h"
 #include "game/kit/texts.h"
+#include "game/shell/draw_layers.h"
 
 namespace engine {
 class Label;
@@ -72,10 +73,10 @@ class PauseAndLevel : public engine::LayerColor {
     static constexpr int kTagBadge = 100;
     static constexpr int kTagPrice = 778;
     static constexpr int kTagText = 10315;
-    static constexpr int kTagUpgrade = 30400;
-    static constexpr int kTagReturnMenu = 606;
-    static constexpr int kZKit = 9999999;
-    static constexpr int kZUpgradeMenu = 30400;
+    static constexpr int kTagUpgrade = layers::kTagButtonMenu;
+    static constexpr int kTagReturnMenu = layers::kTagReturnMenu;
+    static constexpr int kZKit = layers::kZFront;
+    static constexpr int kZUpgradeMenu = layers::kZButtonMenu;
 
   private:
     PauseAndLevel() = default;

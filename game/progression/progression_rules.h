@@ -1,5 +1,4 @@
-// The progression screens' tables and formulas: topic prices and plots, atlas paging, stars, boxes,
-// cards and texts.
+// The progression screens' tables and formulas: topic prices, atlas pages, stars, boxes, texts.
 #pragma once
 
 #include <string>

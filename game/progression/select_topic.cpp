@@ -11,8 +11,9 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
+#include "game/kit/layout.h"
+#include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
-#include "game/progression/layout.h"
 #include "game/progression/progression_rules.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
@@ -85,7 +86,7 @@ bool SelectTopic::init() {
     for (int t = 1; t <= topicCount; ++t) {
         auto lock = engine::Sprite::create("SelectTopic/card_bg_lock.png");
         lock->setVisible(store.isTopicSealed(t));
-        progression::scaleToWidth(lock, cellW / 3);
+        layout::scaleToWidth(lock, cellW / 3);
         lock->setAnchorPoint(Vec2(1, 0));
         lock->setPosition(kit->tableCells[t].x + cellW * 0.5f, kit->tableCells[t].y);
         lock->setGlobalZOrder(kMarksGlobalZ);
@@ -93,7 +94,7 @@ bool SelectTopic::init() {
     }
 
     auto mark = engine::Sprite::create("SelectTopic/ico_checked.png");
-    progression::scaleToWidth(mark, cellW / 3);
+    layout::scaleToWidth(mark, cellW / 3);
     mark->setAnchorPoint(Vec2(1, 0));
     mark->setGlobalZOrder(kMarksGlobalZ);
     addChild(mark);
@@ -139,7 +140,7 @@ void SelectTopic::addUI() {
 
     auto back = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
                                               [this](engine::Ref*) { menuReturnCallback(); });
-    progression::scaleToWidth(back, vis.width / 10);
+    layout::scaleToWidth(back, vis.width / 10);
     back->setPosition(vis.width / 20, vis.height - vis.width / 20);
     back->setCascadeOpacityEnabled(true);
     back->setOpacity(128);
@@ -148,35 +149,35 @@ void SelectTopic::addUI() {
     addChild(backMenu, kZReturnMenu, kTagReturnMenu);
 
     auto bar = engine::Sprite::create("GameHelp/title_bg_1.png");
-    progression::scaleToWidth(bar, vis.width);
+    layout::scaleToWidth(bar, vis.width);
     bar->setAnchorPoint(Vec2(0.5f, 1));
     bar->setPosition(vis.width / 2, vis.height);
     addChild(bar);
     const engine::Size barSize = bar->getContentSize();
     auto title = engine::Sprite::create("SelectTopic/title2.png");
-    progression::scaleToHeight(title, barSize.height / 2);
+    layout::scaleToHeight(title, barSize.height / 2);
     title->setPosition(barSize.width / 2, barSize.height / 2);
     bar->addChild(title);
     const engine::Size titleSize = title->getContentSize();
     auto finger = engine::Sprite::create("SelectTopic/finger_point.png");
-    progression::scaleToHeight(finger, titleSize.height / 2);
+    layout::scaleToHeight(finger, titleSize.height / 2);
     finger->setPosition(titleSize.width * 0.75f, titleSize.height / 2);
     title->addChild(finger);
 
     auto board = engine::Sprite::create("levelSelect/SkillBackground.png");
     board->setPosition(vis.width / 2, vis.height / 2);
-    progression::stretchTo(board, vis.width - 20, (vis.width - 20) * 1.4f);
+    layout::stretchTo(board, vis.width - 20, (vis.width - 20) * 1.4f);
     addChild(board, kZPanel, kTagPanel);
     const engine::Size ps = board->getContentSize();
     auto frame = engine::Sprite::create("SelectTopic/cz_bg.png");
     frame->setAnchorPoint(Vec2(0, 1));
     frame->setPosition(ps.width / 20, ps.height - ps.width / 20);
-    progression::stretchTo(frame, ps.width / 2.5f, ps.height / 2.5f);
+    layout::stretchTo(frame, ps.width / 2.5f, ps.height / 2.5f);
     board->addChild(frame);
     const engine::Size fs = frame->getContentSize();
     auto race = engine::Sprite::create(progression::racePortrait(currentTopic));
     race->setPosition(fs.width / 2, fs.height / 2);
-    progression::stretchTo(race, fs.width * 0.95f, fs.height * 0.95f);
+    layout::stretchTo(race, fs.width * 0.95f, fs.height * 0.95f);
     frame->addChild(race, 0, kTagPortrait);
     portrait = race;
 
@@ -186,7 +187,7 @@ void SelectTopic::addUI() {
         engine::MenuItemImage::create("menuButton/btz_1008.png", "menuButton/btz_1008_press.png",
                                       [this](engine::Ref*) { this->start(); });
     start->setAnchorPoint(Vec2(0.5f, 0.5f));
-    progression::scaleToWidth(start, vis.width / 5);
+    layout::scaleToWidth(start, vis.width / 5);
     start->setPosition(vis.width - vis.width / 10, vis.width / 10);
     auto startMenu = engine::Menu::create({start.get()});
     startMenu->setPosition(0, 0);
@@ -195,7 +196,7 @@ void SelectTopic::addUI() {
     auto strip = engine::Sprite::create("SelectTopic/bottom_skill_unselected_bg.png");
     strip->setAnchorPoint(Vec2(0, 0));
     strip->setPosition(5, 0);
-    progression::stretchTo(strip, vis.width * 4 / 5 - 20, vis.width / 5);
+    layout::stretchTo(strip, vis.width * 4 / 5 - 20, vis.width / 5);
     addChild(strip, kZStrip);
 }
 
@@ -251,12 +252,12 @@ void SelectTopic::addLabels() {
     auto frame = engine::Sprite::create("levelSelect/bg_info.png");
     frame->setAnchorPoint(Vec2(0.5f, 0));
     frame->setPosition(ps.width / 2, ps.height * 0.03f);
-    progression::stretchTo(frame, ps.width * 0.94f, ps.height * 0.5f);
+    layout::stretchTo(frame, ps.width * 0.94f, ps.height * 0.5f);
     board->addChild(frame);
     auto badge = engine::Sprite::create("SelectTopic/7422.png");
     badge->setAnchorPoint(Vec2(1, 0));
     badge->setPosition(ps.width * 0.96f, ps.height * 0.04f);
-    progression::stretchTo(badge, ps.width * 0.16f, ps.width * 0.16f * ps.width / ps.height * 1.4f);
+    layout::stretchTo(badge, ps.width * 0.16f, ps.width * 0.16f * ps.width / ps.height * 1.4f);
     badge->setOpacity(110);
     board->addChild(badge);
 
@@ -287,7 +288,7 @@ void SelectTopic::placeValues() {
     for (int i = 1; i <= 4; ++i) {
         engine::Label* caption = captions[i];
         engine::Label* value = valueLabels[i];
-        const float x = caption->getPositionX() + progression::drawnSize(caption).width + gap;
+        const float x = caption->getPositionX() + layout::drawnSize(caption).width + gap;
         value->setPosition(x, caption->getPositionY());
         fitRowLabel(value, std::max(ps.width * 0.96f - x, 1.0f));
     }
@@ -372,12 +373,12 @@ void SelectTopic::addNoticePrice(int price) {
     auto digits = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
     digits->setString(std::to_string(price));
     digits->setAnchorPoint(Vec2(0, 0.5f));
-    progression::scaleToHeight(digits, bs.height * 0.1f);
+    layout::scaleToHeight(digits, bs.height * 0.1f);
     auto icon = engine::Sprite::create("eatSnakeImg/res1.png");
     icon->setAnchorPoint(Vec2(1, 0.5f));
-    progression::scaleToHeight(icon, bs.height * 0.14f);
-    const float width = progression::drawnSize(icon).width + progression::drawnSize(digits).width;
-    const float x = bs.width / 2 - width / 2 + progression::drawnSize(icon).width;
+    layout::scaleToHeight(icon, bs.height * 0.14f);
+    const float width = layout::drawnSize(icon).width + layout::drawnSize(digits).width;
+    const float x = bs.width / 2 - width / 2 + layout::drawnSize(icon).width;
     icon->setPosition(x, bs.height * 0.12f);
     digits->setPosition(x, bs.height * 0.12f);
     board->addChild(icon, 1, kTagNoticePrice);
@@ -410,18 +411,9 @@ void SelectTopic::checkSecondNotice(float) {
 void SelectTopic::menuReturnCallback() {
     if (leaving) return;
     leaving = true;
-    auto* menu = getChildByTag(kTagReturnMenu);
-    engine::Node* button =
-        menu && !menu->getChildren().empty() ? menu->getChildren().front().get() : nullptr;
-    const float cw = button ? button->getContentSize().width : 0;
-    if (!button || cw <= 0) {
-        menuReturn();
-        return;
-    }
-    const float normal = Director::getInstance()->getWinSize().width * 0.125f / cw;
-    button->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, normal * 1.2f), engine::ScaleTo::create(0.1f, normal),
-         engine::CallFunc::create([this] { menuReturn(); })}));
+    press::pressFirstButton(getChildByTag(kTagReturnMenu),
+                            Director::getInstance()->getWinSize().width * 0.125f,
+                            [this] { menuReturn(); });
 }
 
 void SelectTopic::menuReturn() {

@@ -9,6 +9,8 @@
 #include "engine/core/scene.h"
 #include "game/kit/texts.h"
 #include "game/progression/level_info_layer.h"
+#include "game/shell/draw_layers.h"
+#include "game/story/avg_layer.h"
 
 namespace engine {
 class Label;
@@ -27,7 +29,7 @@ class TorvinFunc;
 // of its levels is won.
 class SelectTopic : public engine::Layer {
   public:
-    static constexpr int kTagReturnMenu = 606;
+    static constexpr int kTagReturnMenu = layers::kTagReturnMenu;
     // The panel and its picture carry the level panel's tags.
     static constexpr int kTagPanel = LevelInfoLayer::kTagPanel;
     static constexpr int kTagPortrait = LevelInfoLayer::kTagPicture;
@@ -35,7 +37,7 @@ class SelectTopic : public engine::Layer {
     static constexpr int kTagLockBase = 998;      // topic k's lock has 998 + k
     static constexpr int kTagNoticePrice = 6870;  // icon, then digits at + 1
     static constexpr int kZKit = 2;
-    static constexpr int kZPlot = 99999999;
+    static constexpr int kZPlot = AvgLayer::kPlotZOrder;
     static constexpr int kValueLabels = 6;
 
     static engine::Ptr<engine::Scene> createScene();

@@ -1,3 +1,4 @@
+# Progression: topic selection, the level atlas, the level panel, the pause screen and their rules.
 list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/progression_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level_card.cpp

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "game/shell/draw_layers.h"
 
 namespace engine {
 class Label;
@@ -50,7 +51,7 @@ class LoadingScene : public engine::Scene {
     static constexpr int kUnkeptNoticeTag = 20401;
 
     static constexpr int kSplashTag = 20400;
-    static constexpr int kLabelZ = 9999999;
+    static constexpr int kLabelZ = layers::kZFront;
 
   private:
     explicit LoadingScene(engine::Random& r);

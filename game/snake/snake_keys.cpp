@@ -1,5 +1,4 @@
-// Keyboard and pad play in a level: direction keys steer as a tap beside the head, P pauses,
-// and the app can pause the level when its window loses focus.
+// Keyboard and pad play in a level: keys steer as a tap beside the head; P and lost focus pause.
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "game/kit/torvin_func.h"

@@ -8,6 +8,7 @@
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
+#include "game/kit/layout.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
@@ -26,16 +27,6 @@ constexpr const char* kBoxPicture = "AvgLayer/tutorial_name_input_bg.png";
 constexpr const char* kNameFont = "fonts/fzFont.ttf";
 constexpr const char* kStoryFontEnglish = "fonts/arial-unicode-26.fnt";
 constexpr float kNameFontSize = 24;
-
-void scaleToWidth(engine::Node* node, float width) {
-    float w = node->getContentSize().width;
-    if (w > 0) node->setScale(width / w);
-}
-
-void stretchTo(engine::Node* node, float width, float height) {
-    engine::Size s = node->getContentSize();
-    if (s.width > 0 && s.height > 0) node->setScale(width / s.width, height / s.height);
-}
 
 void fadeIn(engine::Node* node) {
     node->runAction(engine::FadeIn::create(kFadeInSeconds));
@@ -68,7 +59,7 @@ bool AvgLayer::init() {
 
     // The background waits, invisible, for a step that names one.
     auto bg = engine::Sprite::create(kPlaceholder);
-    stretchTo(bg, vis.width, vis.height);
+    layout::stretchTo(bg, vis.width, vis.height);
     bg->setPosition(win.width / 2, win.height / 2);
     bg->setOpacity(0);
     bg->setGlobalZOrder(kPlotGlobalZ);
@@ -77,7 +68,7 @@ bool AvgLayer::init() {
 
     auto box = engine::Sprite::create(kBoxPicture);
     engine::Size boxSize = box->getContentSize();
-    stretchTo(box, vis.width, vis.height / 5);
+    layout::stretchTo(box, vis.width, vis.height / 5);
     box->setAnchorPoint(Vec2(0.5f, 0));
     box->setPosition(vis.width / 2, 10);
     box->setOpacity(0);
@@ -92,7 +83,7 @@ bool AvgLayer::init() {
     float y = vis.height / 5 + 10;
     auto makeHead = [&](float x) {
         auto head = engine::Sprite::create(kPlaceholder);
-        scaleToWidth(head, w);
+        layout::scaleToWidth(head, w);
         head->setAnchorPoint(Vec2(0, 0));
         head->setPosition(x, y);
         head->setOpacity(0);
@@ -260,7 +251,7 @@ void AvgLayer::showSlot(int code, engine::Sprite* head, engine::Label* name, boo
     fadeOut(head);
     head->setTexture(story::portraitPicture(code));
     head->setFlippedX(mirrored);
-    scaleToWidth(head, vis.width / 6);
+    layout::scaleToWidth(head, vis.width / 6);
     fadeIn(head);
 
     name->setString(plotText(story::speakerNameKey(code)));
@@ -292,7 +283,7 @@ void AvgLayer::showBg(int n) {
     engine::Size vis = engine::Director::getInstance()->getVisibleSize();
     fadeOut(background);
     background->setTexture(story::backgroundPicture(n));
-    stretchTo(background, vis.width, vis.height);
+    layout::stretchTo(background, vis.width, vis.height);
     fadeIn(background);
     bgShown = true;
 }

@@ -1,5 +1,4 @@
-// AvgLayer: the story layer that plays one plot step by step with portraits, names and a dialogue
-// box.
+// AvgLayer: the story layer playing one plot step by step with portraits, names and a text box.
 #pragma once
 
 #include <functional>
@@ -9,6 +8,7 @@
 #include "engine/assets/value.h"
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
+#include "game/shell/draw_layers.h"
 #include "game/story/plot_staging.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ class TorvinFunc;
 class AvgLayer : public engine::Layer {
   public:
     // Local draw order at which creators add the layer.
-    static constexpr int kPlotZOrder = 99999999;
+    static constexpr int kPlotZOrder = layers::kZTop;
     // Global draw order of everything the layer draws: above the bars,
     // messages and results of the screen below.
     static constexpr float kPlotGlobalZ = 10;

@@ -1,5 +1,4 @@
-// The story staging: which portrait and background each plot step puts on stage, and how a plot
-// ends.
+// The story staging: the portrait and background each plot step stages, and where a plot ends.
 #pragma once
 
 #include <array>

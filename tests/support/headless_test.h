@@ -119,4 +119,13 @@ class HeadlessTest : public ::testing::Test {
 template <class Fixture, class Case>
 class WithCases : public Fixture, public ::testing::WithParamInterface<Case> {};
 
+// Names each row of a table by its `name` field: the last argument of
+// INSTANTIATE_TEST_SUITE_P for a case struct that has one.
+inline constexpr struct {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return std::string(info.param.name);
+    }
+} caseName{};
+
 }  // namespace sltest

@@ -80,67 +80,72 @@ TEST(BonusRules, EachOutcomeOn1005) {
 
 // Every draw through the real screen: the stored amounts, the picture, the light
 // behind prizes only, the sound after 0.8 s and the outcome's text.
-TEST_F(BonusTest, EachDrawChangesTheStoredResourcesAndShowsItsOutcome) {
-    struct Case {
-        int32_t draw;  // the generator's value; n = draw mod 10 + 1
-        int n, gold, soldiers;
-        const char* text;
-    } cases[] = {{10, 1, 1205, 1005, "Bonus: 200 gold!"},
-                 {1001, 2, 1505, 1005, "Bonus: 500 gold!"},
-                 {22, 3, 2005, 1005, "Bonus: 1000 gold!"},
-                 {3, 4, 3005, 1005, "Jackpot: 2000 gold!"},
-                 {74, 5, 1005, 1105, "100 soldiers join you!"},
-                 {5, 6, 1005, 1205, "200 soldiers join you!"},
-                 {96, 7, 1005, 1505, "500 soldiers join you!"},
-                 {7, 8, 1005, 2005, "A whole army: 1000 soldiers!"},
-                 {2147483638, 9, 904, 904, "Ambush! -10% gold and soldiers"},
-                 {19, 10, 804, 804, "Curse! -20% gold and soldiers"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.n);
-        SetUp();
-        store().setInt(keys::res(1, kGameSnake), 1005);
-        store().setInt(keys::res(2, kGameSnake), 1005);
-        BonusLevelLoading* b = show(c.draw);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->getOutcome(), c.n);
-        // Stored at once, before anything shows.
-        EXPECT_EQ(store().resource(1), c.gold);
-        EXPECT_EQ(store().resource(2), c.soldiers);
-        // Reseeded with the wall clock's seconds.
-        ASSERT_FALSE(random->seeds.empty());
-        EXPECT_EQ(random->seeds.front(), director->getClock()->nowSeconds());
+struct DrawCase {
+    const char* name;
+    int32_t draw;  // the generator's value; n = draw mod 10 + 1
+    int n, gold, soldiers;
+    const char* text;
+};
+using BonusDrawTest = sltest::WithCases<BonusTest, DrawCase>;
 
-        engine::Sprite* p = picture(b);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->getDumpPicture(), "Bonus/bonus_" + std::to_string(c.n) + ".png");
-        std::vector<engine::Node*> lights;
-        collect(p, "levelSelect/boxlight.png", lights);
-        ASSERT_EQ(lights.size(), c.n <= 8 ? 1u : 0u);
-        if (!lights.empty()) {
-            EXPECT_LT(lights[0]->getLocalZOrder(), 0);
-        }
-        EXPECT_EQ(blinkingText(b), c.text);
+TEST_P(BonusDrawTest, ChangesTheStoredResourcesAndShowsItsOutcome) {
+    const DrawCase& c = GetParam();
+    store().setInt(keys::res(1, kGameSnake), 1005);
+    store().setInt(keys::res(2, kGameSnake), 1005);
+    BonusLevelLoading* b = show(c.draw);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getOutcome(), c.n);
+    // Stored at once, before anything shows.
+    EXPECT_EQ(store().resource(1), c.gold);
+    EXPECT_EQ(store().resource(2), c.soldiers);
+    // Reseeded with the wall clock's seconds.
+    ASSERT_FALSE(random->seeds.empty());
+    EXPECT_EQ(random->seeds.front(), director->getClock()->nowSeconds());
 
-        seconds(0.7);
-        EXPECT_EQ(countEffects("ResAudio/eff_gamewin2.wav"), 0);
-        seconds(0.2);
-        EXPECT_EQ(countEffects("ResAudio/eff_gamewin2.wav"), c.n <= 8 ? 1 : 0);
-        seconds(0.2);  // grown to half the width by 1 s
-        EXPECT_NEAR(p->getContentSize().width * p->getScaleX(), W * 0.5f, 0.5f);
-        if (!lights.empty()) {
-            EXPECT_NE(lights[0]->getRotation(), 0);
-        }
-        TearDown();
+    engine::Sprite* p = picture(b);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getDumpPicture(), "Bonus/bonus_" + std::to_string(c.n) + ".png");
+    std::vector<engine::Node*> lights;
+    collect(p, "levelSelect/boxlight.png", lights);
+    ASSERT_EQ(lights.size(), c.n <= 8 ? 1u : 0u);
+    if (!lights.empty()) {
+        EXPECT_LT(lights[0]->getLocalZOrder(), 0);
+    }
+    EXPECT_EQ(blinkingText(b), c.text);
+
+    seconds(0.7);
+    EXPECT_EQ(countEffects("ResAudio/eff_gamewin2.wav"), 0);
+    seconds(0.2);
+    EXPECT_EQ(countEffects("ResAudio/eff_gamewin2.wav"), c.n <= 8 ? 1 : 0);
+    seconds(0.2);  // grown to half the width by 1 s
+    EXPECT_NEAR(p->getContentSize().width * p->getScaleX(), W * 0.5f, 0.5f);
+    if (!lights.empty()) {
+        EXPECT_NE(lights[0]->getRotation(), 0);
     }
 }
 
-TEST_F(BonusTest, PrizeSoundFollowsTheSwitchAndTheTrapPlaysTheLoss) {
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, BonusDrawTest,
+    ::testing::Values(DrawCase{"Gold200", 10, 1, 1205, 1005, "Bonus: 200 gold!"},
+                      DrawCase{"Gold500", 1001, 2, 1505, 1005, "Bonus: 500 gold!"},
+                      DrawCase{"Gold1000", 22, 3, 2005, 1005, "Bonus: 1000 gold!"},
+                      DrawCase{"Gold2000", 3, 4, 3005, 1005, "Jackpot: 2000 gold!"},
+                      DrawCase{"Soldiers100", 74, 5, 1005, 1105, "100 soldiers join you!"},
+                      DrawCase{"Soldiers200", 5, 6, 1005, 1205, "200 soldiers join you!"},
+                      DrawCase{"Soldiers500", 96, 7, 1005, 1505, "500 soldiers join you!"},
+                      DrawCase{"Soldiers1000", 7, 8, 1005, 2005, "A whole army: 1000 soldiers!"},
+                      DrawCase{"Ambush", 2147483638, 9, 904, 904, "Ambush! -10% gold and soldiers"},
+                      DrawCase{"Curse", 19, 10, 804, 804, "Curse! -20% gold and soldiers"}),
+    sltest::caseName);
+
+TEST_F(BonusTest, APrizeMakesNoSoundWithTheSwitchOff) {
     store().setBool(keys::kSoundEffect, false);
     show(0);
     seconds(1);
     EXPECT_EQ(countEffects("ResAudio/eff_gamewin2.wav"), 0);
+}
 
-    SetUp();
+TEST_F(BonusTest, ATrapPlaysTheLossSound) {
     show(8);  // outcome 9, a trap
     seconds(0.7);
     EXPECT_EQ(countEffects("ResAudio/eff_gameover.wav"), 0);
@@ -150,33 +155,38 @@ TEST_F(BonusTest, PrizeSoundFollowsTheSwitchAndTheTrapPlaysTheLoss) {
 }
 
 // Whatever the draw, the next level's scene change starts 4 s after the screen.
-TEST_F(BonusTest, TheNextLevelStartsFourSecondsLaterWithItsMusicAfresh) {
-    for (int32_t draw : {0, 9}) {
-        SCOPED_TRACE(draw);
-        SetUp();
-        store().setInt(keys::kTopicID, 2);
-        EatSnakeScene::setLevel(2, 7);
-        session.firstCome = 1;
-        show(draw);
-        EXPECT_EQ(session.firstCome, 2);
-        EXPECT_TRUE(logged("firstComefirstCome==2"));
-        seconds(3.9);
-        EXPECT_EQ(director->getRunningScene(), scene.get());
-        seconds(0.2);
-        EXPECT_NE(dynamic_cast<engine::TransitionFade*>(director->getRunningScene()), nullptr);
-        seconds(1.1);
-        ASSERT_EQ(director->getRunningScene()->getChildren().size(), 1u);
-        EXPECT_STREQ(director->getRunningScene()->getChildren().front()->getClassName(),
-                     "EatSnakeScene");
-        EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 7);
-        // The music paused for the announcement comes back before the level's change.
-        std::vector<std::string> music;
-        for (const auto& call : audio->getCalls())
-            if (call.op == "pauseMusic" || call.op == "resumeMusic") music.push_back(call.op);
-        EXPECT_EQ(music, (std::vector<std::string>{"pauseMusic", "resumeMusic"}));
-        TearDown();
-    }
+struct NextLevelCase {
+    const char* name;
+    int32_t draw;
+};
+using BonusNextLevelTest = sltest::WithCases<BonusTest, NextLevelCase>;
+
+TEST_P(BonusNextLevelTest, StartsFourSecondsLaterWithItsMusicAfresh) {
+    store().setInt(keys::kTopicID, 2);
+    EatSnakeScene::setLevel(2, 7);
+    session.firstCome = 1;
+    show(GetParam().draw);
+    EXPECT_EQ(session.firstCome, 2);
+    EXPECT_TRUE(logged("firstComefirstCome==2"));
+    seconds(3.9);
+    EXPECT_EQ(director->getRunningScene(), scene.get());
+    seconds(0.2);
+    EXPECT_NE(dynamic_cast<engine::TransitionFade*>(director->getRunningScene()), nullptr);
+    seconds(1.1);
+    ASSERT_EQ(director->getRunningScene()->getChildren().size(), 1u);
+    EXPECT_STREQ(director->getRunningScene()->getChildren().front()->getClassName(),
+                 "EatSnakeScene");
+    EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 7);
+    // The music paused for the announcement comes back before the level's change.
+    std::vector<std::string> music;
+    for (const auto& call : audio->getCalls())
+        if (call.op == "pauseMusic" || call.op == "resumeMusic") music.push_back(call.op);
+    EXPECT_EQ(music, (std::vector<std::string>{"pauseMusic", "resumeMusic"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Draws, BonusNextLevelTest,
+                         ::testing::Values(NextLevelCase{"Prize", 0}, NextLevelCase{"Trap", 9}),
+                         sltest::caseName);
 
 }  // namespace
 }  // namespace game::testing

@@ -60,41 +60,48 @@ class ResourceBarTest : public sltest::HeadlessTest {
     std::vector<float> scales;
 };
 
-TEST_F(ResourceBarTest, NineDigitAmountsFitBetweenTheIconsWithoutJumping) {
-    struct Case {
-        const char* screen;
-        int gold, soldiers;
-    } cases[] = {{"level", 999999999, 123456789},  {"level", 1234567, 3},       {"level", 5, 7},
-                 {"pause", 999999999, 999999999},  {"pause", 1234567, 1234567}, {"pause", 100, 0},
-                 {"level", -999999999, 2147483647}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.gold) + " " +
-                     std::to_string(c.soldiers));
-        SetUp();
-        scales.clear();
-        store().setInt(keys::res(1, kGameSnake), c.gold);
-        store().setInt(keys::res(2, kGameSnake), c.soldiers);
-        store().setInt(keys::kTopicID, 1);
-        EatSnakeScene::setLevel(1, 1);
-        director->runWithScene(EatSnakeScene::createScene(session));
+struct BarCase {
+    const char* name;
+    bool paused;  // the bar of the pause screen over the level, else the level's own
+    int gold, soldiers;
+};
+using BarAmountTest = sltest::WithCases<ResourceBarTest, BarCase>;
+
+TEST_P(BarAmountTest, NineDigitAmountsFitBetweenTheIconsWithoutJumping) {
+    const BarCase& c = GetParam();
+    store().setInt(keys::res(1, kGameSnake), c.gold);
+    store().setInt(keys::res(2, kGameSnake), c.soldiers);
+    store().setInt(keys::kTopicID, 1);
+    EatSnakeScene::setLevel(1, 1);
+    director->runWithScene(EatSnakeScene::createScene(session));
+    frames(1);
+    if (c.paused) {
+        director->pushScene(PauseAndLevel::createScene());
         frames(1);
-        if (std::string(c.screen) == "pause") {
-            director->pushScene(PauseAndLevel::createScene());
-            frames(1);
-        }
-        TorvinFunc* kit = barKit();
-        ASSERT_NE(kit, nullptr);
-        expectAmountsBetweenIcons(kit, "built");
-        seconds(0.6);
-        expectAmountsBetweenIcons(kit, "after the redraw");
-        seconds(5.2);
-        expectAmountsBetweenIcons(kit, "after the refresh");
-        seconds(0.3);
-        expectAmountsBetweenIcons(kit, "after the next redraw");
-        for (float s : scales) EXPECT_FLOAT_EQ(s, scales.front());
-        TearDown();
     }
+    TorvinFunc* kit = barKit();
+    ASSERT_NE(kit, nullptr);
+    expectAmountsBetweenIcons(kit, "built");
+    seconds(0.6);
+    expectAmountsBetweenIcons(kit, "after the redraw");
+    seconds(5.2);
+    expectAmountsBetweenIcons(kit, "after the refresh");
+    seconds(0.3);
+    expectAmountsBetweenIcons(kit, "after the next redraw");
+    ASSERT_FALSE(scales.empty());
+    for (float s : scales) EXPECT_FLOAT_EQ(s, scales.front());
 }
+
+INSTANTIATE_TEST_SUITE_P(Amounts, BarAmountTest,
+                         ::testing::Values(BarCase{"LevelNineDigits", false, 999999999, 123456789},
+                                           BarCase{"LevelSevenDigits", false, 1234567, 3},
+                                           BarCase{"LevelOneDigit", false, 5, 7},
+                                           BarCase{"PauseNineDigits", true, 999999999, 999999999},
+                                           BarCase{"PauseSevenDigits", true, 1234567, 1234567},
+                                           BarCase{"PauseThreeDigits", true, 100, 0},
+                                           BarCase{"LevelNegativeAndLargest", false, -999999999,
+                                                   2147483647}),
+                         sltest::caseName);
 
 TEST(BarRules, TheScaleFitsTheGapAndKeepsHalfTheBarWhileItFits) {
     // 3 digits of 23 × 28 in a 78-unit gap on a 42-unit bar: half the bar's height wins.

@@ -255,23 +255,30 @@ TEST_F(KitResultsTest, TheWinBoardHasSwappingButtonsAndIgnoresOtherTaps) {
 }
 
 // On the desktop Enter or Space is the board's main button; other keys do nothing.
-TEST_F(KitResultsTest, EnterOrSpaceOnTheWinBoardPressesNext) {
-    for (engine::KeyCode key : {engine::KeyCode::Enter, engine::KeyCode::Space}) {
-        SCOPED_TRACE(int(key));
-        TearDown();
-        SetUp();
-        playLevel(1, 5, 12, 3);
-        end(T::overWin, 1, 5, 80);
-        releaseKey(engine::KeyCode::P);
-        releaseKey(engine::KeyCode::Up);
-        frames(2);
-        EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
-        releaseKey(key);
-        releaseKey(key);  // a second press while the scene changes does nothing more
-        EXPECT_TRUE(store().getBool(keys::kIsFromNextLevel, false));
-        EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 6);
-    }
+struct NextKeyCase {
+    const char* name;
+    engine::KeyCode key;
+};
+using NextKeyTest = sltest::WithCases<KitResultsTest, NextKeyCase>;
+
+TEST_P(NextKeyTest, OnTheWinBoardPressesNext) {
+    const engine::KeyCode key = GetParam().key;
+    playLevel(1, 5, 12, 3);
+    end(T::overWin, 1, 5, 80);
+    releaseKey(engine::KeyCode::P);
+    releaseKey(engine::KeyCode::Up);
+    frames(2);
+    EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
+    releaseKey(key);
+    releaseKey(key);  // a second press while the scene changes does nothing more
+    EXPECT_TRUE(store().getBool(keys::kIsFromNextLevel, false));
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, NextKeyTest,
+                         ::testing::Values(NextKeyCase{"Enter", engine::KeyCode::Enter},
+                                           NextKeyCase{"Space", engine::KeyCode::Space}),
+                         sltest::caseName);
 
 TEST_F(KitResultsTest, TheTableShowsWhatTheLevelEarned) {
     playLevel(1, 5, 12, 345);

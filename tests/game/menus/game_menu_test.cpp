@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardCase{"NewYear", 1261131, kDec20Noon2026 + 12 * kDay, true},
                       RewardCase{"JustBeforeMidnight", 1261120, kDec20Noon2026 + 11 * 3600, false},
                       RewardCase{"JustAfterMidnight", 1261120, kDec20Noon2026 + 12 * 3600, true}),
-    [](const ::testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+    sltest::caseName);
 
 TEST_F(GameMenuTest, TheRewardTakenTodayStaysClosedOnReentryAndOpensTheNextDay) {
     tapNode(readyMenu()->getRewardItem());
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         AdsCase{"AllKinds", true, {0, 1, 4}, {"show 1 1", "show 4 1", "hide 1 1", "hide 0 1"}},
         AdsCase{"NoVideo", true, {0, 1}, {"show 1 1", "hide 1 1", "hide 0 1"}},
         AdsCase{"OnlyVideo", true, {4}, {"show 4 1"}}),
-    [](const ::testing::TestParamInfo<AdsCase>& info) { return info.param.name; });
+    sltest::caseName);
 
 TEST_F(GameMenuTest, ComeInTimeOneKeepsTheMusicOnceAndTwoRestartsIt) {
     GameMenu::setComeInTime(1);
@@ -284,22 +284,28 @@ TEST_F(GameMenuTest, TheLanguageSwitchChangesTheTitleAtOnce) {
     EXPECT_EQ(again->getLanToggle()->getSelectedIndex(), 1u);
 }
 
-TEST_F(GameMenuTest, EnterAndSpacePressStartOnceWithoutAskingToExit) {
-    for (engine::KeyCode key : {engine::KeyCode::Enter, engine::KeyCode::Space}) {
-        SCOPED_TRACE(int(key));
-        TearDown();
-        SetUp();
-        GameMenu* m = readyMenu();
-        releaseKey(key);
-        releaseKey(key);  // within the press animation: no second start, no quit
-        EXPECT_FALSE(m->getKit()->exitArmed);
-        seconds(0.25);
-        EXPECT_FALSE(director->isEnding());
-        EXPECT_EQ(countEffects(kAtlasSound), 1);
-        EXPECT_TRUE(startsTopicSelection());
-        EXPECT_EQ(countLogged("hideAdsBanner1"), 1);
-    }
+struct StartKeyCase {
+    const char* name;
+    engine::KeyCode key;
+};
+using StartKeyTest = sltest::WithCases<GameMenuTest, StartKeyCase>;
+
+TEST_P(StartKeyTest, PressesStartOnceWithoutAskingToExit) {
+    GameMenu* m = readyMenu();
+    releaseKey(GetParam().key);
+    releaseKey(GetParam().key);  // within the press animation: no second start, no quit
+    EXPECT_FALSE(m->getKit()->exitArmed);
+    seconds(0.25);
+    EXPECT_FALSE(director->isEnding());
+    EXPECT_EQ(countEffects(kAtlasSound), 1);
+    EXPECT_TRUE(startsTopicSelection());
+    EXPECT_EQ(countLogged("hideAdsBanner1"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, StartKeyTest,
+                         ::testing::Values(StartKeyCase{"Enter", engine::KeyCode::Enter},
+                                           StartKeyCase{"Space", engine::KeyCode::Space}),
+                         sltest::caseName);
 
 TEST_F(GameMenuTest, TheBackKeyShowsTheExitNoticeAndASecondPressSoonAfterQuits) {
     GameMenu* m = readyMenu();

@@ -30,56 +30,65 @@ class LevelInfoTest : public ProgressionTest {
     LevelInfoLayer* info = nullptr;
 };
 
-TEST_F(LevelInfoTest, ThePanelShowsTheLevelsPictureBadgeAndTexts) {
-    struct Case {
-        int topic, level;
-        const char* picture;
-        const char* badge;
-        const char* number;
-        const char* stageLevel;
-        const char* key;
-    } cases[] = {
-        {1, 24, "eatSnakeImg/boss/boss_2001.png", "levelSelect/stageBg2.png", "12", "2-12",
-         "levelInfo1_2_12"},
-        {2, 13, "eatSnakeImg/snakeNodeFiles53.png", "levelSelect/stageBg2.png", "1", "2-1",
-         "levelInfo2_2_1"},
-        {5, 48, "eatSnakeImg/boss/boss_4002.png", "levelSelect/stageBg4.png", "12", "4-12",
-         "levelInfo5_4_12"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        SetUp();
-        show(c.topic, c.level);
-        EXPECT_EQ(picture()->getDumpPicture(), c.picture);
-        auto badges = withPicture(picture(), c.badge);
-        ASSERT_EQ(badges.size(), 1u);
-        auto* number = badges.front()->getChildByTag(LevelInfoLayer::kTagLevelNumber);
-        ASSERT_NE(number, nullptr);
-        EXPECT_EQ(number->getDumpText(), c.number);
-        EXPECT_TRUE(hasText(c.stageLevel));
-        TextTables table;
-        const std::string description = table.text("levelSelect.plist", c.key);
-        EXPECT_FALSE(description.empty());
-        EXPECT_EQ(info->descriptionText, description);
-        EXPECT_TRUE(hasText(description));
-        EXPECT_TRUE(hasText("Level"));
-        EXPECT_TRUE(hasText("Best time"));
-    }
+struct PanelCase {
+    const char* name;
+    int topic, level;
+    const char* picture;
+    const char* badge;
+    const char* number;
+    const char* stageLevel;
+    const char* key;
+};
+using PanelTest = sltest::WithCases<LevelInfoTest, PanelCase>;
+
+TEST_P(PanelTest, ThePanelShowsTheLevelsPictureBadgeAndTexts) {
+    const PanelCase& c = GetParam();
+    show(c.topic, c.level);
+    EXPECT_EQ(picture()->getDumpPicture(), c.picture);
+    auto badges = withPicture(picture(), c.badge);
+    ASSERT_EQ(badges.size(), 1u);
+    auto* number = badges.front()->getChildByTag(LevelInfoLayer::kTagLevelNumber);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getDumpText(), c.number);
+    EXPECT_TRUE(hasText(c.stageLevel));
+    TextTables table;
+    const std::string description = table.text("levelSelect.plist", c.key);
+    EXPECT_FALSE(description.empty());
+    EXPECT_EQ(info->descriptionText, description);
+    EXPECT_TRUE(hasText(description));
+    EXPECT_TRUE(hasText("Level"));
+    EXPECT_TRUE(hasText("Best time"));
 }
 
-TEST_F(LevelInfoTest, BestTimeIsTheSecondsUsed) {
-    struct Case {
-        int stored;
-        const char* shown;
-    } cases[] = {{0, "--"}, {37, "63s"}, {99, "1s"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        SetUp();
-        if (c.stored) store().setInt("levelTime1_3_2_5", c.stored);
-        show(3, 17);
-        EXPECT_TRUE(hasText(c.shown));
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PanelTest,
+    ::testing::Values(PanelCase{"FirstTopicBoss", 1, 24, "eatSnakeImg/boss/boss_2001.png",
+                                "levelSelect/stageBg2.png", "12", "2-12", "levelInfo1_2_12"},
+                      PanelCase{"SecondTopicStageStart", 2, 13, "eatSnakeImg/snakeNodeFiles53.png",
+                                "levelSelect/stageBg2.png", "1", "2-1", "levelInfo2_2_1"},
+                      PanelCase{"LastTopicLastLevel", 5, 48, "eatSnakeImg/boss/boss_4002.png",
+                                "levelSelect/stageBg4.png", "12", "4-12", "levelInfo5_4_12"}),
+    sltest::caseName);
+
+struct BestTimeCase {
+    const char* name;
+    int stored;
+    const char* shown;
+};
+using BestTimeTest = sltest::WithCases<LevelInfoTest, BestTimeCase>;
+
+TEST_P(BestTimeTest, BestTimeIsTheSecondsUsed) {
+    const BestTimeCase& c = GetParam();
+    if (c.stored) store().setInt("levelTime1_3_2_5", c.stored);
+    show(3, 17);
+    EXPECT_TRUE(hasText(c.shown));
 }
+
+INSTANTIATE_TEST_SUITE_P(Times, BestTimeTest,
+                         ::testing::Values(BestTimeCase{"NoneStored", 0, "--"},
+                                           BestTimeCase{"ThirtySevenLeft", 37, "63s"},
+                                           BestTimeCase{"NinetyNineLeft", 99, "1s"}),
+                         sltest::caseName);
 
 TEST_F(LevelInfoTest, RankStarsOnThePicture) {
     setRank(1, 5, 2);

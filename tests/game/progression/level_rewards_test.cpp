@@ -60,47 +60,52 @@ TEST_F(LevelRewardsTest, ElevenStarsAreNotEnoughForTheFirstBox) {
     EXPECT_EQ(tip(), nullptr);
 }
 
-TEST_F(LevelRewardsTest, TwelveStarsPayTheFirstBoxOnce) {
-    struct Case {
-        int firstLevel;
-        int stage;
-    } cases[] = {{1, 1}, {25, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stage);
-        SetUp();
-        store().setInt("Res1_Game1", 250);
-        wonWithRanks(c.firstLevel, {3, 3, 3, 3});
-        openAtlas();
-        ASSERT_EQ(atlas->currentPage, c.stage);
-        EXPECT_FLOAT_EQ(barPercent(), 33);
-        ASSERT_NE(glow(1), nullptr);
-        EXPECT_EQ(glow(2), nullptr);
-        EXPECT_EQ(glow(1)->getLocalZOrder(), -1);
+struct FirstBoxCase {
+    const char* name;
+    int firstLevel;
+    int stage;
+};
+using FirstBoxTest = sltest::WithCases<LevelRewardsTest, FirstBoxCase>;
 
-        tapNode(box(1));
-        EXPECT_EQ(store().resource(1), 250 + 1000 * c.stage);
-        EXPECT_FALSE(box(1)->isEnabled());
-        EXPECT_EQ(glow(1), nullptr);
-        const std::string key = keys::rewardBox(1, c.stage, 1);
-        EXPECT_FALSE(store().getBool(key, true));
-        EXPECT_NE(atlas->kit->getChildByTag(TorvinFunc::kTagTipImgNum), nullptr);
+TEST_P(FirstBoxTest, TwelveStarsPayTheFirstBoxOnce) {
+    const FirstBoxCase& c = GetParam();
+    store().setInt("Res1_Game1", 250);
+    wonWithRanks(c.firstLevel, {3, 3, 3, 3});
+    openAtlas();
+    ASSERT_EQ(atlas->currentPage, c.stage);
+    EXPECT_FLOAT_EQ(barPercent(), 33);
+    ASSERT_NE(glow(1), nullptr);
+    EXPECT_EQ(glow(2), nullptr);
+    EXPECT_EQ(glow(1)->getLocalZOrder(), -1);
 
-        // A claimed box ignores taps, and stays claimed over a page change.
-        seconds(1.0);
-        tapNode(box(1));
-        EXPECT_EQ(store().resource(1), 250 + 1000 * c.stage);
-        atlas->menuNextCallback();
-        atlas->menuLastCallback();
-        EXPECT_FALSE(box(1)->isEnabled());
-        EXPECT_EQ(glow(1), nullptr);
-        tapNode(box(1));
-        EXPECT_EQ(store().resource(1), 250 + 1000 * c.stage);
-        // Box 2 still says there are not enough stars.
-        tapNode(box(2));
-        ASSERT_NE(tip(), nullptr);
-        EXPECT_EQ(store().resource(1), 250 + 1000 * c.stage);
-    }
+    tapNode(box(1));
+    EXPECT_EQ(store().resource(1), 250 + 1000 * c.stage);
+    EXPECT_FALSE(box(1)->isEnabled());
+    EXPECT_EQ(glow(1), nullptr);
+    const std::string key = keys::rewardBox(1, c.stage, 1);
+    EXPECT_FALSE(store().getBool(key, true));
+    EXPECT_NE(atlas->kit->getChildByTag(TorvinFunc::kTagTipImgNum), nullptr);
+
+    // A claimed box ignores taps, and stays claimed over a page change.
+    seconds(1.0);
+    tapNode(box(1));
+    EXPECT_EQ(store().resource(1), 250 + 1000 * c.stage);
+    atlas->menuNextCallback();
+    atlas->menuLastCallback();
+    EXPECT_FALSE(box(1)->isEnabled());
+    EXPECT_EQ(glow(1), nullptr);
+    tapNode(box(1));
+    EXPECT_EQ(store().resource(1), 250 + 1000 * c.stage);
+    // Box 2 still says there are not enough stars.
+    tapNode(box(2));
+    ASSERT_NE(tip(), nullptr);
+    EXPECT_EQ(store().resource(1), 250 + 1000 * c.stage);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, FirstBoxTest,
+                         ::testing::Values(FirstBoxCase{"StageOne", 1, 1},
+                                           FirstBoxCase{"StageThree", 25, 3}),
+                         sltest::caseName);
 
 TEST_F(LevelRewardsTest, AllThirtySixStarsFillTheBarAndLightEveryBox) {
     wonWithRanks(1, std::vector<int>(12, 3));

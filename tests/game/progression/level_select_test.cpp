@@ -90,47 +90,57 @@ TEST_F(LevelSelectTest, WonCardsAndTheFrontierAreTheTouchableOnes) {
     EXPECT_EQ(locks(), 9u);
 }
 
-TEST_F(LevelSelectTest, PagesRunRoundAndSoundOnlyWithSoundOn) {
-    for (bool sound : {true, false}) {
-        SCOPED_TRACE(sound);
-        SetUp();
-        store().setBool("soundEffect", sound);
-        store().setInt("LevelStart_1_1", 40);
-        openAtlas();
-        ASSERT_EQ(atlas->currentPage, 4);
-        next();
-        EXPECT_EQ(atlas->currentPage, 1);
-        EXPECT_EQ(atlas->stageTitle->getDumpPicture(), "levelSelect/list_map_2.png");
-        EXPECT_EQ(touchable(), std::vector<int>{});
-        previous();
-        EXPECT_EQ(atlas->currentPage, 4);
-        EXPECT_EQ(touchable(), std::vector<int>{40});
-        previous();
-        EXPECT_EQ(atlas->currentPage, 3);
-        EXPECT_EQ(countEffects("ResAudio/eff_level.wav"), sound ? 3 : 0);
-    }
+struct PageSoundCase {
+    const char* name;
+    bool sound;
+};
+using PageSoundTest = sltest::WithCases<LevelSelectTest, PageSoundCase>;
+
+TEST_P(PageSoundTest, PagesRunRoundAndSoundOnlyWithSoundOn) {
+    const bool sound = GetParam().sound;
+    store().setBool("soundEffect", sound);
+    store().setInt("LevelStart_1_1", 40);
+    openAtlas();
+    ASSERT_EQ(atlas->currentPage, 4);
+    next();
+    EXPECT_EQ(atlas->currentPage, 1);
+    EXPECT_EQ(atlas->stageTitle->getDumpPicture(), "levelSelect/list_map_2.png");
+    EXPECT_EQ(touchable(), std::vector<int>{});
+    previous();
+    EXPECT_EQ(atlas->currentPage, 4);
+    EXPECT_EQ(touchable(), std::vector<int>{40});
+    previous();
+    EXPECT_EQ(atlas->currentPage, 3);
+    EXPECT_EQ(countEffects("ResAudio/eff_level.wav"), sound ? 3 : 0);
 }
 
-TEST_F(LevelSelectTest, OnlyADragOfMoreThanFiftyTurnsThePage) {
-    struct Case {
-        const char* name;
-        engine::Vec2 delta;
-        int page;
-    } cases[] = {{"51 right: previous", {51, 0}, 1},
-                 {"60 left: next", {-60, 0}, 3},
-                 {"exactly 50", {50, 0}, 2},
-                 {"mainly vertical", {40, -90}, 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        store().setInt("LevelStart_1_1", 20);
-        openAtlas();
-        // From a gap between cards, so no card is touched.
-        const engine::Vec2 from(atlas->cellWidth * 2, 300);
-        drag(from, from + c.delta);
-        EXPECT_EQ(atlas->currentPage, c.page);
-    }
+INSTANTIATE_TEST_SUITE_P(Sound, PageSoundTest,
+                         ::testing::Values(PageSoundCase{"On", true}, PageSoundCase{"Off", false}),
+                         sltest::caseName);
+
+struct DragCase {
+    const char* name;
+    engine::Vec2 delta;
+    int page;
+};
+using PageDragTest = sltest::WithCases<LevelSelectTest, DragCase>;
+
+TEST_P(PageDragTest, OnlyADragOfMoreThanFiftyTurnsThePage) {
+    const DragCase& c = GetParam();
+    store().setInt("LevelStart_1_1", 20);
+    openAtlas();
+    // From a gap between cards, so no card is touched.
+    const engine::Vec2 from(atlas->cellWidth * 2, 300);
+    drag(from, from + c.delta);
+    EXPECT_EQ(atlas->currentPage, c.page);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, PageDragTest,
+                         ::testing::Values(DragCase{"FiftyOneRightTurnsBack", {51, 0}, 1},
+                                           DragCase{"SixtyLeftTurnsOn", {-60, 0}, 3},
+                                           DragCase{"ExactlyFiftyStays", {50, 0}, 2},
+                                           DragCase{"MainlyVerticalStays", {40, -90}, 2}),
+                         sltest::caseName);
 
 TEST_F(LevelSelectTest, ATapOpensTheCardsPanelAndMarksTheCardSeen) {
     wonUpTo(3);
@@ -278,7 +288,7 @@ TEST_F(LevelSelectTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
               "eatSnakeImg/snakeNodeFiles52.png");
 }
 
-TEST_F(LevelSelectTest, KeysStartCloseThePanelAndReturn) {
+TEST_F(LevelSelectTest, EscapeClosesThePanelAndEnterStartsTheLevel) {
     screens::prepareCatalogs();
     wonUpTo(2);
     scriptDraws({5});
@@ -291,15 +301,20 @@ TEST_F(LevelSelectTest, KeysStartCloseThePanelAndReturn) {
     releaseKey(engine::KeyCode::Enter);
     frames(1);
     EXPECT_EQ(store().getInt("play_level_num", 0), 3);
+}
 
-    SetUp();
+TEST_F(LevelSelectTest, TheBackKeyReturnsToTopicSelection) {
+    screens::prepareCatalogs();
     openAtlas();
     releaseKey(engine::KeyCode::Back);
     EXPECT_EQ(screenAfterChange(), "SelectTopic");
+}
 
-    SetUp();
+TEST_F(LevelSelectTest, TheReturnButtonReturnsToTopicSelection) {
+    screens::prepareCatalogs();
     openAtlas();
     auto* menu = atlas->getChildByTag(LevelSelect::kTagReturnMenu);
+    ASSERT_NE(menu, nullptr);
     tapNode(menu->getChildren().front().get());
     EXPECT_EQ(screenAfterChange(), "SelectTopic");
     EXPECT_GE(countEffects("ResAudio/eff_level.wav"), 1);

@@ -134,53 +134,55 @@ TEST(SkillRules, PricesResourcesAndEffects) {
 }
 
 // Each case: one press on one skill with given levels and held amounts.
-TEST_F(PauseTest, AnUpgradePaysAtLeastThePriceFromItsOwnResourceAndStoresItPending) {
-    struct Case {
-        const char* name;
-        int topic, skill, level, gold, soldiers;
-        bool paid;
-        int goldAfter, soldiersAfter;
-        const char* priceBefore;
-    } cases[] = {
-        {"level 0 costs 60", 1, 2, 0, 60, 0, true, 0, 0, "60"},
-        {"level 3 costs 960, exactly held", 1, 3, 3, 960, 5, true, 0, 5, "960"},
-        {"one short of 960", 1, 3, 3, 959, 5000, false, 959, 5000, "960"},
-        {"skill 1 pays soldiers only", 1, 1, 0, 1000, 60, true, 1000, 0, "60"},
-        {"skill 1 without soldiers", 1, 1, 0, 1000, 59, false, 1000, 59, "60"},
-        {"skill 4 pays gold only", 3, 4, 1, 240, 7, true, 0, 7, "240"},
-        {"negative soldiers do not block gold", 1, 2, 0, 60, -40, true, 0, -40, "60"},
-        {"negative gold pays nothing", 1, 2, 0, -100, 999, false, -100, 999, "60"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        store().setInt(key(c.topic, c.skill), c.level);
-        store().setInt(keys::res(1, kGameSnake), c.gold);
-        store().setInt(keys::res(2, kGameSnake), c.soldiers);
-        startLevel(c.topic);
-        openPause();
-        EXPECT_EQ(pause->getTopic(), c.topic);
-        ASSERT_NE(priceLabel(c.skill), nullptr);
-        EXPECT_EQ(priceLabel(c.skill)->getString(), c.priceBefore);
+struct UpgradeCase {
+    const char* name;
+    int topic, skill, level, gold, soldiers;
+    bool paid;
+    int goldAfter, soldiersAfter;
+    const char* priceBefore;
+};
+using UpgradeTest = sltest::WithCases<PauseTest, UpgradeCase>;
+
+TEST_P(UpgradeTest, PaysAtLeastThePriceFromItsOwnResourceAndStoresItPending) {
+    const UpgradeCase& c = GetParam();
+    store().setInt(key(c.topic, c.skill), c.level);
+    store().setInt(keys::res(1, kGameSnake), c.gold);
+    store().setInt(keys::res(2, kGameSnake), c.soldiers);
+    startLevel(c.topic);
+    openPause();
+    EXPECT_EQ(pause->getTopic(), c.topic);
+    ASSERT_NE(priceLabel(c.skill), nullptr);
+    EXPECT_EQ(priceLabel(c.skill)->getString(), c.priceBefore);
+    EXPECT_EQ(badge(c.skill), std::to_string(c.level));
+    upgrade(c.skill);
+    EXPECT_EQ(store().resource(1), c.goldAfter);
+    EXPECT_EQ(store().resource(2), c.soldiersAfter);
+    EXPECT_EQ(store().skillLevel(c.topic, c.skill), c.level);  // in effect: unchanged
+    if (c.paid) {
+        EXPECT_EQ(store().getInt(pendingKey(c.topic, c.skill), 0), 10000 + c.level + 1);
+        EXPECT_EQ(badge(c.skill), std::to_string(c.level + 1));
+        EXPECT_EQ(priceLabel(c.skill)->getString(),
+                  std::to_string((c.level + 2) * (c.level + 2) * 60));
+        EXPECT_EQ(tipText(), "");
+    } else {
+        EXPECT_EQ(store().getInt(pendingKey(c.topic, c.skill), -1), -1);
         EXPECT_EQ(badge(c.skill), std::to_string(c.level));
-        upgrade(c.skill);
-        EXPECT_EQ(store().resource(1), c.goldAfter);
-        EXPECT_EQ(store().resource(2), c.soldiersAfter);
-        EXPECT_EQ(store().skillLevel(c.topic, c.skill), c.level);  // in effect: unchanged
-        if (c.paid) {
-            EXPECT_EQ(store().getInt(pendingKey(c.topic, c.skill), 0), 10000 + c.level + 1);
-            EXPECT_EQ(badge(c.skill), std::to_string(c.level + 1));
-            EXPECT_EQ(priceLabel(c.skill)->getString(),
-                      std::to_string((c.level + 2) * (c.level + 2) * 60));
-            EXPECT_EQ(tipText(), "");
-        } else {
-            EXPECT_EQ(store().getInt(pendingKey(c.topic, c.skill), -1), -1);
-            EXPECT_EQ(badge(c.skill), std::to_string(c.level));
-            EXPECT_EQ(tipText(), "Not enough!");
-        }
-        TearDown();
+        EXPECT_EQ(tipText(), "Not enough!");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, UpgradeTest,
+    ::testing::Values(
+        UpgradeCase{"LevelZeroCosts60", 1, 2, 0, 60, 0, true, 0, 0, "60"},
+        UpgradeCase{"LevelThreeCosts960ExactlyHeld", 1, 3, 3, 960, 5, true, 0, 5, "960"},
+        UpgradeCase{"OneShortOf960", 1, 3, 3, 959, 5000, false, 959, 5000, "960"},
+        UpgradeCase{"SkillOnePaysSoldiersOnly", 1, 1, 0, 1000, 60, true, 1000, 0, "60"},
+        UpgradeCase{"SkillOneWithoutSoldiers", 1, 1, 0, 1000, 59, false, 1000, 59, "60"},
+        UpgradeCase{"SkillFourPaysGoldOnly", 3, 4, 1, 240, 7, true, 0, 7, "240"},
+        UpgradeCase{"NegativeSoldiersDoNotBlockGold", 1, 2, 0, 60, -40, true, 0, -40, "60"},
+        UpgradeCase{"NegativeGoldPaysNothing", 1, 2, 0, -100, 999, false, -100, 999, "60"}),
+    sltest::caseName);
 
 TEST_F(PauseTest, PendingUpgradeOfTopic2Skill3ShowsOnReopeningAndStartsWithTheNextLevel) {
     store().setInt(key(2, 3), 4);
@@ -275,23 +277,32 @@ TEST_F(PauseTest, TouchesAreSwallowedAndContinueResumesTheSameLevelState) {
 }
 
 // Enter and Space press continue; the back keys resume too, each with one pop only.
-TEST_F(PauseTest, KeysResumeTheLevelWithOnePop) {
-    for (engine::KeyCode k : {engine::KeyCode::Enter, engine::KeyCode::Space, engine::KeyCode::Back,
-                              engine::KeyCode::Escape, engine::KeyCode::Backspace}) {
-        SCOPED_TRACE(int(k));
-        SetUp();
-        startLevel(1);
-        openPause();
-        releaseKey(k);
-        releaseKey(k);
-        frames(1);
-        EXPECT_EQ(director->getRunningScene(), levelScene.get());
-        EXPECT_EQ(director->getSceneStackSize(), 1u);
-        EXPECT_FALSE(director->isEnding());
-        EXPECT_EQ(countLogged("hideAdsBanner1"), 1);
-        TearDown();
-    }
+struct ResumeKeyCase {
+    const char* name;
+    engine::KeyCode key;
+};
+using ResumeKeyTest = sltest::WithCases<PauseTest, ResumeKeyCase>;
+
+TEST_P(ResumeKeyTest, ResumesTheLevelWithOnePop) {
+    const engine::KeyCode k = GetParam().key;
+    startLevel(1);
+    openPause();
+    releaseKey(k);
+    releaseKey(k);
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), levelScene.get());
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_FALSE(director->isEnding());
+    EXPECT_EQ(countLogged("hideAdsBanner1"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ResumeKeyTest,
+                         ::testing::Values(ResumeKeyCase{"Enter", engine::KeyCode::Enter},
+                                           ResumeKeyCase{"Space", engine::KeyCode::Space},
+                                           ResumeKeyCase{"Back", engine::KeyCode::Back},
+                                           ResumeKeyCase{"Escape", engine::KeyCode::Escape},
+                                           ResumeKeyCase{"Backspace", engine::KeyCode::Backspace}),
+                         sltest::caseName);
 
 // The return button resumes as well; a jump away while paused frees the level.
 TEST_F(PauseTest, ReturnResumesAndAJumpAwayLeavesNoLevelBehind) {

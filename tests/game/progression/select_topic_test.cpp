@@ -85,39 +85,45 @@ TEST_F(SelectTopicTest, ATouchBetweenPicturesOnlyStoresTheTopicAgain) {
     EXPECT_EQ(topics->currentTopic, 2);
 }
 
-TEST_F(SelectTopicTest, UnsealingTopicThreeNeedsMoreThanItsPrice) {
-    struct Case {
-        int held;
-        bool opens;
-        int left;
-        const char* race;
-    } cases[] = {{50000, false, 50000, "???"}, {50001, true, 1, "Undead"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.held);
-        SetUp();
-        store().setInt("Res1_Game1", c.held);
-        openTopics();
-        touchTopic(3);
-        pressStart();
-        ASSERT_NE(topics->kit->noticeBoard, nullptr);
-        EXPECT_EQ(topics->kit->noticeCost, 50000);
-        // The price stands on the notice itself, the row that names it lies under it.
-        auto* price = topics->kit->noticeBoard->getChildByTag(SelectTopic::kTagNoticePrice + 1);
-        ASSERT_NE(price, nullptr);
-        EXPECT_EQ(price->getDumpText(), "50000");
-        confirmNotice();
-        // The screen notices the answer at its next one-second poll.
-        EXPECT_TRUE(lock(3)->isVisible());
-        seconds(1.0);
-        EXPECT_EQ(lock(3)->isVisible(), !c.opens);
-        EXPECT_EQ(store().isTopicSealed(3), !c.opens);
-        EXPECT_EQ(store().resource(1), c.left);
-        EXPECT_EQ(value(1), c.race);
-        EXPECT_EQ(value(3), c.opens ? "--/48" : "--");
-        // Still on this screen: unsealing does not start the topic.
-        EXPECT_EQ(director->getRunningScene(), scene.get());
-    }
+struct UnsealCase {
+    const char* name;
+    int held;
+    bool opens;
+    int left;
+    const char* race;
+};
+using UnsealTest = sltest::WithCases<SelectTopicTest, UnsealCase>;
+
+TEST_P(UnsealTest, UnsealingTopicThreeNeedsMoreThanItsPrice) {
+    const UnsealCase& c = GetParam();
+    store().setInt("Res1_Game1", c.held);
+    openTopics();
+    touchTopic(3);
+    pressStart();
+    ASSERT_NE(topics->kit->noticeBoard, nullptr);
+    EXPECT_EQ(topics->kit->noticeCost, 50000);
+    // The price stands on the notice itself, the row that names it lies under it.
+    auto* price = topics->kit->noticeBoard->getChildByTag(SelectTopic::kTagNoticePrice + 1);
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getDumpText(), "50000");
+    confirmNotice();
+    // The screen notices the answer at its next one-second poll.
+    EXPECT_TRUE(lock(3)->isVisible());
+    seconds(1.0);
+    EXPECT_EQ(lock(3)->isVisible(), !c.opens);
+    EXPECT_EQ(store().isTopicSealed(3), !c.opens);
+    EXPECT_EQ(store().resource(1), c.left);
+    EXPECT_EQ(value(1), c.race);
+    EXPECT_EQ(value(3), c.opens ? "--/48" : "--");
+    // Still on this screen: unsealing does not start the topic.
+    EXPECT_EQ(director->getRunningScene(), scene.get());
 }
+
+INSTANTIATE_TEST_SUITE_P(Held, UnsealTest,
+                         ::testing::Values(UnsealCase{"ExactlyThePrice", 50000, false, 50000,
+                                                      "???"},
+                                           UnsealCase{"OneMore", 50001, true, 1, "Undead"}),
+                         sltest::caseName);
 
 TEST_F(SelectTopicTest, APaidUnsealIsKeptWhenAnotherTopicIsTouchedBeforeThePoll) {
     store().setInt("Res1_Game1", 60000);

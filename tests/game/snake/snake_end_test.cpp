@@ -37,64 +37,72 @@ class SnakeEndTest : public SnakeLevelTest {
 };
 
 // Each way of losing says why, in both languages, just under the board.
-TEST_F(SnakeEndTest, ALostLevelSaysWhyUnderTheBoard) {
-    enum How { Edge, Body, Army, Time };
-    struct Case {
-        How how;
-        bool english;
-        const char* line;
-    } cases[] = {{Edge, true, "You ran off the board!"}, {Body, true, "You bit your own tail!"},
-                 {Army, true, "Your army is gone!"},     {Time, true, "Time is up!"},
-                 {Edge, false, "你冲出了棋盘！"},        {Body, false, "你咬到了自己的尾巴！"},
-                 {Army, false, "你的军队全军覆没！"},    {Time, false, "时间到了！"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        SetUp();
-        store().setBool(keys::kIsEng, c.english);
-        start(1, 2);
-        layer->started = true;
-        switch (c.how) {
-            case Edge:
-                layer->head->direction = snake::kLeft;
-                break;
-            case Body: {
-                // Three segments, the last one standing still right above the head.
-                layer->setSoldiers(30);
-                ticks(3);
-                ASSERT_GE(layer->bodies.size(), 2u);
-                SnakeNode* tail = layer->bodies.back();
-                tail->direction = snake::kStill;
-                tail->column = layer->head->column;
-                tail->row = layer->head->row + 1;
-                layer->head->direction = snake::kUp;
-                break;
-            }
-            case Army:
-                layer->setSoldiers(-1);
-                break;
-            case Time:
-                layer->setTimeLeft(0);
-                break;
+enum class LossHow { Edge, Body, Army, Time };
+struct LossCase {
+    const char* name;
+    LossHow how;
+    bool english;
+    const char* line;
+};
+using LossReasonTest = sltest::WithCases<SnakeEndTest, LossCase>;
+
+TEST_P(LossReasonTest, ALostLevelSaysWhyUnderTheBoard) {
+    const LossCase& c = GetParam();
+    store().setBool(keys::kIsEng, c.english);
+    start(1, 2);
+    layer->started = true;
+    switch (c.how) {
+        case LossHow::Edge:
+            layer->head->direction = snake::kLeft;
+            break;
+        case LossHow::Body: {
+            // Three segments, the last one standing still right above the head.
+            layer->setSoldiers(30);
+            ticks(3);
+            ASSERT_GE(layer->bodies.size(), 2u);
+            SnakeNode* tail = layer->bodies.back();
+            tail->direction = snake::kStill;
+            tail->column = layer->head->column;
+            tail->row = layer->head->row + 1;
+            layer->head->direction = snake::kUp;
+            break;
         }
-        runUntilOver();
-        frames(1);
-        engine::Label* line = reasonLine();
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->getString(), c.line);
-        // Between the board's lower edge and the tap-to-retry prompt, on screen.
-        engine::Node* b = board();
-        ASSERT_NE(b, nullptr);
-        float boardBottom = b->getBoundingBox().origin.y;
-        engine::Rect box = line->getBoundingBox();
-        EXPECT_LE(box.origin.y + box.size.height, boardBottom + 1);
-        EXPECT_GT(box.origin.y, b->getPositionY() - b->getBoundingBox().size.height);
-        EXPECT_GE(box.origin.x, b->getBoundingBox().origin.x);
-        EXPECT_LE(box.origin.x + box.size.width,
-                  b->getBoundingBox().origin.x + b->getBoundingBox().size.width);
-        EXPECT_GE(line->getGlobalZOrder(), b->getGlobalZOrder());
-        TearDown();
+        case LossHow::Army:
+            layer->setSoldiers(-1);
+            break;
+        case LossHow::Time:
+            layer->setTimeLeft(0);
+            break;
     }
+    runUntilOver();
+    frames(1);
+    engine::Label* line = reasonLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString(), c.line);
+    // Between the board's lower edge and the tap-to-retry prompt, on screen.
+    engine::Node* b = board();
+    ASSERT_NE(b, nullptr);
+    float boardBottom = b->getBoundingBox().origin.y;
+    engine::Rect box = line->getBoundingBox();
+    EXPECT_LE(box.origin.y + box.size.height, boardBottom + 1);
+    EXPECT_GT(box.origin.y, b->getPositionY() - b->getBoundingBox().size.height);
+    EXPECT_GE(box.origin.x, b->getBoundingBox().origin.x);
+    EXPECT_LE(box.origin.x + box.size.width,
+              b->getBoundingBox().origin.x + b->getBoundingBox().size.width);
+    EXPECT_GE(line->getGlobalZOrder(), b->getGlobalZOrder());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, LossReasonTest,
+    ::testing::Values(LossCase{"EdgeEnglish", LossHow::Edge, true, "You ran off the board!"},
+                      LossCase{"BodyEnglish", LossHow::Body, true, "You bit your own tail!"},
+                      LossCase{"ArmyEnglish", LossHow::Army, true, "Your army is gone!"},
+                      LossCase{"TimeEnglish", LossHow::Time, true, "Time is up!"},
+                      LossCase{"EdgeChinese", LossHow::Edge, false, "你冲出了棋盘！"},
+                      LossCase{"BodyChinese", LossHow::Body, false, "你咬到了自己的尾巴！"},
+                      LossCase{"ArmyChinese", LossHow::Army, false, "你的军队全军覆没！"},
+                      LossCase{"TimeChinese", LossHow::Time, false, "时间到了！"}),
+    sltest::caseName);
 
 // On the winning tick the head stays on its cell (here the top row, heading up)
 // and collects nothing more; a tip still rising goes with the board's arrival,

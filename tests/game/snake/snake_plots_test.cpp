@@ -120,36 +120,40 @@ TEST_F(SnakePlotTest, AFirstWinsPlotComesAfterTheBankingAndBeforeTheResults) {
     EXPECT_EQ(countLogged("gameWin plot 10551"), 1);
 }
 
-TEST_F(SnakePlotTest, WinningTheLastLevelPlaysTheClosingStoryAndGoesToTopicSelection) {
-    struct Case {
-        int topic, closingStep, unsealed;
-    } cases[] = {{1, 14851, 2}, {2, 24851, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.topic);
-        SetUp();
-        store().setInt(keys::levelStart(1, c.topic), 48);
-        start(c.topic, 48);
-        readPlot();  // the boss level's opening
-        EXPECT_TRUE(store().isTopicSealed(2));
-        winNow();
-        AvgLayer* p = plot();
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->gameStep, c.closingStep);
-        EXPECT_EQ(p->topicEndStep, p->inGameEndStep);
-        // Only the first topic's closing opens the second topic.
-        for (int t = 2; t <= 5; ++t) EXPECT_EQ(store().isTopicSealed(t), t != c.unsealed) << t;
-        // The grade the skipped results board would have stored.
-        EXPECT_GT(store().getInt(keys::levelRank(1, c.topic, 4, 12), 0), 0);
-        EXPECT_GT(store().getInt(keys::levelTime(1, c.topic, 4, 12), 0), 0);
+struct ClosingCase {
+    const char* name;
+    int topic, closingStep, unsealed;
+};
+using ClosingPlotTest = sltest::WithCases<SnakePlotTest, ClosingCase>;
 
-        readPlot();
-        EXPECT_FALSE(resultsShown());
-        EXPECT_EQ(countLogged("plot in game"), 1);  // the opening one only
-        seconds(1.5);
-        EXPECT_EQ(director->getRunningScene()->getName(), kTopicsMarker);
-        TearDown();
-    }
+TEST_P(ClosingPlotTest, WinningTheLastLevelPlaysTheClosingStoryAndGoesToTopicSelection) {
+    const ClosingCase& c = GetParam();
+    store().setInt(keys::levelStart(1, c.topic), 48);
+    start(c.topic, 48);
+    readPlot();  // the boss level's opening
+    EXPECT_TRUE(store().isTopicSealed(2));
+    winNow();
+    AvgLayer* p = plot();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->gameStep, c.closingStep);
+    EXPECT_EQ(p->topicEndStep, p->inGameEndStep);
+    // Only the first topic's closing opens the second topic.
+    for (int t = 2; t <= 5; ++t) EXPECT_EQ(store().isTopicSealed(t), t != c.unsealed) << t;
+    // The grade the skipped results board would have stored.
+    EXPECT_GT(store().getInt(keys::levelRank(1, c.topic, 4, 12), 0), 0);
+    EXPECT_GT(store().getInt(keys::levelTime(1, c.topic, 4, 12), 0), 0);
+
+    readPlot();
+    EXPECT_FALSE(resultsShown());
+    EXPECT_EQ(countLogged("plot in game"), 1);  // the opening one only
+    seconds(1.5);
+    EXPECT_EQ(director->getRunningScene()->getName(), kTopicsMarker);
 }
+
+INSTANTIATE_TEST_SUITE_P(Topics, ClosingPlotTest,
+                         ::testing::Values(ClosingCase{"FirstTopicOpensTheSecond", 1, 14851, 2},
+                                           ClosingCase{"SecondTopicOpensNone", 2, 24851, 0}),
+                         sltest::caseName);
 
 }  // namespace
 }  // namespace game::testing

@@ -280,27 +280,32 @@ TEST_F(AvgLayerTest, AMissingTextOrNameShowsEmptyLogsOnceAndThePlotGoesOn) {
     EXPECT_FALSE(plotUp());
 }
 
-TEST_F(AvgLayerTest, OnlyATopicsIntroductionStartsItsMusic) {
-    struct Case {
-        int topic, first;
-        const char* music;
-    } cases[] = {{1, 10001, "ResAudio/bgm_Hero's Theme.mp3"},
-                 {3, 30001, "ResAudio/bgm_Undead.mp3"},
-                 {4, 40001, "ResAudio/bgm_God.mp3"},
-                 {5, 50001, "ResAudio/bgm_Dark.mp3"},
-                 {1, 10101, ""},   // a level's plot keeps the level's music
-                 {2, 10001, ""},   // another topic's introduction
-                 {7, 70001, ""}};  // no such topic
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
-        SetUp();
-        AvgLayer* layer = lay(c.topic, c.first);
-        layer->levelSelectEndStep = c.first + 3;
-        seconds(1);
-        EXPECT_EQ(audio->getCurrentMusic(), c.music);
-        TearDown();
-    }
+struct MusicCase {
+    const char* name;
+    int topic, first;
+    const char* music;
+};
+using PlotMusicTest = sltest::WithCases<AvgLayerTest, MusicCase>;
+
+TEST_P(PlotMusicTest, OnlyATopicsIntroductionStartsItsMusic) {
+    const MusicCase& c = GetParam();
+    AvgLayer* layer = lay(c.topic, c.first);
+    layer->levelSelectEndStep = c.first + 3;
+    seconds(1);
+    EXPECT_EQ(audio->getCurrentMusic(), c.music);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Plots, PlotMusicTest,
+    ::testing::Values(MusicCase{"FirstTopic", 1, 10001, "ResAudio/bgm_Hero's Theme.mp3"},
+                      MusicCase{"ThirdTopic", 3, 30001, "ResAudio/bgm_Undead.mp3"},
+                      MusicCase{"FourthTopic", 4, 40001, "ResAudio/bgm_God.mp3"},
+                      MusicCase{"FifthTopic", 5, 50001, "ResAudio/bgm_Dark.mp3"},
+                      // a level's plot keeps the level's music
+                      MusicCase{"ALevelsPlot", 1, 10101, ""},
+                      MusicCase{"AnotherTopicsIntroduction", 2, 10001, ""},
+                      MusicCase{"NoSuchTopic", 7, 70001, ""}),
+    sltest::caseName);
 
 }  // namespace
 }  // namespace game::testing

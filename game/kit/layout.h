@@ -1,9 +1,11 @@
-// Small sizing helpers the progression screens share: fit a node to a width or a box.
+// Sizing helpers every screen shares: fit a node to a width, a height or a box.
 #pragma once
+
+#include <algorithm>
 
 #include "engine/core/node.h"
 
-namespace game::progression {
+namespace game::layout {
 
 // Uniform scale so the node is `width` wide (a node without size is left alone).
 inline void scaleToWidth(engine::Node* node, float width) {
@@ -11,15 +13,24 @@ inline void scaleToWidth(engine::Node* node, float width) {
     if (w > 0) node->setScale(width / w);
 }
 
+// Uniform scale so the node is `height` tall (a node without size is left alone).
 inline void scaleToHeight(engine::Node* node, float height) {
     const float h = node->getContentSize().height;
     if (h > 0) node->setScale(height / h);
 }
 
-// Separate scales so the node fills width × height.
+// Separate scales so the node fills width × height; an axis without size keeps its scale.
 inline void stretchTo(engine::Node* node, float width, float height) {
     const engine::Size s = node->getContentSize();
-    if (s.width > 0 && s.height > 0) node->setScale(width / s.width, height / s.height);
+    if (s.width > 0) node->setScaleX(width / s.width);
+    if (s.height > 0) node->setScaleY(height / s.height);
+}
+
+// Uniformly as large as fits in `box` of the parent's units.
+inline void fitInside(engine::Node* node, engine::Size box) {
+    const engine::Size s = node->getContentSize();
+    if (s.width <= 0 || s.height <= 0) return;
+    node->setScale(std::min(box.width / s.width, box.height / s.height));
 }
 
 // The node's size as drawn in its parent.
@@ -28,4 +39,4 @@ inline engine::Size drawnSize(const engine::Node* node) {
     return {s.width * node->getScaleX(), s.height * node->getScaleY()};
 }
 
-}  // namespace game::progression
+}  // namespace game::layout
