@@ -1,5 +1,6 @@
 // serpent-legion: command line, window or headless set-up, the start-up hook and the frame loop.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +46,8 @@ struct DisplaySize {
     int width = 0, height = 0;  // 0: unknown (no display)
 };
 
+// The video subsystem stays up for the window made next: connecting to the
+// display twice would cost the first frame a few tens of milliseconds.
 DisplaySize desktopSize() {
     DisplaySize d;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return d;
@@ -53,7 +56,6 @@ DisplaySize desktopSize() {
         d.width = mode.w;
         d.height = mode.h;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return d;
 }
 
@@ -102,6 +104,10 @@ void useBackdrop(engine::Renderer* renderer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Decoded pictures are large and short-lived on the CPU side (freed once
+    // drawn): a fixed threshold keeps them in their own mappings, handed back
+    // to the system when freed, instead of letting the heap grow around them.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Options options;
     std::string error;
     if (!game::app::parseOptions(argc, argv, options, error)) {
@@ -203,6 +209,8 @@ int main(int argc, char** argv) {
             engine::SdlWindow::create(kTitle, place.width, place.height, place.fullscreen,
                                       place.hasPosition ? place.x : engine::SdlWindow::kCentered,
                                       place.hasPosition ? place.y : engine::SdlWindow::kCentered);
+        // The window holds the video subsystem now; the display query lets go of it.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (!window) {
             std::cerr << "serpent-legion: cannot open a window (try --headless --script FILE)\n";
             return 1;
