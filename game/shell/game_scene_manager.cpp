@@ -8,7 +8,6 @@
 #include "engine/core/transition.h"
 #include "engine/platform/log.h"
 #include "game/shell/navigation.h"
-#include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
 
