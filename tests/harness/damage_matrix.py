@@ -188,7 +188,9 @@ def run_case(binary, case, values, wal_values):
             verdict = "moved aside, salvage changed" if wrong else "moved aside"
         elif "warning" in err and "settings" in err:
             verdict = "kept in memory"
-        elif dump["store"] == expected:
+        elif all(k in dump["store"] and dump["store"][k] == v for k, v in expected.items()):
+            # Keys the game writes on its own at start (the first-run language)
+            # are not the save's values.
             verdict = "same values"
         else:
             verdict = "silently changed"
