@@ -17,6 +17,7 @@
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/draw_layers.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
 
@@ -26,8 +27,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kBitmapFont = "fonts/boundsTestFont.fnt";
-constexpr const char* kChineseFont = "fonts/fzFont.ttf";
 constexpr const char* kTipTable = "showTip.plist";
 constexpr const char* kTickerTable = "scrollingText.plist";
 constexpr const char* kNoticeTable = "secondNotice.plist";
@@ -63,7 +62,7 @@ std::string TorvinFunc::readPlist(const std::string& name) const {
 engine::Ptr<engine::Label> TorvinFunc::makeTextLabel(const std::string& text, float ttfSize,
                                                      float lineWidth) {
     if (Store::current().isEng())
-        return engine::Label::createWithBMFont(kBitmapFont, text, engine::TextHAlignment::Left);
+        return engine::Label::createWithBMFont(kEnglishFont, text, engine::TextHAlignment::Left);
     auto label = engine::Label::createWithTTF(text, kChineseFont, ttfSize);
     label->setMaxLineWidth(lineWidth);
     label->setLineBreakWithoutSpace(true);
@@ -350,15 +349,10 @@ void TorvinFunc::inGameMenu(GameID game) {
     pause->setPosition(W - W / 20, H - W / 20);
     pause->setCascadeOpacityEnabled(true);
     pause->setOpacity(128);
-    auto back = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
-                                              [this](engine::Ref*) {
-                                                  ResAudio::getInstance()->effAtlas();
-                                                  navigation().goToBackScene(menuGameID);
-                                              });
-    stretchTo(back, W / 10, W / 10);
-    back->setPosition(W / 20, H - W / 20);
-    back->setCascadeOpacityEnabled(true);
-    back->setOpacity(128);
+    auto back = press::makeReturnButton(engine::Size(W, H), [this] {
+        ResAudio::getInstance()->effAtlas();
+        navigation().goToBackScene(menuGameID);
+    });
     auto menu = engine::Menu::create({pause.get(), back.get()});
     menu->setPosition(0, 0);
     addChild(menu, kTagInGameMenu, kTagInGameMenu);

@@ -6,6 +6,8 @@
 
 #include "engine/actions/actions.h"
 #include "engine/core/node.h"
+#include "engine/nodes/menu.h"
+#include "game/kit/layout.h"
 
 namespace game::press {
 
@@ -27,6 +29,20 @@ inline void pressFirstButton(engine::Node* menu, float shownWidth, std::function
         return;
     }
     swellThen(button, shownWidth / cw, std::move(then));
+}
+
+// The half-transparent return button of the top-left corner, a tenth of the
+// visible width across, as every screen with a way back shows it.
+inline engine::Ptr<engine::MenuItemImage> makeReturnButton(engine::Size visible,
+                                                           std::function<void()> onPress) {
+    auto item =
+        engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
+                                      [onPress = std::move(onPress)](engine::Ref*) { onPress(); });
+    layout::scaleToWidth(item, visible.width / 10);
+    item->setPosition(visible.width / 20, visible.height - visible.width / 20);
+    item->setCascadeOpacityEnabled(true);
+    item->setOpacity(128);
+    return item;
 }
 
 }  // namespace game::press

@@ -10,6 +10,7 @@
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/torvin_func.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/navigation.h"
 #include "game/shell/text_format.h"
 
@@ -211,15 +212,14 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
     fitBarDigits();
 
     if (showBest) {
-        auto best = engine::Label::createWithBMFont("fonts/boundsTestFont.fnt", "BEST");
+        auto best = engine::Label::createWithBMFont(kEnglishFont, "BEST");
         scaleToHeight(best, H / 40);
         best->setAnchorPoint(Vec2(0, 0.5f));
         best->setPosition(bar->getPositionX(), H * 0.98f);
         addChild(best, kZBest);
         for (int i = resStart; i < resStart + n; ++i) {
             bestRes[i] = store.getInt(keys::record(i, game, topic, stage, level), 0);
-            auto label = engine::Label::createWithBMFont("fonts/boundsTestFont.fnt",
-                                                         std::to_string(bestRes[i]));
+            auto label = engine::Label::createWithBMFont(kEnglishFont, std::to_string(bestRes[i]));
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(cellW * 0.5f + tableCells[i].x, best->getPositionY());
             scaleToHeight(label, H / 40);

@@ -18,6 +18,7 @@
 #include "game/kit/layout.h"
 #include "game/menus/game_menu.h"
 #include "game/menus/menu_rules.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/text_format.h"
@@ -28,8 +29,6 @@ namespace game {
 namespace {
 
 constexpr const char* kHelpFile = "help.plist";
-constexpr const char* kTextFont = "fonts/fzFont.ttf";
-constexpr const char* kBitmapFont = "fonts/boundsTestFont.fnt";
 constexpr float kTextSize = 14;
 constexpr float kBackFade = 1.0f;
 constexpr float kCardFlipTime = 0.3f;
@@ -137,7 +136,7 @@ void GameHelp::addItem(int i) {
 
     // A row the table lacks stays empty (logged once by the table).
     auto text =
-        engine::Label::createWithTTF(texts.text(kHelpFile, helpRowKey(i)), kTextFont, kTextSize);
+        engine::Label::createWithTTF(texts.text(kHelpFile, helpRowKey(i)), kChineseFont, kTextSize);
     text->setHorizontalAlignment(engine::TextHAlignment::Left);
     text->setMaxLineWidth(win.width / 2);
     text->setTextColor(engine::Color4B{255, 255, 255, 255});
@@ -170,7 +169,7 @@ void GameHelp::addAboutInfo() {
     menu->setPosition(0, 0);
     addChild(menu, kLinkMenuZ, kLinkMenuTag);
 
-    auto address = engine::Label::createWithBMFont(kBitmapFont, webPageAddress());
+    auto address = engine::Label::createWithBMFont(kEnglishFont, webPageAddress());
     layout::scaleToWidth(address, 0.6f * visible.width);
     address->setPosition(visible.width / 2, barHeight);
     addChild(address, kOverLinkZ);

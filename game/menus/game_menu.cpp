@@ -18,6 +18,7 @@
 #include "game/kit/torvin_func.h"
 #include "game/menus/menu_rules.h"
 #include "game/services/add_sdk.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
@@ -31,7 +32,6 @@ using engine::Vec2;
 constexpr const char* kTitleEng = "gameTitle/titleIMG_Eng.png";
 constexpr const char* kTitleChn = "gameTitle/titleIMG_Chn.png";
 constexpr const char* kVersionFile = "ChineseWords.xml";
-constexpr const char* kBitmapFont = "fonts/boundsTestFont.fnt";
 constexpr uint8_t kItemOpacity = 200;
 constexpr int kItemCount = 4;
 constexpr int kAdIndex = 1;
@@ -253,7 +253,7 @@ void GameMenu::addMainImg() {
 
 void GameMenu::addVer() {
     const engine::Size visible = director()->getVisibleSize();
-    auto label = engine::Label::createWithBMFont(kBitmapFont, versionText());
+    auto label = engine::Label::createWithBMFont(kEnglishFont, versionText());
     label->setAnchorPoint({0, 0});
     label->setPosition(10, 10);
     layout::scaleToWidth(label, visible.width / 12);

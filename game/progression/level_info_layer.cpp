@@ -9,6 +9,7 @@
 #include "game/kit/torvin_func.h"
 #include "game/progression/level_select.h"
 #include "game/progression/progression_rules.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 
@@ -18,7 +19,6 @@ namespace game {
 
 namespace {
 constexpr const char* kTable = "levelSelect.plist";
-constexpr const char* kFont = "fonts/fzFont.ttf";
 constexpr float kFontSize = 18;
 constexpr const char* kDigitStrip = "Num/shu.png";
 // The level the next layer shows; the atlas sets it just before making one.
@@ -143,7 +143,7 @@ engine::Ptr<engine::Node> LevelInfoLayer::panelLabel(const std::string& text,
                                                      engine::Color3B color) {
     const float visW = engine::Director::getInstance()->getVisibleSize().width;
     const engine::Size ps = panel()->getContentSize();
-    auto label = engine::Label::createWithTTF(text, kFont, kFontSize);
+    auto label = engine::Label::createWithTTF(text, kChineseFont, kFontSize);
     label->setColor(color);
     label->setAnchorPoint(Vec2(0, 1));
     label->setScale(ps.width / (visW - 20), ps.height / (visW - 20));
@@ -179,7 +179,7 @@ void LevelInfoLayer::addLabels() {
         win.width);
 
     descriptionText = texts.text(kTable, progression::levelInfoKey(topic, level));
-    auto text = engine::Label::createWithTTF(descriptionText, kFont, kFontSize,
+    auto text = engine::Label::createWithTTF(descriptionText, kChineseFont, kFontSize,
                                              engine::Size(visW - 40, 320));
     text->setColor(engine::Color3B::WHITE);
     text->setAnchorPoint(Vec2(0, 1));

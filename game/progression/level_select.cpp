@@ -226,12 +226,7 @@ void LevelSelect::addLevelUI() {
     bar->setPosition(vis.width * 0.5f, vis.height * 0.9f);
     addChild(bar, kZTopBar);
 
-    auto back = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
-                                              [this](engine::Ref*) { menuReturnCallback(); });
-    layout::scaleToWidth(back, vis.width / 10);
-    back->setPosition(vis.width / 20, vis.height - vis.width / 20);
-    back->setCascadeOpacityEnabled(true);
-    back->setOpacity(128);
+    auto back = press::makeReturnButton(vis, [this] { menuReturnCallback(); });
     auto backMenu = engine::Menu::create({back.get()});
     backMenu->setPosition(0, 0);
     addChild(backMenu, kZReturnMenu, kTagReturnMenu);

@@ -12,8 +12,10 @@
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/layout.h"
+#include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
 #include "game/services/add_sdk.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 #include "game/snake/snake_rules.h"
@@ -28,8 +30,6 @@ constexpr const char* kSkillTable = "skill.plist";
 constexpr const char* kDigits = "Num/shu.png";
 constexpr int kDigitWidth = 26;
 constexpr int kDigitHeight = 31;
-constexpr const char* kBitmapFont = "fonts/boundsTestFont.fnt";
-constexpr const char* kChineseFont = "fonts/fzFont.ttf";
 // English descriptions are sized so that twenty letters of this would fill half the screen.
 constexpr const char* kReferenceText = "abcdeabcdeabcdeabcde";
 constexpr int kBannerIndex = 1;
@@ -170,12 +170,7 @@ void PauseAndLevel::addUI() {
     resumeMenu->setPosition(0, 0);
     addChild(resumeMenu);
 
-    auto ret = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
-                                             [this](engine::Ref* sender) { back(sender); });
-    layout::scaleToWidth(ret, vis.width / 10);
-    ret->setPosition(vis.width / 20, vis.height - vis.width / 20);
-    ret->setCascadeOpacityEnabled(true);
-    ret->setOpacity(128);
+    auto ret = press::makeReturnButton(vis, [this] { back(nullptr); });
     auto returnMenu = engine::Menu::create({ret.get()});
     returnMenu->setPosition(0, 0);
     addChild(returnMenu, 1, kTagReturnMenu);
@@ -271,8 +266,8 @@ void PauseAndLevel::addItem(int i) {
     engine::Ptr<engine::Label> text;
     engine::Size vis = director()->getVisibleSize();
     if (store.isEng()) {
-        text = engine::Label::createWithBMFont(kBitmapFont, "", engine::TextHAlignment::Left);
-        auto reference = engine::Label::createWithBMFont(kBitmapFont, kReferenceText);
+        text = engine::Label::createWithBMFont(kEnglishFont, "", engine::TextHAlignment::Left);
+        auto reference = engine::Label::createWithBMFont(kEnglishFont, kReferenceText);
         float rw = reference->getContentSize().width;
         if (rw > 0) text->setScale(vis.width / 2 / rw);
     } else {

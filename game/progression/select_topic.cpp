@@ -15,6 +15,7 @@
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
 #include "game/progression/progression_rules.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
@@ -28,8 +29,6 @@ namespace game {
 
 namespace {
 constexpr const char* kTable = "TopicSelect.plist";
-constexpr const char* kBitmapFont = "fonts/boundsTestFont.fnt";
-constexpr const char* kFont = "fonts/fzFont.ttf";
 constexpr float kFontSize = 18;
 constexpr int kZReturnMenu = 1;
 constexpr int kZPanel = 1;
@@ -138,12 +137,7 @@ std::string SelectTopic::text(const std::string& key) {
 void SelectTopic::addUI() {
     const engine::Size vis = visibleSize();
 
-    auto back = engine::MenuItemImage::create("menuButton/return.png", "menuButton/return2.png",
-                                              [this](engine::Ref*) { menuReturnCallback(); });
-    layout::scaleToWidth(back, vis.width / 10);
-    back->setPosition(vis.width / 20, vis.height - vis.width / 20);
-    back->setCascadeOpacityEnabled(true);
-    back->setOpacity(128);
+    auto back = press::makeReturnButton(vis, [this] { menuReturnCallback(); });
     auto backMenu = engine::Menu::create({back.get()});
     backMenu->setPosition(0, 0);
     addChild(backMenu, kZReturnMenu, kTagReturnMenu);
@@ -206,13 +200,13 @@ engine::Label* SelectTopic::addPanelLabel(const std::string& value, bool longTex
     Ptr<engine::Label> label;
     if (longText) {
         const float visW = visibleSize().width;
-        label = engine::Label::createWithTTF(value, kFont, kFontSize,
+        label = engine::Label::createWithTTF(value, kChineseFont, kFontSize,
                                              engine::Size(visW - 100, (visW - 20) * 0.2f));
         if (!Store::current().isEng()) label->setLineBreakWithoutSpace(true);
     } else if (bitmapFont) {
-        label = engine::Label::createWithBMFont(kBitmapFont, value);
+        label = engine::Label::createWithBMFont(kEnglishFont, value);
     } else {
-        label = engine::Label::createWithTTF(value, kFont, kFontSize);
+        label = engine::Label::createWithTTF(value, kChineseFont, kFontSize);
     }
     label->setAnchorPoint(Vec2(0, 1));
     board->addChild(label, longText ? kZLongText : 1);

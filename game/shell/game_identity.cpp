@@ -6,7 +6,7 @@
 namespace game {
 
 void configureEngineForGame() {
-    engine::Label::setFallbackFonts({"fonts/fzFont.ttf", "fonts/DejaVuSans.ttf"});
+    engine::Label::setFallbackFonts({kChineseFont, "fonts/DejaVuSans.ttf"});
     engine::Label::setSystemFontMap("fonts/system-fonts.txt");
 }
 

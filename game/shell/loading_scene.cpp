@@ -10,6 +10,7 @@
 #include "engine/platform/rand48.h"
 #include "engine/store/settings.h"
 #include "game/services/add_sdk.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
@@ -18,8 +19,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kFont = "fonts/boundsTestFont.fnt";
 
 std::vector<std::string> buildPictureList() {
     std::vector<std::string> list;
@@ -125,11 +124,11 @@ void LoadingScene::addLoadBar() {
     const engine::Size win = director->getWinSize();
     const engine::Size visible = director->getVisibleSize();
 
-    caption = engine::Label::createWithBMFont(kFont, "loading...");
+    caption = engine::Label::createWithBMFont(kEnglishFont, "loading...");
     scaleToWidth(caption, visible.width / 4);
     caption->setPosition(visible.width / 2, win.height / 2 - 140);
 
-    percentLabel = engine::Label::createWithBMFont(kFont, "0");
+    percentLabel = engine::Label::createWithBMFont(kEnglishFont, "0");
     percentLabel->setPosition(visible.width / 2, visible.height / 2 - 100);
     scaleToWidth(percentLabel, visible.width / 10);
 
@@ -146,7 +145,7 @@ void LoadingScene::addUnkeptNotice() {
     if (!settings || settings->unkeptReason().empty()) return;
     const engine::Size visible = director->getVisibleSize();
     const engine::Size win = director->getWinSize();
-    auto notice = engine::Label::createWithBMFont(kFont, kUnkeptNotice);
+    auto notice = engine::Label::createWithBMFont(kEnglishFont, kUnkeptNotice);
     notice->setColor(engine::Color3B::YELLOW);
     scaleToWidth(notice, visible.width * 0.9f);
     notice->setPosition(visible.width / 2, win.height / 2 - 200);

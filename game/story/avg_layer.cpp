@@ -10,6 +10,7 @@
 #include "engine/platform/log.h"
 #include "game/kit/layout.h"
 #include "game/kit/torvin_func.h"
+#include "game/shell/game_identity.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
@@ -24,7 +25,6 @@ constexpr float kFadeInSeconds = 0.5f;
 constexpr float kFadeOutSeconds = 0.2f;
 constexpr const char* kPlaceholder = "baseNull.png";
 constexpr const char* kBoxPicture = "AvgLayer/tutorial_name_input_bg.png";
-constexpr const char* kNameFont = "fonts/fzFont.ttf";
 constexpr const char* kStoryFontEnglish = "fonts/arial-unicode-26.fnt";
 constexpr float kNameFontSize = 24;
 
@@ -92,7 +92,7 @@ bool AvgLayer::init() {
         return head.get();
     };
     auto makeName = [&](const char* placeholder, float x, float anchorX) {
-        auto name = engine::Label::createWithTTF(placeholder, kNameFont, kNameFontSize);
+        auto name = engine::Label::createWithTTF(placeholder, kChineseFont, kNameFontSize);
         name->setAlignment(engine::TextHAlignment::Left);
         name->setMaxLineWidth(win.width / 2);
         name->setColor(engine::Color3B::YELLOW);
@@ -121,7 +121,7 @@ bool AvgLayer::init() {
         text->setScale(boxSize.width * 0.9f / vis.width, boxSize.height * 0.8f / boxH);
         text->setDimensions(vis.width, boxH);
     } else {
-        text = engine::Label::createWithTTF("storyText", kNameFont, kNameFontSize);
+        text = engine::Label::createWithTTF("storyText", kChineseFont, kNameFontSize);
         text->setMaxLineWidth(win.width);
         text->setLineBreakWithoutSpace(true);
         text->setScale(boxSize.width / vis.width, boxSize.height / boxH);
