@@ -41,7 +41,6 @@ class EventDispatcher {
     // Input is also ignored between a scene change call and the frame that makes
     // it, so a second tap cannot build a second screen (set by the director).
     void setSceneChangePending(bool on) { changePending = on; }
-    bool isSceneChangePending() const { return changePending; }
 
   private:
     struct Impl;

@@ -7,10 +7,11 @@ The same steering given as taps beside the head, as direction keys and as a
 pad's d-pad must move the snake the same way tick by tick; P, the pad's Start
 and a lost window focus must each bring up the pause screen.
 """
-import json
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_data"))
+from play import Game, walk  # noqa: E402
 
 CELL = 80  # board cell of level 1 1 with no skills, design units
 STEPS = {"up": (0, 1), "down": (0, -1), "left": (-1, 0), "right": (1, 0)}
@@ -23,41 +24,6 @@ PLAN = [["right"], ["up"], ["up", "left"], ["left"], ["down"], [], ["right"], ["
 
 def fail(why):
     sys.exit("desktop_input.py: " + why)
-
-
-class Game:
-    def __init__(self, binary, data_dir, log_path):
-        self.log = open(log_path, "w")
-        self.proc = subprocess.Popen(
-            [binary, "--headless", "--script", "-", "--data-dir", data_dir],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True, bufsize=1)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.send("dump -")
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                fail("no reply to dump -; see " + self.log.name)
-            if line.startswith("{"):
-                return json.loads(line)
-
-    def quit(self):
-        self.send("quit")
-        self.proc.stdin.close()
-        status = self.proc.wait(timeout=60)
-        self.log.close()
-        if status != 0:
-            fail("serpent-legion exited with %d; see %s" % (status, self.log.name))
-
-
-def walk(node):
-    yield node
-    for child in node.get("children", []):
-        yield from walk(child)
 
 
 def level_of(state):

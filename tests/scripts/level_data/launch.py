@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play import Game, Level, check, find_class, pictures, play_for_gold, read_story, walk  # noqa: E402
 
 
-def screen(state):
+def screen_of(state):
     """The class of the running screen's first layer (a pushed one on top)."""
     kids = state["scene"].get("children", [])
     return kids[0]["class"] if kids else ""
@@ -41,10 +41,20 @@ def tap_node(game, state, node):
 def wait_for_screen(game, name, seconds=6.0):
     for _ in range(int(seconds / 0.5)):
         state = game.dump()
-        if screen(state) == name:
+        if screen_of(state) == name:
             return state
         game.send("wait 0.5")
-    game.fail("never reached %s (at %s)" % (name, screen(game.dump())))
+    game.fail("never reached %s (at %s)" % (name, screen_of(game.dump())))
+
+
+def press(game, picture, screen):
+    """Taps the button showing `picture` (once its screen takes taps) and waits for `screen`."""
+    game.send("wait 1.5")  # a screen's buttons take taps once its entry has ended
+    state = game.dump()
+    item = item_with(state, picture)
+    check(item is not None, "no button %s on %s" % (picture, screen_of(state)))
+    tap_node(game, state, item)
+    return wait_for_screen(game, screen)
 
 
 def shot(game, shots, name):
@@ -56,7 +66,7 @@ def to_menu(game):
     until the main menu shows."""
     for _ in range(6):
         state = game.dump()
-        if screen(state) == "GameMenu":
+        if screen_of(state) == "GameMenu":
             return state
         back = item_with(state, "menuButton/return.png")
         if back is not None:
@@ -70,12 +80,7 @@ def to_menu(game):
 def path(game, shots, lang, first_time):
     state = wait_for_screen(game, "GameMenu")
     shot(game, shots, "menu_" + lang)
-    game.send("wait 1")
-    state = game.dump()
-    start = item_with(state, "menuButton/fightbegin.png")
-    check(start is not None, "no start button on the menu")
-    tap_node(game, state, start)
-    state = wait_for_screen(game, "SelectTopic")
+    press(game, "menuButton/fightbegin.png", "SelectTopic")
     game.send("wait 0.5")
     shot(game, shots, "topics_" + lang)
     game.send("key enter")
@@ -85,11 +90,7 @@ def path(game, shots, lang, first_time):
         plots = find_class(state, "AvgLayer")
         check(plots, "no introduction story for an unplayed topic")
         shot(game, shots, "story_intro_" + lang)
-        for _ in range(20):
-            if not find_class(game.dump(), "AvgLayer"):
-                break
-            game.send("tap 240 100")
-            game.send("wait 0.7")
+        read_story(game)
     state = wait_for_screen(game, "LevelSelect")
     game.send("wait 1")
     shot(game, shots, "atlas_" + lang)
@@ -130,7 +131,7 @@ def pause_and_upgrade(game, shots):
     check(resume is not None, "a continue button")
     tap_node(game, state, resume)
     game.send("wait 1.5")
-    check(screen(game.dump()) == "EatSnakeScene", "continue returns to the level")
+    check(screen_of(game.dump()) == "EatSnakeScene", "continue returns to the level")
 
 
 def launch(game, shots):
@@ -165,18 +166,13 @@ def launch(game, shots):
     # A reward level's prize screen, as a drawn reward would show it.
     game.send("scene bonus")
     game.send("wait 1.5")
-    check(screen(game.dump()) == "BonusLevelLoading", "the bonus screen")
+    check(screen_of(game.dump()) == "BonusLevelLoading", "the bonus screen")
     shot(game, shots, "bonus_eng")
     game.send("wait 4")
     check(find_class(game.dump(), "EatSnakeScene"), "the bonus screen moves on to a level")
 
     to_menu(game)
-    game.send("wait 1.5")
-    state = game.dump()
-    help_item = item_with(state, "menuButton/aboutA.png")
-    check(help_item is not None, "a help button")
-    tap_node(game, state, help_item)
-    state = wait_for_screen(game, "GameHelp")
+    press(game, "menuButton/aboutA.png", "GameHelp")
     game.send("wait 1")
     shot(game, shots, "help_eng")
     game.send("tap 240 300")
@@ -199,11 +195,7 @@ def launch(game, shots):
     read_story(game)
     shot(game, shots, "level_chn")
     to_menu(game)
-    game.send("wait 1.5")  # the buttons take taps once the entry has grown them
-    state = game.dump()
-    help_item = item_with(state, "menuButton/aboutA.png")
-    tap_node(game, state, help_item)
-    wait_for_screen(game, "GameHelp")
+    press(game, "menuButton/aboutA.png", "GameHelp")
     game.send("wait 1")
     shot(game, shots, "help_chn")
 
