@@ -139,9 +139,8 @@ TEST_F(SnakeLevelTest, KindChoicesTakeTheDrawsHighBits) {
     struct Case {
         int32_t difficulty, choice;
         int kind;
-    } cases[] = {{0, 1, 3},          {0, (1 << 30) - 1, 3}, {0, 1 << 30, layer->enemyID},
-                 {65, 1, 4},         {65, kTop, 18},        {87, 1, 23},
-                 {87, (1 << 30), 12}};
+    } cases[] = {{0, 1, 3},      {0, (1 << 30) - 1, 3}, {0, 1 << 30, layer->enemyID}, {65, 1, 4},
+                 {65, kTop, 18}, {87, 1, 23},           {87, (1 << 30), 12}};
     for (const Case& c : cases) {
         clearBoard();
         scriptDraws({0, c.difficulty, c.choice});  // one object
