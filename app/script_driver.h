@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 class Scene;
