@@ -14,6 +14,8 @@
 #include "app/autoplay_main.h"
 #include "app/desktop.h"
 #include "app/options.h"
+#include "app/replay_main.h"
+#include "app/replay_player.h"
 #include "app/script_driver.h"
 #include "engine/assets/file_utils.h"
 #include "engine/assets/texture_cache.h"
@@ -160,12 +162,19 @@ std::optional<int> checkInputs(const Options& options, DisplaySize& display,
     return std::nullopt;
 }
 
-// The store (and the first run's language) and the clock.
-void setUpDirector(const Options& options, engine::Director& director) {
-    director.setSettings(engine::SqliteSettings::open(
-        options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory(game::kDataFolderName)
-                                : options.dataDir,
-        game::kDataFolderName));
+std::string dataFolder(const Options& options) {
+    return options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory(game::kDataFolderName)
+                                   : options.dataDir;
+}
+
+// The store (and the first run's language) and the clock; a replay's come from its recording.
+void setUpDirector(const Options& options, const game::app::Recording* replay,
+                   engine::Director& director) {
+    if (replay) {
+        game::app::prepareReplay(*replay, director);
+        return;
+    }
+    director.setSettings(engine::SqliteSettings::open(dataFolder(options), game::kDataFolderName));
     if (engine::Settings* settings = director.getSettings())
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
     const bool headlessAutoplay = options.headless && options.autoplay.on;
@@ -176,7 +185,8 @@ void setUpDirector(const Options& options, engine::Director& director) {
             headlessAutoplay ? game::app::autoplayEpoch(options.autoplay.seed)
                              : engine::VirtualClock::kDefaultEpoch));
     } else {
-        director.setClock(std::make_unique<engine::RealClock>());
+        // A window's clock moves with the frames too, kept near the real time.
+        director.setClock(game::app::makeWindowClock());
     }
 }
 
@@ -224,9 +234,28 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
     return true;
 }
 
+void focusChanged(game::AppDelegate& app, game::app::Recorder* recorder, bool gained) {
+    if (recorder) recorder->focus(gained);
+    if (gained) {
+        app.applicationDidGainFocus();
+    } else {
+        app.applicationDidLoseFocus();
+    }
+}
+
+void foregroundChanged(game::AppDelegate& app, game::app::Recorder* recorder, bool back) {
+    if (recorder) recorder->foreground(back);
+    if (back) {
+        app.applicationWillEnterForeground();
+    } else {
+        app.applicationDidEnterBackground();
+    }
+}
+
 // Plays the script (a file, or standard input for "-") in the window or headless.
 int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front,
-              engine::Director& director, engine::GLView& view, game::AppDelegate& app) {
+              engine::Director& director, engine::GLView& view, game::AppDelegate& app,
+              game::app::Recorder* recorder) {
     game::app::ScriptHost host;
     // Controllers for a headless run, made when a script first plugs one in.
     std::unique_ptr<engine::Gamepads> pads;
@@ -254,19 +283,19 @@ int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front
         }
     };
     host.frameDone = pumpPads;
-    host.focus = [&](bool gained) {
-        if (gained) {
-            app.applicationDidGainFocus();
-        } else {
-            app.applicationDidLoseFocus();
-        }
-    };
+    host.focus = [&](bool gained) { focusChanged(app, recorder, gained); };
     if (front.window) {
         host.toggleFullscreen = [&] {
             front.window->toggleFullscreen();
             rememberWindow(*front.window, director.getSettings());
         };
     }
+    host.external = [&](const game::app::Command& c) {
+        if (!recorder) return;
+        if (c.kind == game::app::Command::Kind::Set) recorder->storeSet(c.name, c.isBool, c.value);
+        if (c.kind == game::app::Command::Kind::Clock) recorder->clockSet(c.epoch * 1000000);
+        if (c.kind == game::app::Command::Kind::Scene) recorder->sceneJump(c.args);
+    };
     host.pad = [&](const std::vector<std::string>& words, std::string& why) {
         if (!front.window && !pads) pads = std::make_unique<engine::Gamepads>();
         bool done = false;
@@ -300,18 +329,38 @@ int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front
 // A player's run: the window's loop until it closes, with the attract mode's
 // bot when --autoplay asks for it.
 void runWindow(const Options& options, engine::SdlWindow& window, engine::Director& director,
-               game::AppDelegate& app) {
+               game::AppDelegate& app, game::app::Recorder* recorder) {
     std::unique_ptr<game::app::AttractMode> attract;
     if (options.autoplay.on)
         attract = std::make_unique<game::app::AttractMode>(options.autoplay.seed);
+    game::app::WindowClockSync clock;
     window.runLoop(director, [&](const engine::SdlWindow::Events& events) {
+        clock.beforeFrame(director, recorder);
         if (attract) attract->beforeFrame();
-        if (events.focusLost) app.applicationDidLoseFocus();
-        if (events.enteredBackground) app.applicationDidEnterBackground();
-        if (events.enteredForeground) app.applicationWillEnterForeground();
-        if (events.focusGained) app.applicationDidGainFocus();
+        if (events.focusLost) focusChanged(app, recorder, false);
+        if (events.enteredBackground) foregroundChanged(app, recorder, false);
+        if (events.enteredForeground) foregroundChanged(app, recorder, true);
+        if (events.focusGained) focusChanged(app, recorder, true);
         if (events.fullscreenChanged) rememberWindow(window, director.getSettings());
     });
+}
+
+// Plays --replay's recording in the window or headless.
+int runReplay(const game::app::Recording& recording, const Options& options, Frontend& front,
+              game::AppDelegate& app) {
+    game::app::ReplayHost host;
+    host.focus = [&](bool gained) { focusChanged(app, nullptr, gained); };
+    host.foreground = [&](bool back) { foregroundChanged(app, nullptr, back); };
+    // The replay draws when it shows a frame, not the director every frame it runs.
+    std::unique_ptr<engine::Renderer> renderer;
+    if (front.window) {
+        engine::Director::getInstance()->setRenderer(nullptr);
+        renderer = front.window->createRenderer(false);
+        useBackdrop(renderer.get());
+        host.window = front.window.get();
+        host.renderer = renderer.get();
+    }
+    return game::app::runReplay(recording, host, options.speed, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -323,13 +372,20 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Options options;
     if (std::optional<int> exit = readCommandLine(argc, argv, options)) return *exit;
+    std::optional<game::app::Recording> replay;
+    if (!options.replay.empty()) {
+        replay.emplace();
+        if (std::optional<int> exit = game::app::loadReplay(options, *replay)) return *exit;
+    }
     DisplaySize display;
     std::ifstream scriptFile;
     if (std::optional<int> exit = checkInputs(options, display, scriptFile)) return *exit;
+    // A replay's window takes the recorded size.
+    if (replay) options.sizeGiven = true;
 
     game::configureEngineForGame();
     engine::Director* director = engine::Director::getInstance();
-    setUpDirector(options, *director);
+    setUpDirector(options, replay ? &*replay : nullptr, *director);
 
     // The desktop host's start-up hook: log, create the application object,
     // hand over the (absent) Java VM to the agent's bridge.
@@ -346,6 +402,7 @@ int main(int argc, char** argv) {
 
     Frontend front;
     if (!openFrontend(options, display, *director, front)) return 1;
+    if (replay) front.frame = engine::Size(float(replay->frameWidth), float(replay->frameHeight));
 
     if (!options.scene.empty()) {
         app->setFirstScene([words = options.scene] {
@@ -354,19 +411,29 @@ int main(int argc, char** argv) {
         });
     }
     if (options.autoplay.skills) game::app::storeSkills(*options.autoplay.skills);
+    std::string recordError;
+    std::unique_ptr<game::app::Recorder> recorder = game::app::startRecording(
+        options, *director, front.frame, dataFolder(options), recordError);
+    if (!recordError.empty()) {
+        std::cerr << "serpent-legion: " << recordError << "\n";
+        return 1;
+    }
     if (!app->applicationDidFinishLaunching()) return 1;
     view->setFrameSize(front.frame.width, front.frame.height);
 
     int status = 0;
-    if (options.headless && options.autoplay.on) {
+    if (replay) {
+        status = runReplay(*replay, options, front, *app);
+    } else if (options.headless && options.autoplay.on) {
         status = options.scene.empty()
                      ? game::app::runHeadlessFromLaunch(options.autoplay, std::cout)
                      : game::app::runHeadlessLevel(options.autoplay, std::cout);
     } else if (!options.script.empty()) {
-        status = runScript(options, scriptFile, front, *director, *view, *app);
+        status = runScript(options, scriptFile, front, *director, *view, *app, recorder.get());
     } else {
-        runWindow(options, *front.window, *director, *app);
+        runWindow(options, *front.window, *director, *app, recorder.get());
     }
+    if (recorder) recorder->finish("quit");
 
     if (front.window) rememberWindow(*front.window, director->getSettings());
     if (engine::Settings* settings = director->getSettings()) settings->flush();

@@ -253,6 +253,7 @@ void Director::startAnimation() {
 
 void Director::mainLoopStep() {
     if (ending || !animating) return;
+    if (frameObserver) frameObserver->frameStarting();
     float dt = float(animationInterval);
     totalTime += animationInterval;
     ++totalFrames;
@@ -276,6 +277,7 @@ void Director::mainLoopStep() {
         releaseAfterChange = false;
         textureCache->removeUnusedTextures();
     }
+    if (frameObserver) frameObserver->frameUpdated();
     if (renderer) drawScene();
 }
 
