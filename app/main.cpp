@@ -331,8 +331,10 @@ int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front
 void runWindow(const Options& options, engine::SdlWindow& window, engine::Director& director,
                game::AppDelegate& app, game::app::Recorder* recorder) {
     std::unique_ptr<game::app::AttractMode> attract;
-    if (options.autoplay.on)
+    if (options.autoplay.on) {
         attract = std::make_unique<game::app::AttractMode>(options.autoplay.seed);
+        attract->setJumpObserver(options.autoplay.onJump);
+    }
     game::app::WindowClockSync clock;
     window.runLoop(director, [&](const engine::SdlWindow::Events& events) {
         clock.beforeFrame(director, recorder);
@@ -418,6 +420,8 @@ int main(int argc, char** argv) {
         std::cerr << "serpent-legion: " << recordError << "\n";
         return 1;
     }
+    if (recorder)
+        options.autoplay.onJump = [&](const std::vector<std::string>& w) { recorder->botJump(w); };
     if (!app->applicationDidFinishLaunching()) return 1;
     view->setFrameSize(front.frame.width, front.frame.height);
 

@@ -1,17 +1,8 @@
-// The recording's text format, read with bounds on everything, and the state a check digests.
+// The recording's text format, written and read back with bounds on everything.
 #include "app/replay_file.h"
 
 #include <charconv>
-#include <cmath>
 #include <fstream>
-#include <iterator>
-
-#include "app/json_dump.h"
-#include "engine/core/director.h"
-#include "engine/core/scene.h"
-#include "engine/core/transition.h"
-#include "game/autoplay/level_report.h"
-#include "game/shell/store_keys.h"
 
 namespace game::app {
 
@@ -29,22 +20,24 @@ struct KeyName {
     const char* name;
 };
 constexpr KeyName kKeyNames[] = {
-    {engine::KeyCode::Back, "back"},   {engine::KeyCode::Escape, "escape"},
-    {engine::KeyCode::Backspace, "backspace"}, {engine::KeyCode::Enter, "enter"},
-    {engine::KeyCode::Menu, "menu"},   {engine::KeyCode::Space, "space"},
-    {engine::KeyCode::Up, "up"},       {engine::KeyCode::Down, "down"},
-    {engine::KeyCode::Left, "left"},   {engine::KeyCode::Right, "right"},
-    {engine::KeyCode::W, "w"},         {engine::KeyCode::A, "a"},
-    {engine::KeyCode::S, "s"},         {engine::KeyCode::D, "d"},
-    {engine::KeyCode::P, "p"},         {engine::KeyCode::F11, "f11"},
+    {engine::KeyCode::Back, "back"},
+    {engine::KeyCode::Escape, "escape"},
+    {engine::KeyCode::Backspace, "backspace"},
+    {engine::KeyCode::Enter, "enter"},
+    {engine::KeyCode::Menu, "menu"},
+    {engine::KeyCode::Space, "space"},
+    {engine::KeyCode::Up, "up"},
+    {engine::KeyCode::Down, "down"},
+    {engine::KeyCode::Left, "left"},
+    {engine::KeyCode::Right, "right"},
+    {engine::KeyCode::W, "w"},
+    {engine::KeyCode::A, "a"},
+    {engine::KeyCode::S, "s"},
+    {engine::KeyCode::D, "d"},
+    {engine::KeyCode::P, "p"},
+    {engine::KeyCode::F11, "f11"},
 };
 constexpr const char* kPhases = "dmuc";  // began, moved, ended, cancelled
-
-// The host's own keys: where the window was left says nothing of the game.
-bool isHostKey(const std::string& key) {
-    return key == keys::kWindowWidth || key == keys::kWindowHeight || key == keys::kWindowX ||
-           key == keys::kWindowY || key == keys::kWindowFullscreen;
-}
 
 // Names and values are single words in a line: space, '=', '%' and control
 // characters are written as %XX.
@@ -76,6 +69,16 @@ bool unescape(const std::string& text, std::string& out) {
         if (ec != std::errc() || p != text.data() + i + 3) return false;
         out += char(v);
         i += 2;
+    }
+    return true;
+}
+
+bool unescapeWords(const std::vector<std::string>& w, size_t from, std::vector<std::string>& out) {
+    out.clear();
+    for (size_t i = from; i < w.size(); ++i) {
+        std::string word;
+        if (!unescape(w[i], word)) return false;
+        out.push_back(std::move(word));
     }
     return true;
 }
@@ -141,7 +144,7 @@ class LineReader {
         }
         if (name == "scene") {
             if (w.size() > kMaxWords) return "scene has too many words";
-            rec.scene.assign(w.begin() + 1, w.end());
+            if (!unescapeWords(w, 1, rec.scene)) return "a bad word in scene";
             return {};
         }
         if (name == "checks") {
@@ -195,8 +198,8 @@ class LineReader {
         }
         if (code == "t") {
             e.kind = ReplayEvent::Kind::Touch;
-            const size_t phase = n == 6 && w[2].size() == 1 ? std::string(kPhases).find(w[2][0])
-                                                            : std::string::npos;
+            const size_t phase =
+                n == 6 && w[2].size() == 1 ? std::string(kPhases).find(w[2][0]) : std::string::npos;
             if (phase == std::string::npos || !readNumber(w[3], e.id, -1000000, 1000000) ||
                 !readNumber(w[4], e.x, -kMaxCoordinate, kMaxCoordinate) ||
                 !readNumber(w[5], e.y, -kMaxCoordinate, kMaxCoordinate))
@@ -236,15 +239,19 @@ class LineReader {
                 return "set needs int|bool KEY VALUE";
             e.isBool = w[2] == "bool";
             bool b = false;
-            if (e.isBool ? !readBool(w[4], b)
-                         : (w[2] != "int" || !readNumber<int32_t>(w[4], e.value, INT32_MIN,
-                                                                   INT32_MAX)))
+            if (e.isBool
+                    ? !readBool(w[4], b)
+                    : (w[2] != "int" || !readNumber<int32_t>(w[4], e.value, INT32_MIN, INT32_MAX)))
                 return "set needs int|bool KEY VALUE";
             if (e.isBool) e.value = b ? 1 : 0;
         } else if (code == "scene") {
             e.kind = ReplayEvent::Kind::Scene;
-            if (n < 3 || n > kMaxWords) return "scene needs a screen's words";
-            e.words.assign(w.begin() + 2, w.end());
+            if (n < 3 || n > kMaxWords || !unescapeWords(w, 2, e.words))
+                return "scene needs a screen's words";
+        } else if (code == "go") {
+            e.kind = ReplayEvent::Kind::Jump;
+            if (n < 3 || n > kMaxWords || !unescapeWords(w, 2, e.words))
+                return "go needs a screen's words";
         } else if (code == "c") {
             e.kind = ReplayEvent::Kind::Check;
             if (n < 3 || w[2].size() != 16) return "c needs a digest";
@@ -302,8 +309,8 @@ std::string replayHeader(const Recording& r) {
         if (const bool* b = std::get_if<bool>(&value)) {
             out += "store bool " + escape(key) + (*b ? " true\n" : " false\n");
         } else {
-            out += "store int " + escape(key) + " " + std::to_string(std::get<int32_t>(value)) +
-                   "\n";
+            out +=
+                "store int " + escape(key) + " " + std::to_string(std::get<int32_t>(value)) + "\n";
         }
     }
     out += "begin\n";
@@ -341,6 +348,10 @@ std::string replayLine(const ReplayEvent& e) {
             break;
         case ReplayEvent::Kind::Scene:
             out += " scene";
+            for (const auto& w : e.words) out += " " + escape(w);
+            break;
+        case ReplayEvent::Kind::Jump:
+            out += " go";
             for (const auto& w : e.words) out += " " + escape(w);
             break;
         case ReplayEvent::Kind::Check:
@@ -444,76 +455,6 @@ bool readRecordingFile(const std::string& path, Recording& out, std::string& err
         return false;
     }
     return true;
-}
-
-StateEntries captureState(const engine::Director& director) {
-    StateEntries s;
-    const engine::Scene* running = director.getRunningScene();
-    std::string screen = "none";
-    if (running) {
-        screen = running->getClassName();
-        if (!dynamic_cast<const engine::TransitionScene*>(running) &&
-            !running->getChildren().empty())
-            screen = running->getChildren().front()->getClassName();
-    }
-    s["screen"] = screen;
-    if (const EatSnakeScene* level = autoplay::findLevel(running)) {
-        const autoplay::LevelReport r = autoplay::describeLevel(*level);
-        static const char* const kMissions[5] = {"", "enemies", "gold", "army", "boss"};
-        s["level.topic"] = std::to_string(r.topic);
-        s["level.level"] = std::to_string(r.level);
-        for (int i = 1; i <= 4; ++i) {
-            const autoplay::MissionState& m = r.missions[size_t(i)];
-            const std::string base = std::string("level.missions.") + kMissions[i] + ".";
-            s[base + "target"] = std::to_string(m.target);
-            s[base + "current"] = std::to_string(m.current);
-            s[base + "done"] = m.done ? "true" : "false";
-        }
-        s["level.gold"] = std::to_string(r.gold);
-        s["level.soldiers"] = std::to_string(r.soldiers);
-        s["level.segments"] = std::to_string(r.segments);
-        s["level.pointsPerSegment"] = std::to_string(r.pointsPerSegment);
-        s["level.timeLeft"] = jsonNumber(r.timeLeft);
-        s["level.head"] = std::to_string(r.headColumn) + "," + std::to_string(r.headRow);
-        s["level.direction"] = std::to_string(r.direction);
-        s["level.boardCells"] = std::to_string(r.boardCells);
-        s["level.started"] = r.started ? "true" : "false";
-        s["level.result"] = !r.ended ? "none" : r.won ? "won" : r.cause;
-    } else {
-        s["level"] = "none";
-    }
-    if (const engine::Settings* settings = director.getSettings()) {
-        for (const auto& [key, value] : settings->getAll()) {
-            if (isHostKey(key)) continue;
-            const bool* b = std::get_if<bool>(&value);
-            s["store." + key] = b ? (*b ? "true" : "false") : std::to_string(std::get<int32_t>(value));
-        }
-    }
-    return s;
-}
-
-std::string stateDigest(const StateEntries& state) {
-    uint64_t h = 1469598103934665603ULL;
-    const auto add = [&h](const std::string& text) {
-        for (unsigned char c : text) {
-            h ^= c;
-            h *= 1099511628211ULL;
-        }
-    };
-    for (const auto& [name, value] : state) {
-        add(name);
-        add("=");
-        add(value);
-        add("\n");
-    }
-    char buf[17];
-    static const char* const hex = "0123456789abcdef";
-    for (int i = 15; i >= 0; --i) {
-        buf[i] = hex[h & 15];
-        h >>= 4;
-    }
-    buf[16] = 0;
-    return buf;
 }
 
 std::string keyName(engine::KeyCode key) {

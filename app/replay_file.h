@@ -1,4 +1,4 @@
-// A recording of a run: its format (read and written), and the state digest it is checked by.
+// A recording of a run and its text format, written and read back.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,6 @@
 
 #include "engine/core/event.h"
 #include "engine/store/settings.h"
-
-namespace engine {
-class Director;
-}
 
 namespace game::app {
 
@@ -38,6 +34,7 @@ struct ReplayEvent {
         UtcOffset,   // number: seconds east of UTC of the local date
         StoreSet,    // text: key, isBool, value (a script's write)
         Scene,       // words: a jump to a screen (a script's)
+        Jump,        // words: a screen the bot went to by itself
         Check,       // text: digest, values: the state's entries changed since the last check
         End,         // text: why the recording ends (quit, crash SIGSEGV, full ...)
     };
@@ -85,14 +82,6 @@ std::string texturesLine(uint32_t frame, uint64_t count);
 bool parseRecording(const std::string& bytes, Recording& out, std::string& error);
 // The file at path, at most kMaxReplayBytes.
 bool readRecordingFile(const std::string& path, Recording& out, std::string& error);
-
-// The game's state as a check compares it: the running screen, the level's
-// dump object (what a player reads of a running level) and every stored value
-// but the host's own (the window's place), as sorted "name" → "value" entries.
-using StateEntries = std::map<std::string, std::string>;
-StateEntries captureState(const engine::Director& director);
-// FNV-1a over "name=value\n" of every entry, as 16 hex digits.
-std::string stateDigest(const StateEntries& state);
 
 // The names keys have in a recording ("back", "enter", "up", ..., as the script's;
 // "#N" for a key without a name).

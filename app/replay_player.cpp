@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/replay_state.h"
 #include "app/script_driver.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
@@ -17,6 +18,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/store/settings.h"
 #include "engine/window/sdl_window.h"
+#include "game/autoplay/autoplayer.h"
 #include "game/shell/store_keys.h"
 
 namespace game::app {
@@ -166,6 +168,10 @@ class Playback {
                 }
                 break;
             }
+            case ReplayEvent::Kind::Jump:
+                if (!autoplay::performJump(e.words))
+                    err << "serpent-legion: replay: frame " << e.frame << ": go: no such screen\n";
+                break;
             case ReplayEvent::Kind::Check:
             case ReplayEvent::Kind::End:
                 break;
@@ -285,7 +291,9 @@ int runReplay(const Recording& rec, const ReplayHost& host, double speed, std::o
     d.getTextureCache()->setAbsorbTarget(std::nullopt);
     if (result == Playback::Step::Failed) return 1;
     out << "{\"frames\":" << play.frames() << ",\"checks\":" << play.checks() << ",\"end\":\""
-        << (stopped ? "stopped" : play.ending().empty() ? "cut" : play.ending())
+        << (stopped                 ? "stopped"
+            : play.ending().empty() ? "cut"
+                                    : play.ending())
         << "\",\"digest\":\"" << play.digest() << "\"}" << std::endl;
     return 0;
 }

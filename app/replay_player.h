@@ -34,7 +34,7 @@ void prepareReplay(const Recording& recording, engine::Director& director);
 // first differing value (exit 1). 0 when every check agreed; a summary line
 // goes to `out`. In a window `speed` frames run per frame of real time; Space
 // pauses, → steps one frame and ↑ one second; closing the window stops (0).
-int runReplay(const Recording& recording, const ReplayHost& host, double speed,
-              std::ostream& out, std::ostream& err);
+int runReplay(const Recording& recording, const ReplayHost& host, double speed, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace game::app

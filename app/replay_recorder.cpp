@@ -278,6 +278,13 @@ void Recorder::sceneJump(const std::vector<std::string>& words) {
     emit(e);
 }
 
+void Recorder::botJump(const std::vector<std::string>& words) {
+    noteResize();
+    ReplayEvent e = at(ReplayEvent::Kind::Jump);
+    e.words = words;
+    emit(e);
+}
+
 void Recorder::check() {
     StateEntries now = captureState(*director);
     ReplayEvent e = at(ReplayEvent::Kind::Check);
@@ -335,7 +342,8 @@ void Recorder::detach() {
     int expected = fd;
     gRecordingFd.compare_exchange_strong(expected, -1);
     if (director) {
-        if (director->getEventDispatcher()) director->getEventDispatcher()->setInputObserver(nullptr);
+        if (director->getEventDispatcher())
+            director->getEventDispatcher()->setInputObserver(nullptr);
         director->setFrameObserver(nullptr);
     }
     ::close(fd);

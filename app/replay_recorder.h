@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/replay_file.h"
+#include "app/replay_state.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 
@@ -41,6 +42,7 @@ class Recorder final : public engine::InputObserver, public engine::FrameObserve
     void utcOffsetSet(int64_t seconds);
     void storeSet(const std::string& key, bool isBool, int32_t value);
     void sceneJump(const std::vector<std::string>& words);
+    void botJump(const std::vector<std::string>& words);
     // A last check and an "end" line; the recorder then ignores everything.
     void finish(const std::string& reason);
 
