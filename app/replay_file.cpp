@@ -2,6 +2,7 @@
 #include "app/replay_file.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 
 namespace game::app {
@@ -436,6 +437,11 @@ bool parseRecording(const std::string& bytes, Recording& out, std::string& error
 }
 
 bool readRecordingFile(const std::string& path, Recording& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + " is a folder";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;

@@ -62,7 +62,8 @@ StateEntries captureState(const engine::Director& director) {
         for (const auto& [key, value] : settings->getAll()) {
             if (isHostKey(key)) continue;
             const bool* b = std::get_if<bool>(&value);
-            s["store." + key] = b ? (*b ? "true" : "false") : std::to_string(std::get<int32_t>(value));
+            s["store." + key] =
+                b ? (*b ? "true" : "false") : std::to_string(std::get<int32_t>(value));
         }
     }
     return s;

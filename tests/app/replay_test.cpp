@@ -78,7 +78,8 @@ TEST(ReplayFormat, EveryEventAndTheHeaderReadBackAsWritten) {
     check.changes = {{"level.gold", "13"}, {"screen", "EatSnakeScene"}, {"level", std::nullopt}};
     ReplayEvent end = event(300, Kind::End);
     end.text = "crash SIGSEGV";
-    r.events = {touch, key, unnamedKey, focus, back, resize, clock, offset, set, scene, jump, check, end};
+    r.events = {touch,  key, unnamedKey, focus, back,  resize, clock,
+                offset, set, scene,      jump,  check, end};
 
     Recording read;
     std::string error;
@@ -181,8 +182,9 @@ TEST(FlightFolder, KeepsTheNewestNineBesideTheNewOneAndLeavesOtherFiles) {
     fs::create_directories(dir / kFlightFolder);
     const auto now = fs::file_time_type::clock::now();
     for (int i = 0; i < 12; ++i) {
-        const fs::path p = dir / kFlightFolder / ("recording-2026010" + std::to_string(i % 10) +
-                                                 "-00000" + std::to_string(i / 10) + ".replay");
+        const fs::path p = dir / kFlightFolder /
+                           ("recording-2026010" + std::to_string(i % 10) + "-00000" +
+                            std::to_string(i / 10) + ".replay");
         std::ofstream(p) << "x";
         fs::last_write_time(p, now - std::chrono::hours(12 - i));  // i = 0 is the oldest
     }
