@@ -122,8 +122,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 const std::string& text = args[++i];
                 int64_t seed = 0;
                 auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-                if (ec != std::errc() || end != text.data() + text.size()) {
-                    error = "--autoplay takes a whole-number SEED";
+                if (ec != std::errc() || end != text.data() + text.size() || seed < 0 ||
+                    seed > kMaxAutoplaySeed) {
+                    error = "--autoplay takes a whole-number SEED from 0 to " +
+                            std::to_string(kMaxAutoplaySeed);
                     return false;
                 }
                 o.autoplay.seed = seed;

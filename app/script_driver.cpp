@@ -323,10 +323,38 @@ ScriptDriver::ScriptDriver(std::istream& input, std::ostream& output, std::ostre
                            ScriptHost scriptHost)
     : in(input), out(output), err(errors), host(std::move(scriptHost)) {}
 
+// Reads up to the next newline: false at the end of the input. A line longer
+// than kMaxScriptLine stops the read there with `tooLong`, so an endless line
+// (--script /dev/zero) costs no more than the limit.
+bool readScriptLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() == kMaxScriptLine) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(char(c));
+    }
+}
+
 int ScriptDriver::run() {
     int lineNumber = 0;
-    for (std::string line; !quit && std::getline(in, line);) {
+    bool tooLong = false;
+    for (std::string line; !quit && readScriptLine(in, line, tooLong);) {
         ++lineNumber;
+        if (tooLong) {
+            err << "serpent-legion: script line " << lineNumber << ": longer than "
+                << kMaxScriptLine << " bytes" << std::endl;
+            return kExitBadLine;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ParsedLine parsed = parseLine(line);
         if (!parsed.error.empty()) {
@@ -402,6 +430,10 @@ bool ScriptDriver::execute(const Command& c, int lineNumber, int& status) {
             } else {
                 store.setInt(c.name, c.value);
             }
+            // An acknowledgement after this line means "stored": a write the disk
+            // refused (it is kept and retried) stops the run before one is given.
+            if (const std::string why = d->getSettings()->report().failing; !why.empty())
+                return failed("set " + c.name + ": not stored: " + why);
             return true;
         }
         case Command::Kind::Clock: {
