@@ -18,9 +18,9 @@ std::string saveNoticeText(const engine::SaveReport& r) {
         lines += (lines.empty() ? "" : "\n") + line;
     };
     if (!r.movedAside.empty()) {
-        const std::string count =
-            r.held >= r.recovered ? formatText("%d of %d", r.recovered, r.held)
-                                  : formatText("%d", r.recovered);
+        const std::string count = r.held >= r.recovered
+                                      ? formatText("%d of %d", r.recovered, r.held)
+                                      : formatText("%d", r.recovered);
         add("Your save was damaged: " + count + " values recovered;");
         add("the old file is kept as " + r.movedAside);
     }
@@ -66,8 +66,8 @@ void SavingOffNotice::refresh() {
                        origin.y + size.height * label->getScaleY() + 8);
 }
 
-void SavingOffNotice::visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
-                            bool parentDirty) {
+void SavingOffNotice::visit(engine::RenderQueue& queue,
+                            const engine::AffineTransform& parentToWorld, bool parentDirty) {
     refresh();
     if (showing) engine::Node::visit(queue, parentToWorld, parentDirty);
 }

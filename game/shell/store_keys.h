@@ -99,7 +99,7 @@ class Store {
     int topicID() const;          // default 1
     int levelStart(int t) const;  // default 1
     bool isLevelFinished(int t, int s, int l) const;
-    int levelTime(int t, int s, int l) const;  // the level's best, 0 (none) to 100
+    int levelTime(int t, int s, int l) const;             // the level's best, 0 (none) to 100
     bool isTopicSealed(int t) const;                      // default true
     int resource(int i) const;                            // default 0
     void addResource(int i, int32_t delta);               // saturating add to "Res%d_Game1"

@@ -10,4 +10,5 @@ list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/autoplay_main_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_dump_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_driver_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/run_guard_test.cpp
 )
