@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/director.h"
 #include "engine/platform/log.h"
+#include "engine/render/gl_view.h"
 #include "engine/render/texture.h"
 
 namespace engine {

@@ -75,7 +75,7 @@ BossInfo bossFor(int topic, int stage) {
     };
     topic = normaliseTopic(topic);
     if (stage < 1 || stage > 4) stage = 1;
-    int strength = int(double((topic - 1) * 20 + 60) * std::pow(2.0, stage - 1));
+    int strength = ((topic - 1) * 20 + 60) << (stage - 1);  // doubles with every stage
     if (topic == 1 && stage == 4) strength = 120;
     return {kKinds[topic - 1][stage - 1], strength};
 }
@@ -100,6 +100,11 @@ SpawnCountRule spawnCountRule(int m, int n) {
     if (m <= n / 3) return {4, 1};
     if (m <= n / 2) return {3, 0};
     return {2, 0};
+}
+
+int choiceFromDraw(int32_t x, int m) {
+    if (m <= 0 || x < 0) return 0;
+    return int((int64_t(x) * m) >> 31);
 }
 
 int lessonKind(int topic, int L) {

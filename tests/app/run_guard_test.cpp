@@ -31,11 +31,11 @@ TEST_F(RunGuardTest, AnEscapedExceptionEndsTheRunWithStatusOneAfterAFlush) {
     FlushCountingSettings* settings = owned.get();
     director->setSettings(std::move(owned));
     const std::function<int()> throwers[] = {
-        [] () -> int {
+        []() -> int {
             throw std::filesystem::filesystem_error(
                 "is_directory", std::make_error_code(std::errc::filename_too_long));
         },
-        [] () -> int { throw 42; },
+        []() -> int { throw 42; },
     };
     for (const auto& body : throwers) {
         const int before = settings->flushes;
@@ -50,7 +50,8 @@ TEST_F(RunGuardTest, OnlyAHeadlessSecondCopyStops) {
         for (bool otherCopy : {false, true}) {
             FlushCountingSettings settings;
             settings.said.otherCopy = otherCopy;
-            settings.said.unkept = otherCopy ? "another copy of the game is using /d/settings.db" : "";
+            settings.said.unkept =
+                otherCopy ? "another copy of the game is using /d/settings.db" : "";
             std::ostringstream err;
             EXPECT_EQ(stopsAsSecondCopy(settings, headless, err), headless && otherCopy);
             EXPECT_EQ(err.str().find("another copy") != std::string::npos, headless && otherCopy);
