@@ -187,7 +187,8 @@ class EatSnakeScene : public engine::Layer {
     void takeQueuedTurn();
     std::array<int, 2> queuedTurns{};
     int queuedTurnCount = 0;
-    int drawX(int m) const;
+    int drawX(int m) const;       // x % m, for the draws stated as formulas
+    int drawChoice(int m) const;  // one of m from a draw's high bits
     int64_t wallSeconds() const;
 };
 
