@@ -287,6 +287,9 @@ class TorvinFunc : public engine::Node {
     engine::Random& random;
     TextTables texts;
     float barBaseScale = 1;  // the bar's digit scale as first fixed for its amounts
+    // The bar's own icon geometry: the table fields are shared, and a screen's
+    // second table (topic selection's pictures) writes over them.
+    float barCellW = 0, barCellGap = 0;
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;
     bool popRequested = false;
