@@ -141,7 +141,8 @@ std::unique_ptr<Recorder> Recorder::create(const std::string& path, size_t capBy
 Recorder::Recorder(int f, std::string p, size_t c) : fd(f), filePath(std::move(p)), cap(c) {}
 
 Recorder::~Recorder() {
-    if (open) finish("quit");
+    // Never told to finish: the run is ending by an exception.
+    if (open) finish("exception");
 }
 
 void Recorder::begin(engine::Director& d, engine::Size frame,
