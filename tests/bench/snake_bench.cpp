@@ -1,6 +1,7 @@
 // Game ticks per second of a busy snake level, the frame loop headless on a virtual clock.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -137,6 +138,11 @@ void BM_BusySnakeLevel(benchmark::State& state) {
     state.counters["objects"] = double(level.layer->objects.size());
     state.counters["levels_ended"] = level.levelsEnded;
 }
-BENCHMARK(BM_BusySnakeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Long enough for a steady rate, except in the quick run that only checks it works.
+BENCHMARK(BM_BusySnakeLevel)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(std::getenv("SL_BENCH_QUICK") ? 0.01 : 3.0);
 
 }  // namespace
