@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -90,6 +93,40 @@ std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int n
     return out;
 }
 
+// The size a picture file says it stands for (a "logical-size" text chunk
+// of "WxH" ahead of the pixel data): a picture written smaller than it is laid
+// out, because no window draws more of its pixels. False when the file has none.
+bool readLogicalSize(const std::string& fullPath, int& w, int& h) {
+    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return false;
+    uint8_t head[1024];
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n < 8 || std::memcmp(head, kSignature, 8) != 0) return false;
+    static const char kKey[] = "logical-size";  // its terminating zero ends the keyword
+    for (size_t at = 8; at + 8 <= n;) {
+        const size_t length = size_t(head[at]) << 24 | size_t(head[at + 1]) << 16 |
+                              size_t(head[at + 2]) << 8 | size_t(head[at + 3]);
+        const char* type = reinterpret_cast<const char*>(head + at + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0 || length > n || at + 8 + length > n) return false;
+        const char* data = reinterpret_cast<const char*>(head + at + 8);
+        if (std::memcmp(type, "tEXt", 4) == 0 && length > sizeof kKey &&
+            std::memcmp(data, kKey, sizeof kKey) == 0) {
+            const std::string value(data + sizeof kKey, length - sizeof kKey);
+            int lw = 0, lh = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(value.c_str(), "%d%c%d%c", &lw, &x, &lh, &rest) != 3 || x != 'x')
+                return false;
+            w = lw;
+            h = lh;
+            return true;
+        }
+        at += 12 + length;
+    }
+    return false;
+}
+
 // Decodes one file, reduced under the limit; safe on any thread (no Ref
 // objects are touched).
 Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit limit = {}) {
@@ -125,9 +162,22 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
         d.error = "empty picture";
         return d;
     }
+    // The file's pixels, and the size the layouts know it by: its own, or the
+    // larger one it says it stands for (the same shape, within a pixel's rounding).
+    const int fileW = d.width, fileH = d.height;
+    int lw = 0, lh = 0;
+    if (readLogicalSize(fullPath, lw, lh) && lw >= fileW && lh >= fileH && lw <= 16384 &&
+        lh <= 16384 && std::abs(double(lw) / lh - double(fileW) / fileH) * fileH < 2) {
+        d.width = lw;
+        d.height = lh;
+    }
     heldSize(d.width, d.height, limit, d.storedWidth, d.storedHeight);
-    if (d.storedWidth != d.width || d.storedHeight != d.height)
-        d.rgba = reduce(d.rgba, d.width, d.height, d.storedWidth, d.storedHeight);
+    if (d.storedWidth >= fileW || d.storedHeight >= fileH) {
+        d.storedWidth = fileW;
+        d.storedHeight = fileH;
+    } else {
+        d.rgba = reduce(d.rgba, fileW, fileH, d.storedWidth, d.storedHeight);
+    }
     d.opaque = true;
     for (size_t i = 3; i < d.rgba.size() && d.opaque; i += 4) d.opaque = d.rgba[i] == 255;
     return d;
@@ -309,7 +359,9 @@ void TextureCache::setPictureLimit(int width, int height) {
         heldSize(w, h, next, sw, sh);
         if (sw <= t->getStoredWide() && sh <= t->getStoredHigh()) continue;
         Decoded d = decodeFile(path, FileUtils::getInstance().fullPathForFilename(path), next);
-        if (d.error.empty() && d.width == w && d.height == h) {
+        // A file written smaller than its size may hold no more pixels than these.
+        if (d.error.empty() && d.width == w && d.height == h &&
+            d.storedWidth > t->getStoredWide()) {
             t->setOpaque(d.opaque);
             t->replaceStored(d.storedWidth, d.storedHeight, std::move(d.rgba));
         }

@@ -30,6 +30,8 @@ class TextureCache {
     // The most pixels a picture can ever be drawn with (the design area's size
     // on screen). Bigger pictures are held reduced to it, keeping their own
     // size for layouts; when it grows, reduced pictures are decoded again.
+    // A file may be written smaller than its size (see the asset generator):
+    // a "logical-size" text chunk gives the size it is laid out by.
     // Zero (the default) holds every picture whole.
     void setPictureLimit(int width, int height);
     // Drops the pictures that nothing but the cache holds, except preloaded
