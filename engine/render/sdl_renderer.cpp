@@ -166,7 +166,14 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
 }
 
 Color4B SdlRenderer::readPixel(int x, int y) const {
-    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 255};
+    if (!surface) {
+        uint8_t p[4] = {0, 0, 0, 255};
+        SDL_Rect one{x, y, 1, 1};
+        if (!renderer || SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, p, 4) != 0)
+            return {0, 0, 0, 255};
+        return {p[0], p[1], p[2], p[3]};
+    }
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 255};
     const auto* p =
         static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch + size_t(x) * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -293,9 +300,9 @@ OutputMap outputMap(const GLView& view, Size out) {
     m.ox = frame.width > 0 ? out.width / frame.width : 1;
     m.oy = frame.height > 0 ? out.height / frame.height : 1;
     Rect vp = view.getViewportRect();
-    m.viewport = SDL_Rect{int(std::lround(vp.origin.x * m.ox)), int(std::lround(vp.origin.y * m.oy)),
-                          int(std::lround(vp.size.width * m.ox)),
-                          int(std::lround(vp.size.height * m.oy))};
+    m.viewport =
+        SDL_Rect{int(std::lround(vp.origin.x * m.ox)), int(std::lround(vp.origin.y * m.oy)),
+                 int(std::lround(vp.size.width * m.ox)), int(std::lround(vp.size.height * m.oy))};
     return m;
 }
 
@@ -529,6 +536,7 @@ void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, cons
         const float worth = (fromStill ? kStillGain : kStillCover) * out.width * out.height;
         if (covered >= worth && bakeStill(commands, view, steady)) fromStill = true;
     }
+    lastStill = fromStill ? stillCommands.size() : 0;
     if (!fromStill) {
         drawCommands(commands, view);
         return;
@@ -544,6 +552,7 @@ void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
     // no drawing. (Textures cannot change behind a pointer: frames keep theirs.)
     if (showsAlready(sortedQueue, view)) return;
     lastBatches = 0;
+    lastStill = 0;
     if (surface) {
         drawCommands(sortedQueue.getCommands(), view);
     } else {

@@ -45,7 +45,8 @@ class SdlRenderer : public Renderer {
 
     // Offscreen only: a new surface size (the picture is cleared). False when not offscreen.
     bool resizeOffscreen(int width, int height);
-    // Offscreen only: the colour at a surface pixel (origin top-left); black outside.
+    // The colour at an output pixel (origin top-left); black outside. A window's
+    // is the presented frame only where presenting keeps it (the software renderer).
     Color4B readPixel(int x, int y) const;
     bool isOffscreen() const { return surface != nullptr; }
     // Draw calls issued by the last frame (one per batch).
@@ -53,6 +54,8 @@ class SdlRenderer : public Renderer {
     // Window only: the next frame is drawn even if it equals the last one (the
     // window was exposed, resized or restored and may have lost its picture).
     void invalidate() { dirty = true; }
+    // Commands the last frame copied from the still layer instead of drawing them.
+    size_t getLastStillCommands() const { return lastStill; }
     // Frames drawn so far (those a window skipped as unchanged not counted).
     unsigned getDrawnFrames() const { return drawnFrames; }
     // A picture drawn over the whole output, enlarged to cover it, under the
@@ -106,6 +109,7 @@ class SdlRenderer : public Renderer {
     std::vector<QuadCommand> stillCommands;
     std::vector<Ptr<Texture2D>> stillTextures;
     size_t previousCommon = 0;  // commands the last frame shared with the one before
+    size_t lastStill = 0;
     bool dirty = true;
     unsigned drawnFrames = 0;
 };
