@@ -194,7 +194,9 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
     out.frame = engine::Size(float(options.width), float(options.height));
     if (options.headless) {
         director.setAudioEngine(std::make_unique<engine::NullAudioEngine>());
-        // Frames are only drawn for a shot, so a long wait costs no drawing.
+        // Frames are only drawn for a shot, so a long wait costs no drawing, and
+        // pictures are decoded only when a shot first shows them.
+        director.getTextureCache()->setPixelsOnDemand(true);
         out.offscreen = engine::SdlRenderer::createOffscreen(options.width, options.height);
         if (!out.offscreen) {
             std::cerr << "serpent-legion: cannot make an offscreen surface\n";

@@ -41,6 +41,7 @@ struct Decoded {
     int storedWidth = 0, storedHeight = 0;  // the pixels in rgba
     std::vector<uint8_t> rgba;
     bool opaque = false;  // every alpha is 255
+    bool pixelsDeferred = false;  // measured only: rgba is empty until asked for
     std::string error;    // empty on success
 };
 
@@ -93,48 +94,91 @@ std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int n
     return out;
 }
 
-// The size a picture file says it stands for (a "logical-size" text chunk
-// of "WxH" ahead of the pixel data): a picture written smaller than it is laid
-// out, because no window draws more of its pixels. False when the file has none.
-bool readLogicalSize(const std::string& fullPath, int& w, int& h) {
+// What the start of a PNG file tells without decoding it: its pixel size
+// (IHDR) and the size it says it stands for (a "logical-size" text chunk of
+// "WxH" ahead of the pixel data: a picture written smaller than it is laid
+// out, because no window draws more of its pixels; 0 x 0 when it has none).
+struct PngHeader {
+    int width = 0, height = 0;
+    int logicalW = 0, logicalH = 0;
+};
+
+uint32_t bigEndian(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+bool readPngHeader(const std::string& fullPath, PngHeader& out) {
     std::FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (!f) return false;
     uint8_t head[1024];
     const size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n < 8 || std::memcmp(head, kSignature, 8) != 0) return false;
+    if (n < 33 || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    PngHeader h;
+    const uint32_t w = bigEndian(head + 16), ht = bigEndian(head + 20);
+    if (w == 0 || ht == 0 || w > 16384 || ht > 16384) return false;
+    h.width = int(w);
+    h.height = int(ht);
     static const char kKey[] = "logical-size";  // its terminating zero ends the keyword
     for (size_t at = 8; at + 8 <= n;) {
-        const size_t length = size_t(head[at]) << 24 | size_t(head[at + 1]) << 16 |
-                              size_t(head[at + 2]) << 8 | size_t(head[at + 3]);
+        const size_t length = bigEndian(head + at);
         const char* type = reinterpret_cast<const char*>(head + at + 4);
-        if (std::memcmp(type, "IDAT", 4) == 0 || length > n || at + 8 + length > n) return false;
+        if (std::memcmp(type, "IDAT", 4) == 0 || length > n || at + 8 + length > n) break;
         const char* data = reinterpret_cast<const char*>(head + at + 8);
         if (std::memcmp(type, "tEXt", 4) == 0 && length > sizeof kKey &&
             std::memcmp(data, kKey, sizeof kKey) == 0) {
             const std::string value(data + sizeof kKey, length - sizeof kKey);
             int lw = 0, lh = 0;
             char x = 0, rest = 0;
-            if (std::sscanf(value.c_str(), "%d%c%d%c", &lw, &x, &lh, &rest) != 3 || x != 'x')
-                return false;
-            w = lw;
-            h = lh;
-            return true;
+            if (std::sscanf(value.c_str(), "%d%c%d%c", &lw, &x, &lh, &rest) == 3 && x == 'x') {
+                h.logicalW = lw;
+                h.logicalH = lh;
+            }
+            break;
         }
         at += 12 + length;
     }
-    return false;
+    out = h;
+    return true;
+}
+
+// The picture's size for the layouts and the size it is held at under the
+// limit, from the file's pixel size and the size the file says it stands
+// for (kept only when it is larger, of the same shape within a pixel's rounding).
+void layOut(Decoded& d, int fileW, int fileH, int logicalW, int logicalH, Limit limit) {
+    d.width = fileW;
+    d.height = fileH;
+    if (logicalW >= fileW && logicalH >= fileH && logicalW <= 16384 && logicalH <= 16384 &&
+        std::abs(double(logicalW) / logicalH - double(fileW) / fileH) * fileH < 2) {
+        d.width = logicalW;
+        d.height = logicalH;
+    }
+    heldSize(d.width, d.height, limit, d.storedWidth, d.storedHeight);
+    if (d.storedWidth >= fileW || d.storedHeight >= fileH) {
+        d.storedWidth = fileW;
+        d.storedHeight = fileH;
+    }
 }
 
 // Decodes one file, reduced under the limit; safe on any thread (no Ref
-// objects are touched).
-Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit limit = {}) {
+// objects are touched). sizeOnly: a PNG is only measured, its pixels left
+// for later (pixelsDeferred).
+Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit limit = {},
+                   bool sizeOnly = false) {
     Decoded d;
     d.path = path;
     d.fullPath = fullPath;
     if (fullPath.empty()) {
         d.error = "file not found";
+        return d;
+    }
+    PngHeader header;
+    const bool hasHeader = readPngHeader(fullPath, header);
+    if (sizeOnly && hasHeader) {
+        layOut(d, header.width, header.height, header.logicalW, header.logicalH, limit);
+        d.pixelsDeferred = true;
         return d;
     }
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
@@ -162,22 +206,11 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
         d.error = "empty picture";
         return d;
     }
-    // The file's pixels, and the size the layouts know it by: its own, or the
-    // larger one it says it stands for (the same shape, within a pixel's rounding).
     const int fileW = d.width, fileH = d.height;
-    int lw = 0, lh = 0;
-    if (readLogicalSize(fullPath, lw, lh) && lw >= fileW && lh >= fileH && lw <= 16384 &&
-        lh <= 16384 && std::abs(double(lw) / lh - double(fileW) / fileH) * fileH < 2) {
-        d.width = lw;
-        d.height = lh;
-    }
-    heldSize(d.width, d.height, limit, d.storedWidth, d.storedHeight);
-    if (d.storedWidth >= fileW || d.storedHeight >= fileH) {
-        d.storedWidth = fileW;
-        d.storedHeight = fileH;
-    } else {
+    if (hasHeader && (header.width != fileW || header.height != fileH)) header = {};
+    layOut(d, fileW, fileH, header.logicalW, header.logicalH, limit);
+    if (d.storedWidth != fileW || d.storedHeight != fileH)
         d.rgba = reduce(d.rgba, fileW, fileH, d.storedWidth, d.storedHeight);
-    }
     d.opaque = true;
     for (size_t i = 3; i < d.rgba.size() && d.opaque; i += 4) d.opaque = d.rgba[i] == 255;
     return d;
@@ -220,9 +253,11 @@ struct TextureCache::Impl {
     struct Job {
         std::string path, fullPath;
         Limit limit;
+        bool sizeOnly = false;
     };
     std::deque<Job> jobs;
     Limit limit;                    // main thread; each job carries its own copy
+    bool pixelsOnDemand = false;    // main thread; likewise
     std::set<std::string> untaken;  // preloaded, not yet asked for by a screen
     std::vector<Decoded> done;
     int busy = 0;  // loaders decoding now
@@ -233,13 +268,17 @@ struct TextureCache::Impl {
     Texture2D* store(Decoded&& d) {
         Ptr<Texture2D> t;
         if (d.error.empty()) {
-            t = Texture2D::createReduced(d.width, d.height, d.storedWidth, d.storedHeight,
-                                         std::move(d.rgba), d.path);
+            t = d.pixelsDeferred
+                    ? Texture2D::createUndecoded(d.width, d.height, d.storedWidth,
+                                                 d.storedHeight, d.path)
+                    : Texture2D::createReduced(d.width, d.height, d.storedWidth,
+                                               d.storedHeight, std::move(d.rgba), d.path);
         }
         if (t) {
             t->setOpaque(d.opaque);
             // The renderer may drop the CPU copy once it has its own; the file
-            // gives the same pixels again if they are needed (a grey copy).
+            // gives the same pixels again if they are needed (a grey copy), or
+            // for the first time when only the size was read.
             const int w = d.storedWidth, h = d.storedHeight;
             Limit held{w, h};
             if (w == d.width && h == d.height) held = {};
@@ -280,7 +319,7 @@ struct TextureCache::Impl {
             jobs.pop_front();
             ++busy;
             lock.unlock();
-            Decoded d = decodeFile(job.path, job.fullPath, job.limit);
+            Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
             lock.lock();
             --busy;
             done.push_back(std::move(d));
@@ -303,8 +342,8 @@ TextureCache::~TextureCache() {
 Texture2D* TextureCache::addImage(const std::string& path) {
     impl->untaken.erase(path);
     if (Texture2D* t = getTextureForKey(path)) return t;
-    return impl->store(
-        decodeFile(path, FileUtils::getInstance().fullPathForFilename(path), impl->limit));
+    return impl->store(decodeFile(path, FileUtils::getInstance().fullPathForFilename(path),
+                                  impl->limit, impl->pixelsOnDemand));
 }
 
 void TextureCache::addImageAsync(const std::string& path,
@@ -317,7 +356,7 @@ void TextureCache::addImageAsync(const std::string& path,
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     {
         std::lock_guard lock(impl->mutex);
-        impl->jobs.push_back({path, std::move(full), impl->limit});
+        impl->jobs.push_back({path, std::move(full), impl->limit, impl->pixelsOnDemand});
         impl->startWorker();
     }
     impl->wake.notify_one();
@@ -336,6 +375,10 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 void TextureCache::removeAllTextures() {
     impl->textures.clear();
     impl->untaken.clear();
+}
+
+void TextureCache::setPixelsOnDemand(bool onDemand) {
+    impl->pixelsOnDemand = onDemand;
 }
 
 void TextureCache::setPictureLimit(int width, int height) {
