@@ -40,9 +40,9 @@ struct Decoded {
     int width = 0, height = 0;              // the picture's own size
     int storedWidth = 0, storedHeight = 0;  // the pixels in rgba
     std::vector<uint8_t> rgba;
-    bool opaque = false;  // every alpha is 255
+    bool opaque = false;          // every alpha is 255
     bool pixelsDeferred = false;  // measured only: rgba is empty until asked for
-    std::string error;    // empty on success
+    std::string error;            // empty on success
 };
 
 struct Limit {
@@ -269,10 +269,10 @@ struct TextureCache::Impl {
         Ptr<Texture2D> t;
         if (d.error.empty()) {
             t = d.pixelsDeferred
-                    ? Texture2D::createUndecoded(d.width, d.height, d.storedWidth,
-                                                 d.storedHeight, d.path)
-                    : Texture2D::createReduced(d.width, d.height, d.storedWidth,
-                                               d.storedHeight, std::move(d.rgba), d.path);
+                    ? Texture2D::createUndecoded(d.width, d.height, d.storedWidth, d.storedHeight,
+                                                 d.path)
+                    : Texture2D::createReduced(d.width, d.height, d.storedWidth, d.storedHeight,
+                                               std::move(d.rgba), d.path);
         }
         if (t) {
             t->setOpaque(d.opaque);

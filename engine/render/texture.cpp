@@ -29,8 +29,8 @@ Ptr<Texture2D> Texture2D::createReduced(int width, int height, int storedWidth, 
     return t;
 }
 
-Ptr<Texture2D> Texture2D::createUndecoded(int width, int height, int storedWidth,
-                                          int storedHeight, const std::string& path) {
+Ptr<Texture2D> Texture2D::createUndecoded(int width, int height, int storedWidth, int storedHeight,
+                                          const std::string& path) {
     if (width <= 0 || height <= 0 || storedWidth <= 0 || storedHeight <= 0 || storedWidth > width ||
         storedHeight > height) {
         return nullptr;

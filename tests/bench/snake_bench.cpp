@@ -150,7 +150,8 @@ void BM_BusySnakeLevel(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["objects"] = double(level.layer->objects.size());
     state.counters["levels_ended"] = level.levelsEnded;
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double total =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     engine::Director::getInstance()->setFrameProfile(nullptr);
     const double frames = double(std::max(1L, profile.frames)), us = 1e6 / frames;
     state.counters["us_services"] = profile.services * us;
