@@ -41,6 +41,7 @@ struct Decoded {
     int storedWidth = 0, storedHeight = 0;  // the pixels in rgba
     std::vector<uint8_t> rgba;
     bool opaque = false;          // every alpha is 255
+    int fileWidth = 0, fileHeight = 0;  // the pixels the file has
     bool pixelsDeferred = false;  // measured only: rgba is empty until asked for
     std::string error;            // empty on success
 };
@@ -148,6 +149,8 @@ bool readPngHeader(const std::string& fullPath, PngHeader& out) {
 // limit, from the file's pixel size and the size the file says it stands
 // for (kept only when it is larger, of the same shape within a pixel's rounding).
 void layOut(Decoded& d, int fileW, int fileH, int logicalW, int logicalH, Limit limit) {
+    d.fileWidth = fileW;
+    d.fileHeight = fileH;
     d.width = fileW;
     d.height = fileH;
     if (logicalW >= fileW && logicalH >= fileH && logicalW <= 16384 && logicalH <= 16384 &&
@@ -264,6 +267,30 @@ struct TextureCache::Impl {
     bool stopping = false;
     std::vector<std::thread> workers;
 
+    // The renderer may drop the CPU copy once it has its own; the file gives
+    // the same pixels again if they are needed (a grey copy), or for the first
+    // time when only the size was read. Set again whenever the size held changes.
+    static void givePixelSource(Texture2D& t, const std::string& fullPath) {
+        const int w = t.getStoredWide(), h = t.getStoredHigh();
+        Limit held{w, h};
+        if (w == t.getPixelsWide() && h == t.getPixelsHigh()) held = {};
+        t.setPixelSource([path = t.getPath(), full = fullPath, held, w, h] {
+            Decoded again = decodeFile(path, full, held);
+            if (!again.error.empty() || again.storedWidth != w || again.storedHeight != h)
+                return std::vector<uint8_t>();
+            return std::move(again.rgba);
+        });
+    }
+
+    // Whether a finished decode holds fewer pixels than the limit now allows
+    // (the window grew while it was on its way).
+    bool heldBelowLimit(const Decoded& d) const {
+        if (!d.error.empty()) return false;
+        Decoded now;
+        layOut(now, d.fileWidth, d.fileHeight, d.width, d.height, limit);
+        return now.storedWidth > d.storedWidth || now.storedHeight > d.storedHeight;
+    }
+
     // Turns a decode result into a cached texture, or a placeholder with one warning.
     Texture2D* store(Decoded&& d) {
         Ptr<Texture2D> t;
@@ -276,18 +303,7 @@ struct TextureCache::Impl {
         }
         if (t) {
             t->setOpaque(d.opaque);
-            // The renderer may drop the CPU copy once it has its own; the file
-            // gives the same pixels again if they are needed (a grey copy), or
-            // for the first time when only the size was read.
-            const int w = d.storedWidth, h = d.storedHeight;
-            Limit held{w, h};
-            if (w == d.width && h == d.height) held = {};
-            t->setPixelSource([path = d.path, full = d.fullPath, held, w, h] {
-                Decoded again = decodeFile(path, full, held);
-                if (!again.error.empty() || again.storedWidth != w || again.storedHeight != h)
-                    return std::vector<uint8_t>();
-                return std::move(again.rgba);
-            });
+            givePixelSource(*t, d.fullPath);
         }
         if (!t) {
             if (warned.insert(d.path).second) {
@@ -407,6 +423,7 @@ void TextureCache::setPictureLimit(int width, int height) {
             d.storedWidth > t->getStoredWide()) {
             t->setOpaque(d.opaque);
             t->replaceStored(d.storedWidth, d.storedHeight, std::move(d.rgba));
+            Impl::givePixelSource(*t, d.fullPath);
         }
     }
 }
@@ -435,6 +452,16 @@ void TextureCache::processCompletions() {
     // even if a callback empties the cache.
     std::map<std::string, Ptr<Texture2D>> ready;
     for (Decoded& d : finished) {
+        if (impl->heldBelowLimit(d)) {
+            // Decoded again under the limit that holds now, before any screen sees it.
+            {
+                std::lock_guard lock(impl->mutex);
+                impl->jobs.push_back({d.path, d.fullPath, impl->limit, d.pixelsDeferred});
+                impl->startWorker();
+            }
+            impl->wake.notify_one();
+            continue;
+        }
         impl->inFlight.erase(d.path);
         // A synchronous load may have cached the picture meanwhile; keep that one.
         Texture2D* t = getTextureForKey(d.path);

@@ -272,11 +272,12 @@ void Director::mainLoopStep() {
         audio->onFirstFrameShown();
     }
     audio->update();
+    // Before a new scene enters, so its pictures are asked for at the size they are drawn.
+    updatePictureLimit();
     if (nextScene) {
         setNextScene();
         releaseAfterChange = true;
     }
-    updatePictureLimit();
     textureCache->processCompletions();
     spent(&FrameProfile::services);
     actionManager->update(dt * scheduler->getTimeScale());

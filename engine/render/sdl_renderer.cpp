@@ -242,10 +242,28 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4
     return t;
 }
 
-void SdlRenderer::flush(SDL_Texture* texture, BlendMode blend) {
+namespace {
+
+// A picture drawn within a hundredth of the pixels it holds: filtering would
+// only blur it (a picture written at the size a screen draws it lands a
+// fraction of a pixel off), so its texels are taken as they are.
+bool drawnAtOwnSize(const QuadCommand& c, const SDL_FPoint (&px)[4]) {
+    const Texture2D& t = *c.texture;
+    const float texelsW = c.texRect.size.width * float(t.getStoredWide()) / float(t.getPixelsWide());
+    const float texelsH =
+        c.texRect.size.height * float(t.getStoredHigh()) / float(t.getPixelsHigh());
+    const float w = std::abs(px[1].x - px[0].x), h = std::abs(px[2].y - px[0].y);
+    return texelsW > 0 && texelsH > 0 && std::abs(w - texelsW) <= 0.01f * texelsW &&
+           std::abs(h - texelsH) <= 0.01f * texelsH;
+}
+
+}  // namespace
+
+void SdlRenderer::flush(SDL_Texture* texture, BlendMode blend, bool nearest) {
     if (indices.empty()) return;
     if (texture) {
         SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+        SDL_SetTextureScaleMode(texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     } else {
         SDL_SetRenderDrawBlendMode(renderer, sdlBlend(blend));
     }
@@ -332,6 +350,7 @@ void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLVi
 
     SDL_Texture* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
+    bool batchNearest = false;
     Rect batchClip;
     bool started = false;
     auto applyClip = [&](const Rect& clip) {
@@ -369,11 +388,18 @@ void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLVi
         BlendMode blend = c.blend;
         if (blend == BlendMode::Alpha && col.a == 255 && c.texture && c.texture->isOpaque())
             blend = BlendMode::Opaque;
-        if (!started || tex != batchTexture || blend != batchBlend || !(c.clip == batchClip)) {
-            flush(batchTexture, batchBlend);
+        SDL_FPoint px[4];
+        for (int k = 0; k < 4; ++k) px[k] = toPixel(c.corners[k]);
+        const bool upright =
+            std::abs(px[0].y - px[1].y) < 0.01f && std::abs(px[0].x - px[2].x) < 0.01f;
+        const bool nearest = upright && !c.texRotated && c.texture && drawnAtOwnSize(c, px);
+        if (!started || tex != batchTexture || blend != batchBlend || nearest != batchNearest ||
+            !(c.clip == batchClip)) {
+            flush(batchTexture, batchBlend, batchNearest);
             if (!started || !(c.clip == batchClip)) applyClip(c.clip);
             batchTexture = tex;
             batchBlend = blend;
+            batchNearest = nearest;
             batchClip = c.clip;
             started = true;
         }
@@ -398,14 +424,11 @@ void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLVi
         }
         int base = int(vertices.size());
         SDL_Color sc{col.r, col.g, col.b, col.a};
-        SDL_FPoint px[4];
-        for (int i = 0; i < 4; ++i) px[i] = toPixel(c.corners[i]);
         // SDL's software renderer draws two triangles that share an edge and
         // cover an axis-aligned rectangle as a rectangle copy: fast, and right for
         // upright or mirrored pictures, but it drops a quarter turn (of the quad or
         // of an atlas frame) and the additive blend. Such quads get triangles of
         // their own vertices, which it cannot pair up.
-        bool upright = std::abs(px[0].y - px[1].y) < 0.01f && std::abs(px[0].x - px[2].x) < 0.01f;
         if (upright && !c.texRotated && c.blend == BlendMode::Alpha) {
             for (int i = 0; i < 4; ++i) vertices.push_back({px[i], sc, uv[i]});
             for (int i : {0, 1, 2, 1, 3, 2}) indices.push_back(base + i);
@@ -416,7 +439,7 @@ void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLVi
             }
         }
     }
-    flush(batchTexture, batchBlend);
+    flush(batchTexture, batchBlend, batchNearest);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 

@@ -80,7 +80,8 @@ class SdlRenderer : public Renderer {
     bool bakeStill(const std::vector<QuadCommand>& commands, const GLView& view, size_t count);
     void dropStill();
     void drawBackdrop(const SDL_Rect& viewport);
-    void flush(SDL_Texture* texture, BlendMode blend);
+    // Draws the batch; nearest: its texels as they are, unfiltered.
+    void flush(SDL_Texture* texture, BlendMode blend, bool nearest);
     void keepForScreenshot(const RenderQueue& queue, const GLView& view);
     // Whether the window shows this very frame already.
     bool showsAlready(const RenderQueue& queue, const GLView& view) const;

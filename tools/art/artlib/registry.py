@@ -68,7 +68,7 @@ def encode_png(img, quant=True):
     info = None
     if drawn != logical:
         # Colours weighted by alpha while averaging, so no dark fringe.
-        img = img.convert("RGBa").resize(drawn, Image.BOX).convert("RGBA")
+        img = img.convert("RGBa").resize(drawn, Image.LANCZOS).convert("RGBA")
         info = PngInfo()
         info.add_text("logical-size", "%dx%d" % logical)
     arr = np.asarray(img).copy()
