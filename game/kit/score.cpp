@@ -32,9 +32,9 @@ constexpr const char* kStarPicture = "levelSelect/star.png";
 void TorvinFunc::rank(int a, int b, int c, int d) {
     float W = visibleWidth(), H = visibleHeight();
     float s = W * 0.125f;
-    int variant = draw() % 2 + 1;
+    int variant = randomDraw() % 2 + 1;
     rankLevel = kit::rankFor(score, a, b, c, d);
-    if (rankLevel == 4) variant = draw() % 4 + 1;
+    if (rankLevel == 4) variant = randomDraw() % 4 + 1;
     std::string picture = formatText("Rank/rank%d_%d.png", rankLevel, variant);
 
     Store store = Store::current();
@@ -309,7 +309,7 @@ void TorvinFunc::findScaleRate(float width, int a, int b, const std::string&) {
 
 void TorvinFunc::addRewardLevel(int rewardLevel) {
     if (rewardLevel == 0) {
-        int r = draw() % 10;
+        int r = randomDraw() % 10;
         engine::log("ran==%d", r);
         if (kit::rewardDrawHits(r)) rewardLevel = curLevel;
     }

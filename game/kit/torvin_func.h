@@ -246,8 +246,8 @@ class TorvinFunc : public engine::Node {
   private:
     // Wall clock of the director (virtual in headless runs).
     WallTime now() const;
-    // One draw of the 48-bit generator: 0 … 2^31 − 1.
-    int32_t draw() const;
+    // One draw of the 48-bit generator: 0 … 2^31 − 1 (not a render: Node::draw is that).
+    int32_t randomDraw() const;
     float visibleWidth() const;
     float visibleHeight() const;
     static void scaleToWidth(engine::Node* node, float width);

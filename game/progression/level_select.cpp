@@ -39,8 +39,6 @@ constexpr const char* kStarDigits = "Num/fps_images-hd.png";
 // The page arrows' width over the bar reference width: as wide as a reward box,
 // where a twentieth left a triangle of ten pixels.
 constexpr float kPageArrowWidth = 0.12f;
-// The start button plays the frontier unless a card's panel has chosen one.
-bool startFromLast = true;
 
 engine::Size winSize() {
     return Director::getInstance()->getWinSize();
@@ -49,14 +47,6 @@ engine::Size visibleSize() {
     return Director::getInstance()->getVisibleSize();
 }
 }  // namespace
-
-void LevelSelect::setStartLast(bool fromLast) {
-    startFromLast = fromLast;
-}
-
-bool LevelSelect::isStartLast() {
-    return startFromLast;
-}
 
 Ptr<engine::Scene> LevelSelect::createScene(GameSession& session) {
     auto scene = engine::Scene::create();
@@ -71,7 +61,6 @@ Ptr<LevelSelect> LevelSelect::create(GameSession& session) {
 }
 
 bool LevelSelect::init() {
-    startFromLast = true;
     const engine::Size win = winSize();
     auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
@@ -367,9 +356,10 @@ void LevelSelect::onTouchEndedPairs(engine::Touch* touch, engine::Event*) {
             store.flush();
         }
         setStartLast(false);
-        LevelInfoLayer::setID(tapped);
         chosenLevel = tapped;
-        if (auto info = LevelInfoLayer::create()) addChild(info, kZInfoLayer);
+        // Closing the panel makes the start button play the frontier again.
+        if (auto info = LevelInfoLayer::create(tapped, [this] { setStartLast(true); }))
+            addChild(info, kZInfoLayer);
         ResAudio::getInstance()->effGet();
     }
     const int turn = progression::swipeDirection(touchStart, p);

@@ -409,7 +409,9 @@ TEST_F(LabelTest, AnOutlineRingsTheTextUnderneathAndFadesWithIt) {
 
 TEST_F(LabelTest, TextureIsRebuiltOnlyWhenTheTextChanges) {
     auto label = Label::createWithTTF("12", kChineseFont, 20);
-    const engine::Texture2D* first = drawn(label)[0].texture;
+    // Held, so a new texture cannot come back at the freed one's address.
+    const engine::Ptr<engine::Texture2D> first(
+        const_cast<engine::Texture2D*>(drawn(label)[0].texture));
     EXPECT_EQ(drawn(label)[0].texture, first);
     label->setString("12");
     label->setTextColor({255, 0, 0, 255});
