@@ -40,10 +40,10 @@ struct Decoded {
     int width = 0, height = 0;              // the picture's own size
     int storedWidth = 0, storedHeight = 0;  // the pixels in rgba
     std::vector<uint8_t> rgba;
-    bool opaque = false;          // every alpha is 255
+    bool opaque = false;                // every alpha is 255
     int fileWidth = 0, fileHeight = 0;  // the pixels the file has
-    bool pixelsDeferred = false;  // measured only: rgba is empty until asked for
-    std::string error;            // empty on success
+    bool pixelsDeferred = false;        // measured only: rgba is empty until asked for
+    std::string error;                  // empty on success
 };
 
 struct Limit {

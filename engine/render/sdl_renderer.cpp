@@ -249,7 +249,8 @@ namespace {
 // fraction of a pixel off), so its texels are taken as they are.
 bool drawnAtOwnSize(const QuadCommand& c, const SDL_FPoint (&px)[4]) {
     const Texture2D& t = *c.texture;
-    const float texelsW = c.texRect.size.width * float(t.getStoredWide()) / float(t.getPixelsWide());
+    const float texelsW =
+        c.texRect.size.width * float(t.getStoredWide()) / float(t.getPixelsWide());
     const float texelsH =
         c.texRect.size.height * float(t.getStoredHigh()) / float(t.getPixelsHigh());
     const float w = std::abs(px[1].x - px[0].x), h = std::abs(px[2].y - px[0].y);
