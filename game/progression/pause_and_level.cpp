@@ -144,7 +144,9 @@ void PauseAndLevel::addUI() {
     bar->setPosition(vis.width / 2, vis.height);
     addChild(bar);
     float barHeight = bar->getContentSize().height * bar->getScaleY();
-    auto title = engine::Sprite::create("skillLevel/levelUp.png");
+    // Each language its own title; the one picture once carried both words.
+    auto title = engine::Sprite::create(Store::current().isEng() ? "skillLevel/levelUpE.png"
+                                                                 : "skillLevel/levelUp.png");
     layout::scaleToHeight(title, barHeight / 2);
     title->setAnchorPoint(Vec2(0.5f, 1));
     title->setPosition(vis.width / 2, vis.height);
