@@ -100,10 +100,17 @@ void rememberWindow(const engine::SdlWindow& window, engine::Settings* settings)
     game::app::saveWindowPlace(*settings, place);
 }
 
-void useBackdrop(engine::Renderer* renderer) {
-    if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer))
-        sdl->setBackdrop(
-            engine::Director::getInstance()->getTextureCache()->addImage(kBackdropPicture));
+// A window decodes it off the main thread, so the first frame does not wait
+// for it: bars (if the window has any) stay black for the frames before it.
+void useBackdrop(engine::Renderer* renderer, bool inWindow) {
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer);
+    if (!sdl) return;
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    if (!inWindow) {
+        sdl->setBackdrop(cache->addImage(kBackdropPicture));
+        return;
+    }
+    cache->addImageAsync(kBackdropPicture, [sdl](engine::Texture2D* t) { sdl->setBackdrop(t); });
 }
 
 // Reads the command line and answers --help and --version; an exit status
@@ -197,22 +204,26 @@ void setUpDirector(const Options& options, const game::app::Recording* replay,
 struct Frontend {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::SdlRenderer> offscreen;
+    // A window's replay draws when it shows a frame, not the director each frame it runs.
+    std::unique_ptr<engine::Renderer> replayRenderer;
     engine::Size frame;
 };
 
 // False when neither a window nor a surface can be made (the reason is printed).
 bool openFrontend(const Options& options, DisplaySize display, engine::Director& director,
-                  Frontend& out) {
+                  Frontend& out, bool replaying) {
     out.frame = engine::Size(float(options.width), float(options.height));
     if (options.headless) {
         director.setAudioEngine(std::make_unique<engine::NullAudioEngine>());
-        // Frames are only drawn for a shot, so a long wait costs no drawing.
+        // Frames are only drawn for a shot, so a long wait costs no drawing, and
+        // pictures are decoded only when a shot first shows them.
+        director.getTextureCache()->setPixelsOnDemand(true);
         out.offscreen = engine::SdlRenderer::createOffscreen(options.width, options.height);
         if (!out.offscreen) {
             std::cerr << "serpent-legion: cannot make an offscreen surface\n";
             return false;
         }
-        useBackdrop(out.offscreen.get());
+        useBackdrop(out.offscreen.get(), false);
         return true;
     }
     game::app::WindowPlace place = chooseWindowPlace(options, director.getSettings(), display);
@@ -228,8 +239,13 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
     }
     out.window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
     out.frame = out.window->getDrawableSize();
-    director.setRenderer(out.window->createRenderer());
-    useBackdrop(director.getRenderer());
+    if (replaying) {
+        out.replayRenderer = out.window->createRenderer(false);
+        useBackdrop(out.replayRenderer.get(), true);
+    } else {
+        director.setRenderer(out.window->createRenderer());
+        useBackdrop(director.getRenderer(), true);
+    }
     // The device opens once the first frame is up, so the window shows at once.
     director.setAudioEngine(std::make_unique<engine::DeferredAudioEngine>(
         [] { return std::make_unique<engine::SdlAudioEngine>(); }));
@@ -353,19 +369,13 @@ void runWindow(const Options& options, engine::SdlWindow& window, engine::Direct
 
 // Plays --replay's recording in the window or headless.
 int runReplay(const game::app::Recording& recording, const Options& options, Frontend& front,
-              game::AppDelegate& app) {
+              game::AppDelegate& app, uint64_t hostDecodes) {
     game::app::ReplayHost host;
     host.focus = [&](bool gained) { focusChanged(app, nullptr, gained); };
     host.foreground = [&](bool back) { foregroundChanged(app, nullptr, back); };
-    // The replay draws when it shows a frame, not the director every frame it runs.
-    std::unique_ptr<engine::Renderer> renderer;
-    if (front.window) {
-        engine::Director::getInstance()->setRenderer(nullptr);
-        renderer = front.window->createRenderer(false);
-        useBackdrop(renderer.get());
-        host.window = front.window.get();
-        host.renderer = renderer.get();
-    }
+    host.hostDecodes = hostDecodes;
+    host.window = front.window.get();
+    host.renderer = front.replayRenderer.get();
     return game::app::runReplay(recording, host, options.speed, std::cout, std::cerr);
 }
 
@@ -409,7 +419,7 @@ int runGame(int argc, char** argv) {
     director->setOpenGLView(view);
 
     Frontend front;
-    if (!openFrontend(options, display, *director, front)) return 1;
+    if (!openFrontend(options, display, *director, front, replay.has_value())) return 1;
     if (replay) front.frame = engine::Size(float(replay->frameWidth), float(replay->frameHeight));
 
     if (!options.scene.empty()) {
@@ -426,6 +436,8 @@ int runGame(int argc, char** argv) {
         std::cerr << "serpent-legion: " << recordError << "\n";
         return 1;
     }
+    // Decodes queued so far are the host's (the backdrop), not the game's.
+    const uint64_t hostDecodes = director->getTextureCache()->getQueuedCount();
     if (recorder)
         options.autoplay.onJump = [&](const std::vector<std::string>& w) { recorder->botJump(w); };
     if (!app->applicationDidFinishLaunching()) return 1;
@@ -433,7 +445,7 @@ int runGame(int argc, char** argv) {
 
     int status = 0;
     if (replay) {
-        status = runReplay(*replay, options, front, *app);
+        status = runReplay(*replay, options, front, *app, hostDecodes);
     } else if (options.headless && options.autoplay.on) {
         status = options.scene.empty()
                      ? game::app::runHeadlessFromLaunch(options.autoplay, std::cout)

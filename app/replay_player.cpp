@@ -74,7 +74,7 @@ class Playback {
         // The decodes the recorded run had taken by the end of the next frame.
         while (nextTextures < rec.textures.size() && rec.textures[nextTextures].first <= frame + 1)
             texturesTarget = rec.textures[nextTextures++].second;
-        d.getTextureCache()->setAbsorbTarget(texturesTarget);
+        d.getTextureCache()->setAbsorbTarget(host.hostDecodes + texturesTarget);
         d.mainLoopStep();
         return Step::Ran;
     }
@@ -189,6 +189,7 @@ class Playback {
     engine::Director& d;
     size_t next = 0, nextTextures = 0;
     uint64_t texturesTarget = 0;
+
     StateEntries expected;
     int checked = 0;
     std::string endReason, lastDigest;

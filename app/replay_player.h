@@ -2,6 +2,7 @@
 // against the recording's digests, headless as fast as it goes or in a window at a speed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -23,6 +24,8 @@ struct ReplayHost {
     // A window to show the frames in (null: headless), and what draws one into it.
     engine::SdlWindow* window = nullptr;
     engine::Renderer* renderer = nullptr;
+    // Decodes the host queued before the game started (as the recorder leaves them out).
+    uint64_t hostDecodes = 0;
 };
 
 // Gives the director what the recording started from: the store (in memory, so

@@ -164,7 +164,8 @@ void Recorder::begin(engine::Director& d, engine::Size frame,
         start.unkept = settings->unkeptReason();
     }
     write(replayHeader(start));
-    texturesTaken = d.getTextureCache()->getAbsorbedCount();
+    hostDecodes = d.getTextureCache()->getQueuedCount();
+    texturesTaken = 0;
     gRecordingFrame = d.getTotalFrames();
     gRecordingFd = fd;
     d.getEventDispatcher()->setInputObserver(this);
@@ -310,7 +311,9 @@ void Recorder::frameUpdated() {
     if (!open || !director) return;
     const uint32_t frame = director->getTotalFrames();
     gRecordingFrame = frame;
-    const uint64_t taken = director->getTextureCache()->getAbsorbedCount();
+    // Decodes are taken in queue order, so the host's come first.
+    const uint64_t all = director->getTextureCache()->getAbsorbedCount();
+    const uint64_t taken = all > hostDecodes ? all - hostDecodes : 0;
     if (taken != texturesTaken) {
         texturesTaken = taken;
         write(texturesLine(frame, taken));

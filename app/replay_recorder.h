@@ -72,6 +72,9 @@ class Recorder final : public engine::InputObserver, public engine::FrameObserve
     int checkFrames = kDefaultCheckFrames;
     int frameWidth = 0, frameHeight = 0;
     uint64_t texturesTaken = 0;
+    // Decodes the host queued before the game started (a window's backdrop):
+    // not the game's, so the counts written leave them out.
+    uint64_t hostDecodes = 0;
     uint64_t levelEnded = 0;  // serial of the last level whose end was checked
     StateEntries lastState;
 };
