@@ -34,7 +34,6 @@ constexpr int kZPageMenu = layers::kZFront;
 constexpr int kZStartMenu = 999999999;
 constexpr int kZTip = TorvinFunc::kZTipFront;
 constexpr int kZCardsTop = layers::kZTop;  // numeral and star total, over the cards
-constexpr const char* kDigitStrip = "Num/shu.png";
 constexpr const char* kStarDigits = "Num/fps_images-hd.png";
 // The page arrows' width over the bar reference width: as wide as a reward box,
 // where a twentieth left a triangle of ten pixels.
@@ -201,7 +200,7 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
     card->addChild(badge);
 
     const engine::Size bs = badge->getContentSize();
-    auto number = engine::Label::createWithCharMap(kDigitStrip, 26, 31, '0');
+    auto number = layout::digitLabel();
     number->setString(std::to_string(level - progression::kCardsPerPage * (page - 1)));
     number->setAnchorPoint(Vec2(0.5f, 0.5f));
     number->setPosition(bs.width / 2, bs.height / 2);

@@ -95,7 +95,7 @@ void LevelSelect::showRewardBox(int i, int y, int stage) {
     box->setEnabled(unclaimed);
     const engine::Size bs = box->getContentSize();
 
-    auto threshold = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    auto threshold = layout::digitLabel();
     threshold->setString(std::to_string(progression::boxThreshold(i)));
     threshold->setAnchorPoint(Vec2(0.5f, 0.5f));
     threshold->setPosition(bs.width * 0.75f, bs.height * 0.25f);
