@@ -121,6 +121,38 @@ void markMissions(Sim& s, const Context& c) {
     if (all == 4) s.won = true;
 }
 
+// A fight: the army pays the enemy's cost and takes its share of the attack back.
+void fightObject(Sim& s, const Context& c, int i) {
+    const SeenObject& o = c.view->objects[size_t(i)];
+    const BoardView& v = *c.view;
+    int strength = s.value[i];
+    int cost = snake::enemyCost(strength, o.race);
+    int refund = snake::attackShare(strength, v.attack);
+    s.soldiers += refund - cost;
+    if (s.soldiers < 0) {
+        s.dead = true;
+        return;
+    }
+    // An elf dodges two hits in ten: the cost is paid, the reward not.
+    int reward = o.race == 2 ? strength * 4 / 5 : strength;
+    s.gold += reward;
+    if (o.boss) {
+        s.boss += reward;
+    } else {
+        s.enemy += reward;
+    }
+    int hitPower = cost + refund;
+    if (o.race == 3 && 3 * hitPower > 9) {
+        s.value[i] = int16_t(3 * hitPower / 10);
+    } else if (c.topic == 3) {
+        int worth = 3 * strength / 10;
+        s.value[i] = int16_t(worth == 0 ? 10 : worth);
+        s.converted |= 1u << i;
+    } else {
+        s.consumed |= 1u << i;
+    }
+}
+
 // The object's effect when the head lands on it.
 void applyObject(Sim& s, const Context& c, int i) {
     const SeenObject& o = c.view->objects[size_t(i)];
@@ -131,32 +163,7 @@ void applyObject(Sim& s, const Context& c, int i) {
         return;
     }
     if (isEnemyKind(o.kind)) {
-        int strength = s.value[i];
-        int cost = snake::enemyCost(strength, o.race);
-        int refund = snake::attackShare(strength, v.attack);
-        s.soldiers += refund - cost;
-        if (s.soldiers < 0) {
-            s.dead = true;
-            return;
-        }
-        // An elf dodges two hits in ten: the cost is paid, the reward not.
-        int reward = o.race == 2 ? strength * 4 / 5 : strength;
-        s.gold += reward;
-        if (o.boss) {
-            s.boss += reward;
-        } else {
-            s.enemy += reward;
-        }
-        int hitPower = cost + refund;
-        if (o.race == 3 && 3 * hitPower > 9) {
-            s.value[i] = int16_t(3 * hitPower / 10);
-        } else if (c.topic == 3) {
-            int worth = 3 * strength / 10;
-            s.value[i] = int16_t(worth == 0 ? 10 : worth);
-            s.converted |= 1u << i;
-        } else {
-            s.consumed |= 1u << i;
-        }
+        fightObject(s, c, i);
         return;
     }
     s.consumed |= 1u << i;
