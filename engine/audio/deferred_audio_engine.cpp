@@ -47,6 +47,7 @@ void DeferredAudioEngine::adopt(std::unique_ptr<AudioEngine> engine) {
     for (const std::string& p : effectPreloads) real->preloadEffect(p);
     musicPreloads.clear();
     effectPreloads.clear();
+    real->setMusicVolume(musicVolume);
     if (!music.empty()) {
         real->playBackgroundMusic(music, loop);
         if (paused) real->pauseBackgroundMusic();
@@ -110,6 +111,16 @@ unsigned DeferredAudioEngine::playEffect(const std::string& path, bool l, float 
 void DeferredAudioEngine::stopAllEffects() {
     poll();
     if (real) real->stopAllEffects();
+}
+
+void DeferredAudioEngine::setMusicVolume(float volume) {
+    poll();
+    musicVolume = volume;
+    if (real) real->setMusicVolume(volume);
+}
+
+float DeferredAudioEngine::getMusicVolume() const {
+    return real ? real->getMusicVolume() : musicVolume;
 }
 
 }  // namespace engine

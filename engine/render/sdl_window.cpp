@@ -21,7 +21,37 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 
-// Keys the game listens for; the rest are ignored. The phone's back key comes
+// The rest of the letters and digits by the character they type (w, a, s and d
+// are taken by place above), the modifiers, and Other for any other real key.
+KeyCode otherKeyFor(const SDL_Keysym& k) {
+    static constexpr KeyCode kLetters[26] = {
+        KeyCode::Other, KeyCode::B, KeyCode::C, KeyCode::Other, KeyCode::E, KeyCode::F,
+        KeyCode::G,     KeyCode::H, KeyCode::I, KeyCode::J,     KeyCode::K, KeyCode::L,
+        KeyCode::M,     KeyCode::N, KeyCode::O, KeyCode::P,     KeyCode::Q, KeyCode::R,
+        KeyCode::Other, KeyCode::T, KeyCode::U, KeyCode::V,     KeyCode::Other, KeyCode::X,
+        KeyCode::Y,     KeyCode::Z};
+    if (k.sym >= SDLK_a && k.sym <= SDLK_z) return kLetters[k.sym - SDLK_a];
+    if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return KeyCode(int(KeyCode::Num0) + (k.sym - SDLK_0));
+    switch (k.sym) {
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return KeyCode::Ctrl;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return KeyCode::Alt;
+        case SDLK_UNKNOWN:
+            return k.scancode == SDL_SCANCODE_UNKNOWN ? KeyCode::Unknown : KeyCode::Other;
+        default:
+            return KeyCode::Other;
+    }
+}
+
+// Keys the game listens for. The phone's back key comes
 // as the AC_BACK scancode whatever the keyboard layout maps it to.
 KeyCode keyFor(const SDL_Keysym& k) {
     if (k.scancode == SDL_SCANCODE_AC_BACK) return KeyCode::Back;
@@ -60,8 +90,9 @@ KeyCode keyFor(const SDL_Keysym& k) {
         case SDL_SCANCODE_D:
             return KeyCode::D;
         default:
-            return KeyCode::Unknown;
+            break;
     }
+    return otherKeyFor(k);
 }
 
 bool isFullscreenToggle(const SDL_Keysym& k) {
@@ -97,6 +128,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    // Below this the texts cannot be read.
+    SDL_SetWindowMinimumSize(w, kMinWidth, kMinHeight);
     std::unique_ptr<SdlWindow> win(new SdlWindow());
     // The last owner (this object or a renderer drawing into it) closes the window.
     win->window.reset(w, [](SDL_Window* p) {

@@ -35,6 +35,8 @@ class SdlWindow {
         bool fullscreenChanged = false;
     };
 
+    // The smallest window the player can drag it to, in points.
+    static constexpr int kMinWidth = 240, kMinHeight = 320;
     // Where a window opens: centred unless a position is given.
     static constexpr int kCentered = -1000000;
 

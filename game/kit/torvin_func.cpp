@@ -9,6 +9,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/rand48.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/layout.h"
 
 namespace game {
@@ -24,6 +25,15 @@ void TorvinFunc::onEnter() {
 
 void TorvinFunc::onExit() {
     Node::onExit();
+}
+
+KeyFocus& TorvinFunc::keyFocus() {
+    if (!focus) {
+        auto made = KeyFocus::create();
+        addChild(made, kZTipFront + 1);
+        focus = made;
+    }
+    return *focus;
 }
 
 WallTime TorvinFunc::now() const {

@@ -27,6 +27,8 @@ class Sprite;
 
 namespace game {
 
+class KeyFocus;
+
 // A wall-clock reading: whole seconds and the microseconds within them.
 struct WallTime {
     int64_t sec = 0;
@@ -81,6 +83,9 @@ class TorvinFunc : public engine::Node {
 
     void onEnter() override;
     void onExit() override;
+
+    // The screen's key and pad focus (made on first use, drawn over the screen).
+    KeyFocus& keyFocus();
 
     // ---- Level end and results board --------------------------------------
     void gameOver(overType type, GameID game, int topic, int stage, int level, int score,
@@ -286,6 +291,7 @@ class TorvinFunc : public engine::Node {
 
     engine::Random& random;
     TextTables texts;
+    KeyFocus* focus = nullptr;
     float barBaseScale = 1;  // the bar's digit scale as first fixed for its amounts
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;

@@ -54,6 +54,10 @@ class GameMenu : public engine::Layer {
     void _gameHelp(engine::Ref* sender);
     void _rewardDayItem(engine::Ref* sender);
     void lan_Callback(engine::Ref* sender);
+    // The desktop's own: the options screen, and leaving the game with the store made durable.
+    void optionsCallback(engine::Ref* sender);
+    void quitCallback(engine::Ref* sender);
+    void onEnter() override;
 
     // The "ver" text of "ChineseWords.xml", read once per run ("" when missing).
     static const std::string& versionText();
@@ -64,6 +68,8 @@ class GameMenu : public engine::Layer {
     engine::MenuItemImage* getHelpItem() const { return helpItem; }
     engine::MenuItemImage* getRewardItem() const { return rewardItem; }
     engine::MenuItemToggle* getLanToggle() const { return lanToggle; }
+    engine::MenuItemImage* getOptionsItem() const { return optionsItem; }
+    engine::MenuItemImage* getQuitItem() const { return quitItem; }
     engine::Sprite* getTitle() const { return title; }
     TorvinFunc* getKit() const { return kit; }
     float getItemSide() const { return itemSide; }
@@ -94,6 +100,8 @@ class GameMenu : public engine::Layer {
     void showRewardLight();
     void closeDailyReward();
     void onKeyReleased(engine::KeyCode key);
+    void addDesktopItems();
+    void listFocusTargets();
 
     GameSession& session;
     bool soundOn = true;
@@ -111,6 +119,8 @@ class GameMenu : public engine::Layer {
     engine::MenuItemImage* helpItem = nullptr;
     engine::MenuItemImage* rewardItem = nullptr;
     engine::MenuItemToggle* lanToggle = nullptr;
+    engine::MenuItemImage* optionsItem = nullptr;
+    engine::MenuItemImage* quitItem = nullptr;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
 };
 

@@ -21,6 +21,10 @@ struct GameSession {
     // menu while the menu music still plays (that menu then starts none).
     int menuComeInTime = 0;
     std::function<void()> pauseLevel;
+    // Set by a host with a window: fullscreen on or off (it also stores the
+    // state), and whether it is on. Without them the options screen only stores it.
+    std::function<void(bool)> setFullscreen;
+    std::function<bool()> isFullscreen;
 };
 
 }  // namespace game

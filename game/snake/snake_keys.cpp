@@ -1,8 +1,10 @@
-// Keyboard and pad play in a level: keys steer as a tap beside the head; P and lost focus pause.
+// Keyboard and pad play in a level: the bound keys steer as a tap beside the head; the pause key
+// and lost focus pause.
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
+#include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
@@ -11,20 +13,17 @@ namespace game {
 
 namespace {
 
-// Unit steps on the board for a direction key; {0, 0} for other keys.
-engine::Vec2 stepFor(engine::KeyCode key) {
-    switch (key) {
-        case engine::KeyCode::Up:
-        case engine::KeyCode::W:
+// Unit steps on the board for a steering action; {0, 0} for the others.
+engine::Vec2 stepFor(std::optional<KeyAction> action) {
+    if (!action) return {0, 0};
+    switch (*action) {
+        case KeyAction::Up:
             return {0, 1};
-        case engine::KeyCode::Down:
-        case engine::KeyCode::S:
+        case KeyAction::Down:
             return {0, -1};
-        case engine::KeyCode::Left:
-        case engine::KeyCode::A:
+        case KeyAction::Left:
             return {-1, 0};
-        case engine::KeyCode::Right:
-        case engine::KeyCode::D:
+        case KeyAction::Right:
             return {1, 0};
         default:
             return {0, 0};
@@ -40,6 +39,8 @@ class SnakeKeys : public engine::Node {
 
     void onEnter() override {
         engine::Node::onEnter();
+        // Read again after the options screen (over the pause screen) may have changed them.
+        bindings = KeyBindings::load(Store::current());
         session.pauseLevel = [this] { pause(); };
     }
     void onExit() override {
@@ -54,11 +55,12 @@ class SnakeKeys : public engine::Node {
     }
 
     void keyPressed(engine::KeyCode key) {
-        if (key == engine::KeyCode::P) {
+        const std::optional<KeyAction> action = bindings.actionFor(key);
+        if (action == KeyAction::Pause) {
             pause();
             return;
         }
-        engine::Vec2 step = stepFor(key);
+        engine::Vec2 step = stepFor(action);
         if ((step.x == 0 && step.y == 0) || !level.head || level.levelOver) return;
         // A tap only steers while the level takes touches.
         if (!level.touchListener || !level.touchListener->isEnabled()) return;
@@ -73,6 +75,7 @@ class SnakeKeys : public engine::Node {
   private:
     EatSnakeScene& level;
     GameSession& session;
+    KeyBindings bindings = KeyBindings::defaults();
 };
 
 }  // namespace
