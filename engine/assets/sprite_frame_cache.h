@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 
