@@ -47,7 +47,7 @@ void DeferredAudioEngine::adopt(std::unique_ptr<AudioEngine> engine) {
     for (const std::string& p : effectPreloads) real->preloadEffect(p);
     musicPreloads.clear();
     effectPreloads.clear();
-    real->setMusicVolume(musicVolume);
+    if (musicVolume != 1) real->setMusicVolume(musicVolume);
     if (!music.empty()) {
         real->playBackgroundMusic(music, loop);
         if (paused) real->pauseBackgroundMusic();

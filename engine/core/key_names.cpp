@@ -8,12 +8,11 @@ namespace engine {
 namespace {
 
 constexpr std::array<const char*, size_t(KeyCode::Last) + 1> kNames = {
-    "",     "back", "escape", "backspace", "enter", "menu", "space", "up",    "down", "left",
-    "right", "w",   "a",      "s",         "d",     "p",    "f11",   "b",     "c",    "e",
-    "f",     "g",   "h",      "i",         "j",     "k",    "l",     "m",     "n",    "o",
-    "q",     "r",   "t",      "u",         "v",     "x",    "y",     "z",     "0",    "1",
-    "2",     "3",   "4",      "5",         "6",     "7",    "8",     "9",     "tab",  "shift",
-    "ctrl",  "alt", "other"};
+    "",  "back", "escape", "backspace", "enter", "menu",  "space", "up",  "down", "left", "right",
+    "w", "a",    "s",      "d",         "p",     "f11",   "b",     "c",   "e",    "f",    "g",
+    "h", "i",    "j",      "k",         "l",     "m",     "n",     "o",   "q",    "r",    "t",
+    "u", "v",    "x",      "y",         "z",     "0",     "1",     "2",   "3",    "4",    "5",
+    "6", "7",    "8",      "9",         "tab",   "shift", "ctrl",  "alt", "other"};
 
 }  // namespace
 

@@ -25,9 +25,9 @@ constexpr int kMouseTouchId = 0;
 // are taken by place above), the modifiers, and Other for any other real key.
 KeyCode otherKeyFor(const SDL_Keysym& k) {
     static constexpr KeyCode kLetters[26] = {
-        KeyCode::Other, KeyCode::B, KeyCode::C, KeyCode::Other, KeyCode::E, KeyCode::F,
-        KeyCode::G,     KeyCode::H, KeyCode::I, KeyCode::J,     KeyCode::K, KeyCode::L,
-        KeyCode::M,     KeyCode::N, KeyCode::O, KeyCode::P,     KeyCode::Q, KeyCode::R,
+        KeyCode::Other, KeyCode::B, KeyCode::C, KeyCode::Other, KeyCode::E,     KeyCode::F,
+        KeyCode::G,     KeyCode::H, KeyCode::I, KeyCode::J,     KeyCode::K,     KeyCode::L,
+        KeyCode::M,     KeyCode::N, KeyCode::O, KeyCode::P,     KeyCode::Q,     KeyCode::R,
         KeyCode::Other, KeyCode::T, KeyCode::U, KeyCode::V,     KeyCode::Other, KeyCode::X,
         KeyCode::Y,     KeyCode::Z};
     if (k.sym >= SDLK_a && k.sym <= SDLK_z) return kLetters[k.sym - SDLK_a];
@@ -44,6 +44,8 @@ KeyCode otherKeyFor(const SDL_Keysym& k) {
         case SDLK_LALT:
         case SDLK_RALT:
             return KeyCode::Alt;
+        case SDLK_F11:
+            return KeyCode::Unknown;  // the fullscreen toggle's, handled before
         case SDLK_UNKNOWN:
             return k.scancode == SDL_SCANCODE_UNKNOWN ? KeyCode::Unknown : KeyCode::Other;
         default:

@@ -1,6 +1,7 @@
 // The key and pad focus: targets in lists, nearest-neighbour moves, the glow, the press.
 #include "game/kit/key_focus.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/actions.h"
@@ -67,8 +68,7 @@ void KeyFocus::onEnter() {
     touches = engine::EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [this](engine::Touch*, engine::Event*) {
         // Only a touch on this screen: a pushed screen's own focus sees its own.
-        if (isRunning() && engine::Director::getInstance()->getRunningScene() == getScene())
-            hide();
+        if (isRunning() && engine::Director::getInstance()->getRunningScene() == getScene()) hide();
         return false;
     };
     events->addEventListenerWithFixedPriority(touches, kTouchPriority);
@@ -76,7 +76,8 @@ void KeyFocus::onEnter() {
 }
 
 void KeyFocus::onExit() {
-    if (touches) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touches);
+    if (touches)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touches);
     touches = nullptr;
     engine::Node::onExit();
 }
@@ -174,8 +175,13 @@ void KeyFocus::show(int index) {
     if (hint) hint->setVisible(false);
     Store store = Store::current();
     if (shown && keyHintsOn(store)) {
-        const std::string key = keyLabel(KeyBindings::load(store).keyFor(KeyAction::Confirm));
-        const std::string text = key + " " + texts.text(kOptionsTable, "hintPress");
+        const KeyBindings keys = KeyBindings::load(store);
+        const bool slider = static_cast<bool>(layers.back()[size_t(index)].adjust);
+        const std::string text = slider ? keyLabel(keys.keyFor(KeyAction::Left)) +
+                                              keyLabel(keys.keyFor(KeyAction::Right)) + " " +
+                                              texts.text(kOptionsTable, "hintChange")
+                                        : keyLabel(keys.keyFor(KeyAction::Confirm)) + " " +
+                                              texts.text(kOptionsTable, "hintPress");
         if (!hint) {
             auto label = engine::Label::createWithTTF(text, kChineseFont, kHintSize);
             label->setTextColor(engine::Color4B{255, 236, 160, 255});
@@ -227,12 +233,13 @@ void KeyFocus::place(float) {
                        r.size.height * kGlowMargin / own.height);
     glow->setPosition(centre);
     if (hint && hint->isVisible()) {
-        const float screenW = engine::Director::getInstance()->getVisibleSize().width;
-        const bool right = r.getMaxX() + 90 < screenW;
-        hint->setAnchorPoint({right ? 0.0f : 1.0f, 0.5f});
-        const engine::Vec2 at =
-            right ? engine::Vec2(r.getMaxX() + 6, r.getMidY()) : engine::Vec2(r.getMinX() - 6, r.getMidY());
-        hint->setPosition(convertToNodeSpace(at));
+        // At the button's upper right corner, or under it near the top edge.
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const bool below = r.getMaxY() + 24 > visible.height;
+        const float x =
+            std::min(std::max(r.getMaxX(), hint->getContentSize().width + 4), visible.width - 4);
+        hint->setAnchorPoint({1.0f, below ? 1.0f : 0.0f});
+        hint->setPosition(convertToNodeSpace({x, below ? r.getMinY() - 2 : r.getMaxY() + 2}));
     }
 }
 
@@ -248,9 +255,10 @@ void KeyFocus::keyPressed(engine::KeyCode key) {
         return;
     }
     if (!shown) {
-        const int start = current >= 0 && current < int(top().size()) && usable(top()[size_t(current)])
-                              ? current
-                              : firstUsable();
+        const int start =
+            current >= 0 && current < int(top().size()) && usable(top()[size_t(current)])
+                ? current
+                : firstUsable();
         show(start);
         return;
     }

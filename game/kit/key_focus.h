@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/base/types.h"
 #include "engine/core/event.h"
 #include "engine/core/node.h"
-#include "engine/core/ref.h"
-#include "engine/core/types.h"
 #include "game/kit/texts.h"
 
 namespace engine {

@@ -13,6 +13,7 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
@@ -398,6 +399,8 @@ void TorvinFunc::addMobilePopScene() {
     popListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         engine::Director* director = engine::Director::getInstance();
         if (!isBackKey(key) || popRequested || director->getSceneStackSize() < 2) return;
+        // Enter presses the focused button while the key focus is up.
+        if (key == engine::KeyCode::Enter && focus && focus->isShown()) return;
         popRequested = true;
         director->popScene();
     };

@@ -86,6 +86,11 @@ class TorvinFunc : public engine::Node {
 
     // The screen's key and pad focus (made on first use, drawn over the screen).
     KeyFocus& keyFocus();
+    // The strip of key hints along the bottom edge, when the option is on; it
+    // follows the option and the bindings each time the screen comes back.
+    enum keyHintsFor { hintsNone = 0, hintsLevel = 1, hintsPause = 2 };
+    void showKeyHints(keyHintsFor screen, float y = 0);
+    static constexpr int kTagKeyHints = 7072;
 
     // ---- Level end and results board --------------------------------------
     void gameOver(overType type, GameID game, int topic, int stage, int level, int score,
@@ -292,6 +297,9 @@ class TorvinFunc : public engine::Node {
     engine::Random& random;
     TextTables texts;
     KeyFocus* focus = nullptr;
+    keyHintsFor hintsScreen = hintsNone;
+    float hintsY = 0;
+    void refreshKeyHints();
     float barBaseScale = 1;  // the bar's digit scale as first fixed for its amounts
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;

@@ -292,9 +292,9 @@ void GameMenu::addLanSupport() {
 void GameMenu::addDesktopItems() {
     const engine::Size visible = director()->getVisibleSize();
     const float side = visible.width / 12;
-    auto options = engine::MenuItemImage::create("menuButton/options.png",
-                                                 "menuButton/options_prs.png",
-                                                 [this](engine::Ref* s) { optionsCallback(s); });
+    auto options =
+        engine::MenuItemImage::create("menuButton/options.png", "menuButton/options_prs.png",
+                                      [this](engine::Ref* s) { optionsCallback(s); });
     auto quit = engine::MenuItemImage::create("menuButton/quit.png", "menuButton/quit_prs.png",
                                               [this](engine::Ref* s) { quitCallback(s); });
     // The top-left corner, mirroring the language switch on the right.

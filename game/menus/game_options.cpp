@@ -122,6 +122,7 @@ void GameOptions::build() {
     auto reset = addValueButton(kRowReset, kTagReset, [this] { resetKeys(); });
     layout::stretchTo(reset, 0.7f * visible.width, kRowHeight);
     reset->setPosition(visible.width / 2, rowY(kRowReset));
+    valueLabels[size_t(kRowReset)]->setPositionX(visible.width / 2);
 
     auto line = makeLabel("", 15);
     line->setPosition(visible.width / 2, rowY(kRowReset) - 38);
@@ -138,10 +139,10 @@ void GameOptions::build() {
     // Screen order: the way back first, then the rows from the top.
     std::vector<KeyFocus::Target> targets{KeyFocus::item(back)};
     for (int which = 0; which < 2; ++which) {
-        targets.push_back(KeyFocus::Target{engine::Ptr<engine::Node>(tracks[size_t(which)]), nullptr,
-                                           [this, which](int step) {
-                                               setVolume(which, stepVolume(volumes[size_t(which)], step));
-                                           }});
+        targets.push_back(KeyFocus::Target{
+            engine::Ptr<engine::Node>(tracks[size_t(which)]), nullptr, [this, which](int step) {
+                setVolume(which, stepVolume(volumes[size_t(which)], step));
+            }});
     }
     for (engine::MenuItemImage* item : {fullscreenItem, languageItem, hintsItem})
         targets.push_back(KeyFocus::item(item));
@@ -206,9 +207,9 @@ void GameOptions::addSlider(int row, int which) {
 }
 
 engine::MenuItemImage* GameOptions::addValueButton(int row, int tag, std::function<void()> press) {
-    auto item = engine::MenuItemImage::create(
-        "desktop/key_cap.png", "desktop/key_cap_prs.png",
-        [press = std::move(press)](engine::Ref*) { press(); });
+    auto item =
+        engine::MenuItemImage::create("desktop/key_cap.png", "desktop/key_cap_prs.png",
+                                      [press = std::move(press)](engine::Ref*) { press(); });
     layout::scaleToWidth(item, kValueWidth);
     item->setPosition(kValueX, rowY(row));
     item->setTag(tag);
@@ -229,7 +230,8 @@ void GameOptions::showVolume(int which) {
     const engine::Size own = fill->getContentSize();
     if (own.width > 0 && own.height > 0)
         fill->setScale(std::max(0.001f, inner * v / own.width), 30 / own.height);
-    knobs[size_t(which)]->setPosition(kTrackX0 + 6 + inner * v, tracks[size_t(which)]->getPositionY());
+    knobs[size_t(which)]->setPosition(kTrackX0 + 6 + inner * v,
+                                      tracks[size_t(which)]->getPositionY());
     volumeLabels[size_t(which)]->setString(std::to_string(volumes[size_t(which)]) + "%");
 }
 
@@ -245,8 +247,8 @@ void GameOptions::refreshTexts() {
         valueLabels[size_t(kRowFirstKey + a)]->setString(
             isWaiting ? "?" : keyLabel(bindings.keyFor(KeyAction(a))));
         auto* item = keyItems[size_t(a)];
-        auto normal = engine::Sprite::create(isWaiting ? "desktop/key_cap_wait.png"
-                                                       : "desktop/key_cap.png");
+        auto normal =
+            engine::Sprite::create(isWaiting ? "desktop/key_cap_wait.png" : "desktop/key_cap.png");
         item->setNormalImage(normal);
     }
     valueLabels[size_t(kRowReset)]->setString(text("optReset"));
@@ -383,7 +385,8 @@ bool GameOptions::onSliderTouch(engine::Touch* touch, bool began) {
         dragging = -1;
         for (int which = 0; which < 2; ++which) {
             const float y = tracks[size_t(which)]->getPositionY();
-            if (at.x >= kTrackX0 - 10 && at.x <= kTrackX1 + 10 && std::abs(at.y - y) <= kRowHeight / 2)
+            if (at.x >= kTrackX0 - 10 && at.x <= kTrackX1 + 10 &&
+                std::abs(at.y - y) <= kRowHeight / 2)
                 dragging = which;
         }
         if (dragging < 0) return false;

@@ -45,7 +45,8 @@ void ResAudio::playMusic(const char* file) {
     if (!store.soundEffect()) return;
     engine::AudioEngine* a = audio();
     if (!a) return;
-    a->setMusicVolume(float(musicVolume(store)) / kVolumeMax);
+    const float volume = float(musicVolume(store)) / kVolumeMax;
+    if (a->getMusicVolume() != volume) a->setMusicVolume(volume);
     a->playBackgroundMusic(file, true);
 }
 

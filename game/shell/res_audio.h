@@ -6,8 +6,8 @@
 namespace game {
 
 // Screens name the sound they mean; this maps it to a file and honours the
-// stored "soundEffect" switch and the stored music and effects volumes. Music loops on the engine's single music
-// channel, so a new piece replaces the playing one. No state of its own.
+// stored "soundEffect" switch and the stored music and effects volumes. Music loops on the engine's
+// single music channel, so a new piece replaces the playing one. No state of its own.
 class ResAudio {
   public:
     static ResAudio* getInstance();
