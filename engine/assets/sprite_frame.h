@@ -13,7 +13,6 @@ class Texture2D;
 
 class SpriteFrame : public Ref {
   public:
-    static Ptr<SpriteFrame> create(const std::string& textureFile, Rect rect);
     static Ptr<SpriteFrame> createWithTexture(Texture2D* texture, Rect rect, bool rotated = false,
                                               Vec2 offset = {}, Size originalSize = {});
     Texture2D* getTexture() const { return texture; }
