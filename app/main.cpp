@@ -124,7 +124,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& options) {
             std::cerr << "serpent-legion: no version text in " << assets << "/ChineseWords.xml\n";
             return 1;
         }
-        std::cout << version << "\n";
+        std::cout << version << "\n" << game::app::buildDetails();
         return 0;
     }
     return std::nullopt;
@@ -346,6 +346,14 @@ int main(int argc, char** argv) {
 
     Frontend front;
     if (!openFrontend(options, display, *director, front)) return 1;
+    if (engine::SdlWindow* window = front.window.get()) {
+        // The options screen's fullscreen switch.
+        app->getSession().setFullscreen = [window, director](bool on) {
+            window->setFullscreen(on);
+            rememberWindow(*window, director->getSettings());
+        };
+        app->getSession().isFullscreen = [window] { return window->isFullscreen(); };
+    }
 
     if (!options.scene.empty()) {
         app->setFirstScene([words = options.scene] {

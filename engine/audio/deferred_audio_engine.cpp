@@ -89,7 +89,6 @@ void DeferredAudioEngine::stopAllEffects() {
 }
 
 void DeferredAudioEngine::setMusicVolume(float volume) {
-    poll();
     musicVolume = volume;
     if (real) real->setMusicVolume(volume);
 }
