@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "game/autoplay/bot_planner.h"
@@ -38,17 +37,24 @@ class LevelBot {
 
   private:
     struct Seen {
+        uint64_t node;  // the object's node serial
+        int id;         // the bot's own number for it, in the order first seen
         int kind;
         int value;
         double firstSeen;
     };
     void look(EatSnakeScene& level, double now);
     uint64_t signature(const EatSnakeScene& level) const;
+    const Seen* find(uint64_t node) const;
     void tap(EatSnakeScene& level, int heading);
 
-    const EatSnakeScene* playing = nullptr;
-    // Objects by node, with when they were first seen (a handful: a list is quickest).
-    std::vector<std::pair<const SnakeNode*, Seen>> seen, stillThere;
+    // Identity by node serial, never by address: a new node may take the place
+    // of one freed, and where it lands is the allocator's choice, which differs
+    // between builds and C libraries.
+    uint64_t playing = 0;  // the level's serial
+    // Objects with when they were first seen (a handful: a list is quickest).
+    std::vector<Seen> seen, stillThere;
+    int nextId = 1;
     BoardView view;
     uint64_t lastSignature = 0;
     int wanted = -1;  // the heading the last plan tapped for
