@@ -292,6 +292,9 @@ void TorvinFunc::secondNotice(const std::string& key, int cost, GameID game, int
     menu->setPosition(0, 0);
     board->addChild(menu);
     noticeMenu = menu;
+    // The keys answer the notice while it is up, no first.
+    keyFocus().pushTargets({KeyFocus::item(no), KeyFocus::item(yes)});
+    if (keyFocus().isShown()) keyFocus().focusOn(no);
 }
 
 // A button swells and settles before its answer counts; one answer per notice.
@@ -333,6 +336,7 @@ void TorvinFunc::noItem() {
 }
 
 void TorvinFunc::removeNoticeBoard() {
+    if (noticeBoard && focus) focus->popTargets();
     if (noticeBoard) noticeBoard->removeFromParent();
     noticeBoard = nullptr;
     noticeMenu = nullptr;

@@ -1,6 +1,8 @@
 // Keys in a level: the bindings of the options screen steer and pause.
 #include <gtest/gtest.h>
 
+#include "engine/nodes/label.h"
+#include "game/kit/torvin_func.h"
 #include "game/shell/player_options.h"
 #include "tests/game/snake/snake_fixture.h"
 
@@ -47,6 +49,25 @@ TEST_F(SnakeKeysTest, AnUnboundLetterDoesNothing) {
     ticks(2);
     EXPECT_EQ(layer->head->column, column);
     EXPECT_EQ(layer->head->row, row + 2) << "still going up";
+}
+
+TEST_F(SnakeKeysTest, TheHintsStripFollowsTheOptionAndTheBindings) {
+    KeyBindings b = KeyBindings::defaults();
+    ASSERT_EQ(b.bind(KeyAction::Pause, KeyCode::Q), KeyBindings::Change::Done);
+    Store s = store();
+    b.save(s);
+    start(1, 2);
+    engine::Node* strip = layer->kit->getChildByTag(TorvinFunc::kTagKeyHints);
+    ASSERT_NE(strip, nullptr) << "on by default";
+    std::string text;
+    for (const auto& c : strip->getChildren())
+        if (auto* l = dynamic_cast<engine::Label*>(c.get())) text = l->getString();
+    EXPECT_NE(text.find("steer"), std::string::npos) << text;
+    EXPECT_NE(text.find("Q / Esc pause"), std::string::npos) << text;
+
+    store().setBool(keys::kKeyHints, false);
+    start(1, 2);
+    EXPECT_EQ(layer->kit->getChildByTag(TorvinFunc::kTagKeyHints), nullptr);
 }
 
 }  // namespace
