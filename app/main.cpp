@@ -348,11 +348,12 @@ int main(int argc, char** argv) {
     if (!openFrontend(options, display, *director, front)) return 1;
     if (engine::SdlWindow* window = front.window.get()) {
         // The options screen's fullscreen switch.
-        app->getSession().setFullscreen = [window, director](bool on) {
-            window->setFullscreen(on);
-            rememberWindow(*window, director->getSettings());
-        };
-        app->getSession().isFullscreen = [window] { return window->isFullscreen(); };
+        app->getSession().setFullscreenHooks(
+            [window, director](bool on) {
+                window->setFullscreen(on);
+                rememberWindow(*window, director->getSettings());
+            },
+            [window] { return window->isFullscreen(); });
     }
 
     if (!options.scene.empty()) {

@@ -237,8 +237,8 @@ void GameOptions::showVolume(int which) {
 
 void GameOptions::refreshTexts() {
     Store store = Store::current();
-    const bool full = session.isFullscreen ? session.isFullscreen()
-                                           : store.getBool(keys::kWindowFullscreen, false);
+    const bool full = session.hasWindow() ? session.isFullscreen()
+                                          : store.getBool(keys::kWindowFullscreen, false);
     valueLabels[size_t(kRowFullscreen)]->setString(text(full ? "optOn" : "optOff"));
     valueLabels[size_t(kRowLanguage)]->setString(text("optLanguageName"));
     valueLabels[size_t(kRowHints)]->setString(text(keyHintsOn(store) ? "optOn" : "optOff"));
@@ -272,9 +272,9 @@ void GameOptions::setVolume(int which, int percent) {
 
 void GameOptions::toggleFullscreen() {
     Store store = Store::current();
-    const bool on = !(session.isFullscreen ? session.isFullscreen()
-                                           : store.getBool(keys::kWindowFullscreen, false));
-    if (session.setFullscreen) {
+    const bool on = !(session.hasWindow() ? session.isFullscreen()
+                                          : store.getBool(keys::kWindowFullscreen, false));
+    if (session.hasWindow()) {
         session.setFullscreen(on);
     } else {
         store.setBool(keys::kWindowFullscreen, on);

@@ -1,5 +1,5 @@
-// Keyboard and pad play in a level: the bound keys steer as a tap beside the head; the pause key
-// and lost focus pause.
+// Keyboard and pad play in a level: the bound keys queue turns; the pause key, the back key and
+// lost focus pause.
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "game/kit/torvin_func.h"
@@ -13,21 +13,28 @@ namespace game {
 
 namespace {
 
-// Unit steps on the board for a steering action; {0, 0} for the others.
-engine::Vec2 stepFor(std::optional<KeyAction> action) {
-    if (!action) return {0, 0};
+// The heading a steering action asks for; kStill for the others.
+int headingFor(std::optional<KeyAction> action) {
+    if (!action) return snake::kStill;
     switch (*action) {
         case KeyAction::Up:
-            return {0, 1};
+            return snake::kUp;
         case KeyAction::Down:
-            return {0, -1};
+            return snake::kDown;
         case KeyAction::Left:
-            return {-1, 0};
+            return snake::kLeft;
         case KeyAction::Right:
-            return {1, 0};
+            return snake::kRight;
         default:
-            return {0, 0};
+            return snake::kStill;
     }
+}
+
+// The keys a desktop player reaches for to leave a screen: here they pause,
+// and on the pause screen the same keys resume, so Esc toggles.
+bool isBackKey(engine::KeyCode key) {
+    return key == engine::KeyCode::Back || key == engine::KeyCode::Escape ||
+           key == engine::KeyCode::Backspace;
 }
 
 // Lives as a child of the level, so the keys reach the level only while it is
@@ -41,10 +48,17 @@ class SnakeKeys : public engine::Node {
         engine::Node::onEnter();
         // Read again after the options screen (over the pause screen) may have changed them.
         bindings = KeyBindings::load(Store::current());
-        session.pauseLevel = [this] { pause(); };
+        session.setPauseHook(this, [this] { pause(); });
+    }
+    // A level on its way out (to the next attempt, the atlas or under the
+    // pause screen) no longer pauses; the one coming in may already have set
+    // the hook, so each clears only its own.
+    void onExitTransitionDidStart() override {
+        session.clearPauseHook(this);
+        engine::Node::onExitTransitionDidStart();
     }
     void onExit() override {
-        session.pauseLevel = nullptr;
+        session.clearPauseHook(this);
         engine::Node::onExit();
     }
 
@@ -60,16 +74,17 @@ class SnakeKeys : public engine::Node {
             pause();
             return;
         }
-        engine::Vec2 step = stepFor(action);
-        if ((step.x == 0 && step.y == 0) || !level.head || level.levelOver) return;
-        // A tap only steers while the level takes touches.
+        int heading = headingFor(action);
+        if (heading == snake::kStill || !level.head || level.levelOver) return;
+        // Keys steer only while the level takes taps (not under its story).
         if (!level.touchListener || !level.touchListener->isEnabled()) return;
-        // The tap a player would make one cell beside the head, through the level's own rule.
-        engine::Vec2 at = level.head->getPosition() + step * level.cellWidth;
-        engine::Ptr<engine::Touch> touch(new engine::Touch());
-        touch->setTouchInfo(0, level.convertToWorldSpace(at));
-        engine::Event event;
-        level.onSteer(touch.get(), &event);
+        level.queueTurn(heading);
+    }
+
+    // On release, as the pause screen takes it: the same press never both
+    // pauses and resumes.
+    void keyReleased(engine::KeyCode key) {
+        if (isBackKey(key)) pause();
     }
 
   private:
@@ -86,6 +101,7 @@ void EatSnakeScene::addKeyControls() {
     auto listener = engine::EventListenerKeyboard::create();
     SnakeKeys* raw = keys;
     listener->onKeyPressed = [raw](engine::KeyCode key, engine::Event*) { raw->keyPressed(key); };
+    listener->onKeyReleased = [raw](engine::KeyCode key, engine::Event*) { raw->keyReleased(key); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, keys);
 }

@@ -78,11 +78,12 @@ TEST_F(GameOptionsTest, TheSlidersMoveByKeyAndTouchAndApplyAtOnce) {
 TEST_F(GameOptionsTest, TheSwitchesAreStoredAndFullscreenGoesThroughTheWindow) {
     std::vector<bool> asked;
     bool full = false;
-    session.setFullscreen = [&](bool on) {
-        asked.push_back(on);
-        full = on;
-    };
-    session.isFullscreen = [&] { return full; };
+    session.setFullscreenHooks(
+        [&](bool on) {
+            asked.push_back(on);
+            full = on;
+        },
+        [&] { return full; });
     GameOptions* o = openOptions();
     tapNode(item(o, GameOptions::kTagFullscreen));
     tapNode(item(o, GameOptions::kTagFullscreen));
@@ -94,8 +95,7 @@ TEST_F(GameOptionsTest, TheSwitchesAreStoredAndFullscreenGoesThroughTheWindow) {
     EXPECT_FALSE(keyHintsOn(store()));
 
     // Without a window the choice is only stored, for the next start.
-    session.setFullscreen = nullptr;
-    session.isFullscreen = nullptr;
+    session.setFullscreenHooks(nullptr, nullptr);
     tapNode(item(o, GameOptions::kTagFullscreen));
     EXPECT_TRUE(store().getBool(keys::kWindowFullscreen, false));
 }

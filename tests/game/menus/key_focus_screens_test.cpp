@@ -1,10 +1,9 @@
 // The key and pad focus on the real screens: it shows at a key, moves in screen order, presses,
 // answers the notices and panels over a screen, and hides at a touch.
-#include "game/kit/key_focus.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/nodes/menu.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/torvin_func.h"
 #include "game/menus/game_options.h"
 #include "game/progression/level_info_layer.h"
