@@ -102,7 +102,9 @@ int runHeadlessLevel(const AutoplayOptions& options, std::ostream& out) {
     }
     line += "],\"gameSeconds\":" + jsonNumber(double(frames) / kFramesPerSecond);
     line += ",\"taps\":" + std::to_string(player.bot().taps());
-    line += ",\"soldiersOffered\":" + std::to_string(player.bot().soldiersOffered()) + "}";
+    line += ",\"soldiersOffered\":" + std::to_string(player.bot().soldiersOffered());
+    line += ",\"bossCost\":" + std::to_string(player.bot().bossCost());
+    line += ",\"startSecond\":" + std::to_string(autoplayEpoch(options.seed)) + "}";
     out << line << std::endl;
     return r.ended ? 0 : 1;
 }

@@ -37,8 +37,6 @@ constexpr int kZTip = TorvinFunc::kZTipFront;
 constexpr int kZCardsTop = layers::kZTop;  // numeral and star total, over the cards
 constexpr const char* kDigitStrip = "Num/shu.png";
 constexpr const char* kStarDigits = "Num/fps_images-hd.png";
-// The start button plays the frontier unless a card's panel has chosen one.
-bool startFromLast = true;
 
 engine::Size winSize() {
     return Director::getInstance()->getWinSize();
@@ -47,14 +45,6 @@ engine::Size visibleSize() {
     return Director::getInstance()->getVisibleSize();
 }
 }  // namespace
-
-void LevelSelect::setStartLast(bool fromLast) {
-    startFromLast = fromLast;
-}
-
-bool LevelSelect::isStartLast() {
-    return startFromLast;
-}
 
 Ptr<engine::Scene> LevelSelect::createScene(GameSession& session) {
     auto scene = engine::Scene::create();
@@ -69,7 +59,6 @@ Ptr<LevelSelect> LevelSelect::create(GameSession& session) {
 }
 
 bool LevelSelect::init() {
-    startFromLast = true;
     const engine::Size win = winSize();
     auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
@@ -94,14 +83,6 @@ bool LevelSelect::init() {
     addTouch();
     addKeys();
     listFocusTargets();
-    schedule(
-        [this](float) {
-            if (panelFocus && !infoLayer()) {
-                panelFocus = false;
-                kit->keyFocus().popTargets();
-            }
-        },
-        0, "panelFocus");
     kit->addScrollingText(cellHeight * 0.1f);
     return true;
 }
@@ -384,9 +365,16 @@ void LevelSelect::openCard(int level) {
         store.flush();
     }
     setStartLast(false);
-    LevelInfoLayer::setID(level);
     chosenLevel = level;
-    auto info = LevelInfoLayer::create();
+    // Closing the panel makes the start button play the frontier again, and the
+    // keys go back to the atlas.
+    auto info = LevelInfoLayer::create(level, [this] {
+        setStartLast(true);
+        if (panelFocus) {
+            panelFocus = false;
+            kit->keyFocus().popTargets();
+        }
+    });
     if (!info) return;
     addChild(info, kZInfoLayer);
     ResAudio::getInstance()->effGet();
