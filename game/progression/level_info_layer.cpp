@@ -164,8 +164,7 @@ void LevelInfoLayer::addLabels() {
     labelText = texts.text(kTable, "levelLabel");
     row(labelText, progression::stageLevelText(level), ps.height * 0.9f, 0);
 
-    const int stored = Store::current().getInt(
-        keys::levelTime(kGameSnake, topic, stageOfLevel(level), levelInStage(level)), 0);
+    const int stored = Store::current().levelTime(topic, stageOfLevel(level), levelInStage(level));
     row(texts.text(kTable, "timeLabel"), progression::bestTimeText(stored), ps.height * 0.8f,
         win.width);
 
