@@ -146,6 +146,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
                              float(windowedH));
     } else {
         win->rememberWindowedRect();
+        if (x != kCentered && y != kCentered) win->placeClientAt(x, y, false);
     }
     win->lastMotionTicks = SDL_GetTicks64();
     return win;
@@ -166,8 +167,45 @@ bool SdlWindow::isFullscreen() const {
     return (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void SdlWindow::placeClientAt(int x, int y, bool move) {
+    placing = true;
+    placeTries = 0;
+    placeTicks = SDL_GetTicks64();
+    wantX = askedX = x;
+    wantY = askedY = y;
+    windowed.origin = Vec2(float(x), float(y));
+    if (move) SDL_SetWindowPosition(window.get(), x, y);
+}
+
+void SdlWindow::checkPlacement() {
+    if (!placing || isFullscreen()) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window.get(), &x, &y);
+    // A move long after the ask is the player's own (a drag): it is kept.
+    const bool late = SDL_GetTicks64() - placeTicks > kPlaceMillis;
+    if ((x == wantX && y == wantY) || placeTries >= kMaxPlaceTries || late) {
+        placing = false;
+        rememberWindowedRect();
+        return;
+    }
+    // A window manager that took the place for its frame's put the client
+    // lower and to the right by the frame's edges: ask again, less that offset.
+    ++placeTries;
+    askedX -= x - wantX;
+    askedY -= y - wantY;
+    SDL_SetWindowPosition(window.get(), askedX, askedY);
+}
+
 void SdlWindow::rememberWindowedRect() {
     if (isFullscreen()) return;
+    // While a place is being settled the window's own readings are not yet its place.
+    if (placing && SDL_GetTicks64() - placeTicks > kPlaceMillis) placing = false;
+    if (placing) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        if (w > 0 && h > 0) windowed.size = Size(float(w), float(h));
+        return;
+    }
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window.get(), &x, &y);
     SDL_GetWindowSize(window.get(), &w, &h);
@@ -194,7 +232,7 @@ void SdlWindow::setFullscreen(bool on) {
     } else {
         SDL_SetWindowFullscreen(w, 0);
         SDL_SetWindowSize(w, int(windowed.size.width), int(windowed.size.height));
-        SDL_SetWindowPosition(w, int(windowed.origin.x), int(windowed.origin.y));
+        placeClientAt(int(windowed.origin.x), int(windowed.origin.y), true);
         updateCursor(true);
     }
     // The new size reaches the view at once, not only when the event comes.
@@ -291,6 +329,7 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
                     view->setFrameSize(px.width, px.height);
                 rememberWindowedRect();
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                checkPlacement();
                 rememberWindowedRect();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 out.enteredBackground = true;

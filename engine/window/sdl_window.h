@@ -79,6 +79,10 @@ class SdlWindow {
     SdlWindow() = default;
     void handleEvent(const SDL_Event& e, Director& director, Events& out, bool input);
     void rememberWindowedRect();
+    // Puts the client area (not the manager's frame) at x, y: when the window
+    // lands elsewhere, the next move asks again by the difference.
+    void placeClientAt(int x, int y, bool move);
+    void checkPlacement();
     // Shows the cursor on movement, hides it after a while in fullscreen.
     void updateCursor(bool moved);
     // Window points (origin top-left) to design units.
@@ -89,6 +93,11 @@ class SdlWindow {
     std::shared_ptr<SDL_Window> window;
     std::unique_ptr<Gamepads> gamepads;
     Rect windowed;
+    bool placing = false;
+    int wantX = 0, wantY = 0, askedX = 0, askedY = 0, placeTries = 0;
+    unsigned long long placeTicks = 0;
+    static constexpr int kMaxPlaceTries = 3;
+    static constexpr unsigned long long kPlaceMillis = 1500;
     unsigned long long lastMotionTicks = 0;
     bool cursorHidden = false;
     bool swallowEnterUp = false;  // the release of Alt+Enter's Enter
