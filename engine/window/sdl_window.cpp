@@ -170,7 +170,7 @@ bool SdlWindow::isFullscreen() const {
 void SdlWindow::placeClientAt(int x, int y, bool move) {
     placing = true;
     placeTries = 0;
-    placeTicks = SDL_GetTicks64();
+    placeTicks = movedTicks = SDL_GetTicks64();
     wantX = askedX = x;
     wantY = askedY = y;
     windowed.origin = Vec2(float(x), float(y));
@@ -179,11 +179,13 @@ void SdlWindow::placeClientAt(int x, int y, bool move) {
 
 void SdlWindow::checkPlacement() {
     if (!placing || isFullscreen()) return;
+    const Uint64 now = SDL_GetTicks64();
+    // Judged once the window has stopped moving: a manager moves it in steps.
+    if (now - movedTicks < kSettleMillis) return;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window.get(), &x, &y);
-    // A move long after the ask is the player's own (a drag): it is kept.
-    const bool late = SDL_GetTicks64() - placeTicks > kPlaceMillis;
-    if ((x == wantX && y == wantY) || placeTries >= kMaxPlaceTries || late) {
+    if ((x == wantX && y == wantY) || placeTries >= kMaxPlaceTries ||
+        now - placeTicks > kPlaceMillis) {
         placing = false;
         rememberWindowedRect();
         return;
@@ -193,13 +195,13 @@ void SdlWindow::checkPlacement() {
     ++placeTries;
     askedX -= x - wantX;
     askedY -= y - wantY;
+    movedTicks = now;
     SDL_SetWindowPosition(window.get(), askedX, askedY);
 }
 
 void SdlWindow::rememberWindowedRect() {
     if (isFullscreen()) return;
     // While a place is being settled the window's own readings are not yet its place.
-    if (placing && SDL_GetTicks64() - placeTicks > kPlaceMillis) placing = false;
     if (placing) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
@@ -329,7 +331,7 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
                     view->setFrameSize(px.width, px.height);
                 rememberWindowedRect();
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                checkPlacement();
+                movedTicks = SDL_GetTicks64();
                 rememberWindowedRect();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 out.enteredBackground = true;
@@ -412,6 +414,7 @@ SdlWindow::Events SdlWindow::pollEvents(Director& director) {
     Events out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e, director, out, true);
+    checkPlacement();
     return out;
 }
 
@@ -420,6 +423,7 @@ void SdlWindow::pumpEvents() {
     SDL_Event e;
     Director* director = Director::getInstance();
     while (SDL_PollEvent(&e)) handleEvent(e, *director, out, false);
+    checkPlacement();
 }
 
 void SdlWindow::runLoop(Director& director, const std::function<void(const Events&)>& onEvents) {

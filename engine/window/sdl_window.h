@@ -95,9 +95,11 @@ class SdlWindow {
     Rect windowed;
     bool placing = false;
     int wantX = 0, wantY = 0, askedX = 0, askedY = 0, placeTries = 0;
-    unsigned long long placeTicks = 0;
+    unsigned long long placeTicks = 0, movedTicks = 0;
     static constexpr int kMaxPlaceTries = 3;
-    static constexpr unsigned long long kPlaceMillis = 1500;
+    // Quiet this long after the last move, the window's place is taken as settled;
+    // after kPlaceMillis a move is the player's own.
+    static constexpr unsigned long long kSettleMillis = 200, kPlaceMillis = 3000;
     unsigned long long lastMotionTicks = 0;
     bool cursorHidden = false;
     bool swallowEnterUp = false;  // the release of Alt+Enter's Enter

@@ -444,9 +444,28 @@ void GameMenu::_rewardDayItem(engine::Ref* sender) {
     store.addResource(1, kDailyRewardGold);
     store.flush();
 
-    kit->showTipImgNum("ChargeMoney/money_2.png", kDailyRewardGold, rewardItem->getPosition(),
-                       itemSide);
+    // A clear moment: the amount rises large over the middle of the screen, the new total under it.
+    const engine::Size visible = director()->getVisibleSize();
+    const Vec2 middle(0.5f * visible.width, 0.42f * visible.height);
+    kit->showTipImgNum("ChargeMoney/money_2.png", kDailyRewardGold, middle, 0.16f * visible.width);
+    showDailyTotal(store.resource(1), middle);
     closeDailyReward();
+}
+
+void GameMenu::showDailyTotal(int total, Vec2 at) {
+    TextTables texts;
+    auto label = engine::Label::createWithTTF(
+        texts.text("options.plist", "dailyTotal") + std::to_string(total), kChineseFont, 22);
+    label->setTextColor(engine::Color4B{255, 226, 122, 255});
+    label->setPosition(at - Vec2(0, 0.06f * director()->getVisibleSize().height));
+    label->setCascadeOpacityEnabled(true);
+    label->setOpacity(0);
+    addChild(label, kKitZ + 1, kTagDailyTotal);
+    engine::Label* raw = label;
+    label->runAction(engine::Sequence::create(
+        {engine::FadeIn::create(0.3f), engine::MoveBy::create(0.5f, Vec2(0, 32)),
+         engine::DelayTime::create(1.2f), engine::FadeOut::create(0.3f),
+         engine::CallFunc::create([raw] { raw->removeFromParent(); })}));
 }
 
 void GameMenu::lan_Callback(engine::Ref*) {

@@ -87,6 +87,8 @@ class GameMenu : public engine::Layer {
     // The daily reward's turning light: a child of the item with this tag.
     static constexpr int kLightTag = kRewardTag * 101;
     static constexpr int kDailyRewardGold = 1000;
+    // The new total shown under the rising reward.
+    static constexpr int kTagDailyTotal = 4040;
     static constexpr float kEntryScale = 0.8f;
     static constexpr float kEntrySeconds = 0.5f;
 
@@ -99,6 +101,7 @@ class GameMenu : public engine::Layer {
     void addCardBacks(engine::MenuItem* item);
     void showRewardLight();
     void closeDailyReward();
+    void showDailyTotal(int total, engine::Vec2 at);
     void onKeyReleased(engine::KeyCode key);
     void addDesktopItems();
     void listFocusTargets();

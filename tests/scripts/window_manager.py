@@ -81,15 +81,17 @@ def main():
             values = dict(line.split("=", 1) for line in out.split() if "=" in line)
             return int(values["X"]), int(values["Y"])
 
-        def settle(wid, was=None):
-            # The place once two readings agree (the manager moves the window in steps).
-            last = None
-            for _ in range(40):
+        def settle(wid):
+            # The place once it has held for 0.6 s (the manager, and the game's own
+            # correction, move the window in steps).
+            last, same = None, 0
+            for _ in range(80):
                 time.sleep(0.1)
                 now = place(wid)
-                if now == last and now != was:
-                    return now
+                same = same + 1 if now == last else 0
                 last = now
+                if same >= 6:
+                    break
             return last
 
         game, wid = launch()

@@ -61,7 +61,7 @@ def _required_keys():
                           "optLanguage", "optLanguageName", "optHints", "optOn", "optOff",
                           "optKeys", "optReset", "optPressKey", "optTaken", "optNotBindable",
                           "optKeysReset", "hintPress", "hintSteer", "hintPause", "hintBack",
-                          "hintResume", "hintBuy", "hintChange", "helpMore"]
+                          "hintResume", "hintBuy", "hintChange", "helpMore", "dailyTotal"]
         + ["key_%s" % a for a in ("up", "down", "left", "right", "pause", "confirm")]
         + ["helpPage2_%d" % n for n in rng(1, 12)],
     }
