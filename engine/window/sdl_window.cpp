@@ -146,7 +146,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
                              float(windowedH));
     } else {
         win->rememberWindowedRect();
-        if (x != kCentered && y != kCentered) win->placeClientAt(x, y, false);
+        if (x != kCentered && y != kCentered) win->placeClientAt(x, y);
     }
     win->lastMotionTicks = SDL_GetTicks64();
     return win;
@@ -167,19 +167,32 @@ bool SdlWindow::isFullscreen() const {
     return (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-void SdlWindow::placeClientAt(int x, int y, bool move) {
+void SdlWindow::placeClientAt(int x, int y) {
     placing = true;
+    placeAsked = false;
     placeTries = 0;
     placeTicks = movedTicks = SDL_GetTicks64();
     wantX = askedX = x;
     wantY = askedY = y;
     windowed.origin = Vec2(float(x), float(y));
-    if (move) SDL_SetWindowPosition(window.get(), x, y);
 }
 
 void SdlWindow::checkPlacement() {
     if (!placing || isFullscreen()) return;
     const Uint64 now = SDL_GetTicks64();
+    if (!placeAsked) {
+        // SDL puts the client, not the frame, where it is asked once it knows the
+        // frame's edges; right after fullscreen the manager still reports none.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool edges =
+            SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) == 0 &&
+            (top > 0 || left > 0);
+        if (!edges && now - placeTicks < kEdgesMillis) return;
+        placeAsked = true;
+        movedTicks = now;
+        SDL_SetWindowPosition(window.get(), askedX, askedY);
+        return;
+    }
     // Judged once the window has stopped moving: a manager moves it in steps.
     if (now - movedTicks < kSettleMillis) return;
     int x = 0, y = 0;
@@ -190,8 +203,7 @@ void SdlWindow::checkPlacement() {
         rememberWindowedRect();
         return;
     }
-    // A window manager that took the place for its frame's put the client
-    // lower and to the right by the frame's edges: ask again, less that offset.
+    // Still off (a manager that takes the place for its frame's): ask again, less the offset.
     ++placeTries;
     askedX -= x - wantX;
     askedY -= y - wantY;
@@ -234,7 +246,7 @@ void SdlWindow::setFullscreen(bool on) {
     } else {
         SDL_SetWindowFullscreen(w, 0);
         SDL_SetWindowSize(w, int(windowed.size.width), int(windowed.size.height));
-        placeClientAt(int(windowed.origin.x), int(windowed.origin.y), true);
+        placeClientAt(int(windowed.origin.x), int(windowed.origin.y));
         updateCursor(true);
     }
     // The new size reaches the view at once, not only when the event comes.

@@ -75,40 +75,44 @@ def main():
             time.sleep(1.0)  # mapped, decorated and placed
             return game, wid
 
-        def place(wid):
+        def place(game):
+            wid = window_of(game.pid, env)
+            if wid is None:
+                return None
             out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env,
                                  capture_output=True, text=True).stdout
             values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-            return int(values["X"]), int(values["Y"])
+            # None while the window is not (yet, or no longer) there to be read.
+            return (int(values["X"]), int(values["Y"])) if "X" in values else None
 
-        def settle(wid):
+        def settle(game):
             # The place once it has held for 0.6 s (the manager, and the game's own
             # correction, move the window in steps).
             last, same = None, 0
             for _ in range(80):
                 time.sleep(0.1)
-                now = place(wid)
-                same = same + 1 if now == last else 0
+                now = place(game)
+                same = same + 1 if now == last and now is not None else 0
                 last = now
                 if same >= 6:
                     break
             return last
 
         game, wid = launch()
-        start = settle(wid)
+        start = settle(game)
         for trip in range(1, 6):
             subprocess.run(["xdotool", "key", "--window", wid, "F11"], env=env)
             time.sleep(0.6)
             subprocess.run(["xdotool", "key", "--window", wid, "F11"], env=env)
             time.sleep(0.6)
-            now = settle(wid)
+            now = settle(game)
             if now != start:
                 raise SystemExit("window_manager: after round trip %d the window is at %s, it was at %s"
                                  % (trip, now, start))
         game.send_signal(signal.SIGTERM)
         game.wait(10)
         game, wid = launch()
-        again = settle(wid)
+        again = settle(game)
         if again != start:
             raise SystemExit("window_manager: after a restart the window is at %s, it was at %s"
                              % (again, start))
