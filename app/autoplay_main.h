@@ -66,12 +66,16 @@ class AttractMode {
     // Told of each screen the bot goes to by itself.
     void setJumpObserver(std::function<void(const std::vector<std::string>&)> observer);
     bool handedBack() const { return handed; }
+    // The "DEMO" label over every screen while the bot plays.
+    static constexpr int kDemoLabelTag = 60606;
+    static constexpr int kDemoLabelZ = 1 << 30;
 
   private:
     std::unique_ptr<autoplay::Autoplayer> player;
     bool handed = false;
     bool listening = false;
     void listen();
+    void showDemoLabel();
 };
 
 }  // namespace game::app

@@ -135,7 +135,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& options) {
             std::cerr << "serpent-legion: no version text in " << assets << "/ChineseWords.xml\n";
             return 1;
         }
-        std::cout << version << "\n";
+        std::cout << version << "\n" << game::app::buildDetails();
         return 0;
     }
     return std::nullopt;
@@ -421,6 +421,15 @@ int runGame(int argc, char** argv) {
     Frontend front;
     if (!openFrontend(options, display, *director, front, replay.has_value())) return 1;
     if (replay) front.frame = engine::Size(float(replay->frameWidth), float(replay->frameHeight));
+    if (engine::SdlWindow* window = front.window.get()) {
+        // The options screen's fullscreen switch.
+        app->getSession().setFullscreenHooks(
+            [window, director](bool on) {
+                window->setFullscreen(on);
+                rememberWindow(*window, director->getSettings());
+            },
+            [window] { return window->isFullscreen(); });
+    }
 
     if (!options.scene.empty()) {
         app->setFirstScene([words = options.scene] {

@@ -16,28 +16,6 @@ constexpr float kMaxCoordinate = 100000;
 constexpr int kMaxSide = 16384;
 constexpr size_t kMaxWords = 16;
 
-struct KeyName {
-    engine::KeyCode key;
-    const char* name;
-};
-constexpr KeyName kKeyNames[] = {
-    {engine::KeyCode::Back, "back"},
-    {engine::KeyCode::Escape, "escape"},
-    {engine::KeyCode::Backspace, "backspace"},
-    {engine::KeyCode::Enter, "enter"},
-    {engine::KeyCode::Menu, "menu"},
-    {engine::KeyCode::Space, "space"},
-    {engine::KeyCode::Up, "up"},
-    {engine::KeyCode::Down, "down"},
-    {engine::KeyCode::Left, "left"},
-    {engine::KeyCode::Right, "right"},
-    {engine::KeyCode::W, "w"},
-    {engine::KeyCode::A, "a"},
-    {engine::KeyCode::S, "s"},
-    {engine::KeyCode::D, "d"},
-    {engine::KeyCode::P, "p"},
-    {engine::KeyCode::F11, "f11"},
-};
 constexpr const char* kPhases = "dmuc";  // began, moved, ended, cancelled
 
 // Names and values are single words in a line: space, '=', '%' and control
@@ -208,7 +186,7 @@ class LineReader {
             e.phase = engine::TouchPhase(phase);
         } else if (code == "k") {
             e.kind = ReplayEvent::Kind::Key;
-            std::optional<engine::KeyCode> key = n == 4 ? keyFromName(w[2]) : std::nullopt;
+            std::optional<engine::KeyCode> key = n == 4 ? keyOfWord(w[2]) : std::nullopt;
             if (!key || (w[3] != "d" && w[3] != "u")) return "k needs a key name and d|u";
             e.key = *key;
             e.on = w[3] == "d";
@@ -326,7 +304,7 @@ std::string replayLine(const ReplayEvent& e) {
                    floatText(e.x) + " " + floatText(e.y);
             break;
         case ReplayEvent::Kind::Key:
-            out += std::string(" k ") + keyName(e.key) + (e.on ? " d" : " u");
+            out += std::string(" k ") + keyWord(e.key) + (e.on ? " d" : " u");
             break;
         case ReplayEvent::Kind::Focus:
             out += e.on ? " f gained" : " f lost";
@@ -463,18 +441,17 @@ bool readRecordingFile(const std::string& path, Recording& out, std::string& err
     return true;
 }
 
-std::string keyName(engine::KeyCode key) {
-    for (const KeyName& k : kKeyNames)
-        if (k.key == key) return k.name;
+std::string keyWord(engine::KeyCode key) {
+    const std::string name = engine::keyName(key);
     // A key without a name of its own yet keeps its number.
-    return "#" + std::to_string(int(key));
+    return name.empty() ? "#" + std::to_string(int(key)) : name;
 }
 
-std::optional<engine::KeyCode> keyFromName(const std::string& name) {
-    for (const KeyName& k : kKeyNames)
-        if (name == k.name) return k.key;
+std::optional<engine::KeyCode> keyOfWord(const std::string& word) {
+    if (engine::KeyCode key = engine::keyFromName(word); key != engine::KeyCode::Unknown)
+        return key;
     int number = 0;
-    if (name.size() > 1 && name[0] == '#' && readNumber(name.substr(1), number, 0, 255))
+    if (word.size() > 1 && word[0] == '#' && readNumber(word.substr(1), number, 0, 255))
         return engine::KeyCode(number);
     return std::nullopt;
 }

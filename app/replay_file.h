@@ -83,9 +83,9 @@ bool parseRecording(const std::string& bytes, Recording& out, std::string& error
 // The file at path, at most kMaxReplayBytes.
 bool readRecordingFile(const std::string& path, Recording& out, std::string& error);
 
-// The names keys have in a recording ("back", "enter", "up", ..., as the script's;
-// "#N" for a key without a name).
-std::string keyName(engine::KeyCode key);
-std::optional<engine::KeyCode> keyFromName(const std::string& name);
+// The words keys have in a recording: the engine's key names ("back", "enter",
+// "up", ...), "#N" for a key without one.
+std::string keyWord(engine::KeyCode key);
+std::optional<engine::KeyCode> keyOfWord(const std::string& word);
 
 }  // namespace game::app
