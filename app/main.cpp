@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,10 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_queue.h"
-#include "engine/render/sdl_gamepad.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/render/sdl_window.h"
 #include "engine/store/settings.h"
+#include "engine/window/sdl_gamepad.h"
+#include "engine/window/sdl_window.h"
 #include "game/flow/screen_table.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/game_identity.h"
@@ -101,14 +102,9 @@ void useBackdrop(engine::Renderer* renderer) {
             engine::Director::getInstance()->getTextureCache()->addImage(kBackdropPicture));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Decoded pictures are large and short-lived on the CPU side (freed once
-    // drawn): a fixed threshold keeps them in their own mappings, handed back
-    // to the system when freed, instead of letting the heap grow around them.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    Options options;
+// Reads the command line and answers --help and --version; an exit status
+// when the run ends here.
+std::optional<int> readCommandLine(int argc, char** argv, Options& options) {
     std::string error;
     if (!game::app::parseOptions(argc, argv, options, error)) {
         std::cerr << "serpent-legion: " << error << "\n" << game::app::kUsage;
@@ -131,7 +127,13 @@ int main(int argc, char** argv) {
         std::cout << version << "\n";
         return 0;
     }
-    DisplaySize display;
+    return std::nullopt;
+}
+
+// The window size against the display, and the script file: what cannot be
+// used stops the run before anything starts.
+std::optional<int> checkInputs(const Options& options, DisplaySize& display,
+                               std::ifstream& scriptFile) {
     if (!options.headless) {
         display = desktopSize();
         if (options.sizeGiven) {
@@ -143,8 +145,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    // A script that cannot be read stops the run before anything starts.
-    std::ifstream scriptFile;
     if (!options.script.empty() && options.script != "-") {
         std::error_code ec;
         if (std::filesystem::is_directory(options.script, ec)) {
@@ -157,26 +157,178 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
+    return std::nullopt;
+}
 
-    game::configureEngineForGame();
-    engine::Director* director = engine::Director::getInstance();
-    director->setSettings(engine::SqliteSettings::open(
+// The store (and the first run's language) and the clock.
+void setUpDirector(const Options& options, engine::Director& director) {
+    director.setSettings(engine::SqliteSettings::open(
         options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory(game::kDataFolderName)
                                 : options.dataDir));
-    if (engine::Settings* settings = director->getSettings())
+    if (engine::Settings* settings = director.getSettings())
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
-
-    const bool scripted = !options.script.empty();
     const bool headlessAutoplay = options.headless && options.autoplay.on;
     // A script replays identically: its wall clock starts at a fixed epoch and
     // moves with the frames. A headless bot's seed is its start clock.
-    if (scripted || headlessAutoplay) {
-        director->setClock(std::make_unique<engine::VirtualClock>(
+    if (!options.script.empty() || headlessAutoplay) {
+        director.setClock(std::make_unique<engine::VirtualClock>(
             headlessAutoplay ? game::app::autoplayEpoch(options.autoplay.seed)
                              : engine::VirtualClock::kDefaultEpoch));
     } else {
-        director->setClock(std::make_unique<engine::RealClock>());
+        director.setClock(std::make_unique<engine::RealClock>());
     }
+}
+
+// Where the frames go: a window with sound, or an offscreen surface and no
+// sound for a headless run.
+struct Frontend {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::SdlRenderer> offscreen;
+    engine::Size frame;
+};
+
+// False when neither a window nor a surface can be made (the reason is printed).
+bool openFrontend(const Options& options, DisplaySize display, engine::Director& director,
+                  Frontend& out) {
+    out.frame = engine::Size(float(options.width), float(options.height));
+    if (options.headless) {
+        director.setAudioEngine(std::make_unique<engine::NullAudioEngine>());
+        // Frames are only drawn for a shot, so a long wait costs no drawing.
+        out.offscreen = engine::SdlRenderer::createOffscreen(options.width, options.height);
+        if (!out.offscreen) {
+            std::cerr << "serpent-legion: cannot make an offscreen surface\n";
+            return false;
+        }
+        useBackdrop(out.offscreen.get());
+        return true;
+    }
+    game::app::WindowPlace place = chooseWindowPlace(options, director.getSettings(), display);
+    out.window =
+        engine::SdlWindow::create(kTitle, place.width, place.height, place.fullscreen,
+                                  place.hasPosition ? place.x : engine::SdlWindow::kCentered,
+                                  place.hasPosition ? place.y : engine::SdlWindow::kCentered);
+    // The window holds the video subsystem now; the display query lets go of it.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!out.window) {
+        std::cerr << "serpent-legion: cannot open a window (try --headless --script FILE)\n";
+        return false;
+    }
+    out.window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
+    out.frame = out.window->getDrawableSize();
+    director.setRenderer(out.window->createRenderer());
+    useBackdrop(director.getRenderer());
+    // The device opens once the first frame is up, so the window shows at once.
+    director.setAudioEngine(std::make_unique<engine::DeferredAudioEngine>(
+        [] { return std::make_unique<engine::SdlAudioEngine>(); }));
+    return true;
+}
+
+// Plays the script (a file, or standard input for "-") in the window or headless.
+int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front,
+              engine::Director& director, engine::GLView& view, game::AppDelegate& app) {
+    game::app::ScriptHost host;
+    // Controllers for a headless run, made when a script first plugs one in.
+    std::unique_ptr<engine::Gamepads> pads;
+    host.shot = [&](const std::string& path, std::string& why) {
+        engine::Renderer* renderer =
+            front.offscreen ? front.offscreen.get() : director.getRenderer();
+        if (!renderer) {
+            why = "no renderer";
+            return false;
+        }
+        engine::RenderQueue queue;
+        director.buildRenderQueue(queue);
+        renderer->render(queue, view);
+        if (!renderer->saveScreenshot(path)) {
+            why = "cannot write the picture: " + game::app::whyCannotWrite(path);
+            return false;
+        }
+        return true;
+    };
+    const auto pumpPads = [&] {
+        if (front.window) {
+            front.window->pumpEvents();
+        } else if (pads) {
+            pads->poll(director.getEventDispatcher());
+        }
+    };
+    host.frameDone = pumpPads;
+    host.focus = [&](bool gained) {
+        if (gained) {
+            app.applicationDidGainFocus();
+        } else {
+            app.applicationDidLoseFocus();
+        }
+    };
+    if (front.window) {
+        host.toggleFullscreen = [&] {
+            front.window->toggleFullscreen();
+            rememberWindow(*front.window, director.getSettings());
+        };
+    }
+    host.pad = [&](const std::vector<std::string>& words, std::string& why) {
+        if (!front.window && !pads) pads = std::make_unique<engine::Gamepads>();
+        bool done = false;
+        if (words[0] == "attach") {
+            done = engine::VirtualGamepad::attach(why);
+        } else if (words[0] == "detach") {
+            done = engine::VirtualGamepad::detach(why);
+        } else if (words[0] == "press" || words[0] == "release") {
+            done = engine::VirtualGamepad::setButton(words[1], words[0] == "press", why);
+        } else {
+            done = engine::VirtualGamepad::setAxis(words[1], std::stof(words[2]), why);
+        }
+        // The pad's events reach the game now, as a key does.
+        pumpPads();
+        return done;
+    };
+    int status = 0;
+    if (options.script == "-") {
+        status = game::app::ScriptDriver(std::cin, std::cout, std::cerr, host).run();
+    } else {
+        status = game::app::ScriptDriver(scriptFile, std::cout, std::cerr, host).run();
+    }
+    if (engine::VirtualGamepad::isAttached()) {
+        std::string ignored;
+        engine::VirtualGamepad::detach(ignored);
+        pumpPads();
+    }
+    return status;
+}
+
+// A player's run: the window's loop until it closes, with the attract mode's
+// bot when --autoplay asks for it.
+void runWindow(const Options& options, engine::SdlWindow& window, engine::Director& director,
+               game::AppDelegate& app) {
+    std::unique_ptr<game::app::AttractMode> attract;
+    if (options.autoplay.on)
+        attract = std::make_unique<game::app::AttractMode>(options.autoplay.seed);
+    window.runLoop(director, [&](const engine::SdlWindow::Events& events) {
+        if (attract) attract->beforeFrame();
+        if (events.focusLost) app.applicationDidLoseFocus();
+        if (events.enteredBackground) app.applicationDidEnterBackground();
+        if (events.enteredForeground) app.applicationWillEnterForeground();
+        if (events.focusGained) app.applicationDidGainFocus();
+        if (events.fullscreenChanged) rememberWindow(window, director.getSettings());
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Decoded pictures are large and short-lived on the CPU side (freed once
+    // drawn): a fixed threshold keeps them in their own mappings, handed back
+    // to the system when freed, instead of letting the heap grow around them.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    Options options;
+    if (std::optional<int> exit = readCommandLine(argc, argv, options)) return *exit;
+    DisplaySize display;
+    std::ifstream scriptFile;
+    if (std::optional<int> exit = checkInputs(options, display, scriptFile)) return *exit;
+
+    game::configureEngineForGame();
+    engine::Director* director = engine::Director::getInstance();
+    setUpDirector(options, *director);
 
     // The desktop host's start-up hook: log, create the application object,
     // hand over the (absent) Java VM to the agent's bridge.
@@ -191,38 +343,8 @@ int main(int argc, char** argv) {
     auto view = game::app::createPortraitView();
     director->setOpenGLView(view);
 
-    std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::SdlRenderer> offscreen;
-    engine::Size frame(float(options.width), float(options.height));
-    if (options.headless) {
-        director->setAudioEngine(std::make_unique<engine::NullAudioEngine>());
-        // Frames are only drawn for a shot, so a long wait costs no drawing.
-        offscreen = engine::SdlRenderer::createOffscreen(options.width, options.height);
-        if (!offscreen) {
-            std::cerr << "serpent-legion: cannot make an offscreen surface\n";
-            return 1;
-        }
-        useBackdrop(offscreen.get());
-    } else {
-        game::app::WindowPlace place = chooseWindowPlace(options, director->getSettings(), display);
-        window =
-            engine::SdlWindow::create(kTitle, place.width, place.height, place.fullscreen,
-                                      place.hasPosition ? place.x : engine::SdlWindow::kCentered,
-                                      place.hasPosition ? place.y : engine::SdlWindow::kCentered);
-        // The window holds the video subsystem now; the display query lets go of it.
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (!window) {
-            std::cerr << "serpent-legion: cannot open a window (try --headless --script FILE)\n";
-            return 1;
-        }
-        window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
-        frame = window->getDrawableSize();
-        director->setRenderer(window->createRenderer());
-        useBackdrop(director->getRenderer());
-        // The device opens once the first frame is up, so the window shows at once.
-        director->setAudioEngine(std::make_unique<engine::DeferredAudioEngine>(
-            [] { return std::make_unique<engine::SdlAudioEngine>(); }));
-    }
+    Frontend front;
+    if (!openFrontend(options, display, *director, front)) return 1;
 
     if (!options.scene.empty()) {
         app->setFirstScene([words = options.scene] {
@@ -232,94 +354,20 @@ int main(int argc, char** argv) {
     }
     if (options.autoplay.skills) game::app::storeSkills(*options.autoplay.skills);
     if (!app->applicationDidFinishLaunching()) return 1;
-    view->setFrameSize(frame.width, frame.height);
+    view->setFrameSize(front.frame.width, front.frame.height);
 
     int status = 0;
-    if (headlessAutoplay) {
+    if (options.headless && options.autoplay.on) {
         status = options.scene.empty()
                      ? game::app::runHeadlessFromLaunch(options.autoplay, std::cout)
                      : game::app::runHeadlessLevel(options.autoplay, std::cout);
-    } else if (scripted) {
-        game::app::ScriptHost host;
-        // Controllers for a headless run, made when a script first plugs one in.
-        std::unique_ptr<engine::Gamepads> pads;
-        host.shot = [&](const std::string& path, std::string& why) {
-            engine::Renderer* renderer = offscreen ? offscreen.get() : director->getRenderer();
-            if (!renderer) {
-                why = "no renderer";
-                return false;
-            }
-            engine::RenderQueue queue;
-            director->buildRenderQueue(queue);
-            renderer->render(queue, *view);
-            if (!renderer->saveScreenshot(path)) {
-                why = "cannot write the picture: " + game::app::whyCannotWrite(path);
-                return false;
-            }
-            return true;
-        };
-        const auto pumpPads = [&] {
-            if (window) {
-                window->pumpEvents();
-            } else if (pads) {
-                pads->poll(director->getEventDispatcher());
-            }
-        };
-        host.frameDone = pumpPads;
-        host.focus = [&](bool gained) {
-            if (gained) {
-                app->applicationDidGainFocus();
-            } else {
-                app->applicationDidLoseFocus();
-            }
-        };
-        if (window) {
-            host.toggleFullscreen = [&] {
-                window->toggleFullscreen();
-                rememberWindow(*window, director->getSettings());
-            };
-        }
-        host.pad = [&](const std::vector<std::string>& words, std::string& why) {
-            if (!window && !pads) pads = std::make_unique<engine::Gamepads>();
-            bool done = false;
-            if (words[0] == "attach") {
-                done = engine::VirtualGamepad::attach(why);
-            } else if (words[0] == "detach") {
-                done = engine::VirtualGamepad::detach(why);
-            } else if (words[0] == "press" || words[0] == "release") {
-                done = engine::VirtualGamepad::setButton(words[1], words[0] == "press", why);
-            } else {
-                done = engine::VirtualGamepad::setAxis(words[1], std::stof(words[2]), why);
-            }
-            // The pad's events reach the game now, as a key does.
-            pumpPads();
-            return done;
-        };
-        if (options.script == "-") {
-            status = game::app::ScriptDriver(std::cin, std::cout, std::cerr, host).run();
-        } else {
-            status = game::app::ScriptDriver(scriptFile, std::cout, std::cerr, host).run();
-        }
-        if (engine::VirtualGamepad::isAttached()) {
-            std::string ignored;
-            engine::VirtualGamepad::detach(ignored);
-            pumpPads();
-        }
+    } else if (!options.script.empty()) {
+        status = runScript(options, scriptFile, front, *director, *view, *app);
     } else {
-        std::unique_ptr<game::app::AttractMode> attract;
-        if (options.autoplay.on)
-            attract = std::make_unique<game::app::AttractMode>(options.autoplay.seed);
-        window->runLoop(*director, [&](const engine::SdlWindow::Events& events) {
-            if (attract) attract->beforeFrame();
-            if (events.focusLost) app->applicationDidLoseFocus();
-            if (events.enteredBackground) app->applicationDidEnterBackground();
-            if (events.enteredForeground) app->applicationWillEnterForeground();
-            if (events.focusGained) app->applicationDidGainFocus();
-            if (events.fullscreenChanged) rememberWindow(*window, director->getSettings());
-        });
+        runWindow(options, *front.window, *director, *app);
     }
 
-    if (window) rememberWindow(*window, director->getSettings());
+    if (front.window) rememberWindow(*front.window, director->getSettings());
     if (engine::Settings* settings = director->getSettings()) settings->flush();
     return status;
 }

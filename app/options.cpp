@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app/script_driver.h"
 
@@ -67,106 +68,143 @@ std::string checkWindowSize(int w, int h, int displayW, int displayH) {
     return {};
 }
 
+namespace {
+
+// The words of the command line, read in turn; `error` names what is wrong.
+struct ArgReader {
+    std::vector<std::string> words;
+    size_t at = 0;  // the option being read
+    std::string error;
+
+    const std::string& option() const { return words[at]; }
+    // The word after the option, taken as its value.
+    bool value(std::string& into) {
+        if (at + 1 >= words.size()) {
+            error = option() + " needs a value";
+            return false;
+        }
+        into = words[++at];
+        return true;
+    }
+    // The next word when it is there and is not an option itself.
+    bool hasPlainNext() const {
+        return at + 1 < words.size() && !words[at + 1].empty() && words[at + 1][0] != '-';
+    }
+    bool fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+};
+
+bool readWindow(ArgReader& in, Options& o) {
+    std::string size;
+    if (!in.value(size)) return false;
+    if (!parseSize(size, o.width, o.height))
+        return in.fail("--window needs WIDTHxHEIGHT, e.g. 450x800, not \"" + size + "\"");
+    if (std::string why = checkWindowSize(o.width, o.height, 0, 0); !why.empty())
+        return in.fail(why);
+    o.sizeGiven = true;
+    return true;
+}
+
+bool readDataDir(ArgReader& in, Options& o) {
+    if (!in.value(o.dataDir)) return false;
+    if (o.dataDir.empty()) return in.fail("--data-dir needs a folder name");
+    return true;
+}
+
+// A screen's name, and for "level" the topic and level that follow it.
+bool readScene(ArgReader& in, Options& o) {
+    std::string name;
+    if (!in.value(name)) return false;
+    o.scene = {name};
+    const size_t argCount = name == "level" ? 2 : 0;
+    for (size_t k = 0; k < argCount && in.at + 1 < in.words.size(); ++k)
+        o.scene.push_back(in.words[++in.at]);
+    if (std::string why = checkSceneWords(o.scene); !why.empty()) return in.fail("--scene: " + why);
+    return true;
+}
+
+// The seed is optional: a following word that is not an option is taken as it.
+bool readAutoplay(ArgReader& in, Options& o) {
+    o.autoplay.on = true;
+    if (!in.hasPlainNext()) return true;
+    const std::string& text = in.words[++in.at];
+    int64_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return in.fail("--autoplay takes a whole-number SEED");
+    o.autoplay.seed = seed;
+    return true;
+}
+
+bool readSkills(ArgReader& in, Options& o) {
+    std::string text;
+    std::array<int, 4> skills{};
+    if (!in.value(text)) return false;
+    if (!parseSkills(text, skills))
+        return in.fail("--skills needs four levels 0-20, e.g. 10,10,10,10");
+    o.autoplay.skills = skills;
+    return true;
+}
+
+bool readHours(ArgReader& in, Options& o) {
+    std::string text;
+    if (!in.value(text)) return false;
+    char* end = nullptr;
+    o.autoplay.hours = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(o.autoplay.hours > 0) || !(o.autoplay.hours < 1e6))
+        return in.fail("--hours needs a positive number");
+    return true;
+}
+
+struct OptionReader {
+    const char* name;
+    bool (*read)(ArgReader&, Options&);
+};
+
+const OptionReader kOptionReaders[] = {
+    {"--window", readWindow},
+    {"--fullscreen", [](ArgReader&, Options& o) { return o.fullscreen = true; }},
+    {"--headless", [](ArgReader&, Options& o) { return o.headless = true; }},
+    {"--verbose", [](ArgReader&, Options& o) { return o.verbose = true; }},
+    {"--script", [](ArgReader& in, Options& o) { return in.value(o.script); }},
+    {"--data-dir", readDataDir},
+    {"--scene", readScene},
+    {"--autoplay", readAutoplay},
+    {"--skills", readSkills},
+    {"--roam", [](ArgReader&, Options& o) { return o.autoplay.roam = true; }},
+    {"--hours", readHours},
+    {"--help", [](ArgReader&, Options& o) { return o.help = true; }},
+    {"-h", [](ArgReader&, Options& o) { return o.help = true; }},
+    {"--version", [](ArgReader&, Options& o) { return o.version = true; }},
+};
+
+// The options that only make sense together, checked once all are read.
+std::string checkCombination(const Options& o) {
+    if (o.autoplay.on && !o.script.empty()) return "--autoplay and --script do not go together";
+    if (o.headless && o.script.empty() && !o.autoplay.on)
+        return "--headless needs --script FILE, --script - or --autoplay";
+    return {};
+}
+
+}  // namespace
+
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        if (a == "--window") {
-            std::string size;
-            if (!value(size)) return false;
-            if (!parseSize(size, o.width, o.height)) {
-                error = "--window needs WIDTHxHEIGHT, e.g. 450x800, not \"" + size + "\"";
-                return false;
-            }
-            if (std::string why = checkWindowSize(o.width, o.height, 0, 0); !why.empty()) {
-                error = why;
-                return false;
-            }
-            o.sizeGiven = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--script") {
-            if (!value(o.script)) return false;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
-            if (o.dataDir.empty()) {
-                error = "--data-dir needs a folder name";
-                return false;
-            }
-        } else if (a == "--scene") {
-            std::string name;
-            if (!value(name)) return false;
-            o.scene = {name};
-            const size_t argCount = name == "level" ? 2 : 0;
-            for (size_t k = 0; k < argCount && i + 1 < args.size(); ++k)
-                o.scene.push_back(args[++i]);
-            if (std::string why = checkSceneWords(o.scene); !why.empty()) {
-                error = "--scene: " + why;
-                return false;
-            }
-        } else if (a == "--autoplay") {
-            o.autoplay.on = true;
-            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
-                const std::string& text = args[++i];
-                int64_t seed = 0;
-                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-                if (ec != std::errc() || end != text.data() + text.size()) {
-                    error = "--autoplay takes a whole-number SEED";
-                    return false;
-                }
-                o.autoplay.seed = seed;
-            }
-        } else if (a == "--skills") {
-            std::string text;
-            std::array<int, 4> skills{};
-            if (!value(text)) return false;
-            if (!parseSkills(text, skills)) {
-                error = "--skills needs four levels 0-20, e.g. 10,10,10,10";
-                return false;
-            }
-            o.autoplay.skills = skills;
-        } else if (a == "--roam") {
-            o.autoplay.roam = true;
-        } else if (a == "--hours") {
-            std::string text;
-            if (!value(text)) return false;
-            char* end = nullptr;
-            o.autoplay.hours = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0' || !(o.autoplay.hours > 0) ||
-                !(o.autoplay.hours < 1e6)) {
-                error = "--hours needs a positive number";
-                return false;
-            }
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else {
-            error = "unknown option " + a;
+    ArgReader in;
+    in.words.assign(argv + 1, argv + argc);
+    for (; in.at < in.words.size(); ++in.at) {
+        const OptionReader* reader = nullptr;
+        for (const OptionReader& r : kOptionReaders)
+            if (in.option() == r.name) reader = &r;
+        if (!reader) in.error = "unknown option " + in.option();
+        if (!reader || !reader->read(in, o)) {
+            error = in.error;
             return false;
         }
     }
-    if (o.autoplay.on && !o.script.empty()) {
-        error = "--autoplay and --script do not go together";
-        return false;
-    }
-    if (o.headless && o.script.empty() && !o.autoplay.on) {
-        error = "--headless needs --script FILE, --script - or --autoplay";
-        return false;
-    }
-    return true;
+    error = checkCombination(o);
+    return error.empty();
 }
 
 }  // namespace game::app

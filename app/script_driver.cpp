@@ -152,131 +152,172 @@ std::string whyCannotWrite(const std::string& path) {
     return "the disk may be full or the file cannot be replaced";
 }
 
-ParsedLine parseLine(const std::string& rawLine) {
-    std::string line = rawLine.substr(0, rawLine.find('#'));
-    const std::vector<std::string> w = splitWords(line);
-    if (w.empty()) return {};
-    const std::string& name = w[0];
-    const size_t n = w.size();
-    Command c;
+namespace {
 
-    if (name == "wait") {
-        double seconds;
-        if (n != 2 || !parseFloat(w[1], seconds) || seconds < 0 || seconds > kMaxWaitSeconds) {
-            return fail("wait needs seconds from 0 to 86400");
+// A command's words (the first is its name) and the line they came from.
+using Words = std::vector<std::string>;
+
+ParsedLine parseWait(const Words& w, const std::string&) {
+    double seconds;
+    if (w.size() != 2 || !parseFloat(w[1], seconds) || seconds < 0 || seconds > kMaxWaitSeconds)
+        return fail("wait needs seconds from 0 to 86400");
+    Command c;
+    c.kind = Command::Kind::Wait;
+    c.frames = int(std::lround(seconds * kFramesPerSecond));
+    return ok(c);
+}
+
+ParsedLine parseTap(const Words& w, const std::string&) {
+    Command c;
+    if (w.size() != 3 || !parsePoint(w[1], w[2], c))
+        return fail("tap needs X Y from -10000 to 10000");
+    c.kind = Command::Kind::Tap;
+    return ok(c);
+}
+
+ParsedLine parseTouch(const Words& w, const std::string&) {
+    static const char* const phases[] = {"down", "move", "up"};
+    Command c;
+    c.phase = -1;
+    for (int i = 0; i < 3 && w.size() == 4; ++i) {
+        if (w[1] == phases[i]) c.phase = i;
+    }
+    if (w.size() != 4 || c.phase < 0 || !parsePoint(w[2], w[3], c))
+        return fail("touch needs down|move|up X Y from -10000 to 10000");
+    c.kind = Command::Kind::Touch;
+    return ok(c);
+}
+
+ParsedLine parseKey(const Words& w, const std::string&) {
+    const auto& keys = scriptKeyNames();
+    Command c;
+    c.key = -1;
+    for (size_t i = 0; i < keys.size() && w.size() == 2; ++i) {
+        if (w[1] == keys[i]) c.key = int(i);
+    }
+    if (c.key < 0) {
+        std::string all;
+        for (const auto& k : keys) all += (all.empty() ? "" : "|") + k;
+        return fail("key needs " + all);
+    }
+    c.kind = Command::Kind::Key;
+    return ok(c);
+}
+
+ParsedLine parseFocus(const Words& w, const std::string&) {
+    if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained"))
+        return fail("focus needs lost|gained");
+    Command c;
+    c.kind = Command::Kind::Focus;
+    c.on = w[1] == "gained";
+    return ok(c);
+}
+
+ParsedLine parsePad(const Words& w, const std::string&) {
+    const size_t n = w.size();
+    double v = 0;
+    const bool good = (n == 2 && (w[1] == "attach" || w[1] == "detach")) ||
+                      (n == 3 && (w[1] == "press" || w[1] == "release")) ||
+                      (n == 4 && w[1] == "axis" && parseFloat(w[3], v) && v >= -1 && v <= 1);
+    if (!good) return fail("pad needs attach|detach|press BUTTON|release BUTTON|axis NAME -1..1");
+    Command c;
+    c.kind = Command::Kind::Pad;
+    c.args.assign(w.begin() + 1, w.end());
+    return ok(c);
+}
+
+ParsedLine parseSet(const Words& w, const std::string&) {
+    if (w.size() != 4 || (w[2] != "int" && w[2] != "bool"))
+        return fail("set needs KEY int|bool VALUE");
+    Command c;
+    c.kind = Command::Kind::Set;
+    c.name = w[1];
+    c.isBool = w[2] == "bool";
+    if (c.isBool) {
+        if (w[3] == "true" || w[3] == "1") {
+            c.value = 1;
+        } else if (w[3] == "false" || w[3] == "0") {
+            c.value = 0;
+        } else {
+            return fail("a bool is true, false, 1 or 0");
         }
-        c.kind = Command::Kind::Wait;
-        c.frames = int(std::lround(seconds * kFramesPerSecond));
-        return ok(c);
+    } else if (!parseInt32(w[3], c.value)) {
+        return fail("an int is a whole number from -2147483648 to 2147483647");
     }
-    if (name == "tap") {
-        if (n != 3 || !parsePoint(w[1], w[2], c)) return fail("tap needs X Y from -10000 to 10000");
-        c.kind = Command::Kind::Tap;
-        return ok(c);
-    }
-    if (name == "touch") {
-        static const char* const phases[] = {"down", "move", "up"};
-        c.phase = -1;
-        for (int i = 0; i < 3 && n == 4; ++i) {
-            if (w[1] == phases[i]) c.phase = i;
-        }
-        if (n != 4 || c.phase < 0 || !parsePoint(w[2], w[3], c)) {
-            return fail("touch needs down|move|up X Y from -10000 to 10000");
-        }
-        c.kind = Command::Kind::Touch;
-        return ok(c);
-    }
-    if (name == "key") {
-        const auto& keys = scriptKeyNames();
-        c.key = -1;
-        for (size_t i = 0; i < keys.size() && n == 2; ++i) {
-            if (w[1] == keys[i]) c.key = int(i);
-        }
-        if (c.key < 0) {
-            std::string all;
-            for (const auto& k : keys) all += (all.empty() ? "" : "|") + k;
-            return fail("key needs " + all);
-        }
-        c.kind = Command::Kind::Key;
-        return ok(c);
-    }
-    if (name == "focus") {
-        if (n != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("focus needs lost|gained");
-        c.kind = Command::Kind::Focus;
-        c.on = w[1] == "gained";
-        return ok(c);
-    }
-    if (name == "pad") {
-        double v = 0;
-        const bool good = (n == 2 && (w[1] == "attach" || w[1] == "detach")) ||
-                          (n == 3 && (w[1] == "press" || w[1] == "release")) ||
-                          (n == 4 && w[1] == "axis" && parseFloat(w[3], v) && v >= -1 && v <= 1);
-        if (!good)
-            return fail("pad needs attach|detach|press BUTTON|release BUTTON|axis NAME -1..1");
-        c.kind = Command::Kind::Pad;
-        c.args.assign(w.begin() + 1, w.end());
-        return ok(c);
-    }
-    if (name == "set") {
-        if (n != 4 || (w[2] != "int" && w[2] != "bool"))
-            return fail("set needs KEY int|bool VALUE");
-        c.kind = Command::Kind::Set;
-        c.name = w[1];
-        c.isBool = w[2] == "bool";
-        if (c.isBool) {
-            if (w[3] == "true" || w[3] == "1") {
-                c.value = 1;
-            } else if (w[3] == "false" || w[3] == "0") {
-                c.value = 0;
-            } else {
-                return fail("a bool is true, false, 1 or 0");
-            }
-        } else if (!parseInt32(w[3], c.value)) {
-            return fail("an int is a whole number from -2147483648 to 2147483647");
-        }
-        return ok(c);
-    }
-    if (name == "clock") {
-        if (n != 2 || !parseInt64(w[1], c.epoch) || c.epoch < 0 || c.epoch > kMaxEpoch) {
-            return fail("clock needs EPOCH (Unix seconds from 0 to 253402300799)");
-        }
-        c.kind = Command::Kind::Clock;
-        return ok(c);
-    }
-    if (name == "scene") {
-        c.kind = Command::Kind::Scene;
-        c.args.assign(w.begin() + 1, w.end());
-        if (std::string why = checkSceneWords(c.args); !why.empty()) return fail(why);
-        return ok(c);
-    }
-    if (name == "shot") {
-        if (n != 2 || !endsWith(w[1], ".png")) return fail("shot needs FILE.png");
-        c.kind = Command::Kind::Shot;
-        c.name = w[1];
-        return ok(c);
-    }
-    if (name == "dump") {
-        if (n != 2 || (w[1] != "-" && !endsWith(w[1], ".json"))) {
-            return fail("dump needs FILE.json or -");
-        }
-        c.kind = Command::Kind::Dump;
-        c.name = w[1];
-        return ok(c);
-    }
-    if (name == "echo") {
-        // Whatever follows, as written, after one space.
-        c.kind = Command::Kind::Echo;
-        const size_t start = line.find("echo") + 4;
-        const size_t first = line.find_first_not_of(" \t", start);
-        const size_t last = line.find_last_not_of(" \t");
-        if (first != std::string::npos) c.name = line.substr(first, last - first + 1);
-        return ok(c);
-    }
-    if (name == "quit") {
-        if (n != 1) return fail("quit takes no arguments");
-        c.kind = Command::Kind::Quit;
-        return ok(c);
-    }
+    return ok(c);
+}
+
+ParsedLine parseClock(const Words& w, const std::string&) {
+    Command c;
+    if (w.size() != 2 || !parseInt64(w[1], c.epoch) || c.epoch < 0 || c.epoch > kMaxEpoch)
+        return fail("clock needs EPOCH (Unix seconds from 0 to 253402300799)");
+    c.kind = Command::Kind::Clock;
+    return ok(c);
+}
+
+ParsedLine parseScene(const Words& w, const std::string&) {
+    Command c;
+    c.kind = Command::Kind::Scene;
+    c.args.assign(w.begin() + 1, w.end());
+    if (std::string why = checkSceneWords(c.args); !why.empty()) return fail(why);
+    return ok(c);
+}
+
+ParsedLine parseShot(const Words& w, const std::string&) {
+    if (w.size() != 2 || !endsWith(w[1], ".png")) return fail("shot needs FILE.png");
+    Command c;
+    c.kind = Command::Kind::Shot;
+    c.name = w[1];
+    return ok(c);
+}
+
+ParsedLine parseDump(const Words& w, const std::string&) {
+    if (w.size() != 2 || (w[1] != "-" && !endsWith(w[1], ".json")))
+        return fail("dump needs FILE.json or -");
+    Command c;
+    c.kind = Command::Kind::Dump;
+    c.name = w[1];
+    return ok(c);
+}
+
+// Whatever follows, as written, after one space.
+ParsedLine parseEcho(const Words&, const std::string& line) {
+    Command c;
+    c.kind = Command::Kind::Echo;
+    const size_t start = line.find("echo") + 4;
+    const size_t first = line.find_first_not_of(" \t", start);
+    const size_t last = line.find_last_not_of(" \t");
+    if (first != std::string::npos) c.name = line.substr(first, last - first + 1);
+    return ok(c);
+}
+
+ParsedLine parseQuit(const Words& w, const std::string&) {
+    if (w.size() != 1) return fail("quit takes no arguments");
+    Command c;
+    c.kind = Command::Kind::Quit;
+    return ok(c);
+}
+
+struct CommandParser {
+    const char* name;
+    ParsedLine (*parse)(const Words& words, const std::string& line);
+};
+
+const CommandParser kCommandParsers[] = {
+    {"wait", parseWait},   {"tap", parseTap},   {"touch", parseTouch}, {"key", parseKey},
+    {"focus", parseFocus}, {"pad", parsePad},   {"set", parseSet},     {"clock", parseClock},
+    {"scene", parseScene}, {"shot", parseShot}, {"dump", parseDump},   {"echo", parseEcho},
+    {"quit", parseQuit},
+};
+
+}  // namespace
+
+ParsedLine parseLine(const std::string& rawLine) {
+    const std::string line = rawLine.substr(0, rawLine.find('#'));
+    const Words w = splitWords(line);
+    if (w.empty()) return {};
+    for (const CommandParser& p : kCommandParsers)
+        if (w[0] == p.name) return p.parse(w, line);
     return fail("unknown command");
 }
 
@@ -355,99 +396,125 @@ void ScriptDriver::runFrames(int frames) {
 }
 
 bool ScriptDriver::execute(const Command& c, int lineNumber, int& status) {
-    engine::Director* d = director();
-    const auto failed = [&](const std::string& what) {
-        err << "serpent-legion: script line " << lineNumber << ": " << what << std::endl;
-        status = kExitFailed;
+    if (c.kind == Command::Kind::Quit) {
+        quit = true;
         return false;
-    };
+    }
+    const std::string error = perform(c);
+    if (error.empty()) return true;
+    err << "serpent-legion: script line " << lineNumber << ": " << error << std::endl;
+    status = kExitFailed;
+    return false;
+}
+
+std::string ScriptDriver::perform(const Command& c) {
+    engine::EventDispatcher* events = director()->getEventDispatcher();
     switch (c.kind) {
         case Command::Kind::Wait:
             runFrames(c.frames);
-            return true;
+            return {};
         case Command::Kind::Tap:
-            d->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, kTouchId, {c.x, c.y});
-            d->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, kTouchId, {c.x, c.y});
-            return true;
+            events->dispatchTouch(engine::TouchPhase::Began, kTouchId, {c.x, c.y});
+            events->dispatchTouch(engine::TouchPhase::Ended, kTouchId, {c.x, c.y});
+            return {};
         case Command::Kind::Touch: {
             static const engine::TouchPhase phases[] = {
                 engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Ended};
-            d->getEventDispatcher()->dispatchTouch(phases[c.phase], kTouchId, {c.x, c.y});
-            return true;
+            events->dispatchTouch(phases[c.phase], kTouchId, {c.x, c.y});
+            return {};
         }
-        case Command::Kind::Key: {
-            const engine::KeyCode key = kScriptKeys[c.key];
-            // The window takes F11 itself, as it does from the keyboard.
-            if (key == engine::KeyCode::F11 && host.toggleFullscreen) {
-                host.toggleFullscreen();
-                return true;
-            }
-            d->getEventDispatcher()->dispatchKey(key, true);
-            d->getEventDispatcher()->dispatchKey(key, false);
-            return true;
-        }
+        case Command::Kind::Key:
+            pressKey(kScriptKeys[c.key]);
+            return {};
         case Command::Kind::Focus:
             if (host.focus) host.focus(c.on);
-            return true;
-        case Command::Kind::Pad: {
-            std::string error;
-            if (!host.pad) return failed("pad: this run has no controller support");
-            if (!host.pad(c.args, error)) return failed("pad: " + error);
-            return true;
-        }
-        case Command::Kind::Set: {
-            Store store = Store::current();
-            if (c.isBool) {
-                store.setBool(c.name, c.value != 0);
-            } else {
-                store.setInt(c.name, c.value);
-            }
-            return true;
-        }
-        case Command::Kind::Clock: {
-            auto* clock = dynamic_cast<engine::VirtualClock*>(d->getClock());
-            if (!clock) return failed("clock: this run has no virtual clock");
-            clock->set(c.epoch);
-            return true;
-        }
-        case Command::Kind::Scene: {
-            std::string error;
-            engine::Ptr<engine::Scene> scene = createSceneByName(c.args, error);
-            if (!scene) return failed("scene: " + error);
-            // Also right after the launch, whose first scene waits for the first
-            // frame; with no scene at all this runs the new one.
-            d->replaceScene(scene);
-            // One frame puts the new screen on stage, so the next command sees it.
-            runFrames(1);
-            return true;
-        }
-        case Command::Kind::Shot: {
-            std::string error;
-            if (!host.shot) return failed("shot: this run cannot draw");
-            if (!host.shot(c.name, error)) return failed("shot " + c.name + ": " + error);
-            return true;
-        }
-        case Command::Kind::Dump: {
-            // Whole microseconds, so 30 frames read 0.5 and not 0.49999999999999994.
-            const double time = std::round(d->getTotalTime() * 1e6) / 1e6;
-            const std::string json = dumpState(time, d->getRunningScene(), d->getSettings());
-            if (c.name == "-") {
-                out << json << '\n';
-                return true;
-            }
-            std::string why;
-            if (!writeWholeFile(c.name, json + '\n', why))
-                return failed("dump " + c.name + ": " + why);
-            return true;
-        }
+            return {};
+        case Command::Kind::Pad:
+            return usePad(c.args);
+        case Command::Kind::Set:
+            setStoreValue(c);
+            return {};
+        case Command::Kind::Clock:
+            return setClock(c.epoch);
+        case Command::Kind::Scene:
+            return showScene(c.args);
+        case Command::Kind::Shot:
+            return takeShot(c.name);
+        case Command::Kind::Dump:
+            return writeDump(c.name);
         case Command::Kind::Echo:
             out << c.name << '\n';
-            return true;
+            return {};
         case Command::Kind::Quit:
-            quit = true;
-            return false;
+            break;
     }
-    return true;
+    return {};
+}
+
+void ScriptDriver::pressKey(engine::KeyCode key) {
+    // The window takes F11 itself, as it does from the keyboard.
+    if (key == engine::KeyCode::F11 && host.toggleFullscreen) {
+        host.toggleFullscreen();
+        return;
+    }
+    director()->getEventDispatcher()->dispatchKey(key, true);
+    director()->getEventDispatcher()->dispatchKey(key, false);
+}
+
+std::string ScriptDriver::usePad(const std::vector<std::string>& words) {
+    std::string error;
+    if (!host.pad) return "pad: this run has no controller support";
+    if (!host.pad(words, error)) return "pad: " + error;
+    return {};
+}
+
+void ScriptDriver::setStoreValue(const Command& c) {
+    Store store = Store::current();
+    if (c.isBool) {
+        store.setBool(c.name, c.value != 0);
+    } else {
+        store.setInt(c.name, c.value);
+    }
+}
+
+std::string ScriptDriver::setClock(int64_t epoch) {
+    auto* clock = dynamic_cast<engine::VirtualClock*>(director()->getClock());
+    if (!clock) return "clock: this run has no virtual clock";
+    clock->set(epoch);
+    return {};
+}
+
+std::string ScriptDriver::showScene(const std::vector<std::string>& words) {
+    std::string error;
+    engine::Ptr<engine::Scene> scene = createSceneByName(words, error);
+    if (!scene) return "scene: " + error;
+    // Also right after the launch, whose first scene waits for the first
+    // frame; with no scene at all this runs the new one.
+    director()->replaceScene(scene);
+    // One frame puts the new screen on stage, so the next command sees it.
+    runFrames(1);
+    return {};
+}
+
+std::string ScriptDriver::takeShot(const std::string& path) {
+    std::string error;
+    if (!host.shot) return "shot: this run cannot draw";
+    if (!host.shot(path, error)) return "shot " + path + ": " + error;
+    return {};
+}
+
+std::string ScriptDriver::writeDump(const std::string& path) {
+    engine::Director* d = director();
+    // Whole microseconds, so 30 frames read 0.5 and not 0.49999999999999994.
+    const double time = std::round(d->getTotalTime() * 1e6) / 1e6;
+    const std::string json = dumpState(time, d->getRunningScene(), d->getSettings());
+    if (path == "-") {
+        out << json << '\n';
+        return {};
+    }
+    std::string why;
+    if (!writeWholeFile(path, json + '\n', why)) return "dump " + path + ": " + why;
+    return {};
 }
 
 }  // namespace game::app

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 class Scene;
-}
+enum class KeyCode;
+}  // namespace engine
 
 namespace game::app {
 
@@ -103,7 +104,16 @@ class ScriptDriver {
   private:
     // False when the run must stop; `status` says how.
     bool execute(const Command& c, int lineNumber, int& status);
+    // Runs a command other than quit; what went wrong, or "" when it worked.
+    std::string perform(const Command& c);
     void runFrames(int frames);
+    void pressKey(engine::KeyCode key);
+    std::string usePad(const std::vector<std::string>& words);
+    static void setStoreValue(const Command& c);
+    static std::string setClock(int64_t epoch);
+    std::string showScene(const std::vector<std::string>& words);
+    std::string takeShot(const std::string& path);
+    std::string writeDump(const std::string& path);
 
     std::istream& in;
     std::ostream& out;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/types.h"
 #include "engine/core/action.h"
-#include "engine/core/types.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Shake, the jitter action, and the float range draw it jitters with.
 #pragma once
 
+#include "engine/base/types.h"
 #include "engine/core/action.h"
-#include "engine/core/types.h"
 
 namespace engine {
 

@@ -1,16 +1,9 @@
 // Sprite frames and frame animations.
 #include "engine/assets/sprite_frame.h"
 
-#include "engine/assets/texture_cache.h"
-#include "engine/core/director.h"
 #include "engine/render/texture.h"
 
 namespace engine {
-
-Ptr<SpriteFrame> SpriteFrame::create(const std::string& textureFile, Rect rect) {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(textureFile);
-    return createWithTexture(texture, rect);
-}
 
 Ptr<SpriteFrame> SpriteFrame::createWithTexture(Texture2D* texture, Rect rect, bool rotated,
                                                 Vec2 offset, Size originalSize) {

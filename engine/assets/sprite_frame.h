@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ref.h"
-#include "engine/core/types.h"
+#include "engine/base/ref.h"
+#include "engine/base/types.h"
 
 namespace engine {
 
@@ -13,7 +13,6 @@ class Texture2D;
 
 class SpriteFrame : public Ref {
   public:
-    static Ptr<SpriteFrame> create(const std::string& textureFile, Rect rect);
     static Ptr<SpriteFrame> createWithTexture(Texture2D* texture, Rect rect, bool rotated = false,
                                               Vec2 offset = {}, Size originalSize = {});
     Texture2D* getTexture() const { return texture; }

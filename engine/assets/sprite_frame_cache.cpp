@@ -8,7 +8,6 @@
 #include "engine/assets/plist.h"
 #include "engine/assets/sprite_frame.h"
 #include "engine/assets/texture_cache.h"
-#include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
 
@@ -39,6 +38,10 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
+
+SpriteFrameCache::SpriteFrameCache(TextureCache& textureCache) : textures(textureCache) {}
+
+SpriteFrameCache::~SpriteFrameCache() = default;
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     auto xml = FileUtils::getInstance().getStringFromFile(plistPath);
@@ -72,8 +75,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         textureFile = plistPath.substr(0, plistPath.rfind('.')) + ".png";
         textureFile = textureFile.substr(folderOf(textureFile).size());
     }
-    Texture2D* texture =
-        Director::getInstance()->getTextureCache()->addImage(folderOf(plistPath) + textureFile);
+    Texture2D* texture = textures.addImage(folderOf(plistPath) + textureFile);
 
     int bad = 0;
     for (const auto& [name, value] : framesIt->second.asValueMap()) {

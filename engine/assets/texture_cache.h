@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Action base classes: a timed change applied to a target node by the action manager.
 #pragma once
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "engine/core/ref.h"
-#include "engine/core/types.h"
+#include "engine/base/ref.h"
+#include "engine/base/types.h"
 
 namespace engine {
 

@@ -5,7 +5,6 @@ list(APPEND SL_ENGINE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/director.cpp
     ${CMAKE_CURRENT_LIST_DIR}/event_dispatcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/node.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/render_queue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scheduler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transition.cpp)

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/types.h"
+#include "engine/base/types.h"
 
 namespace engine {
 

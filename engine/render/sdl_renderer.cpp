@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/director.h"
 #include "engine/platform/log.h"
+#include "engine/render/gl_view.h"
 #include "engine/render/texture.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ref.h"
-#include "engine/core/types.h"
+#include "engine/base/ref.h"
+#include "engine/base/types.h"
 
 namespace engine {
 

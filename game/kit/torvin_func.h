@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ref.h"
+#include "engine/base/types.h"
 #include "engine/core/event.h"
 #include "engine/core/node.h"
-#include "engine/core/ref.h"
-#include "engine/core/types.h"
 #include "engine/nodes/label.h"
 #include "game/kit/checked_array.h"
 #include "game/kit/kit_rules.h"

@@ -1,7 +1,7 @@
 // LevelCard: the picture of one unlocked level on the level atlas.
 #pragma once
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "engine/nodes/sprite.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "engine/base/ref.h"
 #include "engine/core/event.h"
-#include "engine/core/ref.h"
 #include "engine/nodes/layer_color.h"
 #include "game/kit/texts.h"
 

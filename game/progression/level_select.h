@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ref.h"
 #include "engine/core/event.h"
-#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "game/kit/torvin_func.h"
 #include "game/progression/level_card.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
+#include "engine/base/ref.h"
 #include "engine/core/event.h"
-#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "game/kit/texts.h"
 #include "game/progression/level_info_layer.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "game/shell/game_session.h"
 
 namespace engine {

@@ -299,6 +299,10 @@ int EatSnakeScene::drawX(int m) const {
     return m > 0 ? rng.lrand48() % m : 0;
 }
 
+int EatSnakeScene::drawChoice(int m) const {
+    return snake::choiceFromDraw(rng.lrand48(), m);
+}
+
 int64_t EatSnakeScene::wallSeconds() const {
     return Director::getInstance()->getClock()->nowSeconds();
 }

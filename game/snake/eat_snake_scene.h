@@ -179,7 +179,8 @@ class EatSnakeScene : public engine::Layer {
     void startTopicMusic();
     // Pauses or resumes the board under its story (all but the plot layer).
     void holdBoard(bool hold);
-    int drawX(int m) const;
+    int drawX(int m) const;       // x % m, for the draws stated as formulas
+    int drawChoice(int m) const;  // one of m from a draw's high bits
     int64_t wallSeconds() const;
 };
 

@@ -102,6 +102,11 @@ SpawnCountRule spawnCountRule(int m, int n) {
     return {2, 0};
 }
 
+int choiceFromDraw(int32_t x, int m) {
+    if (m <= 0 || x < 0) return 0;
+    return int((int64_t(x) * m) >> 31);
+}
+
 int lessonKind(int topic, int L) {
     if (topic != 1) return 0;
     if (L == 1 || L == 2) return 5;

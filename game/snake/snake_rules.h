@@ -55,9 +55,17 @@ struct SpawnCountRule {
 };
 SpawnCountRule spawnCountRule(int objectCount, int n);
 
-// Kind drawn for a difficulty d in [L, 99]; `pick` draws fresh numbers (x % m).
+// A uniform choice among m (0 … m − 1) from the high bits of a draw x: ⌊x × m / 2³¹⌋.
+// Right after a reseed with the clock's second the low bits of every draw follow
+// the second's low bits (x % 2 is the same on every even second), the high bits
+// do not; a choice stated only as a probability takes them.
+int choiceFromDraw(int32_t x, int m);
+
+// Kind drawn for a difficulty d in [L, 99]; `choose(m)` picks one of m from a
+// fresh draw (choiceFromDraw: the two halves and the stage's list are stated
+// only as probabilities).
 template <class Draw>
-int kindForDifficulty(int d, int stage, Draw&& draw);
+int kindForDifficulty(int d, int stage, Draw&& choose);
 // Topic 1's lesson levels force a kind (0: none).
 int lessonKind(int topic, int L);
 
@@ -84,13 +92,13 @@ std::array<int, 5> missionTargets(int topic, int L);
 inline constexpr int kStageKinds[] = {4, 5, 8, 9, 10, 11, 15, 16, 17, 18, 19, 20, 21};
 
 template <class Draw>
-int kindForDifficulty(int d, int stage, Draw&& draw) {
-    if (d < 75) return draw(2) == 0 ? 3 : 7;
+int kindForDifficulty(int d, int stage, Draw&& choose) {
+    if (d < 75) return choose(2) == 0 ? 3 : 7;
     if (d <= 96) {
         int count = 10 + (stage >= 2 ? 1 : 0) + (stage >= 3 ? 1 : 0) + (stage >= 4 ? 1 : 0);
-        return kStageKinds[draw(count)];
+        return kStageKinds[choose(count)];
     }
-    if (d <= 98) return draw(2) == 0 ? 23 : 12;
+    if (d <= 98) return choose(2) == 0 ? 23 : 12;
     return 14;
 }
 

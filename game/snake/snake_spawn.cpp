@@ -34,7 +34,7 @@ void EatSnakeScene::newObj() {
     int count = drawX(rule.modulus) + rule.offset;
     for (int k = 0; k < count; ++k) {
         int d = kit->getDifficultyNumByFactorNum(session.gameLevelNum);
-        int kind = snake::kindForDifficulty(d, stage, [this](int m) { return drawX(m); });
+        int kind = snake::kindForDifficulty(d, stage, [this](int m) { return drawChoice(m); });
         if (int lesson = snake::lessonKind(session.currentTopic, session.gameLevelNum))
             kind = lesson;
 

@@ -11,6 +11,8 @@
 #include "engine/assets/file_utils.h"
 #include "engine/assets/sprite_frame.h"
 #include "engine/assets/sprite_frame_cache.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/core/director.h"
 #include "engine/platform/log.h"
 
 namespace {
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0 && std::fwrite(data, 1, size, file) != size) __builtin_trap();
     std::fclose(file);
 
-    engine::SpriteFrameCache cache;
+    engine::SpriteFrameCache cache(*engine::Director::getInstance()->getTextureCache());
     if (cache.addSpriteFramesWithFile("atlas.plist")) {
         // A frame that was accepted has a size that can be drawn.
         for (const char* name : {"a.png", "snake_head.png", "snake_body.png"}) {

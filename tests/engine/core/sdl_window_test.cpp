@@ -1,7 +1,7 @@
 // The desktop window's event pump: touches in design units, keys, letterboxing resizes.
 //
 // Runs on SDL's dummy video driver.
-#include "engine/render/sdl_window.h"
+#include "engine/window/sdl_window.h"
 
 #include <SDL.h>
 

@@ -90,6 +90,23 @@ TEST(SnakeRules, KindDrawByDifficulty) {
     EXPECT_EQ(lessonKind(2, 1), 0);
 }
 
+TEST(SnakeRules, ChoiceFromTheDrawsHighBits) {
+    constexpr int32_t kTop = 0x7FFFFFFF;
+    EXPECT_EQ(choiceFromDraw(0, 2), 0);
+    EXPECT_EQ(choiceFromDraw(1, 2), 0);  // the low bit alone does not decide
+    EXPECT_EQ(choiceFromDraw((1 << 30) - 1, 2), 0);
+    EXPECT_EQ(choiceFromDraw(1 << 30, 2), 1);
+    EXPECT_EQ(choiceFromDraw(kTop, 2), 1);
+    EXPECT_EQ(choiceFromDraw(kTop, 13), 12);
+    // Equal shares: each of 10 gets a tenth of the draws, to one draw.
+    for (int i = 0; i < 10; ++i) {
+        int64_t lo = (int64_t(i) << 31) / 10, hi = (int64_t(i + 1) << 31) / 10;
+        EXPECT_EQ(choiceFromDraw(int32_t(lo + 1), 10), i);
+        EXPECT_EQ(choiceFromDraw(int32_t(hi - 1), 10), i);
+    }
+    EXPECT_EQ(choiceFromDraw(5, 0), 0);
+}
+
 TEST(SnakeRules, HeadingTables) {
     // Confusion mode 1 turns counter-clockwise, mode 2 clockwise.
     EXPECT_EQ(confusedHeading(kUp, 1), kLeft);

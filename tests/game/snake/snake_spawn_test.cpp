@@ -2,6 +2,7 @@
 #include <set>
 #include <utility>
 
+#include "game/snake/snake_rules.h"
 #include "tests/game/snake/snake_fixture.h"
 
 namespace game::testing {
@@ -100,6 +101,77 @@ TEST_F(SnakeLevelTest, PickupsLeaveAfterTheirLifeSpan) {
     std::set<std::pair<int, int>> cells;
     for (auto p : layer->freeCells) cells.insert({int(p.x), int(p.y)});
     EXPECT_EQ(cells.size(), 16u);
+}
+
+// Each pass reseeds with the clock's second, after which the low bits of every
+// draw follow that second's last two bits. A pass that places one object must
+// still offer soldiers and enemies alike, whatever the second.
+TEST_F(SnakeLevelTest, SingleObjectPassesOfferBothKindsOnEverySecond) {
+    start(2, 20);  // n = 5; d < 75 in 55 of 80 draws
+    const int soldierTag = snake::tagOfKind(3);
+    const int enemyTag = snake::tagOfKind(layer->enemyID);
+    const int64_t first = clock->nowSeconds() + 1;
+    for (int64_t residue = 0; residue < 4; ++residue) {
+        std::set<int> offered;
+        // Twelve seconds of this residue: 48 s of clock, under half a level.
+        for (int64_t k = 0; k < 12; ++k) {
+            clock->set(first + (residue - first % 4 + 4) % 4 + 4 * k);
+            // Every band of the count draw: 0 … 5 objects already on the board.
+            for (int present = 0; present <= 5; ++present) {
+                clearBoard();
+                for (int i = 0; i < present; ++i) put(5, 0, 1, 3);
+                layer->newObj();
+                if (int(layer->objects.size()) <= present) continue;
+                if (int(layer->objects.size()) == present + 1)
+                    offered.insert(layer->objects.back()->getTag());
+            }
+        }
+        EXPECT_TRUE(offered.count(soldierTag)) << "second % 4 == " << residue;
+        EXPECT_TRUE(offered.count(enemyTag)) << "second % 4 == " << residue;
+    }
+}
+
+// The kind's halves and the stage's list take the high bits of their draw: a
+// draw of 1 is the first choice, not the second.
+TEST_F(SnakeLevelTest, KindChoicesTakeTheDrawsHighBits) {
+    start(2, 10);  // d = 10 + x % 90; stage 1's list of ten kinds
+    constexpr int32_t kTop = 0x7FFFFFFF;
+    struct Case {
+        int32_t difficulty, choice;
+        int kind;
+    } cases[] = {{0, 1, 3},      {0, (1 << 30) - 1, 3}, {0, 1 << 30, layer->enemyID}, {65, 1, 4},
+                 {65, kTop, 18}, {87, 1, 23},           {87, (1 << 30), 12}};
+    for (const Case& c : cases) {
+        clearBoard();
+        scriptDraws({0, c.difficulty, c.choice});  // one object
+        layer->newObj();
+        ASSERT_EQ(layer->objects.size(), 1u);
+        EXPECT_EQ(layer->objects[0]->getTag(), snake::tagOfKind(c.kind))
+            << c.difficulty << " " << c.choice;
+    }
+}
+
+// With three objects on the 4 x 4 board a pass places at most one. Over a
+// level's passes, two seconds apart, both kinds come on either parity of the
+// start second.
+TEST_F(SnakeLevelTest, CrowdedBoardOffersBothKindsOnEitherStartParity) {
+    start(2, 20);
+    const int soldierTag = snake::tagOfKind(3);
+    const int enemyTag = snake::tagOfKind(layer->enemyID);
+    for (int64_t parity = 0; parity < 2; ++parity) {
+        int64_t second = clock->nowSeconds() + 1;
+        if (second % 2 != parity) ++second;
+        std::set<int> offered;
+        for (int pass = 0; pass < 25; ++pass, second += 2) {
+            clock->set(second);
+            clearBoard();
+            for (int i = 0; i < 3; ++i) put(5, 0, 1, 3);
+            layer->newObj();
+            if (layer->objects.size() == 4u) offered.insert(layer->objects.back()->getTag());
+        }
+        EXPECT_TRUE(offered.count(soldierTag)) << "start parity " << parity;
+        EXPECT_TRUE(offered.count(enemyTag)) << "start parity " << parity;
+    }
 }
 
 TEST_F(SnakeLevelTest, PassesInOneSecondDrawAlike) {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/types.h"
-#include "engine/render/sdl_gamepad.h"
+#include "engine/base/types.h"
+#include "engine/window/sdl_gamepad.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,6 +1,6 @@
 // The desktop window: SDL events to engine touches and keys, letterboxing on resize, fullscreen,
 // the idle cursor, frame pacing.
-#include "engine/render/sdl_window.h"
+#include "engine/window/sdl_window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

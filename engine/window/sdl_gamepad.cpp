@@ -1,5 +1,5 @@
 // Controller hot-plugging and mapping to keys, and the virtual controller tests plug in.
-#include "engine/render/sdl_gamepad.h"
+#include "engine/window/sdl_gamepad.h"
 
 #include <SDL.h>
 
