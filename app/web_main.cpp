@@ -18,7 +18,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/render/sdl_window.h"
+#include "engine/window/sdl_window.h"
 #include "engine/store/settings.h"
 #include "game/flow/screen_table.h"
 #include "game/shell/app_delegate.h"
