@@ -12,7 +12,8 @@ set(SL_WEB_LINK
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/library_funcs.json)
 
 target_link_options(serpent-legion PRIVATE ${SL_WEB_LINK} -sNODERAWFS=1 -sENVIRONMENT=node
-                    -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)
+                    -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576 --pre-js ${CMAKE_SOURCE_DIR}/tools/web/node_pre.js)
+set_property(TARGET serpent-legion APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/node_pre.js)
 set_target_properties(serpent-legion PROPERTIES SUFFIX ".js")
 
 # The page's assets: the tree without the desktop-only files, fonts cut to the

@@ -48,9 +48,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()
         if body:
-            with open(full, "rb") as f:
-                while chunk := f.read(1 << 20):
-                    self.wfile.write(chunk)
+            try:
+                with open(full, "rb") as f:
+                    while chunk := f.read(1 << 20):
+                        self.wfile.write(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the browser went away (a reload mid-download)
 
     def do_GET(self):
         self._answer(True)

@@ -290,13 +290,22 @@ async function main() {
   try {
     context = await launch(profile);
     const p = new Page(context.pages()[0] || (await context.newPage()));
-    const start = Date.now();
+    // The first visit over a 32 Mbit/s line, so the progress bar is seen moving.
+    const cdp = await context.newCDPSession(p.page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: 20, downloadThroughput: 4 * 1024 * 1024, uploadThroughput: 1024 * 1024,
+    });
     await p.page.goto(url + "?verbose");
 
     // 1. The page loads with its progress bar.
-    const bar = await p.page.waitForFunction(() => typeof window.slProgress === "number", null, { timeout: 60000 });
-    check(bar !== null && (await p.page.locator("#bar").count()) === 1, "the page shows a progress bar while it loads");
-    await p.shot("01-loading");
+    const bar = await p.page.waitForFunction(() => window.slProgress > 0 && window.slProgress < 90, null,
+      { timeout: 60000, polling: 50 });
+    check(bar !== null && (await p.page.locator("#loader").isVisible()), "the page shows its progress bar while it loads");
+    await p.shot("01-progress");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1,
+    });
     const shown = await p.page.waitForFunction(() => window.slGameShown === true, null, { timeout: 60000 });
     check(shown !== null, "the game's first frame replaces the progress bar");
     check((await p.page.evaluate(() => window.slProgress)) === 100, "the progress bar reached 100%");
@@ -304,7 +313,6 @@ async function main() {
     // 2. The menu takes clicks.
     const ready = await p.waitForLog(/GameMenu: items enabled/, 60000);
     check(ready !== null, "the main menu takes clicks");
-    report.menuMs = ready ? ready.t - start : null;
     let state = await p.waitForScreen("GameMenu");
     await sleep(500);
     await p.shot("02-menu");
@@ -357,6 +365,7 @@ async function main() {
 
     // 5. Reload: the save is there.
     await sleep(1500); // the page writes the store back within a second
+    p.log.length = 0;
     await p.page.reload();
     const again = await p.waitForLog(/GameMenu: items enabled/, 60000);
     state = await p.state();
@@ -385,7 +394,6 @@ async function main() {
         `${report.fps.gameFrames.toFixed(1)} game frames/s`);
     }
   }
-  if (report.menuMs) console.log(`web test: this run's load to menu: ${report.menuMs} ms`);
   server.kill();
   console.log(`web test: screenshots in ${shots}`);
   console.log(`${passes} passed, ${failures} failed`);
