@@ -75,13 +75,13 @@ void LevelBot::look(EatSnakeScene& s, double now) {
         auto it = seen.begin();
         while (it != seen.end() && it->first != o.get()) ++it;
         Seen entry{o->kind, o->random, now};
-        // An undead that rose again starts a new life; a new node may reuse an old address.
+        // An undead that rose again starts a new life.
         if (it != seen.end() && it->second.kind == o->kind && it->second.value == o->random) {
             entry = it->second;
         } else if (o->kind == 3 || o->kind == 4) {
             offered += o->random != 0 ? o->random : (o->kind == 3 ? 10 : 30);
         }
-        stillThere.emplace_back(o.get(), entry);
+        stillThere.emplace_back(o, entry);
         SeenObject so;
         so.x = o->column - 1;
         so.y = o->row - 3;

@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ref.h"
 #include "game/autoplay/bot_planner.h"
+#include "game/snake/snake_node.h"
 
 namespace game {
 class EatSnakeScene;
-class SnakeNode;
 }  // namespace game
 
 namespace game::autoplay {
@@ -48,7 +49,10 @@ class LevelBot {
 
     const EatSnakeScene* playing = nullptr;
     // Objects by node, with when they were first seen (a handful: a list is quickest).
-    std::vector<std::pair<const SnakeNode*, Seen>> seen, stillThere;
+    // Each is held while it is in the list, so a new node never takes the address
+    // of one still tracked: which addresses the allocator hands out again differs
+    // between builds (the web one), and the counts must not.
+    std::vector<std::pair<engine::Ptr<SnakeNode>, Seen>> seen, stillThere;
     BoardView view;
     uint64_t lastSignature = 0;
     int wanted = -1;  // the heading the last plan tapped for
