@@ -164,7 +164,8 @@ std::optional<int> checkInputs(const Options& options, DisplaySize& display,
 void setUpDirector(const Options& options, engine::Director& director) {
     director.setSettings(engine::SqliteSettings::open(
         options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory(game::kDataFolderName)
-                                : options.dataDir));
+                                : options.dataDir,
+        game::kDataFolderName));
     if (engine::Settings* settings = director.getSettings())
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
     const bool headlessAutoplay = options.headless && options.autoplay.on;

@@ -18,8 +18,8 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/window/sdl_window.h"
 #include "engine/store/settings.h"
+#include "engine/window/sdl_window.h"
 #include "game/flow/screen_table.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/game_identity.h"
@@ -43,7 +43,8 @@ EM_JS(void, sl_page_ended, (), {
     if (Module.slEnded) Module.slEnded();
 });
 // "?verbose" in the page's address shows the diagnostic log lines in the console.
-EM_JS(int, sl_page_verbose, (), { return /[?&]verbose(=1)?(&|$)/.test(location.search) ? 1 : 0; });
+EM_JS(int, sl_page_verbose, (),
+      { return / [? &] verbose(= 1) ? (& | $) /.test(location.search) ? 1 : 0; });
 EM_JS(int, sl_viewport_width, (), { return Math.max(1, window.innerWidth | 0); });
 EM_JS(int, sl_viewport_height, (), { return Math.max(1, window.innerHeight | 0); });
 
@@ -166,8 +167,8 @@ int main() {
     // The viewport is the display: the canvas fills the page and letterboxes
     // the design area as the desktop window does. Window size and place have no
     // meaning here.
-    g->window =
-        engine::SdlWindow::create("Serpent Legion", sl_viewport_width(), sl_viewport_height(), false);
+    g->window = engine::SdlWindow::create("Serpent Legion", sl_viewport_width(),
+                                          sl_viewport_height(), false);
     if (!g->window) {
         engine::logWarning("cannot open the canvas: %s", SDL_GetError());
         sl_page_ended();

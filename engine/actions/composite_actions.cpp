@@ -4,6 +4,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/core/node.h"
+#include "engine/platform/portable_math.h"
 
 namespace engine {
 
@@ -321,7 +322,11 @@ void EaseInOut::startWithTarget(Node* t) {
 
 void EaseInOut::update(float t) {
     if (!target || !inner) return;
-    float eased = t < 0.5f ? 0.5f * std::pow(2 * t, rate) : 1 - 0.5f * std::pow(2 * (1 - t), rate);
+    // A whole rate (every one the game uses) multiplies, the same on every build.
+    const auto power = [r = rate](float x) {
+        return r == std::floor(r) && std::abs(r) <= 64 ? powInt(x, int(r)) : std::pow(x, r);
+    };
+    float eased = t < 0.5f ? 0.5f * power(2 * t) : 1 - 0.5f * power(2 * (1 - t));
     inner->update(eased);
 }
 

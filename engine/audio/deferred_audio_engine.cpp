@@ -1,35 +1,18 @@
 // The audio engine that waits for the first frame before opening the device.
 #include "engine/audio/deferred_audio_engine.h"
 
-#include <chrono>
 #include <utility>
 
 namespace engine {
 
 DeferredAudioEngine::DeferredAudioEngine(Factory f) : factory(std::move(f)) {}
 
-DeferredAudioEngine::~DeferredAudioEngine() {
-    // The engine being made must not outlive the object that will own it.
-    if (opening.valid()) opening.wait();
-}
-
 void DeferredAudioEngine::onFirstFrameShown() {
     open();
 }
 
 void DeferredAudioEngine::update() {
-    poll();
     if (real) real->update();
-}
-
-void DeferredAudioEngine::poll() {
-    if (real || !opening.valid()) return;
-    if (opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    adopt(opening.get());
-}
-
-void DeferredAudioEngine::finishOpening() {
-    if (opening.valid()) adopt(opening.get());
 }
 
 void DeferredAudioEngine::onDeviceLost() {
@@ -37,8 +20,8 @@ void DeferredAudioEngine::onDeviceLost() {
 }
 
 void DeferredAudioEngine::open() {
-    if (real || opening.valid() || !factory) return;
-    opening = std::async(std::launch::async, factory);
+    if (real || !factory) return;
+    adopt(factory());
 }
 
 void DeferredAudioEngine::adopt(std::unique_ptr<AudioEngine> engine) {
@@ -55,13 +38,11 @@ void DeferredAudioEngine::adopt(std::unique_ptr<AudioEngine> engine) {
 }
 
 void DeferredAudioEngine::preloadBackgroundMusic(const std::string& path) {
-    poll();
     if (real) return real->preloadBackgroundMusic(path);
     musicPreloads.push_back(path);
 }
 
 void DeferredAudioEngine::playBackgroundMusic(const std::string& path, bool l) {
-    poll();
     if (real) return real->playBackgroundMusic(path, l);
     music = path;
     loop = l;
@@ -69,20 +50,17 @@ void DeferredAudioEngine::playBackgroundMusic(const std::string& path, bool l) {
 }
 
 void DeferredAudioEngine::stopBackgroundMusic() {
-    poll();
     if (real) return real->stopBackgroundMusic();
     music.clear();
     paused = false;
 }
 
 void DeferredAudioEngine::pauseBackgroundMusic() {
-    poll();
     if (real) return real->pauseBackgroundMusic();
     if (!music.empty()) paused = true;
 }
 
 void DeferredAudioEngine::resumeBackgroundMusic() {
-    poll();
     if (real) return real->resumeBackgroundMusic();
     paused = false;
 }
@@ -93,14 +71,12 @@ bool DeferredAudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void DeferredAudioEngine::preloadEffect(const std::string& path) {
-    poll();
     if (real) return real->preloadEffect(path);
     effectPreloads.push_back(path);
 }
 
 unsigned DeferredAudioEngine::playEffect(const std::string& path, bool l, float pitch, float pan,
                                          float gain) {
-    poll();
     if (real) return real->playEffect(path, l, pitch, pan, gain);
     unsigned id = nextId++;
     if (nextId == 0) nextId = 1;
@@ -108,7 +84,6 @@ unsigned DeferredAudioEngine::playEffect(const std::string& path, bool l, float 
 }
 
 void DeferredAudioEngine::stopAllEffects() {
-    poll();
     if (real) real->stopAllEffects();
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,24 +11,22 @@
 namespace engine {
 
 // Opening a sound device can take a tenth of a second (longer when it has to
-// fail); neither the first frame nor the frames after it should wait for it.
-// Once the director reports the first frame shown, the real engine is made on
-// a thread of its own; until the frame it is adopted, this keeps what the
-// calls asked for (preloads, the music and whether it is paused) and hands it
-// over then. Effects asked for meanwhile are not played.
+// fail); the first frame should not wait for it. Once the director reports the
+// first frame shown, the real engine is made, on the main thread (SDL's audio
+// set-up is not promised to be thread-safe, and a browser has no other
+// thread). Until then this keeps what the calls asked for (preloads, the music
+// and whether it is paused) and hands it over. Effects asked for meanwhile are
+// not played.
 class DeferredAudioEngine : public AudioEngine {
   public:
     using Factory = std::function<std::unique_ptr<AudioEngine>()>;
     explicit DeferredAudioEngine(Factory factory);
 
-    ~DeferredAudioEngine() override;
     void onFirstFrameShown() override;
     void onDeviceLost() override;
     void update() override;
-    // Starts opening on its own thread (onFirstFrameShown calls it); idempotent.
+    // Opens the device now (onFirstFrameShown calls it); idempotent.
     void open();
-    // Waits for the opening started by open() and adopts the engine (tests).
-    void finishOpening();
     bool isOpened() const { return real != nullptr; }
 
     void preloadBackgroundMusic(const std::string& path) override;
@@ -45,11 +42,8 @@ class DeferredAudioEngine : public AudioEngine {
 
   private:
     void adopt(std::unique_ptr<AudioEngine> engine);
-    // Adopts the engine if its opening has finished; never waits.
-    void poll();
 
     Factory factory;
-    std::future<std::unique_ptr<AudioEngine>> opening;
     std::unique_ptr<AudioEngine> real;
     std::vector<std::string> musicPreloads, effectPreloads;
     std::string music;  // asked to play before opening ("" none)

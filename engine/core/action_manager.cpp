@@ -142,10 +142,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAllActions() {
     // Releasing actions may destroy nodes that call back in; repeat until empty.
+    // Targets go in the order they came, never in the map's (address) order.
     while (!impl->targets.empty()) {
-        std::vector<Node*> nodes;
-        for (auto& [node, t] : impl->targets) nodes.push_back(t->node);
-        for (Node* n : nodes) removeAllActionsFromTarget(n);
+        std::vector<std::shared_ptr<Impl::Target>> targets;
+        targets.swap(impl->order);
+        for (auto& t : targets)
+            if (!t->dead) removeAllActionsFromTarget(t->node);
     }
     impl->order.clear();
 }

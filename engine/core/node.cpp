@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/action.h"
 #include "engine/core/action_manager.h"
@@ -12,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/platform/log.h"
+#include "engine/platform/portable_math.h"
 #include "engine/render/render_queue.h"
 
 namespace engine {
@@ -19,10 +19,7 @@ namespace engine {
 namespace {
 
 unsigned nextOrderOfArrival = 0;
-
-float toRadians(float degrees) {
-    return degrees * std::numbers::pi_v<float> / 180.0f;
-}
+uint64_t nextSerial = 0;
 
 uint8_t multiply(uint8_t a, uint8_t b) {
     return uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
@@ -37,7 +34,8 @@ Color3B multiply(const Color3B& a, const Color3B& b) {
 float eyeDistance() {
     Director* d = Director::getInstanceIfAlive();
     float h = d ? d->getVisibleSize().height : 320.0f;
-    return h / 2.0f / std::tan(toRadians(30.0f));
+    // tan 30° = 1/√3; sqrt, unlike tan, is the same in every C library.
+    return h / 2.0f * std::sqrt(3.0f);
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ Ptr<Node> Node::create() {
     return Ptr<Node>(new Node());
 }
 
-Node::Node() : anchor(0, 0) {}
+Node::Node() : anchor(0, 0), serial(++nextSerial) {}
 
 Node::~Node() {
     for (auto& c : children) c->parent = nullptr;
@@ -114,9 +112,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     // Scale, then clockwise rotation (y points up), about the anchor.
     float cr = 1, sr = 0;  // most nodes are not turned: no trigonometry per visit
     if (rotation != 0) {
-        float r = toRadians(rotation);
-        cr = std::cos(r);
-        sr = std::sin(r);
+        cr = cosDegrees(rotation);
+        sr = sinDegrees(rotation);
     }
     AffineTransform m{cr * scaleX, -sr * scaleX, sr * scaleY, cr * scaleY, 0, 0};
     if (cameraSet) {
@@ -124,8 +121,8 @@ AffineTransform Node::getNodeToParentTransform() const {
         // angleZ about the axis perpendicular to the direction angleX, so it is
         // foreshortened along that direction by cos(angleZ), mirrored while its
         // back faces the viewer. Depth makes it nearer (larger) or farther.
-        float turn = std::cos(toRadians(cameraAngleZ));
-        float ux = std::cos(toRadians(cameraAngleX)), uy = std::sin(toRadians(cameraAngleX));
+        float turn = cosDegrees(cameraAngleZ);
+        float ux = cosDegrees(cameraAngleX), uy = sinDegrees(cameraAngleX);
         float k = (turn - 1.0f);
         AffineTransform cam{1 + k * ux * ux, k * ux * uy, k * ux * uy, 1 + k * uy * uy, 0, 0};
         if (positionZ != 0) {

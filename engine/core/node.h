@@ -27,6 +27,9 @@ class Node : public Ref {
 
     // Class name for dumps and logs; every subclass overrides it.
     virtual const char* getClassName() const { return "Node"; }
+    // A number no other node of this process has, rising in order of creation:
+    // an identity that, unlike the address, is never reused.
+    uint64_t getSerial() const { return serial; }
 
     // Transform
     void setPosition(Vec2 p);
@@ -199,6 +202,8 @@ class Node : public Ref {
     std::string name;
     unsigned orderOfArrival = 0;
     bool ignoreAnchorForPosition = false;
+
+    uint64_t serial;
 
     Node* parent = nullptr;
     std::vector<Ptr<Node>> children;

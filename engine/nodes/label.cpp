@@ -204,6 +204,8 @@ struct Label::Impl {
     TextVAlignment vAlign = TextVAlignment::Top;
     bool breakAnywhere = false;
     Color4B textColor;
+    Color4B outlineColor;
+    float outlineWidth = 0;
     int lineCount = 0;
 
     // TrueType: the label's font first, then the fallbacks.
@@ -684,6 +686,11 @@ int Label::getStringNumLines() const {
     return impl->lineCount;
 }
 
+void Label::enableOutline(const Color4B& color, float width) {
+    impl->outlineColor = color;
+    impl->outlineWidth = std::max(0.0f, width);
+}
+
 void Label::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
     if (impl->kind == LabelKind::TrueType) {
         if (impl->renderDirty) impl->render();
@@ -702,18 +709,32 @@ void Label::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
     Color4B color{mul8(tint.r, text.r), mul8(tint.g, text.g), mul8(tint.b, text.b),
                   mul8(getDisplayedOpacity(), text.a)};
     if (color.a == 0) return;
-    for (const GlyphQuad& q : impl->quads) {
-        QuadCommand c;
-        c.globalZ = getGlobalZOrder();
-        c.texture = q.texture;
-        c.texRect = q.texRect;
-        c.corners[0] = nodeToWorld.apply(Vec2(q.rect.getMinX(), q.rect.getMinY()));
-        c.corners[1] = nodeToWorld.apply(Vec2(q.rect.getMaxX(), q.rect.getMinY()));
-        c.corners[2] = nodeToWorld.apply(Vec2(q.rect.getMinX(), q.rect.getMaxY()));
-        c.corners[3] = nodeToWorld.apply(Vec2(q.rect.getMaxX(), q.rect.getMaxY()));
-        c.color = color;
-        queue.add(c);
+    auto emit = [&](Vec2 shift, const Color4B& tint) {
+        for (const GlyphQuad& q : impl->quads) {
+            QuadCommand c;
+            c.globalZ = getGlobalZOrder();
+            c.texture = q.texture;
+            c.texRect = q.texRect;
+            Rect r(q.rect.origin.x + shift.x, q.rect.origin.y + shift.y, q.rect.size.width,
+                   q.rect.size.height);
+            c.corners[0] = nodeToWorld.apply(Vec2(r.getMinX(), r.getMinY()));
+            c.corners[1] = nodeToWorld.apply(Vec2(r.getMaxX(), r.getMinY()));
+            c.corners[2] = nodeToWorld.apply(Vec2(r.getMinX(), r.getMaxY()));
+            c.corners[3] = nodeToWorld.apply(Vec2(r.getMaxX(), r.getMaxY()));
+            c.color = tint;
+            queue.add(c);
+        }
+    };
+    if (impl->outlineWidth > 0 && impl->outlineColor.a > 0) {
+        // The glyphs' own shape shifted around all eight ways makes the ring.
+        const Color4B& o = impl->outlineColor;
+        Color4B ring{o.r, o.g, o.b, mul8(getDisplayedOpacity(), o.a)};
+        const float d = impl->outlineWidth, e = d * 0.7071f;
+        for (Vec2 shift : {Vec2(-d, 0), Vec2(d, 0), Vec2(0, -d), Vec2(0, d), Vec2(-e, -e),
+                           Vec2(e, -e), Vec2(-e, e), Vec2(e, e)})
+            emit(shift, ring);
     }
+    emit(Vec2(0, 0), color);
 }
 
 }  // namespace engine

@@ -59,6 +59,10 @@ class Label : public Node {
     void setLineBreakWithoutSpace(bool on);  // wrap anywhere (Chinese)
     float getFontSize() const { return fontSize; }
     void setTextColor(const Color4B& c);
+    // A ring of `width` units (in the label's own units) in `color` drawn
+    // around every glyph, under the text, so it reads over any background.
+    // The ring's opacity follows the label's; a width of 0 removes it.
+    void enableOutline(const Color4B& color, float width);
     int getStringLength() const;  // in characters
     int getStringNumLines() const;
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/director.h"
+#include "engine/platform/portable_math.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/texture.h"
 
@@ -55,9 +55,9 @@ void ParticleSystem::onEnter() {
 void ParticleSystem::emit() {
     Particle p;
     p.pos = Vec2(posVar.x * randomMinus1To1(), posVar.y * randomMinus1To1());
-    float a = (angle + angleVar * randomMinus1To1()) * std::numbers::pi_v<float> / 180;
+    float a = angle + angleVar * randomMinus1To1();
     float s = speed + speedVar * randomMinus1To1();
-    p.dir = Vec2(std::cos(a) * s, std::sin(a) * s);
+    p.dir = Vec2(cosDegrees(a) * s, sinDegrees(a) * s);
     p.size = std::max(0.0f, startSize + startSizeVar * randomMinus1To1());
     p.total = std::max(0.01f, life + lifeVar * randomMinus1To1());
     p.life = p.total;

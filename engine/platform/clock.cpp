@@ -43,10 +43,35 @@ int64_t VirtualClock::nowMicros() const {
 }
 
 LocalDate VirtualClock::localDate() const {
-    std::time_t t = static_cast<std::time_t>(nowSeconds());
+    return civilDate(nowSeconds() + utcOffset);
+}
+
+LocalDate civilDate(int64_t seconds) {
+    // Days since the epoch and the second of the day, rounding down.
+    int64_t days = seconds / 86400, rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    // Howard Hinnant's days-to-civil: eras of 400 years from 0000-03-01.
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return LocalDate{int(year - 1900), int(month - 1),      int(day),
+                     int(rest / 3600), int(rest / 60 % 60), int(rest % 60)};
+}
+
+int64_t localUtcOffset(int64_t seconds) {
+    std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    gmtime_r(&t, &tm);
-    return toLocalDate(tm);
+    if (!localtime_r(&t, &tm)) return 0;
+    return int64_t(tm.tm_gmtoff);
 }
 
 void VirtualClock::advance(double seconds) {
@@ -59,7 +84,11 @@ void VirtualClock::advance(double seconds) {
 }
 
 void VirtualClock::set(int64_t epochSeconds) {
-    micros = epochSeconds * 1000000;
+    setMicros(epochSeconds * 1000000);
+}
+
+void VirtualClock::setMicros(int64_t epochMicros) {
+    micros = epochMicros;
     pendingMicros = 0;
 }
 

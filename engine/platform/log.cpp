@@ -36,14 +36,12 @@ std::string formatV(const char* format, va_list args) {
 std::atomic<bool> verbose{false};
 
 // The sink gets the text without its final newline; stderr gets exactly one.
+// The sink is called under the lock, so once setLogSink returns the old sink
+// is never called again (a test may free what it captured); a sink must not log.
 void emit(std::string text, bool diagnostic) {
     if (!text.empty() && text.back() == '\n') text.pop_back();
-    std::function<void(const std::string&)> sink;
-    {
-        std::lock_guard<std::mutex> lock(sinkMutex());
-        sink = sinkSlot();
-    }
-    if (sink) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    if (const auto& sink = sinkSlot()) {
         sink(text);
         return;
     }

@@ -7,7 +7,6 @@
 
 namespace engine {
 
-
 Ptr<GLView> GLView::createWithRect(const std::string& name, Rect rect, float frameZoom) {
     Ptr<GLView> v(new GLView());
     v->viewName = name;

@@ -62,8 +62,10 @@ class MemorySettings : public Settings {
 class SqliteSettings : public Settings {
   public:
     // Opens (creating if needed) dir/settings.db; "" (no home folder) keeps the
-    // settings in memory with a warning.
-    static std::unique_ptr<Settings> open(const std::string& directory);
+    // settings in memory with a warning. A save that must be read through a
+    // copy is copied to a temporary folder named after `appName`.
+    static std::unique_ptr<Settings> open(const std::string& directory,
+                                          const std::string& appName = "settings");
     // The default directory of the app's data folder `appFolder`:
     // $XDG_DATA_HOME/appFolder or ~/.local/share/appFolder, or "" when there is
     // no home folder at all.
@@ -82,7 +84,8 @@ class SqliteSettings : public Settings {
     struct Impl;
     SqliteSettings() = default;
     static std::unique_ptr<Settings> openReadOnly(const std::string& path,
-                                                  const std::string& refused);
+                                                  const std::string& refused,
+                                                  const std::string& appName);
     std::unique_ptr<Impl> impl;
 };
 

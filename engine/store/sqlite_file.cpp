@@ -304,11 +304,11 @@ bool isWritable(const std::string& dir, const std::string& path, std::string& wh
 }
 
 std::string copyToTemporaryFolder(const std::string& path, const std::string& fileName,
-                                  std::string& why) {
+                                  const std::string& appName, std::string& why) {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
-    std::string pattern = (base / "serpent-legion-XXXXXX").string();
+    std::string pattern = (base / (appName + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!::mkdtemp(buffer.data())) {

@@ -54,8 +54,9 @@ bool moveAside(const std::string& path, std::string& movedTo);
 // False with `why` when the folder or the file (or its WAL) cannot be written.
 bool isWritable(const std::string& dir, const std::string& path, std::string& why);
 
-// A temporary folder holding copies of path and its WAL, or "" with `why`.
+// A temporary folder "<appName>-XXXXXX" holding copies of path and its WAL,
+// or "" with `why`.
 std::string copyToTemporaryFolder(const std::string& path, const std::string& fileName,
-                                  std::string& why);
+                                  const std::string& appName, std::string& why);
 
 }  // namespace engine::settings_file

@@ -224,7 +224,8 @@ struct SqliteSettings::Impl {
 // A save in a place that cannot be written is read through a copy, since
 // SQLite must write beside a WAL file even to read it.
 std::unique_ptr<Settings> SqliteSettings::openReadOnly(const std::string& path,
-                                                       const std::string& refused) {
+                                                       const std::string& refused,
+                                                       const std::string& appName) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string unkept = "cannot write " + path + " (" + refused + ")";
@@ -234,7 +235,7 @@ std::unique_ptr<Settings> SqliteSettings::openReadOnly(const std::string& path,
         return inMemory({}, unkept);
     }
     std::string why;
-    const std::string folder = settings_file::copyToTemporaryFolder(path, kFileName, why);
+    const std::string folder = settings_file::copyToTemporaryFolder(path, kFileName, appName, why);
     if (folder.empty()) {
         logWarning("settings: warning: %s and %s; the saved progress cannot be read and %s",
                    unkept.c_str(), why.c_str(), kNothingKept);
@@ -260,7 +261,8 @@ std::unique_ptr<Settings> SqliteSettings::openReadOnly(const std::string& path,
     return inMemory(std::move(rows), unkept);
 }
 
-std::unique_ptr<Settings> SqliteSettings::open(const std::string& directory) {
+std::unique_ptr<Settings> SqliteSettings::open(const std::string& directory,
+                                               const std::string& appName) {
     if (directory.empty()) {
         const std::string unkept = "there is no home folder to keep the settings in";
         logWarning("settings: warning: %s; settings are kept in memory and %s", unkept.c_str(),
@@ -277,7 +279,8 @@ std::unique_ptr<Settings> SqliteSettings::open(const std::string& directory) {
     }
     const std::string path = directory + "/" + kFileName;
     std::string refused;
-    if (!settings_file::isWritable(directory, path, refused)) return openReadOnly(path, refused);
+    if (!settings_file::isWritable(directory, path, refused))
+        return openReadOnly(path, refused, appName);
 
     std::unique_ptr<SqliteSettings> store(new SqliteSettings());
     store->impl = std::make_unique<Impl>();

@@ -66,8 +66,8 @@ void Autoplayer::beforeFrame() {
     // Navigation has a change on the way: let it finish.
     if (!running || dynamic_cast<engine::TransitionScene*>(running)) return;
     const double now = director()->getTotalTime();
-    if (running != screen) {
-        screen = running;
+    if (running->getSerial() != screen) {
+        screen = running->getSerial();
         screenSince = now;
         endedAt = -1;
         pausedOnce = false;

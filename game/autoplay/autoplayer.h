@@ -44,9 +44,9 @@ class Autoplayer {
     Mode mode;
     engine::Random* roam;
     LevelBot levelBot;
-    const engine::Scene* screen = nullptr;  // the running scene last frame
-    double screenSince = 0;                 // game seconds when it came
-    double endedAt = -1;                    // when the level's end was first seen
+    uint64_t screen = 0;     // the running scene last frame (its serial)
+    double screenSince = 0;  // game seconds when it came
+    double endedAt = -1;     // when the level's end was first seen
     unsigned lastFrame = ~0u;
     double dwell = 2;  // seconds to stay on the current screen
     bool pausedOnce = false;

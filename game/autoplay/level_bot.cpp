@@ -24,14 +24,21 @@ uint64_t mix(uint64_t h, int64_t v) {
 }  // namespace
 
 void LevelBot::reset() {
-    playing = nullptr;
+    playing = 0;
     seen.clear();
+    nextId = 1;
     lastSignature = 0;
     wanted = -1;
     lastTapFrame = 0;
     lastCells = -1;
     tickMicros = 0;
     offered = 0;
+}
+
+const LevelBot::Seen* LevelBot::find(uint64_t node) const {
+    for (const Seen& e : seen)
+        if (e.node == node) return &e;
+    return nullptr;
 }
 
 uint64_t LevelBot::signature(const EatSnakeScene& s) const {
@@ -44,7 +51,9 @@ uint64_t LevelBot::signature(const EatSnakeScene& s) const {
     h = mix(h, s.gold());
     h = mix(h, s.confused * 2 + s.confusionMode * 4 + s.fainted);
     for (const auto& o : s.objects) {
-        h = mix(h, int64_t(reinterpret_cast<uintptr_t>(o.get())));
+        // Which object, not where it lives: 0 for one not seen yet.
+        const Seen* e = find(o->getSerial());
+        h = mix(h, e ? e->id : 0);
         h = mix(h, o->getTag());
         h = mix(h, o->random);
         h = mix(h, o->column * 64 + o->row);
@@ -72,16 +81,17 @@ void LevelBot::look(EatSnakeScene& s, double now) {
     for (const auto& o : s.objects) {
         // A tag of -1 marks an object already eaten or beaten and on its way out.
         if (o->getTag() < 0) continue;
-        auto it = seen.begin();
-        while (it != seen.end() && it->first != o.get()) ++it;
-        Seen entry{o->kind, o->random, now};
+        const Seen* known = find(o->getSerial());
+        Seen entry{o->getSerial(), 0, o->kind, o->random, now};
         // An undead that rose again starts a new life.
-        if (it != seen.end() && it->second.kind == o->kind && it->second.value == o->random) {
-            entry = it->second;
-        } else if (o->kind == 3 || o->kind == 4) {
-            offered += o->random != 0 ? o->random : (o->kind == 3 ? 10 : 30);
+        if (known && known->kind == o->kind && known->value == o->random) {
+            entry = *known;
+        } else {
+            entry.id = nextId++;
+            if (o->kind == 3 || o->kind == 4)
+                offered += o->random != 0 ? o->random : (o->kind == 3 ? 10 : 30);
         }
-        stillThere.emplace_back(o, entry);
+        stillThere.push_back(entry);
         SeenObject so;
         so.x = o->column - 1;
         so.y = o->row - 3;
@@ -131,9 +141,9 @@ void LevelBot::look(EatSnakeScene& s, double now) {
 void LevelBot::update(EatSnakeScene& s) {
     if (s.levelOver || !s.head) return;
     engine::Director* d = engine::Director::getInstance();
-    if (playing != &s) {
+    if (playing != s.getSerial()) {
         reset();
-        playing = &s;
+        playing = s.getSerial();
     }
     const uint64_t sig = signature(s);
     const unsigned frame = d->getTotalFrames();

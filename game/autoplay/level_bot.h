@@ -2,15 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
-#include "engine/base/ref.h"
 #include "game/autoplay/bot_planner.h"
-#include "game/snake/snake_node.h"
 
 namespace game {
 class EatSnakeScene;
+class SnakeNode;
 }  // namespace game
 
 namespace game::autoplay {
@@ -39,20 +37,24 @@ class LevelBot {
 
   private:
     struct Seen {
+        uint64_t node;  // the object's node serial
+        int id;         // the bot's own number for it, in the order first seen
         int kind;
         int value;
         double firstSeen;
     };
     void look(EatSnakeScene& level, double now);
     uint64_t signature(const EatSnakeScene& level) const;
+    const Seen* find(uint64_t node) const;
     void tap(EatSnakeScene& level, int heading);
 
-    const EatSnakeScene* playing = nullptr;
-    // Objects by node, with when they were first seen (a handful: a list is quickest).
-    // Each is held while it is in the list, so a new node never takes the address
-    // of one still tracked: which addresses the allocator hands out again differs
-    // between builds (the web one), and the counts must not.
-    std::vector<std::pair<engine::Ptr<SnakeNode>, Seen>> seen, stillThere;
+    // Identity by node serial, never by address: a new node may take the place
+    // of one freed, and where it lands is the allocator's choice, which differs
+    // between builds and C libraries.
+    uint64_t playing = 0;  // the level's serial
+    // Objects with when they were first seen (a handful: a list is quickest).
+    std::vector<Seen> seen, stillThere;
+    int nextId = 1;
     BoardView view;
     uint64_t lastSignature = 0;
     int wanted = -1;  // the heading the last plan tapped for

@@ -95,7 +95,7 @@ void TorvinFunc::fallThings(WeatherNum kind) {
             break;
         }
         case weatherRandom:
-            fallThings(WeatherNum(draw() % 4 + 1));
+            fallThings(WeatherNum(randomDraw() % 4 + 1));
             break;
         default:
             break;
@@ -105,7 +105,7 @@ void TorvinFunc::fallThings(WeatherNum kind) {
 // Sizes vary between 0.2 and 0.9 of a thirtieth of the smaller screen side.
 float TorvinFunc::randomFallWidth() {
     float m = std::min(visibleWidth(), visibleHeight());
-    return kit::fallWidthFor(m, draw() % 8 + 1);
+    return kit::fallWidthFor(m, randomDraw() % 8 + 1);
 }
 
 engine::Ptr<engine::Sprite> TorvinFunc::makeFlake() {
@@ -119,11 +119,11 @@ void TorvinFunc::placeFlake(engine::Sprite* flake, bool onCreation) {
     float W = visibleWidth(), H = visibleHeight();
     float x, y;
     if (windX >= -2 && windX <= 2) {
-        x = float(drawBelow(draw(), W));
-        y = onCreation ? float(drawBelow(draw(), 2 * H)) : H + 10;
+        x = float(drawBelow(randomDraw(), W));
+        y = onCreation ? float(drawBelow(randomDraw(), 2 * H)) : H + 10;
     } else {
         x = windX <= 0 ? -10 : W + 10;
-        y = float(drawBelow(draw(), 2 * H));
+        y = float(drawBelow(randomDraw(), 2 * H));
     }
     flake->setPosition(x, y);
 }
@@ -149,7 +149,7 @@ void TorvinFunc::createSnow(float) {
 }
 
 void TorvinFunc::changeWindDir(float) {
-    int d = draw() % 3 + 1;
+    int d = randomDraw() % 3 + 1;
     if (d == windDir) return;
     windDir = d;
     windTarget = kit::windTargetFor(d);
@@ -166,7 +166,7 @@ void TorvinFunc::createLeaves(float) {
     float W = visibleWidth();
     float winHeight = engine::Director::getInstance()->getWinSize().height;
     auto leaf = engine::Sprite::create("Weather/leaves1.png");
-    leaf->setPosition(float(drawBelow(draw(), W)), winHeight + 800);
+    leaf->setPosition(float(drawBelow(randomDraw(), W)), winHeight + 800);
     // The picture hangs far below its anchor, so the rotation swings it.
     leaf->setAnchorPoint(Vec2(0.5f, 4));
     scaleToWidth(leaf, randomFallWidth());
@@ -178,13 +178,13 @@ void TorvinFunc::createLeaves(float) {
 void TorvinFunc::runLeafAnimation(engine::Sprite* leaf) {
     float W = visibleWidth();
     leaf->setPositionZ(50);
-    Vec2 to(W - float(drawBelow(draw(), W)), -76);
+    Vec2 to(W - float(drawBelow(randomDraw(), W)), -76);
     leaf->runAction(engine::Sequence::create(
         {engine::MoveTo::create(10.0f, to),
          engine::CallFuncN::create([this](engine::Node* n) { resetLeafPos(n); })}));
     leaf->runAction(
         engine::RepeatForever::create(engine::OrbitCamera::create(10.0f, 3, 0, 0, 360, 60, 0)));
-    float r = float(draw() % 100);
+    float r = float(randomDraw() % 100);
     leaf->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::EaseInOut::create(engine::RotateBy::create(2.0f, -r), 3),
          engine::EaseInOut::create(engine::RotateBy::create(2.0f, r), 3)})));
@@ -264,7 +264,7 @@ int TorvinFunc::getDifficultyNumByFactorNum(int f) {
         engine::logWarning("getDifficultyNumByFactorNum: factor %d leaves no range; 99", f);
         return 99;
     }
-    return kit::difficultyFromDraw(f, draw());
+    return kit::difficultyFromDraw(f, randomDraw());
 }
 
 }  // namespace game

@@ -123,12 +123,12 @@ float barAmountX(float cellX, float cellW, float cellGap) {
     return cellX + cellW / 2 + cellGap / 2;
 }
 
-float barDigitScale(float base, float widest, float height, float gap, float barHeight,
+float barDigitScale(float base, float widest, float height, float gap, float slot, float barHeight,
                     bool anyLarge) {
-    float want = base;
-    if (anyLarge && height > 0) want = std::max(base, barHeight * 0.5f / height);
-    if (widest > 0) want = std::min(want, gap * 0.9f / widest);
-    return want;
+    if (!anyLarge || widest <= 0 || height <= 0) return base;
+    float want = std::min(base, gap * 0.9f / widest);
+    want = std::max(want, barHeight * 0.5f / height);
+    return std::min(want, slot / widest);
 }
 
 int32_t saturate(int64_t v) {

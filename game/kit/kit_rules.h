@@ -74,10 +74,13 @@ float tableCellWidth(int n, float width, float ratio);
 float tableCellX(float originX, int k, float cellW, float cellGap);
 // The resource bar's amount of a cell sits in the middle of the gap after its icon.
 float barAmountX(float cellX, float cellW, float cellGap);
-// The bar's shared digit scale: the base scale, raised for amounts of 100 or more
-// to half the bar's height, but never wider than 0.9 of the gap for the widest
-// amount (unscaled width and height as drawn).
-float barDigitScale(float base, float widest, float height, float gap, float barHeight,
+// The bar's shared digit scale (unscaled width of the widest amount and height
+// as drawn). Small amounts keep the base scale. With an amount of 100 or more
+// it shrinks to fit 0.9 of the gap after an icon, then rises to at least half
+// the bar's height, so the amounts stay readable; only an amount so long that
+// it would reach the next one (wider than `slot`, icon centre to icon centre)
+// shrinks below that.
+float barDigitScale(float base, float widest, float height, float gap, float slot, float barHeight,
                     bool anyLarge);
 
 // ---- Arithmetic on stored amounts -------------------------------------------------

@@ -200,7 +200,7 @@ void TorvinFunc::addScrollingText(float y) {
     tickerBar = bar;
 
     tickerTexts = texts.table(kTickerTable);
-    std::string text = tickerText(draw() % 28 + 1);
+    std::string text = tickerText(randomDraw() % 28 + 1);
     bool english = Store::current().isEng();
     auto line = makeTextLabel(text, 24, 5 * W);
     if (english) {
@@ -238,9 +238,9 @@ void TorvinFunc::ScrollingText(float) {
     if (x <= -half) {
         // Only the first ten texts come round again. The restart point is measured
         // with the new text, so that it starts wholly off the right edge.
-        tickerLine->setString(tickerText(draw() % 10 + 1));
+        tickerLine->setString(tickerText(randomDraw() % 10 + 1));
         tickerBar->setVisible(false);
-        int screens = draw() % 10 + 1;
+        int screens = randomDraw() % 10 + 1;
         x = float(int(float(screens) * W + tickerHalfWidth(tickerLine)));
     }
     tickerLine->setPositionX(x);

@@ -32,9 +32,9 @@ constexpr const char* kStarPicture = "levelSelect/star.png";
 void TorvinFunc::rank(int a, int b, int c, int d) {
     float W = visibleWidth(), H = visibleHeight();
     float s = W * 0.125f;
-    int variant = draw() % 2 + 1;
+    int variant = randomDraw() % 2 + 1;
     rankLevel = kit::rankFor(score, a, b, c, d);
-    if (rankLevel == 4) variant = draw() % 4 + 1;
+    if (rankLevel == 4) variant = randomDraw() % 4 + 1;
     std::string picture = formatText("Rank/rank%d_%d.png", rankLevel, variant);
 
     Store store = Store::current();
@@ -180,6 +180,8 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
     float u = w / (n + 3 * (n + 1));
     tableW(n, w, 3.0f, Vec2(bar->getPositionX() - w / 2 - 1.7f * u, bar->getPositionY()),
            iconPrefix);
+    barCellW = cellW;
+    barCellGap = cellGap;
 
     resStart = start;
     Store store = Store::current();
@@ -237,7 +239,7 @@ void TorvinFunc::updateRes(float) {
 }
 
 // One large amount shrinks every digit of the bar, never below half its height
-// unless that would run over an icon; redraw and refresh agree, so nothing jumps.
+// (unless it would reach the next amount); redraw and refresh agree, so nothing jumps.
 void TorvinFunc::fitBarDigits() {
     float widest = 0, height = 0;
     bool large = false;
@@ -248,8 +250,8 @@ void TorvinFunc::fitBarDigits() {
         height = std::max(height, label->getContentSize().height);
         large = large || Res[i] >= 100;
     }
-    numScale =
-        kit::barDigitScale(barBaseScale, widest, height, cellGap, visibleHeight() / 20, large);
+    numScale = kit::barDigitScale(barBaseScale, widest, height, barCellGap, barCellW + barCellGap,
+                                  visibleHeight() / 20, large);
     for (int i = resStart; i < resStart + resCount; ++i)
         if (engine::Label* label = resLabels[i]) label->setScale(numScale);
 }
@@ -307,7 +309,7 @@ void TorvinFunc::findScaleRate(float width, int a, int b, const std::string&) {
 
 void TorvinFunc::addRewardLevel(int rewardLevel) {
     if (rewardLevel == 0) {
-        int r = draw() % 10;
+        int r = randomDraw() % 10;
         engine::log("ran==%d", r);
         if (kit::rewardDrawHits(r)) rewardLevel = curLevel;
     }

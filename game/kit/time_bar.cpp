@@ -93,7 +93,7 @@ void TorvinFunc::addComboSys(int windowSeconds, int bonusStep) {
     float W = visibleWidth(), H = visibleHeight();
     ResAudio::getInstance()->effPerfect();
 
-    int r = draw() % 3;
+    int r = randomDraw() % 3;
     auto picture = engine::Sprite::create(r == 2   ? "Rank/perfect.png"
                                           : r == 1 ? "Rank/great.png"
                                                    : "Rank/good.png");

@@ -33,7 +33,7 @@ WallTime TorvinFunc::now() const {
     return {micros / 1000000, micros % 1000000};
 }
 
-int32_t TorvinFunc::draw() const {
+int32_t TorvinFunc::randomDraw() const {
     return random.lrand48();
 }
 

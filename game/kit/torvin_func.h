@@ -246,8 +246,8 @@ class TorvinFunc : public engine::Node {
   private:
     // Wall clock of the director (virtual in headless runs).
     WallTime now() const;
-    // One draw of the 48-bit generator: 0 … 2^31 − 1.
-    int32_t draw() const;
+    // One draw of the 48-bit generator: 0 … 2^31 − 1 (not a render: Node::draw is that).
+    int32_t randomDraw() const;
     float visibleWidth() const;
     float visibleHeight() const;
     static void scaleToWidth(engine::Node* node, float width);
@@ -287,6 +287,9 @@ class TorvinFunc : public engine::Node {
     engine::Random& random;
     TextTables texts;
     float barBaseScale = 1;  // the bar's digit scale as first fixed for its amounts
+    // The bar's own icon geometry: the table fields are shared, and a screen's
+    // second table (topic selection's pictures) writes over them.
+    float barCellW = 0, barCellGap = 0;
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;
     bool popRequested = false;

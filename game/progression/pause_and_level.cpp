@@ -342,11 +342,9 @@ void PauseAndLevel::_sprite1Callback(engine::Ref* sender) {
         kit->showTip("LevelMax", rowHeight * 0.8f * 1.2f, at);
         return;
     }
-    // The stored amounts are what pays: nothing else spends them while the
-    // level is paused, and a payment never takes one below zero.
+    // The amounts held since the screen was built pay (nothing else spends
+    // them while the level is paused); a payment never takes one below zero.
     Store store = Store::current();
-    held[1] = store.resource(1);
-    held[2] = store.resource(2);
     const int r = skills::payingResource(i);
     const int price = r == 1 ? price1[i] : price2[i];
     if (!skills::canPay(held[r], price)) {

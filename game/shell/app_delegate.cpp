@@ -57,7 +57,7 @@ void AppDelegate::applicationDidGainFocus() {
 
 void AppDelegate::quiet() {
     // A level pauses each time (the player may have resumed it meanwhile).
-    if (session.pauseLevel) session.pauseLevel();
+    session.pauseLevel();
     if (quieted) return;
     quieted = true;
     if (engine::AudioEngine* audio = engine::Director::getInstance()->getAudioEngine()) {

@@ -8,6 +8,7 @@
 #include "engine/core/transition.h"
 #include "engine/platform/log.h"
 #include "game/shell/navigation.h"
+#include "game/shell/pause_tree.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
 
@@ -196,6 +197,12 @@ void GameSceneManager::goToPauseScene(GameID id) {
     // The pause screen is the only pushed scene: a second pause (two taps in
     // one frame) would need a second resume.
     if (director()->getSceneStackSize() > 1) return;
+    // The board stops on this very frame, not when the cross-fade ends: its
+    // tick, time bar, spawns and moves would run on for a second under it.
+    // Entering the stage again on the pop resumes it.
+    engine::Scene* under = director()->getRunningScene();
+    if (auto* t = dynamic_cast<engine::TransitionScene*>(under)) under = t->getInScene();
+    setPausedTree(under, true);
     director()->pushScene(
         engine::TransitionCrossFade::create(kSceneChange, screens::createPauseAndLevelScene()));
 }

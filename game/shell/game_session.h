@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 namespace game {
 
@@ -10,9 +11,6 @@ namespace game {
 // scene has been entered before (`firstCome`, which keeps the topic music
 // playing over replays). The app owns one; navigation hands it to each screen
 // it builds, so two games in one process never see each other's level.
-//
-// `pauseLevel` is set by a level while it is on stage: the app calls it when
-// the window loses focus or the app goes to the background.
 struct GameSession {
     int currentTopic = 0;
     int gameLevelNum = 0;
@@ -20,7 +18,29 @@ struct GameSession {
     // The main menu's comeInTime: 1 when the help screen hands back to a new
     // menu while the menu music still plays (that menu then starts none).
     int menuComeInTime = 0;
-    std::function<void()> pauseLevel;
+
+    // The pause hook: set by a level while it is on stage, called by the app
+    // when the window loses focus or the app goes to the background. Under a
+    // transition the new level enters before the old one leaves, so only the
+    // owner that set the hook may clear it.
+    void setPauseHook(const void* owner, std::function<void()> hook) {
+        pauseOwner = owner;
+        pauseHook = std::move(hook);
+    }
+    void clearPauseHook(const void* owner) {
+        if (owner != pauseOwner) return;
+        pauseOwner = nullptr;
+        pauseHook = nullptr;
+    }
+    bool hasPauseHook() const { return bool(pauseHook); }
+    // Pauses the level on stage; nothing when there is none.
+    void pauseLevel() const {
+        if (pauseHook) pauseHook();
+    }
+
+  private:
+    const void* pauseOwner = nullptr;
+    std::function<void()> pauseHook;
 };
 
 }  // namespace game

@@ -68,8 +68,12 @@ class EatSnakeScene : public engine::Layer {
 
     // Steering and the tick
     bool onSteer(engine::Touch* touch, engine::Event* event);
-    // Direction keys steer as a tap beside the head does; P pauses (snake_keys.cpp).
+    // Direction keys and the pad steer; P and the back key pause (snake_keys.cpp).
     void addKeyControls();
+    // A turn from a direction key or the pad. Two quick presses within one
+    // tick are both taken, in order, one a tick: at most two wait, and a
+    // further press replaces the last. A tap steers at once and drops them.
+    void queueTurn(int heading);
     void gameLogic(float dt);
     void moveBody();
     void checkDir();
@@ -179,6 +183,10 @@ class EatSnakeScene : public engine::Layer {
     void startTopicMusic();
     // Pauses or resumes the board under its story (all but the plot layer).
     void holdBoard(bool hold);
+    // The tick takes the oldest waiting turn when the head is about to move.
+    void takeQueuedTurn();
+    std::array<int, 2> queuedTurns{};
+    int queuedTurnCount = 0;
     int drawX(int m) const;       // x % m, for the draws stated as formulas
     int drawChoice(int m) const;  // one of m from a draw's high bits
     int64_t wallSeconds() const;

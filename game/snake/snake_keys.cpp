@@ -1,4 +1,4 @@
-// Keyboard and pad play in a level: keys steer as a tap beside the head; P and lost focus pause.
+// Keyboard and pad play in a level: keys queue turns; P, the back key and lost focus pause.
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "game/kit/torvin_func.h"
@@ -11,24 +11,31 @@ namespace game {
 
 namespace {
 
-// Unit steps on the board for a direction key; {0, 0} for other keys.
-engine::Vec2 stepFor(engine::KeyCode key) {
+// The heading a direction key asks for; kStill for other keys.
+int headingFor(engine::KeyCode key) {
     switch (key) {
         case engine::KeyCode::Up:
         case engine::KeyCode::W:
-            return {0, 1};
+            return snake::kUp;
         case engine::KeyCode::Down:
         case engine::KeyCode::S:
-            return {0, -1};
+            return snake::kDown;
         case engine::KeyCode::Left:
         case engine::KeyCode::A:
-            return {-1, 0};
+            return snake::kLeft;
         case engine::KeyCode::Right:
         case engine::KeyCode::D:
-            return {1, 0};
+            return snake::kRight;
         default:
-            return {0, 0};
+            return snake::kStill;
     }
+}
+
+// The keys a desktop player reaches for to leave a screen: here they pause,
+// and on the pause screen the same keys resume, so Esc toggles.
+bool isBackKey(engine::KeyCode key) {
+    return key == engine::KeyCode::Back || key == engine::KeyCode::Escape ||
+           key == engine::KeyCode::Backspace;
 }
 
 // Lives as a child of the level, so the keys reach the level only while it is
@@ -40,10 +47,17 @@ class SnakeKeys : public engine::Node {
 
     void onEnter() override {
         engine::Node::onEnter();
-        session.pauseLevel = [this] { pause(); };
+        session.setPauseHook(this, [this] { pause(); });
+    }
+    // A level on its way out (to the next attempt, the atlas or under the
+    // pause screen) no longer pauses; the one coming in may already have set
+    // the hook, so each clears only its own.
+    void onExitTransitionDidStart() override {
+        session.clearPauseHook(this);
+        engine::Node::onExitTransitionDidStart();
     }
     void onExit() override {
-        session.pauseLevel = nullptr;
+        session.clearPauseHook(this);
         engine::Node::onExit();
     }
 
@@ -58,16 +72,17 @@ class SnakeKeys : public engine::Node {
             pause();
             return;
         }
-        engine::Vec2 step = stepFor(key);
-        if ((step.x == 0 && step.y == 0) || !level.head || level.levelOver) return;
-        // A tap only steers while the level takes touches.
+        int heading = headingFor(key);
+        if (heading == snake::kStill || !level.head || level.levelOver) return;
+        // Keys steer only while the level takes taps (not under its story).
         if (!level.touchListener || !level.touchListener->isEnabled()) return;
-        // The tap a player would make one cell beside the head, through the level's own rule.
-        engine::Vec2 at = level.head->getPosition() + step * level.cellWidth;
-        engine::Ptr<engine::Touch> touch(new engine::Touch());
-        touch->setTouchInfo(0, level.convertToWorldSpace(at));
-        engine::Event event;
-        level.onSteer(touch.get(), &event);
+        level.queueTurn(heading);
+    }
+
+    // On release, as the pause screen takes it: the same press never both
+    // pauses and resumes.
+    void keyReleased(engine::KeyCode key) {
+        if (isBackKey(key)) pause();
     }
 
   private:
@@ -83,6 +98,7 @@ void EatSnakeScene::addKeyControls() {
     auto listener = engine::EventListenerKeyboard::create();
     SnakeKeys* raw = keys;
     listener->onKeyPressed = [raw](engine::KeyCode key, engine::Event*) { raw->keyPressed(key); };
+    listener->onKeyReleased = [raw](engine::KeyCode key, engine::Event*) { raw->keyReleased(key); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, keys);
 }

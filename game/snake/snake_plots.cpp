@@ -4,6 +4,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "game/kit/torvin_func.h"
+#include "game/shell/pause_tree.h"
 #include "game/shell/store_keys.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
@@ -24,16 +25,6 @@ int wonLevelPlotSlot(int topic, int L) {
 }
 
 }  // namespace snake
-
-namespace {
-void setPausedTree(engine::Node* node, bool paused) {
-    if (paused)
-        node->pause();
-    else
-        node->resume();
-    for (const auto& child : node->getChildren()) setPausedTree(child.get(), paused);
-}
-}  // namespace
 
 void EatSnakeScene::addGamePlot(int id) {
     Store store = Store::current();

@@ -75,7 +75,7 @@ BossInfo bossFor(int topic, int stage) {
     };
     topic = normaliseTopic(topic);
     if (stage < 1 || stage > 4) stage = 1;
-    int strength = int(double((topic - 1) * 20 + 60) * std::pow(2.0, stage - 1));
+    int strength = ((topic - 1) * 20 + 60) << (stage - 1);  // doubles with every stage
     if (topic == 1 && stage == 4) strength = 120;
     return {kKinds[topic - 1][stage - 1], strength};
 }

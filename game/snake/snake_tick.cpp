@@ -17,6 +17,7 @@ constexpr float kMoveSeconds = 0.3f;
 
 bool EatSnakeScene::onSteer(engine::Touch* touch, engine::Event*) {
     started = true;
+    queuedTurnCount = 0;
     Vec2 p = convertToNodeSpace(touch->getLocation());
     Vec2 hp = head->getPosition();
     int tc = int(p.x / cellWidth), tr = int(p.y / cellWidth);
@@ -48,6 +49,7 @@ void EatSnakeScene::gameLogic(float) {
     // A tick that ends the level moves and collects nothing more: the head stays
     // where it won, and no pickup tip rises over the results board.
     if (levelOver) return;
+    if (!fainted) takeQueuedTurn();
     moveBody();
     checkDir();
     checkHit();
@@ -66,6 +68,23 @@ void EatSnakeScene::gameLogic(float) {
     if (levelOver) return;
     lastBodyLabelUpdate();
     if (timeLeft() <= 0) endLevel(TorvinFunc::overTime, kit::LossReason::Time);
+}
+
+void EatSnakeScene::queueTurn(int heading) {
+    if (heading < snake::kUp || heading > snake::kRight) return;
+    started = true;
+    // Pressing the way the head already goes (a held key repeating) is no new turn.
+    int last = queuedTurnCount > 0 ? queuedTurns[size_t(queuedTurnCount - 1)] : head->direction;
+    if (heading == last) return;
+    if (queuedTurnCount < int(queuedTurns.size())) ++queuedTurnCount;
+    queuedTurns[size_t(queuedTurnCount - 1)] = heading;
+}
+
+void EatSnakeScene::takeQueuedTurn() {
+    if (queuedTurnCount == 0) return;
+    head->direction = queuedTurns[0];
+    queuedTurns[0] = queuedTurns[1];
+    --queuedTurnCount;
 }
 
 void EatSnakeScene::moveBody() {

@@ -27,6 +27,8 @@ constexpr const char* kPlaceholder = "baseNull.png";
 constexpr const char* kBoxPicture = "AvgLayer/tutorial_name_input_bg.png";
 constexpr const char* kStoryFontEnglish = "fonts/arial-unicode-26.fnt";
 constexpr float kNameFontSize = 24;
+const engine::Color4B kNameOutline{40, 24, 0, 255};
+constexpr float kNameOutlineWidth = 2;
 
 void fadeIn(engine::Node* node) {
     node->runAction(engine::FadeIn::create(kFadeInSeconds));
@@ -96,6 +98,8 @@ bool AvgLayer::init() {
         name->setAlignment(engine::TextHAlignment::Left);
         name->setMaxLineWidth(win.width / 2);
         name->setColor(engine::Color3B::YELLOW);
+        // Yellow alone is lost over bright skies.
+        name->enableOutline(kNameOutline, kNameOutlineWidth);
         name->setAnchorPoint(Vec2(anchorX, 0));
         name->setPosition(x, y);
         name->setOpacity(0);

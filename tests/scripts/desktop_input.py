@@ -3,9 +3,13 @@
 
     desktop_input.py BIN WORK_DIR
 
-The same steering given as taps beside the head, as direction keys and as a
-pad's d-pad must move the snake the same way tick by tick; P, the pad's Start
-and a lost window focus must each bring up the pause screen.
+Direction keys and a pad's d-pad must move the snake the same way tick by
+tick, and as taps beside the head do once the keys' queue is taken into
+account: two presses within one tick are two turns, one a tick (at most two
+wait, a third replaces the last), where of two taps only the last counts.
+`key up`, then `key left` 0.1 s later, must give the next two moves up and
+left. P, Escape (the back key), the pad's Start and a lost window focus must
+each bring up the pause screen.
 """
 import os
 import sys
@@ -17,9 +21,29 @@ CELL = 80  # board cell of level 1 1 with no skills, design units
 STEPS = {"up": (0, 1), "down": (0, -1), "left": (-1, 0), "right": (1, 0)}
 KEYS = {"up": ["up", "w"], "down": ["down", "s"], "left": ["left", "a"], "right": ["right", "d"]}
 PAD = {"up": "dpup", "down": "dpdown", "left": "dpleft", "right": "dpright"}
-# Each entry is one tick's steering; two in one tick: only the last one counts.
+HEADING = {"up": 0, "down": 1, "left": 2, "right": 3}
+# Each entry is one tick's steering.
 PLAN = [["right"], ["up"], ["up", "left"], ["left"], ["down"], [], ["right"], ["up"], ["right"],
-        ["down"], ["left", "down"], []]
+        ["down"], ["left", "down"], [], ["up", "right", "down"], [], []]
+
+
+def taps_for_keys(plan):
+    """The one tap per tick that steers as the keys of the plan do through their queue."""
+    queue, heading, taps = [], None, []
+    for presses in plan:
+        for d in presses:
+            last = queue[-1] if queue else heading
+            if d == last:
+                continue  # the way the head already goes is no new turn
+            if len(queue) < 2:
+                queue.append(d)
+            else:
+                queue[-1] = d
+        turn = queue.pop(0) if queue else None
+        if turn:
+            heading = turn
+        taps.append([turn] if turn else [])
+    return taps
 
 
 def fail(why):
@@ -45,7 +69,7 @@ def head(state):
     return [n for n in layer["children"] if n["class"] == "SnakeNode" and n["z"] == 99][0]
 
 
-def play(binary, work, how):
+def play(binary, work, how, plan):
     game = Game(binary, os.path.join(work, "data_" + how), os.path.join(work, how + "_log.txt"))
     # Level 1 behind the frontier opens with no story, so the board runs at once.
     game.send("set LevelStart_1_1 int 2")
@@ -54,7 +78,7 @@ def play(binary, work, how):
     if how == "pad":
         game.send("pad attach")
     moves = []
-    for tick, dirs in enumerate(PLAN):
+    for tick, dirs in enumerate(plan):
         for i, d in enumerate(dirs):
             if how == "tap":
                 h = head(game.dump())
@@ -79,6 +103,27 @@ def play(binary, work, how):
     return moves, store
 
 
+def double_turn(binary, work):
+    """Up, then Left 0.1 s later, both before the next tick: the next two moves are up, left."""
+    game = Game(binary, os.path.join(work, "double"), os.path.join(work, "double_log.txt"))
+    game.send("set LevelStart_1_1 int 2")
+    game.send("scene level 1 1")
+    game.send("wait 1.25")  # the ticks come at 0.5 s intervals: the next one at 1.5 s
+    start = head(game.dump())
+    game.send("key up")
+    game.send("wait 0.1")
+    game.send("key left")
+    game.send("wait 0.6")  # the tick at 1.5 s and its 0.3 s move
+    first = head(game.dump())
+    game.send("wait 0.5")
+    second = head(game.dump())
+    game.quit()
+    moves = [(round((b["x"] - a["x"]) / CELL), round((b["y"] - a["y"]) / CELL))
+             for a, b in ((start, first), (first, second))]
+    if moves != [STEPS["up"], STEPS["left"]]:
+        fail("key up then key left 0.1 s later moved the head by %s, not up then left" % moves)
+
+
 def pause_by(binary, work, how):
     game = Game(binary, os.path.join(work, "pause_" + how), os.path.join(work, "pause_" + how + ".txt"))
     game.send("set LevelStart_1_1 int 2")
@@ -88,6 +133,8 @@ def pause_by(binary, work, how):
         fail("no level on stage")
     if how == "key":
         game.send("key p")
+    elif how == "escape":
+        game.send("key back")
     elif how == "pad":
         game.send("pad attach")
         game.send("pad press start")
@@ -113,9 +160,9 @@ def pause_by(binary, work, how):
 
 def main():
     binary, work = sys.argv[1], sys.argv[2]
-    taps, tap_store = play(binary, work, "tap")
-    keys, key_store = play(binary, work, "key")
-    pads, pad_store = play(binary, work, "pad")
+    taps, tap_store = play(binary, work, "tap", taps_for_keys(PLAN))
+    keys, key_store = play(binary, work, "key", PLAN)
+    pads, pad_store = play(binary, work, "pad", PLAN)
     heads = {n[:2] for m in taps if m for n in m if n[3] == 99}
     if len(heads) < 4:
         fail("the taps hardly moved the head: %s" % sorted(heads))
@@ -126,7 +173,8 @@ def main():
             fail("tick %d: the pad moved the snake otherwise than taps:\n taps %s\n pad  %s" % (tick, t, p))
     if tap_store != key_store or tap_store != pad_store:
         fail("the stores differ after the same play")
-    for how in ("key", "pad", "focus"):
+    double_turn(binary, work)
+    for how in ("key", "escape", "pad", "focus"):
         pause_by(binary, work, how)
     print("desktop_input: %d ticks alike, head through %d cells" % (len(taps), len(heads)))
 

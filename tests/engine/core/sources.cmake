@@ -1,6 +1,7 @@
 # Engine core tests: actions, scheduler, events, director and transitions, nodes, render backends.
 list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/actions_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/determinism_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/director_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/events_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/node_test.cpp

@@ -380,9 +380,38 @@ TEST_F(LabelTest, TextColourTintsTheDrawnText) {
     EXPECT_EQ(cmds[0].color, (engine::Color4B{255, 128, 0, 128}));
 }
 
+TEST_F(LabelTest, AnOutlineRingsTheTextUnderneathAndFadesWithIt) {
+    auto label = Label::createWithTTF("Go", kChineseFont, 20);
+    label->setColor({255, 255, 0});
+    label->setOpacity(200);
+    label->enableOutline({10, 20, 30, 255}, 2);
+    auto cmds = drawn(label);
+    ASSERT_EQ(cmds.size(), 9u);
+    const engine::Vec2 text = cmds.back().corners[0];
+    EXPECT_EQ(cmds.back().color, (engine::Color4B{255, 255, 0, 200}));
+    float left = 0, right = 0, down = 0, up = 0;
+    for (size_t i = 0; i + 1 < cmds.size(); ++i) {
+        EXPECT_EQ(cmds[i].color, (engine::Color4B{10, 20, 30, 200})) << i;
+        EXPECT_EQ(cmds[i].texture, cmds.back().texture) << i;
+        engine::Vec2 d = cmds[i].corners[0] - text;
+        EXPECT_NEAR(std::hypot(d.x, d.y), 2.0f, 1e-4f) << i;
+        left = std::min(left, d.x), right = std::max(right, d.x);
+        down = std::min(down, d.y), up = std::max(up, d.y);
+    }
+    EXPECT_FLOAT_EQ(left, -2);
+    EXPECT_FLOAT_EQ(right, 2);
+    EXPECT_FLOAT_EQ(down, -2);
+    EXPECT_FLOAT_EQ(up, 2);
+
+    label->enableOutline({0, 0, 0, 255}, 0);
+    EXPECT_EQ(drawn(label).size(), 1u);
+}
+
 TEST_F(LabelTest, TextureIsRebuiltOnlyWhenTheTextChanges) {
     auto label = Label::createWithTTF("12", kChineseFont, 20);
-    const engine::Texture2D* first = drawn(label)[0].texture;
+    // Held, so a new texture cannot come back at the freed one's address.
+    const engine::Ptr<engine::Texture2D> first(
+        const_cast<engine::Texture2D*>(drawn(label)[0].texture));
     EXPECT_EQ(drawn(label)[0].texture, first);
     label->setString("12");
     label->setTextColor({255, 0, 0, 255});

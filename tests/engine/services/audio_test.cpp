@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <thread>
 
 #include "engine/assets/file_utils.h"
 #include "engine/audio/audio_engine.h"
@@ -111,7 +112,9 @@ TEST(NullAudioEngineTest, KeepsABoundedRecordOfTheLatestCalls) {
 
 TEST(DeferredAudioEngineTest, KeepsWhatWasAskedUntilTheDeviceOpensAfterTheFirstFrame) {
     NullAudioEngine* made = nullptr;
-    DeferredAudioEngine audio([&made] {
+    std::thread::id openedOn;
+    DeferredAudioEngine audio([&made, &openedOn] {
+        openedOn = std::this_thread::get_id();
         auto engine = std::make_unique<NullAudioEngine>();
         made = engine.get();
         return engine;
@@ -125,9 +128,10 @@ TEST(DeferredAudioEngineTest, KeepsWhatWasAskedUntilTheDeviceOpensAfterTheFirstF
     EXPECT_FALSE(audio.isOpened());
 
     audio.onFirstFrameShown();
-    audio.finishOpening();
     ASSERT_TRUE(audio.isOpened());
     ASSERT_NE(made, nullptr);
+    // SDL's audio set-up is not promised to be thread-safe: the caller's thread opens it.
+    EXPECT_EQ(openedOn, std::this_thread::get_id());
     std::vector<std::string> ops;
     for (const auto& c : made->getCalls()) ops.push_back(c.op + " " + c.path);
     // Preloads first, then the music as it was left: playing, then paused; the
@@ -151,7 +155,6 @@ TEST(DeferredAudioEngineTest, AMusicStoppedBeforeTheDeviceOpensNeverStarts) {
     audio.playBackgroundMusic("ResAudio/bgm_fight.mp3", true);
     audio.stopBackgroundMusic();
     audio.open();
-    audio.finishOpening();
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->getCalls().empty());
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());

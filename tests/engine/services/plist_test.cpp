@@ -215,7 +215,8 @@ TEST(ValueTest, CopiesAreDeepAndMovesLeaveAnEmptyValue) {
     Value copy = original;
     Value assigned;
     assigned = original;
-    assigned = assigned;  // self-assignment keeps the content
+    const Value& same = assigned;
+    assigned = same;  // self-assignment keeps the content
     original = Value(5);
     EXPECT_EQ(copy.asValueMap().at("list").asValueVector().at(0).asValueMap().at("n").asInt(), 1);
     EXPECT_EQ(assigned.asValueMap().at("list").asValueVector().at(1).asString(), "s");

@@ -33,10 +33,6 @@ void exec(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-constexpr const char* kOurTable =
-    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value INTEGER "
-    "NOT NULL);";
-
 // A file some other program (or another shape of this one) left where the store lives.
 struct ShapeCase {
     const char* name;

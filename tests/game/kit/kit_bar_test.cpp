@@ -1,5 +1,5 @@
-// The resource bar in the screens that show it: amounts up to nine digits stay between their
-// icons, and the 0.5 s redraw and the 5.5 s refresh give the same scale.
+// The resource bar on every screen that shows it (level, pause, topic selection): amounts keep
+// half the bar's height, never run into each other, and the redraw and the refresh agree.
 #include <string>
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "game/kit/kit_rules.h"
 #include "game/kit/torvin_func.h"
 #include "game/progression/pause_and_level.h"
+#include "game/progression/select_topic.h"
 #include "game/shell/res_img.h"
 #include "game/shell/store_keys.h"
 #include "game/snake/eat_snake_scene.h"
@@ -36,22 +37,26 @@ class ResourceBarTest : public sltest::HeadlessTest {
         return nullptr;
     }
 
-    // Every amount lies inside the gap after its icon (icon edges as drawn).
-    void expectAmountsBetweenIcons(TorvinFunc* kit, const char* when) {
+    // The amounts show the stored values, never run into each other, and, when
+    // `readable`, are at least half the bar's height (H / 20) tall.
+    void expectAmounts(TorvinFunc* kit, bool readable, const char* when) {
         SCOPED_TRACE(when);
+        const float minHeight = director->getVisibleSize().height / 20 * 0.5f;
+        float lastRight = -1e9f;
         for (int k = 1; k <= kit->resCount; ++k) {
             int i = kit->resStart + k - 1;
             auto* label =
                 dynamic_cast<engine::Label*>(kit->getChildByTag(TorvinFunc::kTagResLabelBase + i));
             ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->getString(), std::to_string(kit->Res[i]));
+            EXPECT_EQ(label->getString(),
+                      std::to_string(Store::current().getInt(keys::res(i, kGameSnake), 0)));
             engine::Rect box = label->getBoundingBox();
-            float iconRight = kit->tableCells[k].x + kit->cellW / 2;
-            float nextIconLeft = iconRight + kit->cellGap;
-            EXPECT_GE(box.origin.x, iconRight) << "amount " << i << " runs over its icon";
-            EXPECT_LE(box.origin.x + box.size.width, nextIconLeft)
-                << "amount " << i << " runs over the next icon";
+            EXPECT_GE(box.origin.x, lastRight) << "amount " << i << " runs into the one before";
+            lastRight = box.origin.x + box.size.width;
             EXPECT_GT(box.size.height, 0);
+            if (readable) {
+                EXPECT_GE(box.size.height, minHeight * 0.999f) << "amount " << i << " is too small";
+            }
             scales.push_back(label->getScale());
         }
     }
@@ -60,56 +65,72 @@ class ResourceBarTest : public sltest::HeadlessTest {
     std::vector<float> scales;
 };
 
+enum class BarScreen { Level, Pause, Topics };
 struct BarCase {
     const char* name;
-    bool paused;  // the bar of the pause screen over the level, else the level's own
-    int gold, soldiers;
+    BarScreen screen;
+    int first, second;  // the bar's two amounts (gold and soldiers; gems and gold on topics)
+    bool readable;      // short enough to keep half the bar's height
 };
 using BarAmountTest = sltest::WithCases<ResourceBarTest, BarCase>;
 
-TEST_P(BarAmountTest, NineDigitAmountsFitBetweenTheIconsWithoutJumping) {
+TEST_P(BarAmountTest, AmountsStayReadableAndApartWithoutJumping) {
     const BarCase& c = GetParam();
-    store().setInt(keys::res(1, kGameSnake), c.gold);
-    store().setInt(keys::res(2, kGameSnake), c.soldiers);
+    const int firstIndex = c.screen == BarScreen::Topics ? 0 : 1;
+    store().setInt(keys::res(firstIndex, kGameSnake), c.first);
+    store().setInt(keys::res(firstIndex + 1, kGameSnake), c.second);
     store().setInt(keys::kTopicID, 1);
-    EatSnakeScene::setLevel(1, 1);
-    director->runWithScene(EatSnakeScene::createScene(session));
+    if (c.screen == BarScreen::Topics) {
+        director->runWithScene(SelectTopic::createScene());
+    } else {
+        EatSnakeScene::setLevel(1, 1);
+        director->runWithScene(EatSnakeScene::createScene(session));
+    }
     frames(1);
-    if (c.paused) {
+    if (c.screen == BarScreen::Pause) {
         director->pushScene(PauseAndLevel::createScene());
         frames(1);
     }
     TorvinFunc* kit = barKit();
     ASSERT_NE(kit, nullptr);
-    expectAmountsBetweenIcons(kit, "built");
+    expectAmounts(kit, c.readable, "built");
     seconds(0.6);
-    expectAmountsBetweenIcons(kit, "after the redraw");
+    expectAmounts(kit, c.readable, "after the first redraw");
     seconds(5.2);
-    expectAmountsBetweenIcons(kit, "after the refresh");
+    expectAmounts(kit, c.readable, "after the refresh");
     seconds(0.3);
-    expectAmountsBetweenIcons(kit, "after the next redraw");
+    expectAmounts(kit, c.readable, "after the next redraw");
     ASSERT_FALSE(scales.empty());
     for (float s : scales) EXPECT_FLOAT_EQ(s, scales.front());
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, BarAmountTest,
-                         ::testing::Values(BarCase{"LevelNineDigits", false, 999999999, 123456789},
-                                           BarCase{"LevelSevenDigits", false, 1234567, 3},
-                                           BarCase{"LevelOneDigit", false, 5, 7},
-                                           BarCase{"PauseNineDigits", true, 999999999, 999999999},
-                                           BarCase{"PauseSevenDigits", true, 1234567, 1234567},
-                                           BarCase{"PauseThreeDigits", true, 100, 0},
-                                           BarCase{"LevelNegativeAndLargest", false, -999999999,
-                                                   2147483647}),
-                         sltest::caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, BarAmountTest,
+    ::testing::Values(BarCase{"LevelFiveDigits", BarScreen::Level, 54321, 777, true},
+                      BarCase{"LevelThreeDigits", BarScreen::Level, 100, 3, true},
+                      BarCase{"LevelOneDigit", BarScreen::Level, 5, 7, false},
+                      BarCase{"LevelNineDigits", BarScreen::Level, 999999999, 123456789, false},
+                      BarCase{"LevelNegativeAndLargest", BarScreen::Level, -999999999, 2147483647,
+                              false},
+                      BarCase{"PauseFiveDigits", BarScreen::Pause, 50000, 12345, true},
+                      BarCase{"PauseThreeDigits", BarScreen::Pause, 100, 0, true},
+                      BarCase{"PauseNineDigits", BarScreen::Pause, 999999999, 999999999, false},
+                      // Topic selection lays its row of topic pictures with the kit's table too.
+                      BarCase{"TopicsFiveDigits", BarScreen::Topics, 123, 54321, true},
+                      BarCase{"TopicsFourDigits", BarScreen::Topics, 9999, 1000, true},
+                      BarCase{"TopicsNineDigits", BarScreen::Topics, 999999999, 999999999, false}),
+    sltest::caseName);
 
-TEST(BarRules, TheScaleFitsTheGapAndKeepsHalfTheBarWhileItFits) {
-    // 3 digits of 23 × 28 in a 78-unit gap on a 42-unit bar: half the bar's height wins.
-    EXPECT_FLOAT_EQ(kit::barDigitScale(0.2f, 69, 28, 78, 42, true), 0.75f);
-    // Nine digits: the gap wins over the height.
-    EXPECT_FLOAT_EQ(kit::barDigitScale(0.2f, 207, 28, 78, 42, true), 78 * 0.9f / 207);
+TEST(BarRules, LargeAmountsKeepHalfTheBarUnlessTheyWouldReachTheNext) {
+    // 5 digits of 23 × 28 in a 78-unit gap, slot 104, on a 42-unit bar: fitting
+    // the gap would give 0.61, half the bar's height wins.
+    EXPECT_FLOAT_EQ(kit::barDigitScale(0.6f, 115, 28, 78, 104, 42, true), 0.75f);
+    // The base scale is already large enough: the gap shrinks it, still not below half the bar.
+    EXPECT_FLOAT_EQ(kit::barDigitScale(2.0f, 69, 28, 78, 104, 42, true), 78 * 0.9f / 69);
+    // Nine digits at half the bar would reach the next amount: the slot wins.
+    EXPECT_FLOAT_EQ(kit::barDigitScale(0.2f, 207, 28, 78, 104, 42, true), 104.0f / 207);
     // Small amounts keep the base scale.
-    EXPECT_FLOAT_EQ(kit::barDigitScale(0.6f, 23, 28, 78, 42, false), 0.6f);
+    EXPECT_FLOAT_EQ(kit::barDigitScale(0.6f, 23, 28, 78, 104, 42, false), 0.6f);
     EXPECT_FLOAT_EQ(kit::barAmountX(100, 20, 60), 140);
 }
 

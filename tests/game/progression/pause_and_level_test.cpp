@@ -184,6 +184,28 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"NegativeGoldPaysNothing", 1, 2, 0, -100, 999, false, -100, 999, "60"}),
     sltest::caseName);
 
+// The held amounts are read once, when the screen is built, and change only by upgrades.
+TEST_F(PauseTest, UpgradesPayFromTheAmountsHeldSinceTheScreenWasBuilt) {
+    store().setInt(keys::res(1, kGameSnake), 180);
+    startLevel(1);
+    openPause();
+    // Written behind the screen's back: it neither pays nor blocks.
+    store().setInt(keys::res(1, kGameSnake), 0);
+    upgrade(2);
+    EXPECT_EQ(badge(2), "1");
+    EXPECT_EQ(pause->getHeld(1), 120);
+    EXPECT_EQ(store().resource(1), 120);
+    store().setInt(keys::res(1, kGameSnake), 100000);
+    upgrade(3);
+    upgrade(4);
+    EXPECT_EQ(pause->getHeld(1), 0);
+    EXPECT_EQ(store().resource(1), 0);
+    upgrade(2);  // 240 more than the 0 held
+    EXPECT_EQ(tipText(), "Not enough!");
+    EXPECT_EQ(badge(2), "1");
+    EXPECT_EQ(store().resource(1), 0);
+}
+
 TEST_F(PauseTest, PendingUpgradeOfTopic2Skill3ShowsOnReopeningAndStartsWithTheNextLevel) {
     store().setInt(key(2, 3), 4);
     store().setInt(keys::res(1, kGameSnake), 5000);

@@ -108,7 +108,7 @@ TEST_F(LaunchTest, FocusLossQuietsTheMusicOnceAndItsReturnResumesIt) {
     setPortraitView();
     AppDelegate app;
     int pauses = 0;
-    app.getSession().pauseLevel = [&pauses] { ++pauses; };
+    app.getSession().setPauseHook(&pauses, [&pauses] { ++pauses; });
     app.setFirstScene([] { return engine::Scene::create(); });
     app.applicationDidFinishLaunching();
     audio->playBackgroundMusic("ResAudio/bgm_fight.mp3", true);

@@ -9,4 +9,5 @@ list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snake_end_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_node_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_plots_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/snake_keys_test.cpp
 )

@@ -5,6 +5,7 @@
 #include "engine/assets/plist.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/render_queue.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/store_keys.h"
 #include "game/story/plot_staging.h"
@@ -175,6 +176,16 @@ TEST_F(AvgLayerTest, TheThirdTopicsFourthStepReplacesTheRightSpeakerAtOnce) {
     EXPECT_EQ(lowest, 255);
     EXPECT_EQ(layer->rightName->getString(), speaker(303));
     EXPECT_EQ(layer->rightName->getOpacity(), 255);
+    // The name is yellow over a dark ring, so it reads over a bright sky.
+    engine::RenderQueue drawn;
+    layer->rightName->draw(drawn, engine::AffineTransform());
+    ASSERT_GT(drawn.getCommands().size(), 1u);
+    EXPECT_EQ(drawn.getCommands().back().color, (engine::Color4B{255, 255, 0, 255}));
+    for (size_t i = 0; i + 1 < drawn.getCommands().size(); ++i) {
+        const engine::Color4B& ring = drawn.getCommands()[i].color;
+        EXPECT_LT(int(ring.r) + ring.g + ring.b, 150) << i;
+        EXPECT_EQ(ring.a, 255) << i;
+    }
     // The left speaker is untouched.
     EXPECT_EQ(layer->leftHead->getDumpPicture(), "eatSnakeImg/spHead3_1.png");
 }
