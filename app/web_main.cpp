@@ -43,8 +43,7 @@ EM_JS(void, sl_page_ended, (), {
     if (Module.slEnded) Module.slEnded();
 });
 // "?verbose" in the page's address shows the diagnostic log lines in the console.
-EM_JS(int, sl_page_verbose, (),
-      { return / [? &] verbose(= 1) ? (& | $) /.test(location.search) ? 1 : 0; });
+EM_JS(int, sl_page_verbose, (), { return new URLSearchParams(location.search).has("verbose"); });
 EM_JS(int, sl_viewport_width, (), { return Math.max(1, window.innerWidth | 0); });
 EM_JS(int, sl_viewport_height, (), { return Math.max(1, window.innerHeight | 0); });
 

@@ -213,12 +213,24 @@ function headingTo(src, dst) {
 }
 const KEYS = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"];
 
+// One decision a tick, as a player reads the board: once the head has moved to a
+// new cell and come to rest there, the key for the next move.
 async function playForGold(p, want, seconds) {
   let last = null;
+  let lastCell = "";
   let steered = 0;
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
-    const state = await p.state();
+    let state = await p.state();
+    if (!state.level || state.level.ended) return { state, steered };
+    const cell = `${state.level.head.column},${state.level.head.row}`;
+    if (cell === lastCell) {
+      await sleep(40);
+      continue;
+    }
+    lastCell = cell;
+    await sleep(300);
+    state = await p.state();
     const level = levelOf(state);
     if (!level || level.over) return { state, steered };
     if (level.gold !== null && level.gold >= want) return { state, steered };
@@ -232,6 +244,7 @@ async function playForGold(p, want, seconds) {
       const d = (g) => Math.abs(g[0] - here[0]) + Math.abs(g[1] - here[1]);
       heading = headingTo(here, golds.reduce((a, b) => (d(b) < d(a) ? b : a)));
     } else {
+      // Nothing to fetch: pace towards the middle of the board and back.
       const middle = [Math.floor(level.cells / 2), Math.floor(level.cells / 2) + 2];
       heading = here[0] !== middle[0] || here[1] !== middle[1] ? headingTo(here, middle) : last === 0 ? 1 : 0;
     }
@@ -240,7 +253,6 @@ async function playForGold(p, want, seconds) {
       last = heading;
       steered++;
     }
-    await sleep(150);
   }
   return { state: await p.state(), steered };
 }

@@ -19,11 +19,21 @@ TEST(NumberTextTest, PinnedTexts) {
     const struct {
         float value;
         const char* text;
-    } floats[] = {{120.0f, "120"},         {0.5f, "0.5"},       {0.1f, "0.1"},
-                  {-3.25f, "-3.25"},       {100.0f, "100"},     {1e-5f, "1e-05"},
-                  {0.0001f, "1e-04"},      {1e20f, "1e+20"},    {123456789.0f, "123456792"},
-                  {16777216.0f, "16777216"}, {0.0f, "0"},       {-0.0f, "-0"},
-                  {3.4028235e38f, "3.4028235e+38"}, {1.0e-45f, "1e-45"}, {853.3333f, "853.3333"}};
+    } floats[] = {{120.0f, "120"},
+                  {0.5f, "0.5"},
+                  {0.1f, "0.1"},
+                  {-3.25f, "-3.25"},
+                  {100.0f, "100"},
+                  {1e-5f, "1e-05"},
+                  {0.0001f, "1e-04"},
+                  {1e20f, "1e+20"},
+                  {123456789.0f, "123456792"},
+                  {16777216.0f, "16777216"},
+                  {0.0f, "0"},
+                  {-0.0f, "-0"},
+                  {3.4028235e38f, "3.4028235e+38"},
+                  {1.0e-45f, "1e-45"},
+                  {853.3333f, "853.3333"}};
     for (const auto& c : floats) EXPECT_EQ(shortestText(c.value), c.text) << c.text;
     const struct {
         double value;
@@ -78,13 +88,12 @@ TEST(NumberTextTest, ReadsOnlyPlainDecimals) {
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{"12", true, 12},      {"-0.5", true, -0.5},  {".5", true, 0.5},
-                 {"1e3", true, 1000},   {"2.", true, 2},       {"-1E-2", true, -0.01},
-                 {"+1", false, 0},      {" 1", false, 0},      {"1 ", false, 0},
-                 {"0x10", false, 0},    {"inf", false, 0},     {"nan", false, 0},
-                 {"", false, 0},        {"-", false, 0},       {".", false, 0},
-                 {"1e", false, 0},      {"1e999", false, 0},   {"1e-999", false, 0},
-                 {"1,5", false, 0},     {"--1", false, 0}};
+    } cases[] = {
+        {"12", true, 12},    {"-0.5", true, -0.5},   {".5", true, 0.5}, {"1e3", true, 1000},
+        {"2.", true, 2},     {"-1E-2", true, -0.01}, {"+1", false, 0},  {" 1", false, 0},
+        {"1 ", false, 0},    {"0x10", false, 0},     {"inf", false, 0}, {"nan", false, 0},
+        {"", false, 0},      {"-", false, 0},        {".", false, 0},   {"1e", false, 0},
+        {"1e999", false, 0}, {"1e-999", false, 0},   {"1,5", false, 0}, {"--1", false, 0}};
     for (const auto& c : cases) {
         double v = -99;
         EXPECT_EQ(parseDecimal(c.text, v), c.ok) << '"' << c.text << '"';
