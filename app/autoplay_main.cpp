@@ -41,22 +41,27 @@ void runFrame() {
 
 }  // namespace
 
+// Year about 124,800 at the largest seed: the day codes (year × 10000 + …) still fit 32 bits.
+static_assert(engine::VirtualClock::kDefaultEpoch + kMaxAutoplaySeed * kSecondsPerSeed <
+              int64_t(4e12));
+
 int64_t autoplayEpoch(int64_t seed) {
     return engine::VirtualClock::kDefaultEpoch + seed * kSecondsPerSeed;
 }
 
 bool parseSkills(const std::string& text, std::array<int, 4>& skills) {
-    std::istringstream in(text);
-    std::string part;
-    size_t i = 0;
-    while (std::getline(in, part, ',')) {
-        if (i >= 4) return false;
+    // Exactly four numbers and three commas: "1,2,3,4," is a typo, not four levels.
+    size_t start = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t end = i < 3 ? text.find(',', start) : text.size();
+        if (end == std::string::npos) return false;
         int v = -1;
-        auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-        if (ec != std::errc() || p != part.data() + part.size() || v < 0 || v > 20) return false;
-        skills[i++] = v;
+        auto [p, ec] = std::from_chars(text.data() + start, text.data() + end, v);
+        if (ec != std::errc() || p != text.data() + end || v < 0 || v > 20) return false;
+        skills[i] = v;
+        start = end + 1;
     }
-    return i == 4;
+    return true;
 }
 
 void storeSkills(const std::array<int, 4>& skills) {
@@ -101,7 +106,9 @@ int runHeadlessLevel(const AutoplayOptions& options, std::ostream& out) {
     }
     line += "],\"gameSeconds\":" + jsonNumber(double(frames) / kFramesPerSecond);
     line += ",\"taps\":" + std::to_string(player.bot().taps());
-    line += ",\"soldiersOffered\":" + std::to_string(player.bot().soldiersOffered()) + "}";
+    line += ",\"soldiersOffered\":" + std::to_string(player.bot().soldiersOffered());
+    line += ",\"bossCost\":" + std::to_string(player.bot().bossCost());
+    line += ",\"startSecond\":" + std::to_string(autoplayEpoch(options.seed)) + "}";
     out << line << std::endl;
     return r.ended ? 0 : 1;
 }

@@ -30,6 +30,9 @@ struct AutoplayOptions {
 // The start of the virtual clock for a seed: seeds are an hour of game time apart,
 // longer than any level, so no two seeds replay the same spawns.
 int64_t autoplayEpoch(int64_t seed);
+// The largest seed: its start clock (seed × 3607 s on), counted in microseconds
+// in 64 bits, and the dates read from it stay in range however long the run.
+inline constexpr int64_t kMaxAutoplaySeed = int64_t(1) << 30;
 
 // "A,B,C,D" with each 0 … 20; false when the text is not that.
 bool parseSkills(const std::string& text, std::array<int, 4>& skills);

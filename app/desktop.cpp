@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/options.h"
 #include "engine/assets/plist.h"
 #include "engine/core/director.h"
 #include "engine/store/settings.h"
@@ -79,11 +80,16 @@ bool chooseFirstRunLanguage(engine::Settings& settings, const std::string& local
 WindowPlace loadWindowPlace(const engine::Settings& settings) {
     WindowPlace p;
     p.hasSize = settings.hasKey(keys::kWindowWidth) && settings.hasKey(keys::kWindowHeight);
-    p.width = settings.getIntegerForKey(keys::kWindowWidth, 0);
-    p.height = settings.getIntegerForKey(keys::kWindowHeight, 0);
+    // A stored value out of range (an edited or damaged save) reads as none.
+    constexpr int32_t kFar = 1 << 20;
+    p.width = settings.getIntegerInRange(keys::kWindowWidth, 0, 0, kMaxSurfaceSide);
+    p.height = settings.getIntegerInRange(keys::kWindowHeight, 0, 0, kMaxSurfaceSide);
+    p.hasSize = p.hasSize && p.width > 0 && p.height > 0;
     p.hasPosition = settings.hasKey(keys::kWindowX) && settings.hasKey(keys::kWindowY);
-    p.x = settings.getIntegerForKey(keys::kWindowX, 0);
-    p.y = settings.getIntegerForKey(keys::kWindowY, 0);
+    p.x = settings.getIntegerInRange(keys::kWindowX, kFar + 1, -kFar, kFar);
+    p.y = settings.getIntegerInRange(keys::kWindowY, kFar + 1, -kFar, kFar);
+    p.hasPosition = p.hasPosition && p.x != kFar + 1 && p.y != kFar + 1;
+    if (!p.hasPosition) p.x = p.y = 0;
     p.fullscreen = settings.getBoolForKey(keys::kWindowFullscreen, false);
     return p;
 }

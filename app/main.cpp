@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "app/autoplay_main.h"
 #include "app/desktop.h"
 #include "app/options.h"
+#include "app/run_guard.h"
 #include "app/script_driver.h"
 #include "engine/assets/file_utils.h"
 #include "engine/assets/texture_cache.h"
@@ -277,7 +279,9 @@ int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front
         } else if (words[0] == "press" || words[0] == "release") {
             done = engine::VirtualGamepad::setButton(words[1], words[0] == "press", why);
         } else {
-            done = engine::VirtualGamepad::setAxis(words[1], std::stof(words[2]), why);
+            // Checked from -1 to 1 with the line; strtof cannot throw on a tiny value.
+            done = engine::VirtualGamepad::setAxis(words[1], std::strtof(words[2].c_str(), nullptr),
+                                                   why);
         }
         // The pad's events reach the game now, as a key does.
         pumpPads();
@@ -314,9 +318,7 @@ void runWindow(const Options& options, engine::SdlWindow& window, engine::Direct
     });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runGame(int argc, char** argv) {
     // Decoded pictures are large and short-lived on the CPU side (freed once
     // drawn): a fixed threshold keeps them in their own mappings, handed back
     // to the system when freed, instead of letting the heap grow around them.
@@ -330,6 +332,8 @@ int main(int argc, char** argv) {
     game::configureEngineForGame();
     engine::Director* director = engine::Director::getInstance();
     setUpDirector(options, *director);
+    if (game::app::stopsAsSecondCopy(*director->getSettings(), options.headless, std::cerr))
+        return 1;
 
     // The desktop host's start-up hook: log, create the application object,
     // hand over the (absent) Java VM to the agent's bridge.
@@ -371,4 +375,10 @@ int main(int argc, char** argv) {
     if (front.window) rememberWindow(*front.window, director->getSettings());
     if (engine::Settings* settings = director->getSettings()) settings->flush();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return game::app::runCatchingAll([&] { return runGame(argc, argv); });
 }

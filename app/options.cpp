@@ -132,8 +132,10 @@ bool readAutoplay(ArgReader& in, Options& o) {
     const std::string& text = in.words[++in.at];
     int64_t seed = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return in.fail("--autoplay takes a whole-number SEED");
+    if (ec != std::errc() || end != text.data() + text.size() || seed < 0 ||
+        seed > kMaxAutoplaySeed)
+        return in.fail("--autoplay takes a whole-number SEED from 0 to " +
+                       std::to_string(kMaxAutoplaySeed));
     o.autoplay.seed = seed;
     return true;
 }

@@ -364,10 +364,50 @@ ScriptDriver::ScriptDriver(std::istream& input, std::ostream& output, std::ostre
                            ScriptHost scriptHost)
     : in(input), out(output), err(errors), host(std::move(scriptHost)) {}
 
+// Reads up to the next newline: false at the end of the input. A line longer
+// than kMaxScriptLine stops the read there with `tooLong`, so an endless line
+// (--script /dev/zero) costs no more than the limit.
+bool readScriptLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() == kMaxScriptLine) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(char(c));
+    }
+}
+
+namespace {
+
+// An acknowledgement after a set means "stored": a write the disk refused (it
+// is kept and retried) stops the run before one is given.
+std::string notStoredReason(const std::string& key) {
+    const engine::Settings* settings = director()->getSettings();
+    const std::string why = settings ? settings->report().failing : std::string();
+    return why.empty() ? why : "set " + key + ": not stored: " + why;
+}
+
+}  // namespace
+
 int ScriptDriver::run() {
     int lineNumber = 0;
-    for (std::string line; !quit && std::getline(in, line);) {
+    bool tooLong = false;
+    for (std::string line; !quit && readScriptLine(in, line, tooLong);) {
         ++lineNumber;
+        if (tooLong) {
+            err << "serpent-legion: script line " << lineNumber << ": longer than "
+                << kMaxScriptLine << " bytes" << std::endl;
+            return kExitBadLine;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ParsedLine parsed = parseLine(line);
         if (!parsed.error.empty()) {
@@ -433,7 +473,7 @@ std::string ScriptDriver::perform(const Command& c) {
             return usePad(c.args);
         case Command::Kind::Set:
             setStoreValue(c);
-            return {};
+            return notStoredReason(c.name);
         case Command::Kind::Clock:
             return setClock(c.epoch);
         case Command::Kind::Scene:

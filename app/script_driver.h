@@ -72,6 +72,10 @@ std::string checkSceneWords(const std::vector<std::string>& words);
 engine::Ptr<engine::Scene> createSceneByName(const std::vector<std::string>& words,
                                              std::string& error);
 
+// The longest script line read; a longer one stops the run as a bad line.
+inline constexpr size_t kMaxScriptLine = 64 * 1024;
+bool readScriptLine(std::istream& in, std::string& line, bool& tooLong);
+
 // What the driver needs from the program around it.
 struct ScriptHost {
     // Renders the current frame into a PNG file; false with `error` set on failure.

@@ -2,9 +2,10 @@
 """Balance report: the reference bot plays every level at several seeds and skill profiles.
 
 Each run is one headless process (`serpent-legion --headless --autoplay SEED --skills ...
---scene level T L`) with a fresh store; runs go to every core. Writes a Markdown report
-(win rate, median time left and the main cause of loss per level, topic and profile) and,
-with matplotlib, a PNG plot of win rate against level.
+--scene level T L`) with a fresh store; runs go to every CPU the process may use. Writes a
+Markdown report (win rate, median time left and the main cause of loss per level, topic and
+profile; the win rates of even and odd start seconds; soldiers offered against the cost of
+every boss) and, with matplotlib, a PNG plot of win rate against level.
 """
 
 import argparse
@@ -29,6 +30,33 @@ CAUSE_WORDS = {
     "body": "bit itself",
     "army": "army lost",
 }
+
+
+def usable_cpus():
+    """CPUs this process may run on (its affinity mask), not the machine's count."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 2
+
+
+def source_commit(outputs):
+    """(commit, date, dirty) of the tree the tool runs from; dirty when a tracked file other
+    than the report's own outputs differs from that commit. None when git cannot tell."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+    def git(*args):
+        return subprocess.run(["git", "-C", root] + list(args), stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, check=True).stdout.decode()
+
+    try:
+        head, date = git("log", "-1", "--format=%H %cI").split()
+        changed = git("status", "--porcelain", "--untracked-files=no").splitlines()
+    except (OSError, subprocess.CalledProcessError, ValueError):
+        return None
+    mine = {os.path.relpath(os.path.abspath(o), root) for o in outputs if o}
+    dirty = any(line[3:].strip() not in mine for line in changed)
+    return head[:12], date, dirty
 
 
 def parse_levels(text):
@@ -81,16 +109,64 @@ def summarise(results):
         "boss_target": results[0]["missions"][3]["target"] if results else 0,
         "lost_offered": statistics.median(r.get("soldiersOffered", 0) for r in lost)
         if lost else None,
+        "offered": sorted(r.get("soldiersOffered", 0) for r in results),
+        "boss_cost": statistics.median(r["bossCost"] for r in results
+                                       if r.get("bossCost", -1) >= 0)
+        if any(r.get("bossCost", -1) >= 0 for r in results) else None,
+        "by_parity": [sum(1 for r in results if r["won"] and start_parity(r) == p)
+                      for p in (0, 1)],
+        "runs_by_parity": [sum(1 for r in results if start_parity(r) == p) for p in (0, 1)],
     }
 
 
-def write_markdown(path, table, levels, profiles, seeds, elapsed, jobs, plot_name):
+def start_parity(result):
+    """0 for a level whose clock started on an even second, 1 for an odd one."""
+    return result.get("startSecond", result["seed"]) % 2
+
+
+def rate_text(wins, runs):
+    return "%.0f %%" % (100.0 * wins / runs) if runs else "-"
+
+
+def parity_rows(table, levels, profiles, topics, pick):
+    """Per topic, the win rates of even and odd starts over the levels `pick` keeps, and the
+    largest gap in points with its two-standard-error bound."""
+    rows, widest = [], (0.0, 0.0)
+    for t in topics:
+        cells = []
+        for p in profiles:
+            rs = [table[(t, l, p)] for (tt, l) in levels if tt == t and pick(l)]
+            wins = [sum(r["by_parity"][k] for r in rs) for k in (0, 1)]
+            runs = [sum(r["runs_by_parity"][k] for r in rs) for k in (0, 1)]
+            cells.append("%s / %s" % (rate_text(wins[0], runs[0]), rate_text(wins[1], runs[1])))
+            if runs[0] and runs[1]:
+                a, b = wins[0] / runs[0], wins[1] / runs[1]
+                both = (wins[0] + wins[1]) / (runs[0] + runs[1])
+                spread = 2 * (both * (1 - both) * (1 / runs[0] + 1 / runs[1])) ** 0.5
+                if abs(a - b) > widest[0]:
+                    widest = (abs(a - b), spread)
+        rows.append("| %d | %s |" % (t, " | ".join(cells)))
+    return rows, widest
+
+
+def write_markdown(path, table, levels, profiles, seeds, boss_seeds, elapsed, jobs, plot_name,
+                   commit, runs):
     topics = sorted({t for t, _ in levels})
+    bosses = [(t, l) for (t, l) in levels if l % 12 == 0]
+    if commit:
+        made = "Made at commit `%s` (%s)%s." % (
+            commit[0], commit[1],
+            " with uncommitted changes to the code" if commit[2] else "")
+    else:
+        made = "Made outside a git checkout: no commit recorded."
     lines = [
         "# Balance report",
         "",
+        made,
+        "",
         "The reference bot (`serpent-legion --headless --autoplay`) played every level "
-        "listed below at %d seeds (start clocks) for each stored skill profile:" % seeds,
+        "listed below at %d seeds (start clocks), the boss levels at %d, for each stored "
+        "skill profile:" % (seeds, boss_seeds),
         "",
     ]
     for p in profiles:
@@ -101,25 +177,63 @@ def write_markdown(path, table, levels, profiles, seeds, elapsed, jobs, plot_nam
         "A cell reads: win rate, the median time left on the bar (percent) over the wins, "
         "and the main cause of the losses; on boss levels with losses also the median, over "
         "the lost runs, of the soldiers that soldier pickups offered during the level (eaten "
-        "or not), beside the boss's strength. %d runs took %.0f s on %d parallel jobs. "
-        "Regenerate with `./dev balance`." % (len(levels) * len(profiles) * seeds,
-                                              elapsed, jobs),
+        "or not), beside the boss's strength. %d runs took %.0f s on %d parallel job%s. "
+        "Regenerate with `./dev balance`." % (runs, elapsed, jobs, "" if jobs == 1 else "s"),
         "",
     ]
     if plot_name:
         lines += ["![Win rate against level](%s)" % plot_name, ""]
-    lines += ["## Summary", "", "| topic | " + " | ".join(profiles) + " |",
+    lines += ["## Summary", "",
+              "The mean of the levels' win rates, and the levels never won.", "",
+              "| topic | " + " | ".join(profiles) + " |",
               "|---|" + "---|" * len(profiles)]
     for t in topics:
         cells = []
         for p in profiles:
             rows = [table[(t, l, p)] for (tt, l) in levels if tt == t]
-            wins = sum(r["wins"] for r in rows)
-            runs = sum(r["runs"] for r in rows)
+            # Each level counts once, whatever its number of seeds.
+            mean = statistics.mean(r["rate"] for r in rows)
             never = sum(1 for r in rows if r["wins"] == 0)
             cells.append("%.0f %% won, %d level%s never" %
-                         (100.0 * wins / runs, never, "" if never == 1 else "s"))
+                         (100.0 * mean, never, "" if never == 1 else "s"))
         lines.append("| %d | %s |" % (t, " | ".join(cells)))
+
+    lines += ["", "## Even and odd start seconds", "",
+              "Every spawning pass reseeds the draws with the clock's whole second, and the "
+              "passes of a level are 2 s apart, so all of them share the parity of the "
+              "level's start second. A cell reads: win rate of the runs that started on an "
+              "even second / on an odd one."]
+    for name, pick in (("Ordinary levels", lambda l: l % 12 != 0),
+                       ("Boss levels", lambda l: l % 12 == 0)):
+        rows, (gap, spread) = parity_rows(table, levels, profiles, topics, pick)
+        if not any(l for (_, l) in levels if pick(l)):
+            continue
+        lines += ["", "%s: the largest gap between even and odd starts is %.0f points, %s "
+                  "two standard errors of that difference (%.0f points)." % (
+                      name, 100 * gap, "beyond" if gap > spread else "within", 100 * spread),
+                  "",
+                  "| topic | " + " | ".join(profiles) + " |",
+                  "|---|" + "---|" * len(profiles)] + rows
+
+    if bosses:
+        lines += ["", "## Boss levels: soldiers offered against the cost", "",
+                  "Offered: the soldiers that soldier pickups brought onto the board during "
+                  "a run, eaten or not (median, and lowest to highest over the seeds). Cost: "
+                  "the soldiers the boss's fight took when the boss appeared, its strength "
+                  "(20 % more against race 4) less the attack's refund; outside topic 5 a "
+                  "boss of the dark race 5 grows by 1 every 3 s and drains 1 soldier.", "",
+                  "| level | boss | " + " | ".join(profiles) + " |",
+                  "|---|---|" + "---|" * len(profiles)]
+        for (t, l) in bosses:
+            cells = []
+            for p in profiles:
+                r = table[(t, l, p)]
+                off = r["offered"]
+                cost = "%d" % r["boss_cost"] if r["boss_cost"] is not None else "-"
+                cells.append("%d/%d won; offered %d (%d-%d); cost %s" % (
+                    r["wins"], r["runs"], statistics.median(off), off[0], off[-1], cost))
+            lines.append("| %d:%d | %d | %s |" % (t, l, table[(t, l, profiles[0])]["boss_target"],
+                                                  " | ".join(cells)))
     for t in topics:
         lines += ["", "## Topic %d" % t, "",
                   "| level | " + " | ".join(profiles) + " |",
@@ -181,8 +295,11 @@ def main():
     ap.add_argument("--binary", required=True, help="the serpent-legion binary")
     ap.add_argument("--levels", default="all", help="'all' or e.g. 1:1-12,3:48")
     ap.add_argument("--seeds", type=int, default=10)
+    ap.add_argument("--boss-seeds", type=int, default=30,
+                    help="seeds of the boss levels (levels 12, 24, 36, 48)")
     ap.add_argument("--profiles", default="none,middle,full")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--jobs", type=int, default=usable_cpus(),
+                    help="parallel runs (default: the CPUs this process may use)")
     ap.add_argument("--out", default="docs/balance.md")
     ap.add_argument("--plot", default="docs/balance.png", help="PNG path, or '' for none")
     ap.add_argument("--json", default="", help="also write every run's result here")
@@ -196,12 +313,13 @@ def main():
     for p in profiles:
         if p not in PROFILES:
             ap.error("unknown profile %s (%s)" % (p, ", ".join(PROFILES)))
-    if args.seeds < 1 or args.jobs < 1:
-        ap.error("--seeds and --jobs must be at least 1")
+    if args.seeds < 1 or args.boss_seeds < 1 or args.jobs < 1:
+        ap.error("--seeds, --boss-seeds and --jobs must be at least 1")
 
+    commit = source_commit([args.out, args.plot, args.json])
     started = time.monotonic()
     runs = [(t, l, p, s) for (t, l) in levels for p in profiles
-            for s in range(1, args.seeds + 1)]
+            for s in range(1, (args.boss_seeds if l % 12 == 0 else args.seeds) + 1)]
     results = collections.defaultdict(list)
     everything = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
@@ -223,8 +341,8 @@ def main():
     plot_name = ""
     if args.plot and write_plot(args.plot, table, levels, profiles):
         plot_name = os.path.relpath(args.plot, os.path.dirname(os.path.abspath(args.out)))
-    write_markdown(args.out, table, levels, profiles, args.seeds, elapsed, args.jobs,
-                   plot_name)
+    write_markdown(args.out, table, levels, profiles, args.seeds, args.boss_seeds, elapsed,
+                   args.jobs, plot_name, commit, len(runs))
     print("balance: %d runs in %.0f s -> %s" % (len(runs), elapsed, args.out), file=sys.stderr)
     return 0
 

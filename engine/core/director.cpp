@@ -300,10 +300,16 @@ void Director::buildRenderQueue(RenderQueue& q) {
     if (!runningScene) return;
     if (auto* t = dynamic_cast<TransitionScene*>(runningScene.get())) {
         t->buildRenderQueue(q);
-        return;
+    } else {
+        runningScene->visit(q, AffineTransform{}, true);
+        q.sortByGlobalZ();
     }
-    runningScene->visit(q, AffineTransform{}, true);
-    q.sortByGlobalZ();
+    // After the sort: always on top.
+    if (notificationNode) notificationNode->visit(q, AffineTransform{}, true);
+}
+
+void Director::setNotificationNode(Ptr<Node> node) {
+    notificationNode = std::move(node);
 }
 
 void Director::drawScene() {

@@ -102,6 +102,9 @@ class Director {
 
     // Visits the running scene (and an outgoing transition's scenes) into a queue, sorted.
     void buildRenderQueue(RenderQueue& queue);
+    // Drawn over every scene and scene change (a notice that outlives screens); may be null.
+    void setNotificationNode(Ptr<Node> node);
+    Node* getNotificationNode() const { return notificationNode.get(); }
     // Draws the current frame with the renderer (no time passes).
     void drawScene();
 
@@ -134,6 +137,7 @@ class Director {
 
     std::vector<Ptr<Scene>> sceneStack;
     Ptr<Scene> runningScene;
+    Ptr<Node> notificationNode;
     Ptr<Scene> nextScene;
     std::vector<Ptr<Scene>> droppedScenes;  // freed at the next change
     std::unique_ptr<RenderQueue> queue;     // reused frame to frame

@@ -5,8 +5,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/platform/log.h"
@@ -437,6 +440,56 @@ void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
     SDL_RenderPresent(renderer);
 }
 
+namespace {
+
+// An SDL stream that appends what is written to `out`, so the PNG is encoded
+// in memory and its file written (and every write error seen) in one place.
+SDL_RWops* pngWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const Sint64 end = Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        // Only "where am I" is answered: the encoder writes straight through.
+        return offset == 0 && whence != RW_SEEK_SET ? end : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+// A full disk shows at the write, the flush or the close; each is checked.
+bool writeFileChecked(const std::string& path, const std::string& bytes, std::string& why) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        why = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    bool ok =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    if (!ok) why = std::strerror(errno ? errno : EIO);
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno ? errno : EIO);
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
     if (!renderer) return false;
     // The window's presented picture is gone from the back buffer: draw it again, unpresented.
@@ -456,11 +509,19 @@ bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
             auto* row = static_cast<uint8_t*>(shot->pixels) + size_t(y) * shot->pitch;
             for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
         }
-        ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+        std::string png;
+        ok = IMG_SavePNG_RW(shot, pngWriter(png), 1) == 0;
+        if (!ok) {
+            logWarning("SdlRenderer: cannot encode the screenshot \"%s\": %s", pngPath.c_str(),
+                       SDL_GetError());
+        } else if (std::string why; !writeFileChecked(pngPath, png, why)) {
+            ok = false;
+            logWarning("SdlRenderer: cannot write the screenshot \"%s\": %s", pngPath.c_str(),
+                       why.c_str());
+        }
+    } else {
+        logWarning("SdlRenderer: cannot read the screenshot's pixels: %s", SDL_GetError());
     }
-    if (!ok)
-        logWarning("SdlRenderer: cannot write the screenshot \"%s\": %s", pngPath.c_str(),
-                   SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
 }

@@ -5,11 +5,28 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
 
 namespace engine {
+
+// What the player is told about the save: on the first screen, and on every
+// screen while writes fail.
+struct SaveReport {
+    // Why writes made now will not outlive this run ("" when they are kept).
+    std::string unkept;
+    // Another running copy of the game holds the data folder.
+    bool otherCopy = false;
+    // Why the latest writes failed (a full disk): they are kept and written
+    // again at the next write, level end and quit; "" once they are stored.
+    std::string failing;
+    // A damaged save found at the start and moved aside, as this file name ("" none).
+    std::string movedAside;
+    int recovered = 0;  // values carried over from it
+    int held = -1;      // values it held, or -1 when that cannot be told
+};
 
 // Reads never create keys: an absent key gives the caller's default. A write is
 // visible to later reads at once and on disk when the call returns; flush()
@@ -29,7 +46,32 @@ class Settings {
     virtual std::map<std::string, Value> getAll() const = 0;
     // Why writes made now will not outlive this run, or "" when they are kept;
     // the first screen tells the player.
-    virtual std::string unkeptReason() const { return {}; }
+    std::string unkeptReason() const { return report().unkept; }
+    // A stored int outside lo … hi (a damaged or edited save) reads as the
+    // default, with one log line per key.
+    int32_t getIntegerInRange(const std::string& key, int32_t defaultValue, int32_t lo,
+                              int32_t hi) const;
+    virtual SaveReport report() const { return {}; }
+    // The writes of one event (a level's win) made between beginBatch() and
+    // endBatch() reach the disk together in one transaction, or not at all;
+    // batches nest, and reads see the values at once.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+
+  private:
+    mutable std::set<std::string> outOfRangeLogged;
+};
+
+// A batch for the life of a scope.
+class SettingsBatch {
+  public:
+    explicit SettingsBatch(Settings& s) : settings(s) { settings.beginBatch(); }
+    ~SettingsBatch() { settings.endBatch(); }
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+  private:
+    Settings& settings;
 };
 
 // Kept in memory only (tests, and the fallback when the disk store cannot be opened).
@@ -39,7 +81,11 @@ class MemorySettings : public Settings {
     // A fallback for a disk store: starts with what could be read and says why
     // nothing is kept.
     MemorySettings(std::map<std::string, Value> start, std::string unkept)
-        : values(std::move(start)), unkept(std::move(unkept)) {}
+        : values(std::move(start)) {
+        said.unkept = std::move(unkept);
+    }
+    MemorySettings(std::map<std::string, Value> start, SaveReport report)
+        : values(std::move(start)), said(std::move(report)) {}
     bool getBoolForKey(const std::string& key, bool defaultValue) const override;
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue) const override;
     void setBoolForKey(const std::string& key, bool value) override;
@@ -47,18 +93,20 @@ class MemorySettings : public Settings {
     bool hasKey(const std::string& key) const override;
     void flush() override {}
     std::map<std::string, Value> getAll() const override { return values; }
-    std::string unkeptReason() const override { return unkept; }
+    SaveReport report() const override { return said; }
 
   private:
     std::map<std::string, Value> values;
-    std::string unkept;
+    SaveReport said;
 };
 
 // SQLite file "settings.db" in a directory. A file that is damaged or of
-// another shape, found at open or on a later write, is moved aside with a
-// warning and a fresh store starts holding every value that could still be
+// another shape, found at open or on a later write, is moved aside whole with
+// a warning and a fresh store starts holding every value that could still be
 // read (and, later on, every value of the running game). A folder or file that
-// cannot be written is read through a copy and kept in memory with a warning.
+// cannot be written is read through a copy and kept in memory with a warning;
+// so is a folder another running copy holds ("settings.lock"). A write that
+// fails (a full disk) is kept and tried again.
 class SqliteSettings : public Settings {
   public:
     // Opens (creating if needed) dir/settings.db; "" (no home folder) keeps the
@@ -78,7 +126,9 @@ class SqliteSettings : public Settings {
     bool hasKey(const std::string& key) const override;
     void flush() override;
     std::map<std::string, Value> getAll() const override;
-    std::string unkeptReason() const override;
+    SaveReport report() const override;
+    void beginBatch() override;
+    void endBatch() override;
 
   private:
     struct Impl;
@@ -86,6 +136,7 @@ class SqliteSettings : public Settings {
     static std::unique_ptr<Settings> openReadOnly(const std::string& path,
                                                   const std::string& refused,
                                                   const std::string& appName);
+    static std::unique_ptr<Settings> openBesideAnotherCopy(const std::string& path);
     std::unique_ptr<Impl> impl;
 };
 

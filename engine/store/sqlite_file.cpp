@@ -2,9 +2,13 @@
 #include "engine/store/sqlite_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -80,37 +84,55 @@ void walChecksum(const unsigned char* data, size_t size, bool bigEndianWords, ui
 
 }  // namespace
 
-bool walIsDamaged(const std::string& walPath, std::string& why) {
+WalLook lookAtWal(const std::string& walPath) {
+    WalLook look;
+    errno = 0;
     std::FILE* file = std::fopen(walPath.c_str(), "rb");
-    if (!file) return false;
-    std::vector<unsigned char> wal;
-    unsigned char chunk[65536];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        wal.insert(wal.end(), chunk, chunk + n);
+    if (!file) {
+        if (errno != ENOENT) {
+            look.present = true;
+            look.readError = true;
+            look.why = "cannot read " + walPath + ": " + std::strerror(errno);
+        }
+        return look;
     }
-    std::fclose(file);
+    look.present = true;
     constexpr size_t kHeader = 32, kFrameHeader = 24;
-    if (wal.size() < kHeader) return false;  // nothing was ever logged
-    const uint32_t magic = bigEndian32(wal.data());
-    const uint32_t pageSize = bigEndian32(wal.data() + 8);
+    unsigned char header[kHeader];
+    std::vector<unsigned char> frame;
+    const auto readFully = [&](unsigned char* into, size_t size) {
+        return std::fread(into, 1, size, file) == size;
+    };
+    const auto finish = [&] {
+        if (std::ferror(file)) {
+            look.readError = true;
+            look.damaged = false;
+            look.why = "cannot read " + walPath + ": " + std::strerror(errno ? errno : EIO);
+        }
+        std::fclose(file);
+        return look;
+    };
+    if (!readFully(header, kHeader)) return finish();  // nothing was ever logged
+    const uint32_t magic = bigEndian32(header);
+    const uint32_t pageSize = bigEndian32(header + 8);
     const bool bigWords = magic == 0x377f0683;
-    bool headerOk = (magic == 0x377f0682 || bigWords) && bigEndian32(wal.data() + 4) == 3007000 &&
+    bool headerOk = (magic == 0x377f0682 || bigWords) && bigEndian32(header + 4) == 3007000 &&
                     pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
     uint32_t s0 = 0, s1 = 0;
     if (headerOk) {
-        walChecksum(wal.data(), 24, bigWords, s0, s1);
-        headerOk = s0 == bigEndian32(wal.data() + 24) && s1 == bigEndian32(wal.data() + 28);
+        walChecksum(header, 24, bigWords, s0, s1);
+        headerOk = s0 == bigEndian32(header + 24) && s1 == bigEndian32(header + 28);
     }
     if (!headerOk) {
-        why = "the header of its WAL is damaged";
-        return true;
+        look.damaged = true;
+        look.why = "the header of its WAL is damaged";
+        return finish();
     }
-    const unsigned char* salt = wal.data() + 16;
-    const size_t frameSize = kFrameHeader + pageSize;
+    const unsigned char* salt = header + 16;
+    frame.resize(kFrameHeader + pageSize);
     bool ended = false;
-    size_t frame = 0;
-    for (size_t at = kHeader; at + frameSize <= wal.size(); at += frameSize, ++frame) {
-        const unsigned char* f = wal.data() + at;
+    for (size_t index = 0; readFully(frame.data(), frame.size()); ++index) {
+        const unsigned char* f = frame.data();
         const bool current = std::memcmp(f + 8, salt, 8) == 0;
         if (!ended) {
             uint32_t t0 = s0, t1 = s1;
@@ -125,11 +147,22 @@ bool walIsDamaged(const std::string& walPath, std::string& why) {
             continue;
         }
         if (current) {
-            why = "frame " + std::to_string(frame) + " of its WAL follows a damaged one";
-            return true;
+            look.damaged = true;
+            look.why = "frame " + std::to_string(index) + " of its WAL follows a damaged one";
+            return finish();
         }
     }
-    return false;
+    return finish();
+}
+
+std::string notARegularFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {};
+        return "cannot look at " + path + ": " + std::strerror(errno);
+    }
+    if (S_ISREG(st.st_mode)) return {};
+    return path + " is not a regular file";
 }
 
 bool isCorruption(int rc) {
@@ -138,14 +171,29 @@ bool isCorruption(int rc) {
 }
 
 Trouble readTrouble(int rc) {
-    const int primary = rc & 0xFF;
-    if (primary == SQLITE_OK || primary == SQLITE_DONE || primary == SQLITE_ROW) {
-        return Trouble::None;
+    switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW:
+            return Trouble::None;
+        // The place, not the content: the file may be perfectly good.
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+        case SQLITE_PROTOCOL:
+        case SQLITE_INTERRUPT:
+        case SQLITE_ABORT:
+            return Trouble::Unwritable;
+        default:
+            return Trouble::Damaged;
     }
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM) {
-        return Trouble::Unwritable;
-    }
-    return Trouble::Damaged;
 }
 
 Trouble writeTrouble(int rc) {
@@ -252,46 +300,105 @@ int loadRows(sqlite3* db, Rows& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int salvageRows(sqlite3* db, Rows& rows) {
-    int added = 0;
-    // A bad page ends a scan; reading from both ends recovers the rows on either side.
-    for (const char* sql :
-         {"SELECT * FROM settings", "SELECT * FROM settings ORDER BY rowid DESC"}) {
+Salvage salvageRows(sqlite3* db, Rows& rows, double budgetSeconds) {
+    Salvage result;
+    // A crafted file could make any statement run for ever; the budget ends it.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(budgetSeconds));
+    sqlite3_progress_handler(
+        db, 1000,
+        [](void* at) { return Clock::now() > *static_cast<Clock::time_point*>(at) ? 1 : 0; },
+        &deadline);
+    std::string table;
+    {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            continue;
-        }
-        if (sqlite3_column_count(stmt) >= 3) {
-            std::string key, type;
-            Settings::Value value;
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                if (decodeRow(stmt, key, value, type) && rows.emplace(key, value).second) ++added;
-            }
+        if (sqlite3_prepare_v2(db,
+                               "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                               "name = 'settings' COLLATE NOCASE",
+                               -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(stmt, 0);
+            if (name) table = reinterpret_cast<const char*>(name);
         }
         sqlite3_finalize(stmt);
     }
-    return added;
+    if (!table.empty()) {
+        std::string quoted = "\"";
+        for (char ch : table) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        quoted += "\"";
+        // A bad page ends a scan; reading from both ends recovers the rows on either side.
+        for (const std::string& sql :
+             {"SELECT * FROM " + quoted, "SELECT * FROM " + quoted + " ORDER BY rowid DESC"}) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                continue;
+            }
+            if (sqlite3_column_count(stmt) >= 3) {
+                std::string key, type;
+                Settings::Value value;
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                    if (decodeRow(stmt, key, value, type) && rows.emplace(key, value).second)
+                        ++result.added;
+                }
+            }
+            sqlite3_finalize(stmt);
+        }
+        std::string count;
+        if (runStatement(db, ("SELECT count(*) FROM " + quoted).c_str(), &count) == SQLITE_OK)
+            result.held = std::atoi(count.c_str());
+    }
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return result;
 }
 
 bool moveAside(const std::string& path, std::string& movedTo) {
     std::error_code ec;
     for (int n = 1; n < 10000; ++n) {
         const std::string target = path + ".corrupt-" + std::to_string(n);
-        bool taken = fs::exists(target, ec);
-        for (const char* c : kCompanions) taken = taken || fs::exists(target + c, ec);
+        bool taken = fs::exists(fs::symlink_status(target, ec));
+        for (const char* c : kCompanions)
+            taken = taken || fs::exists(fs::symlink_status(target + c, ec));
         if (taken) continue;
-        fs::rename(path, target, ec);
-        if (ec) return false;
+        // Companions first: a database moved without its WAL would be read
+        // without it, and a WAL left behind would join the next file.
+        std::vector<const char*> moved;
+        bool failed = false;
         for (const char* c : kCompanions) {
-            if (fs::exists(path + c, ec)) fs::rename(path + c, target + c, ec);
-            // A companion that cannot follow must not be joined to the next file.
-            if (ec) fs::remove(path + c, ec);
+            if (!fs::exists(fs::symlink_status(path + c, ec))) continue;
+            fs::rename(path + c, target + c, ec);
+            if (ec) {
+                failed = true;
+                break;
+            }
+            moved.push_back(c);
+        }
+        if (!failed) {
+            fs::rename(path, target, ec);
+            failed = bool(ec);
+        }
+        if (failed) {
+            for (const char* c : moved) fs::rename(target + c, path + c, ec);
+            return false;
         }
         movedTo = target;
         return true;
     }
     return false;
+}
+
+int lockFolder(const std::string& dir, bool& heldElsewhere) {
+    heldElsewhere = false;
+    const std::string path = dir + "/settings.lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool isWritable(const std::string& dir, const std::string& path, std::string& why) {

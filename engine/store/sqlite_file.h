@@ -17,8 +17,8 @@ using Rows = std::map<std::string, Settings::Value>;
 enum class Trouble { None, Damaged, Unwritable };
 
 bool isCorruption(int rc);
-// A failed read is damage unless another copy of the game holds the file or
-// memory ran out.
+// A failed read is damage only when SQLite finds the content unusable; an I/O
+// or open error, a lock or a full memory leave the file as it is.
 Trouble readTrouble(int rc);
 // A failed write is damage only when SQLite says the file is corrupt.
 Trouble writeTrouble(int rc);
@@ -36,20 +36,43 @@ int checkShape(sqlite3* db, std::string& differs);
 // Every row into `rows`; rows of a value this store never writes are skipped with a log line.
 int loadRows(sqlite3* db, Rows& rows);
 
-// Best effort on a damaged file: adds every row a forward and a backward scan
-// of a table named like ours can still read (columns by position); returns how
-// many were added.
-int salvageRows(sqlite3* db, Rows& rows);
+// What a salvage got out of a damaged file.
+struct Salvage {
+    int added = 0;  // rows new to `rows`
+    int held = -1;  // rows its table says it holds, -1 when that cannot be read
+};
 
-// SQLite ends a WAL quietly at its first frame that fails its checksum, so a
-// damaged frame would drop every later commit without a word. True with `why`
-// when the WAL's header is broken or a frame of its current generation follows
-// one that fails; a cut-short last frame (a write interrupted by a kill) is not damage.
-bool walIsDamaged(const std::string& walPath, std::string& why);
+// Best effort on a damaged file: adds every row a forward and a backward scan
+// of a real table named like ours can still read (columns by position). A view
+// or a trigger is never run, and the whole salvage stops after `budgetSeconds`.
+Salvage salvageRows(sqlite3* db, Rows& rows, double budgetSeconds);
+
+// What a look at a WAL found. SQLite ends a WAL quietly at its first frame
+// that fails its checksum, so a damaged frame would drop every later commit
+// without a word: `damaged` when the WAL's header is broken or a frame of its
+// current generation follows one that fails; a cut-short last frame (a write
+// interrupted by a kill) is not damage. The WAL is read in pieces of one frame.
+struct WalLook {
+    bool present = false;
+    bool damaged = false;
+    bool readError = false;  // it could not be read (then nothing is known)
+    std::string why;         // for damaged and readError
+};
+WalLook lookAtWal(const std::string& walPath);
+
+// "" when path is absent or a regular file (or a link to one); else why not.
+std::string notARegularFile(const std::string& path);
 
 // Renames path and its -wal, -shm and -journal to path.corrupt-<n> (the first
-// n free); false when it cannot.
+// n free), companions first; false (with everything back in place) when one
+// cannot move, since a companion left behind would join the next file.
 bool moveAside(const std::string& path, std::string& movedTo);
+
+// Takes the data folder's lock ("settings.lock", flock: the kernel lets go of
+// it however the process ends). The descriptor to keep open, or -1: with
+// `heldElsewhere` when another process holds it, else when the lock file
+// cannot be made (a folder that cannot be written, which keeps nothing anyway).
+int lockFolder(const std::string& dir, bool& heldElsewhere);
 
 // False with `why` when the folder or the file (or its WAL) cannot be written.
 bool isWritable(const std::string& dir, const std::string& path, std::string& why);

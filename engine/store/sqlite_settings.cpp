@@ -22,6 +22,8 @@ using settings_file::Trouble;
 
 constexpr const char* kFileName = "settings.db";
 constexpr const char* kNothingKept = "nothing new will be kept after this run";
+// Long enough for any save this game writes; a crafted file cannot hold the start for longer.
+constexpr double kSalvageSeconds = 3;
 
 std::string errorText(sqlite3* db, int rc) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -39,10 +41,21 @@ struct SqliteSettings::Impl {
     bool wal = false;
     std::string path;
     Rows cache;
+    // Values of the cache not yet on disk (a write failed or a batch is open).
+    Rows pending;
+    int batchDepth = 0;
     // Set once the file is gone for this run (writes then live in the cache only).
     std::string unkept;
+    // Why the latest writes failed; "" once they are stored.
+    std::string failing;
+    SaveReport started;
+    int lockFd = -1;
 
-    ~Impl() { close(); }
+    ~Impl() {
+        storePending();
+        close();
+        if (lockFd >= 0) ::close(lockFd);
+    }
 
     void close() {
         if (upsert) sqlite3_finalize(upsert);
@@ -51,23 +64,36 @@ struct SqliteSettings::Impl {
         db = nullptr;
     }
 
+    // Closes without the last connection's checkpoint, which would write the
+    // WAL into the database and delete it: a file in trouble stays as it is.
+    void closeUntouched() {
+        if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        close();
+    }
+
     Trouble failed(int rc, Trouble kind, std::string& why) {
         why = errorText(db, rc);
         return kind;
     }
 
-    // Opens path and reads every row into the cache. On damage whatever was
-    // read so far stays in the cache.
+    // Opens path and reads every row into the cache. On trouble the file is
+    // left open and untouched for the caller, with whatever was read so far in
+    // the cache.
     Trouble open(std::string& why) {
         namespace sf = settings_file;
+        for (const std::string& p : {path, path + "-wal", path + "-shm"}) {
+            why = sf::notARegularFile(p);
+            if (!why.empty()) return Trouble::Unwritable;
+        }
         std::error_code ec;
         const bool existed = std::filesystem::exists(path, ec);
-        // A database is empty or at least one page (512 bytes or more); an empty
-        // one is only ours beside its WAL.
         const uintmax_t size = existed ? std::filesystem::file_size(path, ec) : 0;
-        const bool cutShort = existed && !ec &&
-                              ((size == 0 && !std::filesystem::exists(path + "-wal", ec)) ||
-                               (size > 0 && size < 512));
+        // Checked before SQLite reads the WAL, which would drop a damaged tail quietly.
+        const sf::WalLook walLook = sf::lookAtWal(path + "-wal");
+        if (walLook.readError) {
+            why = walLook.why;
+            return Trouble::Unwritable;
+        }
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -76,12 +102,20 @@ struct SqliteSettings::Impl {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
-        if (cutShort) {
-            why = size == 0 ? "the file is empty" : "the file is cut short";
+        // A database is at least one page (512 bytes or more). SQLite takes an
+        // empty one for a new file and would write over the WAL beside it.
+        if (existed && !ec && size == 0) {
+            why = walLook.present ? "the file is empty beside its WAL" : "the file is empty";
             return Trouble::Damaged;
         }
-        // Checked before SQLite reads the WAL, which would drop a damaged tail quietly.
-        if (sf::walIsDamaged(path + "-wal", why)) return Trouble::Damaged;
+        if (existed && !ec && size > 0 && size < 512) {
+            why = "the file is cut short";
+            return Trouble::Damaged;
+        }
+        if (walLook.damaged) {
+            why = walLook.why;
+            return Trouble::Damaged;
+        }
         sf::runStatement(db, "PRAGMA cell_size_check=ON", nullptr);
 
         std::string check;
@@ -126,7 +160,11 @@ struct SqliteSettings::Impl {
             "CREATE TABLE IF NOT EXISTS settings ("
             "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value INTEGER NOT NULL)",
             nullptr);
-        if (rc == SQLITE_OK) rc = sf::runStatement(db, "PRAGMA user_version=1", nullptr);
+        // Only a new file is written here, so a full disk does not stop an old save from opening.
+        std::string version;
+        if (rc == SQLITE_OK) rc = sf::runStatement(db, "PRAGMA user_version", &version);
+        if (rc == SQLITE_OK && version != "1")
+            rc = sf::runStatement(db, "PRAGMA user_version=1", nullptr);
         if (rc != SQLITE_OK) return failed(rc, sf::writeTrouble(rc), why);
         rc = sqlite3_prepare_v2(db,
                                 "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
@@ -148,78 +186,127 @@ struct SqliteSettings::Impl {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    // All rows in one transaction.
+    // All rows in one transaction: all of them are stored, or none.
     int storeAll(const Rows& rows) {
         int rc = settings_file::runStatement(db, "BEGIN", nullptr);
         for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
             rc = store(it->first, it->second);
         }
-        if (rc == SQLITE_OK) return settings_file::runStatement(db, "COMMIT", nullptr);
-        settings_file::runStatement(db, "ROLLBACK", nullptr);
+        if (rc == SQLITE_OK) rc = settings_file::runStatement(db, "COMMIT", nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+            settings_file::runStatement(db, "ROLLBACK", nullptr);
         return rc;
     }
 
     // The file is gone for this run: the game goes on from the cache.
     void keepInMemory(const std::string& why) {
-        close();
+        closeUntouched();
+        pending.clear();
         unkept = why;
         logWarning("settings: warning: %s; settings are kept in memory and %s", why.c_str(),
                    kNothingKept);
     }
 
-    // Moves the damaged file aside and starts a fresh one holding `rows`.
-    // False (with the file closed) when no fresh file could be started.
-    bool startFresh(const std::string& reason, const Rows& rows, std::string& trouble) {
-        close();
-        std::string movedTo;
-        if (!settings_file::moveAside(path, movedTo)) {
-            trouble = path + " is damaged (" + reason + ") and cannot be moved aside";
-            return false;
-        }
-        logWarning(
-            "settings: warning: %s is damaged (%s); moved it to %s and started a fresh store",
-            path.c_str(), reason.c_str(), movedTo.c_str());
+    // Opens a fresh file at path holding `rows`; false (with the file closed) when it cannot.
+    bool openFresh(const Rows& rows, std::string& trouble) {
         cache.clear();
         std::string why;
         if (open(why) != Trouble::None) {
-            close();
+            closeUntouched();
             trouble = "cannot start a fresh " + path + " (" + why + ")";
             return false;
         }
         if (int rc = storeAll(rows); rc != SQLITE_OK) {
             trouble = "cannot write the fresh " + path + " (" + errorText(db, rc) + ")";
+            closeUntouched();
             return false;
         }
         cache = rows;
+        pending.clear();
         return true;
     }
 
-    // A write or checkpoint found the file damaged while the game runs.
+    // A write or checkpoint found the file damaged while the game runs: it is
+    // moved aside and a fresh file gets every value the game holds.
     void damagedWhileRunning(const std::string& reason) {
         const Rows rows = cache;
-        std::string trouble;
-        if (startFresh(reason, rows, trouble)) {
-            logWarning("settings: wrote the %zu values of this run into the fresh store",
-                       rows.size());
+        closeUntouched();
+        std::string movedTo, trouble;
+        if (!settings_file::moveAside(path, movedTo)) {
+            trouble = path + " is damaged (" + reason + ") and cannot be moved aside";
         } else {
-            cache = rows;
-            keepInMemory(trouble);
+            logWarning(
+                "settings: warning: %s is damaged (%s); moved it to %s and started a fresh store",
+                path.c_str(), reason.c_str(), movedTo.c_str());
+            if (openFresh(rows, trouble)) {
+                logWarning("settings: wrote the %zu values of this run into the fresh store",
+                           rows.size());
+                return;
+            }
+        }
+        cache = rows;
+        keepInMemory(trouble);
+    }
+
+    // Writes every pending value in one go. A failure other than damage keeps
+    // them pending for the next try and tells the player saving is off.
+    void storePending() {
+        if (!db || pending.empty() || batchDepth > 0) return;
+        const int rc = pending.size() == 1 ? store(pending.begin()->first, pending.begin()->second)
+                                           : storeAll(pending);
+        if (rc == SQLITE_OK) {
+            if (!failing.empty()) {
+                logWarning(
+                    "settings: %s can be written again; stored the %zu values kept meanwhile",
+                    path.c_str(), pending.size());
+            }
+            pending.clear();
+            failing.clear();
+            return;
+        }
+        if (settings_file::isCorruption(rc)) {
+            damagedWhileRunning(sqlite3_errmsg(db));
+            return;
+        }
+        if (failing.empty()) {
+            failing = sqlite3_errmsg(db);
+            logWarning(
+                "settings: warning: cannot store %zu values in %s: %s; they are kept and written "
+                "again at the next write, level end and quit",
+                pending.size(), path.c_str(), failing.c_str());
         }
     }
 
     void write(const std::string& key, const Value& value) {
         cache[key] = value;
         if (!db) return;
-        const int rc = store(key, value);
-        if (rc == SQLITE_OK) return;
-        if (settings_file::isCorruption(rc)) {
-            damagedWhileRunning(sqlite3_errmsg(db));
-            return;
-        }
-        logWarning("settings: cannot store \"%s\" in %s: %s (kept for this run only)", key.c_str(),
-                   path.c_str(), sqlite3_errmsg(db));
+        pending[key] = value;
+        storePending();
     }
 };
+
+namespace {
+
+// The values carried over from a damaged file, read through a connection that
+// writes nothing (no checkpoint, no journal roll-back) and gives up after a while.
+settings_file::Salvage salvageFrom(const std::string& file, Rows& rows) {
+    sqlite3* db = nullptr;
+    settings_file::Salvage got;
+    // SQLite deletes the WAL beside an empty database as soon as it opens one,
+    // and has nothing to read from it.
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) == 0 || ec) return got;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        settings_file::runStatement(db, "PRAGMA query_only=ON", nullptr);
+        got = settings_file::salvageRows(db, rows, kSalvageSeconds);
+    }
+    sqlite3_close_v2(db);
+    return got;
+}
+
+}  // namespace
 
 // A save in a place that cannot be written is read through a copy, since
 // SQLite must write beside a WAL file even to read it.
@@ -247,8 +334,9 @@ std::unique_ptr<Settings> SqliteSettings::openReadOnly(const std::string& path,
         copy.path = folder + "/" + kFileName;
         const Trouble trouble = copy.open(why);
         rows = copy.cache;
+        copy.closeUntouched();
         if (trouble == Trouble::Damaged) {
-            const int salvaged = settings_file::salvageRows(copy.db, rows);
+            const int salvaged = salvageFrom(copy.path, rows).added;
             logWarning(
                 "settings: warning: %s is damaged (%s) and cannot be moved aside; salvaged %d "
                 "values from it",
@@ -261,6 +349,26 @@ std::unique_ptr<Settings> SqliteSettings::openReadOnly(const std::string& path,
     return inMemory(std::move(rows), unkept);
 }
 
+// Another running copy writes this save: this one shows what it holds now and
+// writes nothing, so neither overwrites the other's progress.
+std::unique_ptr<Settings> SqliteSettings::openBesideAnotherCopy(const std::string& path) {
+    SaveReport report;
+    report.otherCopy = true;
+    report.unkept = "another copy of the game is using " + path;
+    logWarning("settings: warning: %s; settings are kept in memory and %s", report.unkept.c_str(),
+               kNothingKept);
+    Rows rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, 2000);
+        if (settings_file::loadRows(db, rows) != SQLITE_OK) rows.clear();
+    }
+    sqlite3_close_v2(db);
+    return std::make_unique<MemorySettings>(std::move(rows), report);
+}
+
 std::unique_ptr<Settings> SqliteSettings::open(const std::string& directory,
                                                const std::string& appName) {
     if (directory.empty()) {
@@ -269,41 +377,76 @@ std::unique_ptr<Settings> SqliteSettings::open(const std::string& directory,
                    kNothingKept);
         return inMemory({}, unkept);
     }
-    std::error_code ec;
+    // Only "missing" is mended; a name too long, a parent that cannot be
+    // searched or a file in the way leave the settings in memory.
+    std::error_code ec, isDirError;
     std::filesystem::create_directories(directory, ec);
-    if (ec && !std::filesystem::is_directory(directory)) {
-        const std::string unkept = "cannot create " + directory + " (" + ec.message() + ")";
+    if (!std::filesystem::is_directory(directory, isDirError)) {
+        const std::error_code& cause = ec ? ec : isDirError;
+        const std::string unkept = "cannot use the folder " + directory + " (" +
+                                   (cause ? cause.message() : std::string("it is not a folder")) +
+                                   ")";
         logWarning("settings: warning: %s; settings are kept in memory and %s", unkept.c_str(),
                    kNothingKept);
         return inMemory({}, unkept);
     }
     const std::string path = directory + "/" + kFileName;
+    bool heldElsewhere = false;
+    const int lockFd = settings_file::lockFolder(directory, heldElsewhere);
+    if (heldElsewhere) return openBesideAnotherCopy(path);
     std::string refused;
-    if (!settings_file::isWritable(directory, path, refused))
+    if (!settings_file::isWritable(directory, path, refused)) {
+        if (lockFd >= 0) ::close(lockFd);
         return openReadOnly(path, refused, appName);
+    }
 
     std::unique_ptr<SqliteSettings> store(new SqliteSettings());
     store->impl = std::make_unique<Impl>();
     Impl& impl = *store->impl;
     impl.path = path;
+    impl.lockFd = lockFd;
     std::string why;
     const Trouble trouble = impl.open(why);
     if (trouble == Trouble::None) return store;
+    impl.closeUntouched();
     if (trouble == Trouble::Unwritable) {
-        const std::string unkept = "cannot write " + path + " (" + why + ")";
-        logWarning("settings: warning: %s; the saved progress is shown but %s", unkept.c_str(),
-                   kNothingKept);
+        const std::string unkept = "cannot use " + path + " (" + why + ")";
+        logWarning(
+            "settings: warning: %s; the files are left as they are, the saved progress is shown "
+            "but %s",
+            unkept.c_str(), kNothingKept);
         return inMemory(std::move(impl.cache), unkept);
     }
 
-    // Damaged: carry what can still be read into a fresh file.
+    // Damaged: moved aside whole and untouched, then what can still be read
+    // from the moved copy goes into a fresh file. Moved first, so a salvage
+    // that stops the game is not met again at the next start.
     Rows rows = impl.cache;
-    if (impl.db) settings_file::salvageRows(impl.db, rows);
+    std::string movedTo;
+    if (!settings_file::moveAside(path, movedTo)) {
+        const std::string failure = path + " is damaged (" + why + ") and cannot be moved aside";
+        const int salvaged = salvageFrom(path, rows).added;
+        logWarning(
+            "settings: warning: %s; salvaged %d values from it; settings are kept in memory "
+            "and %s",
+            failure.c_str(), salvaged, kNothingKept);
+        return inMemory(std::move(rows), failure);
+    }
+    logWarning("settings: warning: %s is damaged (%s); moved it to %s and started a fresh store",
+               path.c_str(), why.c_str(), movedTo.c_str());
+    const settings_file::Salvage salvage = salvageFrom(movedTo, rows);
+    SaveReport& report = impl.started;
+    report.movedAside = std::filesystem::path(movedTo).filename().string();
+    report.recovered = int(rows.size());
+    // A damaged WAL hides how many values came after the damage.
+    const bool walDamage = why.find("WAL") != std::string::npos;
+    report.held = !walDamage && salvage.held >= report.recovered ? salvage.held : -1;
     std::string failure;
-    if (!impl.startFresh(why, rows, failure)) {
+    if (!impl.openFresh(rows, failure)) {
         logWarning("settings: warning: %s; settings are kept in memory and %s", failure.c_str(),
                    kNothingKept);
-        return inMemory(std::move(rows), failure);
+        report.unkept = failure;
+        return std::make_unique<MemorySettings>(std::move(rows), report);
     }
     logWarning("settings: salvaged %zu values from the damaged store into the fresh one",
                rows.size());
@@ -350,6 +493,7 @@ bool SqliteSettings::hasKey(const std::string& key) const {
 }
 
 void SqliteSettings::flush() {
+    impl->storePending();
     if (!impl->db || !impl->wal) return;  // without WAL every commit is already synced
     int rc = sqlite3_wal_checkpoint_v2(impl->db, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (settings_file::isCorruption(rc)) {
@@ -364,8 +508,19 @@ std::map<std::string, Settings::Value> SqliteSettings::getAll() const {
     return impl->cache;
 }
 
-std::string SqliteSettings::unkeptReason() const {
-    return impl->unkept;
+SaveReport SqliteSettings::report() const {
+    SaveReport report = impl->started;
+    report.unkept = impl->unkept;
+    report.failing = impl->failing;
+    return report;
+}
+
+void SqliteSettings::beginBatch() {
+    ++impl->batchDepth;
+}
+
+void SqliteSettings::endBatch() {
+    if (impl->batchDepth > 0 && --impl->batchDepth == 0) impl->storePending();
 }
 
 }  // namespace engine

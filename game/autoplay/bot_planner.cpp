@@ -307,8 +307,8 @@ double value(const Sim& s, const Context& c) {
     sum += 0.6 * unit * std::min(soldiers, need);
     sum += 0.02 * std::min(soldiers, 2 * need + 20);
     sum += c.timeWorth * s.time;
-    // Past n / 3 objects a spawning pass places fewer (past n / 2 one at most, and
-    // which kind of one the second's parity decides): a cleared board brings more.
+    // Past n / 3 objects a spawning pass places fewer (past n / 2 one at most):
+    // a cleared board brings more.
     const int left = c.objectCount - std::popcount(s.consumed) - c.standing;
     if (left > c.roomyBelow) sum -= c.clutterCost * (left - c.roomyBelow);
     return sum;

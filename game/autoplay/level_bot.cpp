@@ -33,6 +33,7 @@ void LevelBot::reset() {
     lastCells = -1;
     tickMicros = 0;
     offered = 0;
+    firstBossCost = -1;
 }
 
 const LevelBot::Seen* LevelBot::find(uint64_t node) const {
@@ -99,6 +100,10 @@ void LevelBot::look(EatSnakeScene& s, double now) {
         so.value = o->random;
         so.race = o->raceID;
         so.boss = o->getTag() >= snake::kFirstBossTag;
+        if (so.boss && firstBossCost < 0) {
+            firstBossCost =
+                snake::enemyCost(o->random, o->raceID) - snake::attackShare(o->random, s.attack);
+        }
         so.mortal = !so.boss;
         so.ageSeconds = float(now - entry.firstSeen);
         so.tickSeconds = s.tickInterval;

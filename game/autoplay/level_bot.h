@@ -31,6 +31,9 @@ class LevelBot {
     int taps() const { return tapCount; }
     // Soldiers that soldier pickups on the board have offered so far, eaten or not.
     int soldiersOffered() const { return offered; }
+    // Soldiers the boss's fight cost when the boss first showed (its strength less
+    // the attack's refund); -1 before a boss was seen. A dark boss grows later.
+    int bossCost() const { return firstBossCost; }
     long long plannedNodes() const { return nodes; }
     // The board as the bot last read it.
     const BoardView& lastView() const { return view; }
@@ -63,6 +66,7 @@ class LevelBot {
     int64_t tickMicros = 0;  // the clock at the last tick seen (0: none yet)
     int tapCount = 0;
     int offered = 0;
+    int firstBossCost = -1;
     long long nodes = 0;
 };
 

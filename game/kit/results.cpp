@@ -37,16 +37,23 @@ void TorvinFunc::gameOver(overType type, GameID game, int topic, int stage, int 
     curStage = stage;
     curLevel = level;
 
+    // The results board tells a new best from the one stored before this level.
+    storedLevelTime = Store::current().getInt(keys::levelTime(game, topic, stage, level), 0);
     switch (type) {
         case overLoseTable:
             bankEarnedResources(game);
             H_ScoreSave(game, topic, stage, level);
             ResAudio::getInstance()->effOver();
             break;
-        case overWin:
+        case overWin: {
+            // Gold, records, the finish flag, the frontier, the best and the rank
+            // reach the disk together: a restart never sees part of a win.
+            Store::Batch win(Store::current());
             bankEarnedResources(game);
             H_ScoreSave(game, topic, stage, level);
             finishWonLevel();
+            storeGrade();
+        }
             ResAudio::getInstance()->effWin();
             break;
         case overTime:

@@ -40,7 +40,6 @@ void TorvinFunc::rank(int a, int b, int c, int d) {
     Store store = Store::current();
     std::string key = keys::levelTime(curGameID, curTopic, curStage, curLevel);
     engine::log("gameID==%d==%d==%d==%d", int(curGameID), curTopic, curStage, curLevel);
-    storedLevelTime = store.getInt(key, 0);
     engine::log("notisTimeForRecord");
     if (kit::isNewRecord(score, storedLevelTime)) {
         picture = "Rank/newRecord.png";

@@ -21,20 +21,13 @@ namespace {
 constexpr const char* kTable = "levelSelect.plist";
 constexpr float kFontSize = 18;
 constexpr const char* kDigitStrip = "Num/shu.png";
-// The level the next layer shows; the atlas sets it just before making one.
-int shownLevel = 1;
 }  // namespace
 
-void LevelInfoLayer::setID(int level) {
-    shownLevel = level;
-}
-
-int LevelInfoLayer::getID() {
-    return shownLevel;
-}
-
-engine::Ptr<LevelInfoLayer> LevelInfoLayer::create() {
+engine::Ptr<LevelInfoLayer> LevelInfoLayer::create(int level, std::function<void()> onClosed) {
     engine::Ptr<LevelInfoLayer> layer(new LevelInfoLayer());
+    // A level outside 1 … 48 shows the first one rather than reading past the tables.
+    layer->level = (level >= 1 && level <= progression::kLevelsPerTopic) ? level : 1;
+    layer->onClosed = std::move(onClosed);
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -48,8 +41,6 @@ bool LevelInfoLayer::init() {
     setColor({162, 162, 162});
     setOpacity(128);
     setContentSize(director->getWinSize());
-    // A level outside 1 … 48 shows the first one rather than reading past the tables.
-    level = (shownLevel >= 1 && shownLevel <= progression::kLevelsPerTopic) ? shownLevel : 1;
     topic = progression::topicInRange(Store::current().topicID());
     addUI();
     addTouch();
@@ -173,8 +164,7 @@ void LevelInfoLayer::addLabels() {
     labelText = texts.text(kTable, "levelLabel");
     row(labelText, progression::stageLevelText(level), ps.height * 0.9f, 0);
 
-    const int stored = Store::current().getInt(
-        keys::levelTime(kGameSnake, topic, stageOfLevel(level), levelInStage(level)), 0);
+    const int stored = Store::current().levelTime(topic, stageOfLevel(level), levelInStage(level));
     row(texts.text(kTable, "timeLabel"), progression::bestTimeText(stored), ps.height * 0.8f,
         win.width);
 
@@ -201,7 +191,7 @@ void LevelInfoLayer::onTouchEndedRestart() {
     if (closed) return;
     closed = true;
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-    LevelSelect::setStartLast(true);
+    if (onClosed) onClosed();
     // Last: the layer may go with its parent's reference.
     removeFromParentAndCleanup(true);
 }

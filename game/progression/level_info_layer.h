@@ -1,6 +1,7 @@
 // LevelInfoLayer: the panel over the level atlas with a level's picture, rank, best time and text.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/ref.h"
@@ -28,10 +29,11 @@ class LevelInfoLayer : public engine::LayerColor {
     static constexpr int kZStarSide = 40405;
     static constexpr int kZDescription = 99;
 
-    // The level the next layer shows (1 … 48).
-    static void setID(int level);
-    static int getID();
-    static engine::Ptr<LevelInfoLayer> create();
+    // The panel of `level` (1 … 48; another shows the first); `onClosed` runs
+    // when a tap closes it.
+    static engine::Ptr<LevelInfoLayer> create(int level, std::function<void()> onClosed = {});
+    // The level shown.
+    int getID() const { return level; }
     const char* getClassName() const override { return "LevelInfoLayer"; }
 
     void addUI();
@@ -59,6 +61,7 @@ class LevelInfoLayer : public engine::LayerColor {
     int level = 1;
     int topic = 1;
     bool closed = false;
+    std::function<void()> onClosed;
     TextTables texts;
 };
 

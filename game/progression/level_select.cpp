@@ -36,8 +36,6 @@ constexpr int kZTip = TorvinFunc::kZTipFront;
 constexpr int kZCardsTop = layers::kZTop;  // numeral and star total, over the cards
 constexpr const char* kDigitStrip = "Num/shu.png";
 constexpr const char* kStarDigits = "Num/fps_images-hd.png";
-// The start button plays the frontier unless a card's panel has chosen one.
-bool startFromLast = true;
 
 engine::Size winSize() {
     return Director::getInstance()->getWinSize();
@@ -46,14 +44,6 @@ engine::Size visibleSize() {
     return Director::getInstance()->getVisibleSize();
 }
 }  // namespace
-
-void LevelSelect::setStartLast(bool fromLast) {
-    startFromLast = fromLast;
-}
-
-bool LevelSelect::isStartLast() {
-    return startFromLast;
-}
 
 Ptr<engine::Scene> LevelSelect::createScene(GameSession& session) {
     auto scene = engine::Scene::create();
@@ -68,7 +58,6 @@ Ptr<LevelSelect> LevelSelect::create(GameSession& session) {
 }
 
 bool LevelSelect::init() {
-    startFromLast = true;
     const engine::Size win = winSize();
     auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
     kit = kitNode;
@@ -363,9 +352,10 @@ void LevelSelect::onTouchEndedPairs(engine::Touch* touch, engine::Event*) {
             store.flush();
         }
         setStartLast(false);
-        LevelInfoLayer::setID(tapped);
         chosenLevel = tapped;
-        if (auto info = LevelInfoLayer::create()) addChild(info, kZInfoLayer);
+        // Closing the panel makes the start button play the frontier again.
+        if (auto info = LevelInfoLayer::create(tapped, [this] { setStartLast(true); }))
+            addChild(info, kZInfoLayer);
         ResAudio::getInstance()->effGet();
     }
     const int turn = progression::swipeDirection(touchStart, p);

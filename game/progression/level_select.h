@@ -52,8 +52,8 @@ class LevelSelect : public engine::Layer {
     const char* getClassName() const override { return "LevelSelect"; }
 
     // True: the start button plays the frontier; false: the chosen card.
-    static void setStartLast(bool fromLast);
-    static bool isStartLast();
+    void setStartLast(bool fromLast) { startFromLast = fromLast; }
+    bool isStartLast() const { return startFromLast; }
 
     void checkHV();
     void getAllPoints();
@@ -117,6 +117,8 @@ class LevelSelect : public engine::Layer {
 
   private:
     bool leaving = false;  // the start or return button has been pressed
+    // The start button plays the frontier unless a card's panel has chosen one.
+    bool startFromLast = true;
     GameSession& session;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
     void addKeys();

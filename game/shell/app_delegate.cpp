@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "game/services/plugin_channel.h"
 #include "game/shell/game_scene_manager.h"
+#include "game/shell/save_notice.h"
 
 namespace game {
 
@@ -32,6 +33,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                   engine::ResolutionPolicy::FixedWidth);
 
+    // A write that fails later (a full disk) is told over whatever screen is up.
+    director->setNotificationNode(SavingOffNotice::create());
     director->runWithScene(firstScene ? firstScene() : screens::createLoadingScene());
     PluginChannel::getInstance()->loadPlugins();
     return true;

@@ -14,6 +14,7 @@
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
+#include "game/shell/save_notice.h"
 #include "game/shell/text_format.h"
 
 namespace game {
@@ -137,15 +138,18 @@ void LoadingScene::addLoadBar() {
     addUnkeptNotice();
 }
 
-// The store could not keep this run's writes (the log says why): the player
-// hears it once, here on the first screen, so no progress is lost unawares.
+// A damaged save, a second copy or a store that keeps nothing (the log says
+// why): the player hears it here on the first screen, not only in a terminal
+// a desktop start never shows, so no progress is lost unawares.
 void LoadingScene::addUnkeptNotice() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Settings* settings = director->getSettings();
-    if (!settings || settings->unkeptReason().empty()) return;
+    if (!settings) return;
+    const std::string text = saveNoticeText(settings->report());
+    if (text.empty()) return;
     const engine::Size visible = director->getVisibleSize();
     const engine::Size win = director->getWinSize();
-    auto notice = engine::Label::createWithBMFont(kEnglishFont, kUnkeptNotice);
+    auto notice = engine::Label::createWithBMFont(kEnglishFont, text);
     notice->setColor(engine::Color3B::YELLOW);
     scaleToWidth(notice, visible.width * 0.9f);
     notice->setPosition(visible.width / 2, win.height / 2 - 200);

@@ -45,7 +45,7 @@ class LoadingScene : public engine::Scene {
     // The percentage text after `loaded` of `total` completions: "%.1f".
     static std::string percentText(int loaded, int total);
 
-    // Shown when the settings store keeps nothing past this run.
+    // Shown when the save was damaged or the store keeps nothing past this run.
     void addUnkeptNotice();
     static constexpr const char* kUnkeptNotice = "Saving is off: nothing new will be kept";
     static constexpr int kUnkeptNoticeTag = 20401;

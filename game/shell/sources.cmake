@@ -6,6 +6,7 @@ list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/loading_scene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/res_audio.cpp
     ${CMAKE_CURRENT_LIST_DIR}/res_img.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_notice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_format.cpp
 )

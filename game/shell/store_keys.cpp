@@ -85,6 +85,16 @@ bool Store::getBool(const std::string& key, bool defaultValue) const {
 int32_t Store::getInt(const std::string& key, int32_t defaultValue) const {
     return settings->getIntegerForKey(key, defaultValue);
 }
+int32_t Store::getIntIn(const std::string& key, int32_t defaultValue, int32_t lo,
+                        int32_t hi) const {
+    return settings->getIntegerInRange(key, defaultValue, lo, hi);
+}
+Store::Batch::Batch(Store store) : settings(store.settings) {
+    settings->beginBatch();
+}
+Store::Batch::~Batch() {
+    settings->endBatch();
+}
 void Store::setBool(const std::string& key, bool value) {
     settings->setBoolForKey(key, value);
 }
@@ -102,13 +112,16 @@ bool Store::isEng() const {
     return getBool(keys::kIsEng, true);
 }
 int Store::topicID() const {
-    return getInt(keys::kTopicID, 1);
+    return getIntIn(keys::kTopicID, 1, 1, 5);
 }
 int Store::levelStart(int t) const {
-    return getInt(keys::levelStart(kGameSnake, t), 1);
+    return getIntIn(keys::levelStart(kGameSnake, t), 1, 1, 48);
 }
 bool Store::isLevelFinished(int t, int s, int l) const {
     return getBool(keys::levelFinish(kGameSnake, t, s, l), false);
+}
+int Store::levelTime(int t, int s, int l) const {
+    return getIntIn(keys::levelTime(kGameSnake, t, s, l), 0, 0, 100);
 }
 bool Store::isTopicSealed(int t) const {
     return getBool(keys::topicSealed(t), true);
@@ -124,7 +137,7 @@ void Store::addResource(int i, int32_t delta, GameID game) {
     setInt(key, saturatingAdd(getInt(key, 0), delta));
 }
 int Store::skillLevel(int t, int k) const {
-    return getInt(keys::skillLevel(kGameSnake, t, k), 0);
+    return getIntIn(keys::skillLevel(kGameSnake, t, k), 0, 0, 20);
 }
 std::string Store::textFolder() const {
     return isEng() ? "plist/eng/" : "plist/chn/";

@@ -76,9 +76,22 @@ class Store {
 
     bool getBool(const std::string& key, bool defaultValue) const;
     int32_t getInt(const std::string& key, int32_t defaultValue) const;
+    // A stored int outside lo … hi reads as the default (logged once).
+    int32_t getIntIn(const std::string& key, int32_t defaultValue, int32_t lo, int32_t hi) const;
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int32_t value);
     void flush();
+    // The writes made while a Batch lives are one event on disk: all stored, or none.
+    class Batch {
+      public:
+        explicit Batch(Store store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        engine::Settings* settings;
+    };
 
     // Options and hand-over values with their defaults.
     bool soundEffect() const;     // default true
@@ -86,6 +99,7 @@ class Store {
     int topicID() const;          // default 1
     int levelStart(int t) const;  // default 1
     bool isLevelFinished(int t, int s, int l) const;
+    int levelTime(int t, int s, int l) const;             // the level's best, 0 (none) to 100
     bool isTopicSealed(int t) const;                      // default true
     int resource(int i) const;                            // default 0
     void addResource(int i, int32_t delta);               // saturating add to "Res%d_Game1"

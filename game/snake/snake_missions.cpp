@@ -65,8 +65,7 @@ void EatSnakeScene::addMission(int count) {
     float stageH = stageLabel->getContentSize().height * stageLabel->getScaleY();
     record->setPosition(vis.width - titleX - vis.width * 0.2f, titleY - stageH * 1.2f);
     addChild(record);
-    int best = Store::current().getInt(
-        keys::levelTime(kGameSnake, session.currentTopic, stage, levelInStage), 0);
+    int best = Store::current().levelTime(session.currentTopic, stage, levelInStage);
     auto bestLabel = engine::Label::createWithCharMap("Num/crit_num_1.png", 57, 58, '0');
     bestLabel->setString(best == 0 ? ";;" : formatText("%ds", 100 - best));
     float recordH = record->getContentSize().height * record->getScaleY();

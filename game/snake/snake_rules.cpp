@@ -77,6 +77,13 @@ BossInfo bossFor(int topic, int stage) {
     if (stage < 1 || stage > 4) stage = 1;
     int strength = ((topic - 1) * 20 + 60) << (stage - 1);  // doubles with every stage
     if (topic == 1 && stage == 4) strength = 120;
+    // The doubled last bosses of topics 3 and 4 (800 and 960) cost more soldiers
+    // than their boards offer in 100 s, the stage's dark soldiers draining the army
+    // meanwhile: no player could ever see those topics' closing stories. These are
+    // the largest strengths that the reference bot at full skills still beats on
+    // about one start clock in three.
+    if (topic == 3 && stage == 4) strength = 320;
+    if (topic == 4 && stage == 4) strength = 560;
     return {kKinds[topic - 1][stage - 1], strength};
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -220,6 +221,38 @@ TEST(WindowPlaceTest, SavedAndReadBack) {
     EXPECT_EQ(back.height, 900);
 }
 
+// A stored place out of range (an edited or damaged save) once overflowed the
+// window placement; it now reads as no place at all.
+TEST(WindowPlaceTest, StoredValuesOutOfRangeReadAsNone) {
+    struct Case {
+        const char* key;
+        int32_t value;
+        bool hasSize, hasPosition;
+    };
+    const Case cases[] = {
+        {"windowX", INT_MAX, true, false}, {"windowY", INT_MIN, true, false},
+        {"windowWidth", -5, false, true},  {"windowHeight", INT_MAX, false, true},
+        {"windowX", -1000, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
+        engine::MemorySettings store;
+        game::app::WindowPlace p;
+        p.x = 30;
+        p.y = 40;
+        p.width = 600;
+        p.height = 900;
+        game::app::saveWindowPlace(store, p);
+        store.setIntegerForKey(c.key, c.value);
+        const game::app::WindowPlace back = game::app::loadWindowPlace(store);
+        EXPECT_EQ(back.hasSize, c.hasSize);
+        EXPECT_EQ(back.hasPosition, c.hasPosition);
+        if (!back.hasPosition) {
+            EXPECT_EQ(back.x, 0);
+        }
+    }
+}
+
 // ---- command line ----
 
 struct OptionCase {
@@ -257,7 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--verbose", "--version", "--help", "--fullscreen"}, true, ""},
                       OptionCase{{"--frobnicate"}, false, "--frobnicate"},
                       OptionCase{{"--scene", "level", "9", "1"}, false, "--scene"},
-                      OptionCase{{"--headless"}, false, "--headless"}));
+                      OptionCase{{"--headless"}, false, "--headless"},
+                      // Seeds past this overflowed the virtual clock.
+                      OptionCase{{"--autoplay", "1073741824"}, true, ""},
+                      OptionCase{{"--autoplay", "2600000000"}, false, "--autoplay"},
+                      OptionCase{{"--skills", "1,2,3,4"}, true, ""},
+                      OptionCase{{"--skills", "1,2,3,4,"}, false, "--skills"},
+                      OptionCase{{"--skills", "1,2,3,"}, false, "--skills"},
+                      OptionCase{{"--skills", "1,2,3,4,5"}, false, "--skills"}));
 
 TEST(WindowSizeTest, TheDisplayBoundsTheWindow) {
     EXPECT_EQ(game::app::checkWindowSize(1920, 1080, 1920, 1080), "");

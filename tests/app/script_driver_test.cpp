@@ -8,6 +8,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/store/settings.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/snake/eat_snake_scene.h"
 #include "tests/support/headless_test.h"
@@ -210,6 +211,51 @@ TEST_F(ScriptRunTest, EchoFollowsTheCommandsBeforeIt) {
     EXPECT_EQ(run("set Res1_Game1 int 3\necho stored 1\necho\n"), 0);
     EXPECT_EQ(out.str(), "stored 1\n\n");
     EXPECT_EQ(director->getSettings()->getIntegerForKey("Res1_Game1", 0), 3);
+}
+
+// A store whose writes fail from some moment on, as on a full disk.
+class RefusingSettings : public engine::MemorySettings {
+  public:
+    void setIntegerForKey(const std::string& key, int32_t value) override {
+        MemorySettings::setIntegerForKey(key, value);
+        if (key != "before") said.failing = "database or disk is full";
+    }
+    engine::SaveReport report() const override { return said; }
+    engine::SaveReport said;
+};
+
+// The acknowledgement once followed sets the disk had refused.
+TEST_F(ScriptRunTest, ASetTheDiskRefusesStopsTheRunBeforeItsEcho) {
+    director->setSettings(std::make_unique<RefusingSettings>());
+    EXPECT_EQ(run("set before int 1\necho ack 1\nset after int 2\necho ack 2\n"),
+              ScriptDriver::kExitFailed);
+    EXPECT_EQ(out.str(), "ack 1\n");
+    EXPECT_NE(err.str().find("line 3: set after: not stored: database or disk is full"),
+              std::string::npos)
+        << err.str();
+}
+
+// An endless line (a script of /dev/zero) once grew without bound.
+TEST_F(ScriptRunTest, ALineOverTheLimitStopsTheRunNamingIt) {
+    const std::string longEcho = "echo " + std::string(kMaxScriptLine, 'x');
+    const struct {
+        std::string script;
+        int line;
+    } cases[] = {
+        {"wait 0.1\n" + longEcho + "\n", 2},
+        {"# " + std::string(kMaxScriptLine, 'c') + "\nquit\n", 1},
+        {std::string(3 * kMaxScriptLine, '\0'), 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.script), ScriptDriver::kExitBadLine);
+        EXPECT_NE(err.str().find("script line " + std::to_string(c.line) + ": longer than 65536"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+    // At the limit a line is still read.
+    EXPECT_EQ(run("echo " + std::string(kMaxScriptLine - 5, 'x') + "\n"), 0);
+    EXPECT_EQ(out.str().size(), kMaxScriptLine - 5 + 1);
 }
 
 TEST_F(ScriptRunTest, ADumpThatCannotBeWrittenSaysWhy) {

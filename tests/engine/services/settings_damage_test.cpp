@@ -117,10 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO users "
                   "VALUES (1, 'ann'); CREATE INDEX by_name ON users (name);",
                   {}},
+        // A view is never run: it could be made to run for ever.
         ShapeCase{"AViewNamedSettings",
                   "CREATE TABLE t (a, b, c); INSERT INTO t VALUES ('TopicID', 'int', 3); CREATE "
                   "VIEW settings AS SELECT a AS key, b AS type, c AS value FROM t;",
-                  {{"TopicID", int32_t(3)}}}),
+                  {}}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 class SqliteDamageTest : public ::testing::Test {

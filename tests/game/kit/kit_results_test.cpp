@@ -1,4 +1,7 @@
 // The level end through a screen that owns a kit: banking, frontier, ranks, board buttons.
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/director.h"
@@ -6,6 +9,7 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/gl_program.h"
+#include "engine/store/settings.h"
 #include "tests/game/kit/kit_fixture.h"
 
 namespace game::testing {
@@ -137,6 +141,49 @@ TEST_P(LastLevelTest, ReplayStores48AndNextStores49) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NextOrReplay, LastLevelTest, ::testing::Bool());
+
+// A store that notes which keys were written inside a batch.
+class BatchNotingSettings : public engine::MemorySettings {
+  public:
+    void setBoolForKey(const std::string& key, bool value) override {
+        note(key);
+        MemorySettings::setBoolForKey(key, value);
+    }
+    void setIntegerForKey(const std::string& key, int32_t value) override {
+        note(key);
+        MemorySettings::setIntegerForKey(key, value);
+    }
+    void beginBatch() override { ++depth; }
+    void endBatch() override {
+        --depth;
+        ++batches;
+    }
+    std::set<std::string> inBatch, outside;
+    int batches = 0;
+
+  private:
+    void note(const std::string& key) { (depth > 0 ? inBatch : outside).insert(key); }
+    int depth = 0;
+};
+
+// A restart must never see part of a win (the frontier ahead of its finish flag).
+TEST_F(KitResultsTest, EveryWriteOfAWinGoesInOneBatch) {
+    auto owned = std::make_unique<BatchNotingSettings>();
+    BatchNotingSettings* noted = owned.get();
+    director->setSettings(std::move(owned));
+    store().setInt(keys::res(1, 1), 500);
+    playLevel(2, 14, 30, 7);
+    noted->outside.clear();
+    end(T::overWin, 2, 14, 90);
+    EXPECT_EQ(noted->batches, 1);
+    for (const std::string& key : {keys::res(1, 1), keys::res(2, 1), keys::record(1, 1, 2, 2, 2),
+                                   keys::levelFinish(1, 2, 2, 2), keys::levelStart(1, 2),
+                                   keys::levelTime(1, 2, 2, 2), keys::levelRank(1, 2, 2, 2)}) {
+        EXPECT_TRUE(noted->inBatch.count(key)) << key;
+    }
+    // What the results board writes afterwards only repeats what the batch stored.
+    for (const std::string& key : noted->outside) EXPECT_TRUE(noted->inBatch.count(key)) << key;
+}
 
 TEST_F(KitResultsTest, RankPictureAndStoredBestScore) {
     store().setInt(keys::levelTime(1, 1, 1, 6), 60);

@@ -9,9 +9,8 @@ class LevelInfoTest : public ProgressionTest {
   protected:
     LevelInfoLayer* show(int topic, int level) {
         store().setInt("TopicID", topic);
-        LevelInfoLayer::setID(level);
         scene = engine::Scene::create();
-        auto layer = LevelInfoLayer::create();
+        auto layer = LevelInfoLayer::create(level, [this] { closedCount++; });
         info = layer.get();
         scene->addChild(layer);
         director->runWithScene(scene);
@@ -28,6 +27,7 @@ class LevelInfoTest : public ProgressionTest {
         return false;
     }
     LevelInfoLayer* info = nullptr;
+    int closedCount = 0;
 };
 
 struct PanelCase {
@@ -114,10 +114,9 @@ TEST_F(LevelInfoTest, ChineseTextsComeFromTheChineseTable) {
 }
 
 TEST_F(LevelInfoTest, AnyTapClosesThePanelAndTheStartPlaysTheFrontierAgain) {
-    LevelSelect::setStartLast(false);
     show(1, 1);
     tap(engine::Vec2(30, 30));
-    EXPECT_TRUE(LevelSelect::isStartLast());
+    EXPECT_EQ(closedCount, 1);
     EXPECT_TRUE(scene->getChildren().empty());
 }
 

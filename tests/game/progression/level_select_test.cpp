@@ -145,14 +145,14 @@ INSTANTIATE_TEST_SUITE_P(Drags, PageDragTest,
 TEST_F(LevelSelectTest, ATapOpensTheCardsPanelAndMarksTheCardSeen) {
     wonUpTo(3);
     openAtlas();
-    ASSERT_TRUE(LevelSelect::isStartLast());
+    ASSERT_TRUE(atlas->isStartLast());
     tapNode(card(2));
     LevelInfoLayer* info = panel();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getLocalZOrder(), LevelSelect::kZInfoLayer);
-    EXPECT_EQ(LevelInfoLayer::getID(), 2);
+    EXPECT_EQ(info->getID(), 2);
     EXPECT_EQ(atlas->chosenLevel, 2);
-    EXPECT_FALSE(LevelSelect::isStartLast());
+    EXPECT_FALSE(atlas->isStartLast());
     EXPECT_TRUE(store().getBool("level_2_checked", false));
     EXPECT_FALSE(store().getBool("level_3_checked", false));
     EXPECT_EQ(countEffects("ResAudio/eff_get.mp3"), 1);
@@ -160,7 +160,7 @@ TEST_F(LevelSelectTest, ATapOpensTheCardsPanelAndMarksTheCardSeen) {
     tapNode(card(3));
     seconds(0.1);
     EXPECT_EQ(panel(), nullptr);
-    EXPECT_TRUE(LevelSelect::isStartLast());
+    EXPECT_TRUE(atlas->isStartLast());
     EXPECT_FALSE(store().getBool("level_3_checked", false));
 }
 
@@ -297,7 +297,7 @@ TEST_F(LevelSelectTest, EscapeClosesThePanelAndEnterStartsTheLevel) {
     ASSERT_NE(panel(), nullptr);
     releaseKey(engine::KeyCode::Escape);
     EXPECT_EQ(panel(), nullptr);
-    EXPECT_TRUE(LevelSelect::isStartLast());
+    EXPECT_TRUE(atlas->isStartLast());
     releaseKey(engine::KeyCode::Enter);
     frames(1);
     EXPECT_EQ(store().getInt("play_level_num", 0), 3);

@@ -9,6 +9,9 @@
 #include "engine/core/transition.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/render_queue.h"
+#include "engine/store/settings.h"
+#include "game/shell/save_notice.h"
 #include "tests/game/shell/shell_fixture.h"
 
 namespace game::testing {
@@ -94,6 +97,71 @@ TEST_F(LoadingSceneTest, TellsThePlayerWhenNothingWillBeKept) {
     EXPECT_EQ(notice->getString(), LoadingScene::kUnkeptNotice);
     const float width = notice->getContentSize().width * notice->getScaleX();
     EXPECT_LE(width, director->getVisibleSize().width);
+}
+
+// A damaged save was once told only on standard error, which a start from the
+// desktop menu never shows.
+TEST_F(LoadingSceneTest, TellsThePlayerWhatHappenedToTheSave) {
+    struct Case {
+        const char* name;
+        engine::SaveReport report;
+        const char* text;
+    };
+    engine::SaveReport damaged, damagedUncounted, otherCopy, damagedUnkept;
+    damaged.movedAside = "settings.db.corrupt-1";
+    damaged.recovered = 386;
+    damaged.held = 483;
+    damagedUncounted = damaged;
+    damagedUncounted.held = -1;
+    otherCopy.otherCopy = true;
+    otherCopy.unkept = "another copy of the game is using /d/settings.db";
+    damagedUnkept = damaged;
+    damagedUnkept.unkept = "cannot write the fresh /d/settings.db";
+    const Case cases[] = {
+        {"damaged", damaged,
+         "Your save was damaged: 386 of 483 values recovered;\nthe old file is kept as "
+         "settings.db.corrupt-1"},
+        {"damaged, count unknown", damagedUncounted,
+         "Your save was damaged: 386 values recovered;\nthe old file is kept as "
+         "settings.db.corrupt-1"},
+        {"second copy", otherCopy, "Saving is off: another copy of the game is using this save"},
+        {"damaged and unkept", damagedUnkept,
+         "Your save was damaged: 386 of 483 values recovered;\nthe old file is kept as "
+         "settings.db.corrupt-1\nSaving is off: nothing new will be kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director->setSettings(std::make_unique<engine::MemorySettings>(
+            std::map<std::string, engine::Settings::Value>{}, c.report));
+        LoadingScene* screen = run();
+        ASSERT_NE(screen, nullptr);
+        auto* notice =
+            dynamic_cast<engine::Label*>(screen->getChildByTag(LoadingScene::kUnkeptNoticeTag));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getString(), c.text);
+        EXPECT_LE(notice->getContentSize().width * notice->getScaleX(),
+                  director->getVisibleSize().width);
+    }
+}
+
+// A write that fails while the game runs is told over whatever screen is up,
+// and the line goes once the writes are stored again.
+TEST_F(LoadingSceneTest, FailingWritesShowSavingIsOffOverEveryScreen) {
+    engine::SaveReport failing;
+    failing.failing = "database or disk is full";
+    auto notice = SavingOffNotice::create();
+    director->setNotificationNode(notice);
+    director->setSettings(std::make_unique<engine::MemorySettings>(
+        std::map<std::string, engine::Settings::Value>{}, failing));
+    run();
+    engine::RenderQueue queue;
+    director->buildRenderQueue(queue);
+    EXPECT_TRUE(notice->isShowing());
+    EXPECT_EQ(notice->text(), "Saving is off: database or disk is full; the game keeps trying");
+    director->setSettings(std::make_unique<engine::MemorySettings>());
+    director->buildRenderQueue(queue);
+    EXPECT_FALSE(notice->isShowing());
+    director->setNotificationNode(nullptr);
 }
 
 TEST_F(LoadingSceneTest, EnteringShowsTheSplashAndLabelsAndIssuesTheRequests) {

@@ -40,6 +40,13 @@ TEST(SnakeRules, BossTableAndStrengthRule) {
     EXPECT_EQ(bossFor(5, 4).kind, 4002);
     EXPECT_EQ(bossFor(5, 4).strength, 1120);
     EXPECT_EQ(bossFor(3, 3).strength, 400);
+    // The last bosses of topics 3 and 4 are brought within what their boards offer.
+    EXPECT_EQ(bossFor(3, 4).kind, 5002);
+    EXPECT_EQ(bossFor(3, 4).strength, 320);
+    EXPECT_EQ(bossFor(4, 4).kind, 5001);
+    EXPECT_EQ(bossFor(4, 4).strength, 560);
+    EXPECT_EQ(missionTargets(3, 48)[4], 320);
+    EXPECT_EQ(missionTargets(4, 48)[4], 560);
 }
 
 TEST(SnakeRules, EnemyTableAndTiles) {

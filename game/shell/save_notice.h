@@ -1,0 +1,39 @@
+// What the player reads about the save: the first screen's notice and the
+// "Saving is off" line shown over every screen while writes fail.
+#pragma once
+
+#include <string>
+
+#include "engine/core/node.h"
+#include "engine/nodes/label.h"
+#include "engine/store/settings.h"
+
+namespace game {
+
+// The first screen's lines about the save ("" when there is nothing to say):
+// a damaged save moved aside, a second copy, or a store that keeps nothing.
+std::string saveNoticeText(const engine::SaveReport& report);
+
+// The line while the latest writes fail ("" while they are stored).
+std::string failingNoticeText(const engine::SaveReport& report);
+
+// Drawn over every screen by the director; shows failingNoticeText() of the
+// director's store while it is not empty.
+class SavingOffNotice : public engine::Node {
+  public:
+    static engine::Ptr<SavingOffNotice> create();
+    const char* getClassName() const override { return "SavingOffNotice"; }
+    void visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
+               bool parentDirty = true) override;
+    // Reads the store again (the visit does so before each frame is drawn).
+    void refresh();
+    bool isShowing() const { return showing; }
+    std::string text() const { return label ? label->getString() : std::string(); }
+
+  private:
+    SavingOffNotice() = default;
+    engine::Ptr<engine::Label> label;
+    bool showing = false;
+};
+
+}  // namespace game
