@@ -4,8 +4,18 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/nodes/label.h"
 
 namespace game::layout {
+
+// The plain digit strip the screens count with: ten cells of 26 × 31 from '0'.
+inline constexpr const char* kDigitStrip = "Num/shu.png";
+inline constexpr int kDigitCellWidth = 26, kDigitCellHeight = 31;
+
+// A label drawn with that strip.
+inline engine::Ptr<engine::Label> digitLabel() {
+    return engine::Label::createWithCharMap(kDigitStrip, kDigitCellWidth, kDigitCellHeight, '0');
+}
 
 // Uniform scale so the node is `width` wide (a node without size is left alone).
 inline void scaleToWidth(engine::Node* node, float width) {

@@ -14,6 +14,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
 #include "game/kit/kit_rules.h"
+#include "game/kit/layout.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/draw_layers.h"
@@ -167,7 +168,7 @@ void TorvinFunc::showTipImgNum(const std::string& picture, int number, Vec2 pos,
     sprite->setGlobalZOrder(5);
     addChild(sprite, kZTipImgNum, kTagTipImgNum);
 
-    auto digits = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    auto digits = layout::digitLabel();
     digits->setString(std::to_string(number));
     float lw = digits->getContentSize().width;
     if (lw > 0) digits->setScale(ps.width / lw);

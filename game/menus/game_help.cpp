@@ -159,6 +159,9 @@ void GameHelp::addAboutInfo() {
         addChild(cardNode, kCardZ);
     }
 
+    // With no address set (the default) there is nothing to open: no button, no label.
+    const std::string address = webPageAddress();
+    if (address.empty()) return;
     auto link = engine::MenuItemImage::create("GameHelp/table_0.png", "GameHelp/table_1.png",
                                               [this](engine::Ref* s) { _webRef(s); });
     layout::stretchTo(link, 0.8f * visible.width, 1.2f * barHeight);
@@ -169,10 +172,10 @@ void GameHelp::addAboutInfo() {
     menu->setPosition(0, 0);
     addChild(menu, kLinkMenuZ, kLinkMenuTag);
 
-    auto address = engine::Label::createWithBMFont(kEnglishFont, webPageAddress());
-    layout::scaleToWidth(address, 0.6f * visible.width);
-    address->setPosition(visible.width / 2, barHeight);
-    addChild(address, kOverLinkZ);
+    auto shown = engine::Label::createWithBMFont(kEnglishFont, address);
+    layout::scaleToWidth(shown, 0.6f * visible.width);
+    shown->setPosition(visible.width / 2, barHeight);
+    addChild(shown, kOverLinkZ);
 }
 
 void GameHelp::addBrand() {

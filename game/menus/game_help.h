@@ -18,7 +18,7 @@ class CardFanzhuan;
 
 // The layer of the help screen: fourteen rows (a picture and a line of text
 // each) that explain the pickups, the maker's card that turns over, a button
-// that opens the maker's web page and a mascot. Any tap that the link button
+// that opens the maker's web page (when one is set) and a mascot. Any tap that the link button
 // does not take returns to a new main menu without restarting its music.
 class GameHelp : public engine::Layer {
   public:
@@ -37,7 +37,7 @@ class GameHelp : public engine::Layer {
     void _webRefGo();
 
     // The maker's web page: the environment variable SL_MAKER_WEB_PAGE, set by
-    // the deployment ("" when unset: the label is empty and the button opens nothing).
+    // the deployment ("" when unset: then neither the button nor its label shows).
     static std::string webPageAddress();
 
     float getBarHeight() const { return barHeight; }

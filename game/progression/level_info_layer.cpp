@@ -20,7 +20,6 @@ namespace game {
 namespace {
 constexpr const char* kTable = "levelSelect.plist";
 constexpr float kFontSize = 18;
-constexpr const char* kDigitStrip = "Num/shu.png";
 }  // namespace
 
 engine::Ptr<LevelInfoLayer> LevelInfoLayer::create(int level, std::function<void()> onClosed) {
@@ -98,7 +97,7 @@ void LevelInfoLayer::addLevelNum() {
     pic->addChild(badge);
 
     const engine::Size bs = badge->getContentSize();
-    auto number = engine::Label::createWithCharMap(kDigitStrip, 26, 31, '0');
+    auto number = layout::digitLabel();
     number->setString(std::to_string(levelInStage(level)));
     number->setAnchorPoint(Vec2(0.5f, 0.5f));
     number->setPosition(bs.width / 2, bs.height / 2);

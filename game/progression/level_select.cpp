@@ -34,8 +34,10 @@ constexpr int kZPageMenu = layers::kZFront;
 constexpr int kZStartMenu = 999999999;
 constexpr int kZTip = TorvinFunc::kZTipFront;
 constexpr int kZCardsTop = layers::kZTop;  // numeral and star total, over the cards
-constexpr const char* kDigitStrip = "Num/shu.png";
 constexpr const char* kStarDigits = "Num/fps_images-hd.png";
+// The page arrows' width over the bar reference width: as wide as a reward box,
+// where a twentieth left a triangle of ten pixels.
+constexpr float kPageArrowWidth = 0.12f;
 
 engine::Size winSize() {
     return Director::getInstance()->getWinSize();
@@ -139,7 +141,8 @@ void LevelSelect::showPlayMode(int page) {
     auto total = engine::Label::createWithCharMap(kStarDigits, 24, 32, '.');
     total->setString(formatText("%d/%d", starTotal[page], progression::kMaxStageStars));
     total->setColor(engine::Color3B::WHITE);
-    layout::stretchTo(total, barReferenceWidth * 0.2f, win.width * 0.15f);
+    // One scale both ways inside its place: stretched to the box, the digits stood tall and thin.
+    layout::fitInside(total, engine::Size(barReferenceWidth * 0.2f, win.width * 0.15f));
     total->setAnchorPoint(Vec2(0, 0.5f));
     total->setPosition(visW * 0.05f + barReferenceWidth * 0.15f, halfCellHeight * 1.25f);
     cardsLayer->addChild(total, kZCardsTop, kTagStarTotal);
@@ -197,7 +200,7 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
     card->addChild(badge);
 
     const engine::Size bs = badge->getContentSize();
-    auto number = engine::Label::createWithCharMap(kDigitStrip, 26, 31, '0');
+    auto number = layout::digitLabel();
     number->setString(std::to_string(level - progression::kCardsPerPage * (page - 1)));
     number->setAnchorPoint(Vec2(0.5f, 0.5f));
     number->setPosition(bs.width / 2, bs.height / 2);
@@ -237,13 +240,13 @@ void LevelSelect::addLevelUI() {
                                               [this](engine::Ref*) { menuNextCallback(); });
     next->setAnchorPoint(Vec2(1, 0.5f));
     next->setPosition(vis.width * 0.5f, halfCellHeight * 0.75f);
-    layout::scaleToWidth(next, barReferenceWidth * 0.05f);
+    layout::scaleToWidth(next, kPageArrowWidth * barReferenceWidth);
     auto last = engine::MenuItemImage::create("menuButton/next_triangle_left.png",
                                               "menuButton/next_triangle_left_2.png",
                                               [this](engine::Ref*) { menuLastCallback(); });
     last->setAnchorPoint(Vec2(0, 0.5f));
     last->setPosition(vis.width * 0.25f, halfCellHeight * 0.75f);
-    layout::scaleToWidth(last, barReferenceWidth * 0.05f);
+    layout::scaleToWidth(last, kPageArrowWidth * barReferenceWidth);
     auto pageMenu = engine::Menu::create({next.get(), last.get()});
     pageMenu->setPosition(0, 0);
     addChild(pageMenu, kZPageMenu);

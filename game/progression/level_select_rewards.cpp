@@ -25,6 +25,7 @@ constexpr int kZStarSide = LevelInfoLayer::kZStarSide;
 constexpr int kZBar = 30406;
 constexpr int kZBoxMenu = 30407;
 constexpr const char* kNotEnoughStars = "not enough stars";
+const engine::Color4B kThresholdOutline{30, 20, 10, 255};
 
 float stripX0(float barReferenceWidth) {
     return engine::Director::getInstance()->getVisibleSize().width * 0.05f +
@@ -94,11 +95,13 @@ void LevelSelect::showRewardBox(int i, int y, int stage) {
     box->setEnabled(unclaimed);
     const engine::Size bs = box->getContentSize();
 
-    auto threshold = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    auto threshold = layout::digitLabel();
     threshold->setString(std::to_string(progression::boxThreshold(i)));
     threshold->setAnchorPoint(Vec2(0.5f, 0.5f));
     threshold->setPosition(bs.width * 0.75f, bs.height * 0.25f);
-    layout::scaleToWidth(threshold, bs.width * 0.3f);
+    // Half the box high, ringed dark over the chest: at a third of its width it could not be read.
+    layout::scaleToHeight(threshold, bs.height * 0.5f);
+    threshold->enableOutline(kThresholdOutline, 2);
     box->addChild(threshold, 1);
 
     if (unclaimed && progression::boxReady(starTotal[stage], i)) {

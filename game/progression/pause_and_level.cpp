@@ -27,9 +27,6 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kSkillTable = "skill.plist";
-constexpr const char* kDigits = "Num/shu.png";
-constexpr int kDigitWidth = 26;
-constexpr int kDigitHeight = 31;
 // English descriptions are sized so that twenty letters of this would fill half the screen.
 constexpr const char* kReferenceText = "abcdeabcdeabcdeabcde";
 constexpr int kBannerIndex = 1;
@@ -40,7 +37,7 @@ engine::Director* director() {
 }
 
 engine::Ptr<engine::Label> makeDigits(int value) {
-    auto label = engine::Label::createWithCharMap(kDigits, kDigitWidth, kDigitHeight, '0');
+    auto label = layout::digitLabel();
     label->setString(std::to_string(value));
     return label;
 }
@@ -147,7 +144,9 @@ void PauseAndLevel::addUI() {
     bar->setPosition(vis.width / 2, vis.height);
     addChild(bar);
     float barHeight = bar->getContentSize().height * bar->getScaleY();
-    auto title = engine::Sprite::create("skillLevel/levelUp.png");
+    // Each language its own title; the one picture once carried both words.
+    auto title = engine::Sprite::create(Store::current().isEng() ? "skillLevel/levelUpE.png"
+                                                                 : "skillLevel/levelUp.png");
     layout::scaleToHeight(title, barHeight / 2);
     title->setAnchorPoint(Vec2(0.5f, 1));
     title->setPosition(vis.width / 2, vis.height);
@@ -202,8 +201,8 @@ void PauseAndLevel::addTouch() {
 }
 
 float PauseAndLevel::findScaleRate(float width, int a, int b, int c, const char*) const {
-    float wide = float(kit::decimalLength(std::max(a, c)) * kDigitWidth);
-    float other = float(kit::decimalLength(b) * kDigitWidth);
+    float wide = float(kit::decimalLength(std::max(a, c)) * layout::kDigitCellWidth);
+    float other = float(kit::decimalLength(b) * layout::kDigitCellWidth);
     if (wide <= 0 || other <= 0) return 1;
     return std::min(width / wide, width / other);
 }
@@ -211,7 +210,7 @@ float PauseAndLevel::findScaleRate(float width, int a, int b, int c, const char*
 void PauseAndLevel::addLevel() {
     engine::Size win = director()->getWinSize();
     engine::Size vis = director()->getVisibleSize();
-    digitScale = findScaleRate(win.width * 0.3f, 99999, 999, 1000, kDigits);
+    digitScale = findScaleRate(win.width * 0.3f, 99999, 999, 1000, layout::kDigitStrip);
 
     auto panel = engine::Sprite::create("levelSelect/msg_bg3.png");
     panel->setAnchorPoint(Vec2(0, 0));

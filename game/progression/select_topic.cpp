@@ -364,7 +364,7 @@ void SelectTopic::addNoticePrice(int price) {
     engine::Sprite* board = kit->noticeBoard;
     if (!board) return;
     const engine::Size bs = board->getContentSize();
-    auto digits = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    auto digits = layout::digitLabel();
     digits->setString(std::to_string(price));
     digits->setAnchorPoint(Vec2(0, 0.5f));
     layout::scaleToHeight(digits, bs.height * 0.1f);

@@ -1,3 +1,4 @@
+// printf-style formatting into a std::string: measures, then writes.
 #include "game/shell/text_format.h"
 
 #include <cstdarg>

@@ -7,6 +7,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
+#include "game/kit/layout.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
@@ -20,7 +21,6 @@ using engine::Vec2;
 namespace game {
 
 namespace {
-constexpr const char* kDigitStrip = "Num/shu.png";
 // Each topic's piece, topics 1 … 5.
 constexpr void (*kTopicMusic[])(ResAudio&) = {
     [](ResAudio& a) { a.bgmGameIn(); },     [](ResAudio& a) { a.bgmGameElves(); },
@@ -120,7 +120,7 @@ bool EatSnakeScene::init() {
     auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, rng);
     head = h;
     head->setPositionRC(boardCells / 2, boardCells / 2 + 2);
-    addChild(h, 99);
+    addChild(h, kZHead);
 
     // A board never starts empty.
     newObj();
@@ -234,16 +234,16 @@ void EatSnakeScene::addLabels() {
         icon->setScale(k / bar->getScaleX(), k / bar->getScaleY());
         icon->setAnchorPoint(Vec2(0, 0.5f));
         icon->setPosition(x, bs.height * 0.5f);
-        bar->addChild(icon, 40401);
+        bar->addChild(icon, kZBarContent);
         return icon;
     };
     auto addNumber = [&](engine::Sprite* icon, int value, int tag) {
-        auto label = engine::Label::createWithCharMap(kDigitStrip, 26, 31, '0');
+        auto label = layout::digitLabel();
         label->setString(std::to_string(value));
         label->setScale(icon->getScaleX(), icon->getScaleY());
         label->setAnchorPoint(Vec2(0, 0.5f));
         label->setPosition(icon->getPositionX() + bs.width * 0.1f + 10, bs.height * 0.5f);
-        bar->addChild(label, 40401, tag);
+        bar->addChild(label, kZBarContent, tag);
     };
     auto gold = addIcon("eatSnakeImg/res1.png", bs.width * 0.125f);
     addNumber(gold, kit->earnedRes[1], kTagGoldLabel);

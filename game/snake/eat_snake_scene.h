@@ -46,6 +46,13 @@ class EatSnakeScene : public engine::Layer {
     static constexpr int kTagTailNumber = 202266;
     static constexpr int kTagMissionCounterBase = 7687;
     static constexpr int kTagMissionIconBase = 40407;
+    // The stage-and-level numeral in the top corner.
+    static constexpr int kTagStageLabel = 777;
+    // Draw orders: the body under the head on the board; the bar's icons and
+    // numbers over its picture.
+    static constexpr int kZBody = 50;
+    static constexpr int kZHead = 99;
+    static constexpr int kZBarContent = 40401;
 
     // Chosen by the level select just before it starts a level; these
     // forward to the session of the running game that navigation holds.

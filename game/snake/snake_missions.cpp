@@ -55,7 +55,7 @@ void EatSnakeScene::addMission(int count) {
     if (stageLabel->getContentSize().width > 0) {
         stageLabel->setScale(vis.width * 0.2f / stageLabel->getContentSize().width);
     }
-    addChild(stageLabel, 0, 777);
+    addChild(stageLabel, 0, kTagStageLabel);
 
     auto record = engine::Sprite::create("Rank/record2.png");
     if (record->getContentSize().width > 0) {

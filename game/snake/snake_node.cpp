@@ -7,6 +7,7 @@
 #include "engine/platform/rand48.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/texture.h"
+#include "game/kit/layout.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 #include "game/snake/snake_rules.h"
@@ -18,8 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kDigitStrip = "Num/shu.png";
-constexpr int kDigitW = 26, kDigitH = 31;
 constexpr int kTagCounter = 20055;
 
 // A champion takes one of five looks and a strength by its kind and topic.
@@ -34,9 +33,10 @@ std::string drawChampion(int topic, int kind, engine::Random& rng, int& raceID, 
 
 // Digit label scaled to a quarter of the picture's height, in its lower-right corner.
 Ptr<engine::Label> cornerDigits(engine::Sprite* picture, const std::string& text) {
-    auto label = engine::Label::createWithCharMap(kDigitStrip, kDigitW, kDigitH, '0');
+    auto label = layout::digitLabel();
     label->setString(text);
-    float h = label->getContentSize().height > 0 ? label->getContentSize().height : kDigitH;
+    float h = label->getContentSize().height > 0 ? label->getContentSize().height
+                                                 : layout::kDigitCellHeight;
     label->setScale(picture->getContentSize().height * 0.25f / h);
     label->setAnchorPoint(Vec2(1, 0));
     label->setPosition(picture->getContentSize().width, 0);

@@ -3,6 +3,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/platform/log.h"
+#include "game/kit/layout.h"
 #include "game/kit/torvin_func.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
@@ -145,7 +146,7 @@ void EatSnakeScene::checkSoldier() {
 }
 
 void EatSnakeScene::setTailNumber(SnakeNode* tail, int value) {
-    auto label = engine::Label::createWithCharMap("Num/shu.png", 26, 31, '0');
+    auto label = layout::digitLabel();
     label->setString(std::to_string(value));
     float h = label->getContentSize().height > 0 ? label->getContentSize().height : 31;
     label->setScale(cellWidth * 0.25f / h);
@@ -178,7 +179,7 @@ void EatSnakeScene::newBody() {
             break;
     }
     segment->setPositionRC(c, r);
-    addChild(segment, 50);
+    addChild(segment, kZBody);
     SnakeNode* previousTail = bodies.empty() ? nullptr : bodies.back().get();
     bodies.push_back(segment);
 

@@ -34,7 +34,7 @@ pause = layer(dumps[0], "PauseAndLevel")
 pics = {n.get("picture") for n in walk(pause)}
 for p in ("skillLevel/skill_1.png", "skillLevel/skill_4.png", "levelSelect/stageBg.png",
           "eatSnakeImg/res1.png", "eatSnakeImg/res2.png", "skillLevel/btn_jp_1_0.png",
-          "skillLevel/levelUp.png",
+          "skillLevel/levelUpE.png" if english else "skillLevel/levelUp.png",
           "menuButton/continuelastgameen.png" if english else "menuButton/continuelastgamecn.png"):
     assert p in pics, "pause screen lacks %s" % p
 texts = [n.get("text") for n in walk(pause) if n.get("text")]

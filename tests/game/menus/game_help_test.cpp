@@ -184,15 +184,22 @@ TEST_F(GameHelpTest, TheLinkOpensTheConfiguredAddressAndStaysOnTheScreen) {
     for (const auto& line : logs) EXPECT_EQ(line.find("example.org"), std::string::npos) << line;
 }
 
-TEST_F(GameHelpTest, WithoutAnAddressTheLinkOpensNothing) {
+TEST_F(GameHelpTest, WithoutAnAddressNeitherTheLinkNorItsLabelShows) {
     bool called = false;
     engine::setOpenURLHandler([&](const std::string&) { return called = true; });
     GameHelp* h = openHelp();
-    tapNode(h->getLinkItem());
-    seconds(0.1);
+    EXPECT_EQ(h->getLinkItem(), nullptr);
+    EXPECT_EQ(h->getChildByTag(GameHelp::kLinkMenuTag), nullptr);
+    for (const auto& c : h->getChildren())
+        EXPECT_EQ(
+            dynamic_cast<engine::Label*>(c.get()) && c->getLocalZOrder() == GameHelp::kOverLinkZ,
+            false)
+            << "an address label without an address";
+    // A tap where the button would be is a tap anywhere: back to the menu, nothing opened.
+    tap(engine::Vec2(240, director->getVisibleSize().height * 0.08f));
+    frames(1);
     EXPECT_FALSE(called);
-    EXPECT_TRUE(logged("GameHelp: no web page address is set (SL_MAKER_WEB_PAGE)"));
-    EXPECT_EQ(help(), h);
+    EXPECT_NE(dynamic_cast<engine::TransitionFade*>(director->getRunningScene()), nullptr);
 }
 
 }  // namespace

@@ -52,6 +52,50 @@ class LevelSelectTest : public ProgressionTest {
     }
 };
 
+// Width and height of a node as it lands on the screen.
+engine::Size onScreen(engine::Node* n) {
+    engine::Size s = n->getContentSize();
+    engine::Vec2 a = n->convertToWorldSpace({0, 0}),
+                 b = n->convertToWorldSpace({s.width, s.height});
+    return {std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// The bottom strip's digits keep their shape and a readable size; the page arrows can be hit.
+TEST_F(LevelSelectTest, TheBottomStripReadsAtOneScaleBothWays) {
+    wonUpTo(11);  // the frontier, 12, keeps the atlas on page 1
+    for (int l = 1; l <= 11; ++l) setRank(1, l, 3);
+    openAtlas();
+    engine::Node* total = atlas->cardsLayer->getChildByTag(LevelSelect::kTagStarTotal);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->getDumpText(), "33/36");
+    EXPECT_FLOAT_EQ(total->getScaleX(), total->getScaleY());
+    engine::Size t = onScreen(total);
+    EXPECT_LE(t.width, atlas->barReferenceWidth * 0.2f + 0.01f);
+    EXPECT_GE(t.height, 14);
+
+    int thresholds = 0;
+    for (engine::Node* box : withPicture(atlas->cardsLayer, "levelSelect/box2/box_1_1.png")) {
+        for (const auto& c : box->getParent()->getChildren()) {
+            auto* l = dynamic_cast<engine::Label*>(c.get());
+            if (!l) continue;
+            ++thresholds;
+            EXPECT_EQ(l->getString(), "12");
+            engine::Size d = onScreen(l);
+            // Glyph cells of 26 x 31: the same scale across and up.
+            EXPECT_NEAR(d.width / d.height, 2 * 26.0f / 31, 0.01f);
+            EXPECT_GE(d.height, 14);
+        }
+    }
+    EXPECT_EQ(thresholds, 1);
+
+    for (const char* arrow :
+         {"menuButton/next_triangle_right.png", "menuButton/next_triangle_left.png"}) {
+        auto found = withPicture(atlas, arrow);
+        ASSERT_FALSE(found.empty()) << arrow;
+        EXPECT_GE(onScreen(found.front()).width, 30) << arrow;
+    }
+}
+
 TEST_F(LevelSelectTest, AFreshTopicOpensOnPageOneWithOnlyLevelOne) {
     openAtlas();
     EXPECT_EQ(atlas->currentPage, 1);

@@ -184,6 +184,22 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"NegativeGoldPaysNothing", 1, 2, 0, -100, 999, false, -100, 999, "60"}),
     sltest::caseName);
 
+TEST_F(PauseTest, TheTitleIsInTheLanguageOfTheGame) {
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english);
+        store().setBool(keys::kIsEng, english);
+        startLevel(1);
+        openPause();
+        std::vector<engine::Node*> en, cn;
+        collect(pause, "skillLevel/levelUpE.png", en);
+        collect(pause, "skillLevel/levelUp.png", cn);
+        EXPECT_EQ(en.size(), english ? 1u : 0u);
+        EXPECT_EQ(cn.size(), english ? 0u : 1u);
+        pause->back(nullptr);
+        frames(1);
+    }
+}
+
 // The held amounts are read once, when the screen is built, and change only by upgrades.
 TEST_F(PauseTest, UpgradesPayFromTheAmountsHeldSinceTheScreenWasBuilt) {
     store().setInt(keys::res(1, kGameSnake), 180);

@@ -212,7 +212,7 @@ TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
     seconds(1.1);
     ASSERT_EQ(layer->objects.size(), 1u);
     SnakeNode* soldier = layer->objects.front();
-    EXPECT_EQ(soldier->getTag(), 9093);
+    EXPECT_EQ(soldier->getTag(), snake::tagOfKind(snake::kKindSoldier));
     EXPECT_EQ(soldier->random, 9);
     EXPECT_EQ(soldier->column, column);
     EXPECT_EQ(soldier->row, row);
@@ -238,7 +238,7 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     stepAside();
     seconds(1.1);
     ASSERT_EQ(layer->objects.size(), 1u);
-    EXPECT_EQ(layer->objects.front()->getTag(), 9093);
+    EXPECT_EQ(layer->objects.front()->getTag(), snake::tagOfKind(snake::kKindSoldier));
     EXPECT_EQ(layer->objects.front()->random, 60);
 }
 

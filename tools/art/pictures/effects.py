@@ -269,18 +269,13 @@ def upgrade_button():
     return button(150, 120, "#3aa83a", icon=_up_icon, radius=34)
 
 
-def skills_title():
+def skills_title(text, font):
+    """The pause screen's title, one picture per language."""
     cv = Canvas(400, 96, 4)
     for x in (30, 370):
         arrow(cv, x, 48, 48, "up", "#8aff6a", "#1a9a2a", line=3)
-    size = 42
-    w1 = cv.text_width("SKILLS", "sans", size)
-    w2 = cv.text_width("技能", "cjk", size)
-    gap = 16
-    x0 = 200 - (w1 + gap + w2) / 2
     fill = cv.vertical(26, 74, [(0, "#ffffff"), (1, "#ffd040")])
-    glow_text(cv, cv.text("SKILLS", "sans", size, x0 + w1 / 2, 50), fill, line=4, depth=2)
-    glow_text(cv, cv.text("技能", "cjk", size, x0 + w1 + gap + w2 / 2, 50), fill, line=4, depth=2)
+    glow_text(cv, cv.text(text, font, 42, 200, 50), fill, line=4, depth=2)
     return cv.image()
 
 
@@ -298,4 +293,5 @@ register("baseNull.png", base_null, quant=False)
 for _i in range(1, 5):
     register("skillLevel/skill_%d.png" % _i, skill, _i)
 register("skillLevel/btn_jp_1_0.png", upgrade_button)
-register("skillLevel/levelUp.png", skills_title)
+register("skillLevel/levelUp.png", skills_title, "技能", "cjk")
+register("skillLevel/levelUpE.png", skills_title, "SKILLS", "sans")

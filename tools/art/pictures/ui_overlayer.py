@@ -146,7 +146,7 @@ def title(text, font, win, cn):
 
 
 def prompt(text, font):
-    """The blinking tap-to-retry line under the lose board."""
+    """The blinking retry line under the lose board."""
     cv = picture(232, 36, px=2.25)
     words(cv, text, font, 24 if font == CJK else 22, 116, 18, fill=("#ffffff", "#ffe070"), room=222, line=2.4,
           glow=("#000000", 4, 0.6))
@@ -282,7 +282,7 @@ register("OverLayer/t_win_eng.png", title, "VICTORY", EN_TITLE, True, False)
 register("OverLayer/t_win.png", title, "胜利", CJK, True, True)
 register("OverLayer/t_lose_eng.png", title, "DEFEAT", EN_TITLE, False, False)
 register("OverLayer/t_lose.png", title, "失败", CJK, False, True)
-register("OverLayer/goontextE.png", prompt, "Tap to try again", EN)
+register("OverLayer/goontextE.png", prompt, "Click or tap to try again", EN)
 register("OverLayer/goontext.png", prompt, "点击屏幕再试一次", CJK)
 register("OverLayer/next.png", result_button, "next", ui.NORMAL)
 register("OverLayer/next2.png", result_button, "next", ui.PRESSED)
