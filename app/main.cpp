@@ -98,10 +98,17 @@ void rememberWindow(const engine::SdlWindow& window, engine::Settings* settings)
     game::app::saveWindowPlace(*settings, place);
 }
 
-void useBackdrop(engine::Renderer* renderer) {
-    if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer))
-        sdl->setBackdrop(
-            engine::Director::getInstance()->getTextureCache()->addImage(kBackdropPicture));
+// A window decodes it off the main thread, so the first frame does not wait
+// for it: bars (if the window has any) stay black for the frames before it.
+void useBackdrop(engine::Renderer* renderer, bool inWindow) {
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer);
+    if (!sdl) return;
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    if (!inWindow) {
+        sdl->setBackdrop(cache->addImage(kBackdropPicture));
+        return;
+    }
+    cache->addImageAsync(kBackdropPicture, [sdl](engine::Texture2D* t) { sdl->setBackdrop(t); });
 }
 
 // Reads the command line and answers --help and --version; an exit status
@@ -196,13 +203,15 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
     out.frame = engine::Size(float(options.width), float(options.height));
     if (options.headless) {
         director.setAudioEngine(std::make_unique<engine::NullAudioEngine>());
-        // Frames are only drawn for a shot, so a long wait costs no drawing.
+        // Frames are only drawn for a shot, so a long wait costs no drawing, and
+        // pictures are decoded only when a shot first shows them.
+        director.getTextureCache()->setPixelsOnDemand(true);
         out.offscreen = engine::SdlRenderer::createOffscreen(options.width, options.height);
         if (!out.offscreen) {
             std::cerr << "serpent-legion: cannot make an offscreen surface\n";
             return false;
         }
-        useBackdrop(out.offscreen.get());
+        useBackdrop(out.offscreen.get(), false);
         return true;
     }
     game::app::WindowPlace place = chooseWindowPlace(options, director.getSettings(), display);
@@ -219,7 +228,7 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
     out.window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
     out.frame = out.window->getDrawableSize();
     director.setRenderer(out.window->createRenderer());
-    useBackdrop(director.getRenderer());
+    useBackdrop(director.getRenderer(), true);
     // The device opens once the first frame is up, so the window shows at once.
     director.setAudioEngine(std::make_unique<engine::DeferredAudioEngine>(
         [] { return std::make_unique<engine::SdlAudioEngine>(); }));

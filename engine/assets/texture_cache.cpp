@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -46,8 +49,10 @@ struct Decoded {
     int width = 0, height = 0;              // the picture's own size
     int storedWidth = 0, storedHeight = 0;  // the pixels in rgba
     std::vector<uint8_t> rgba;
-    bool opaque = false;  // every alpha is 255
-    std::string error;    // empty on success
+    bool opaque = false;                // every alpha is 255
+    int fileWidth = 0, fileHeight = 0;  // the pixels the file has
+    bool pixelsDeferred = false;        // measured only: rgba is empty until asked for
+    std::string error;                  // empty on success
 };
 
 struct Limit {
@@ -99,14 +104,93 @@ std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int n
     return out;
 }
 
+// What the start of a PNG file tells without decoding it: its pixel size
+// (IHDR) and the size it says it stands for (a "logical-size" text chunk of
+// "WxH" ahead of the pixel data: a picture written smaller than it is laid
+// out, because no window draws more of its pixels; 0 x 0 when it has none).
+struct PngHeader {
+    int width = 0, height = 0;
+    int logicalW = 0, logicalH = 0;
+};
+
+uint32_t bigEndian(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+bool readPngHeader(const std::string& fullPath, PngHeader& out) {
+    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return false;
+    uint8_t head[1024];
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n < 33 || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    PngHeader h;
+    const uint32_t w = bigEndian(head + 16), ht = bigEndian(head + 20);
+    if (w == 0 || ht == 0 || w > 16384 || ht > 16384) return false;
+    h.width = int(w);
+    h.height = int(ht);
+    static const char kKey[] = "logical-size";  // its terminating zero ends the keyword
+    for (size_t at = 8; at + 8 <= n;) {
+        const size_t length = bigEndian(head + at);
+        const char* type = reinterpret_cast<const char*>(head + at + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0 || length > n || at + 8 + length > n) break;
+        const char* data = reinterpret_cast<const char*>(head + at + 8);
+        if (std::memcmp(type, "tEXt", 4) == 0 && length > sizeof kKey &&
+            std::memcmp(data, kKey, sizeof kKey) == 0) {
+            const std::string value(data + sizeof kKey, length - sizeof kKey);
+            int lw = 0, lh = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(value.c_str(), "%d%c%d%c", &lw, &x, &lh, &rest) == 3 && x == 'x') {
+                h.logicalW = lw;
+                h.logicalH = lh;
+            }
+            break;
+        }
+        at += 12 + length;
+    }
+    out = h;
+    return true;
+}
+
+// The picture's size for the layouts and the size it is held at under the
+// limit, from the file's pixel size and the size the file says it stands
+// for (kept only when it is larger, of the same shape within a pixel's rounding).
+void layOut(Decoded& d, int fileW, int fileH, int logicalW, int logicalH, Limit limit) {
+    d.fileWidth = fileW;
+    d.fileHeight = fileH;
+    d.width = fileW;
+    d.height = fileH;
+    if (logicalW >= fileW && logicalH >= fileH && logicalW <= 16384 && logicalH <= 16384 &&
+        std::abs(double(logicalW) / logicalH - double(fileW) / fileH) * fileH < 2) {
+        d.width = logicalW;
+        d.height = logicalH;
+    }
+    heldSize(d.width, d.height, limit, d.storedWidth, d.storedHeight);
+    if (d.storedWidth >= fileW || d.storedHeight >= fileH) {
+        d.storedWidth = fileW;
+        d.storedHeight = fileH;
+    }
+}
+
 // Decodes one file, reduced under the limit; safe on any thread (no Ref
-// objects are touched).
-Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit limit = {}) {
+// objects are touched). sizeOnly: a PNG is only measured, its pixels left
+// for later (pixelsDeferred).
+Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit limit = {},
+                   bool sizeOnly = false) {
     Decoded d;
     d.path = path;
     d.fullPath = fullPath;
     if (fullPath.empty()) {
         d.error = "file not found";
+        return d;
+    }
+    PngHeader header;
+    const bool hasHeader = readPngHeader(fullPath, header);
+    if (sizeOnly && hasHeader) {
+        layOut(d, header.width, header.height, header.logicalW, header.logicalH, limit);
+        d.pixelsDeferred = true;
         return d;
     }
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
@@ -134,9 +218,11 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
         d.error = "empty picture";
         return d;
     }
-    heldSize(d.width, d.height, limit, d.storedWidth, d.storedHeight);
-    if (d.storedWidth != d.width || d.storedHeight != d.height)
-        d.rgba = reduce(d.rgba, d.width, d.height, d.storedWidth, d.storedHeight);
+    const int fileW = d.width, fileH = d.height;
+    if (hasHeader && (header.width != fileW || header.height != fileH)) header = {};
+    layOut(d, fileW, fileH, header.logicalW, header.logicalH, limit);
+    if (d.storedWidth != fileW || d.storedHeight != fileH)
+        d.rgba = reduce(d.rgba, fileW, fileH, d.storedWidth, d.storedHeight);
     d.opaque = true;
     for (size_t i = 3; i < d.rgba.size() && d.opaque; i += 4) d.opaque = d.rgba[i] == 255;
     return d;
@@ -179,35 +265,54 @@ struct TextureCache::Impl {
     struct Job {
         std::string path, fullPath;
         Limit limit;
+        bool sizeOnly = false;
     };
     std::deque<Job> jobs;
     Limit limit;                    // main thread; each job carries its own copy
+    bool pixelsOnDemand = false;    // main thread; likewise
     std::set<std::string> untaken;  // preloaded, not yet asked for by a screen
     std::vector<Decoded> done;
     int busy = 0;  // loaders decoding now
     bool stopping = false;
     std::vector<std::thread> workers;
 
+    // The renderer may drop the CPU copy once it has its own; the file gives
+    // the same pixels again if they are needed (a grey copy), or for the first
+    // time when only the size was read. Set again whenever the size held changes.
+    static void givePixelSource(Texture2D& t, const std::string& fullPath) {
+        const int w = t.getStoredWide(), h = t.getStoredHigh();
+        Limit held{w, h};
+        if (w == t.getPixelsWide() && h == t.getPixelsHigh()) held = {};
+        t.setPixelSource([path = t.getPath(), full = fullPath, held, w, h] {
+            Decoded again = decodeFile(path, full, held);
+            if (!again.error.empty() || again.storedWidth != w || again.storedHeight != h)
+                return std::vector<uint8_t>();
+            return std::move(again.rgba);
+        });
+    }
+
+    // Whether a finished decode holds fewer pixels than the limit now allows
+    // (the window grew while it was on its way).
+    bool heldBelowLimit(const Decoded& d) const {
+        if (!d.error.empty()) return false;
+        Decoded now;
+        layOut(now, d.fileWidth, d.fileHeight, d.width, d.height, limit);
+        return now.storedWidth > d.storedWidth || now.storedHeight > d.storedHeight;
+    }
+
     // Turns a decode result into a cached texture, or a placeholder with one warning.
     Texture2D* store(Decoded&& d) {
         Ptr<Texture2D> t;
         if (d.error.empty()) {
-            t = Texture2D::createReduced(d.width, d.height, d.storedWidth, d.storedHeight,
-                                         std::move(d.rgba), d.path);
+            t = d.pixelsDeferred
+                    ? Texture2D::createUndecoded(d.width, d.height, d.storedWidth, d.storedHeight,
+                                                 d.path)
+                    : Texture2D::createReduced(d.width, d.height, d.storedWidth, d.storedHeight,
+                                               std::move(d.rgba), d.path);
         }
         if (t) {
             t->setOpaque(d.opaque);
-            // The renderer may drop the CPU copy once it has its own; the file
-            // gives the same pixels again if they are needed (a grey copy).
-            const int w = d.storedWidth, h = d.storedHeight;
-            Limit held{w, h};
-            if (w == d.width && h == d.height) held = {};
-            t->setPixelSource([path = d.path, full = d.fullPath, held, w, h] {
-                Decoded again = decodeFile(path, full, held);
-                if (!again.error.empty() || again.storedWidth != w || again.storedHeight != h)
-                    return std::vector<uint8_t>();
-                return std::move(again.rgba);
-            });
+            givePixelSource(*t, d.fullPath);
         }
         if (!t) {
             if (warned.insert(d.path).second) {
@@ -240,7 +345,7 @@ struct TextureCache::Impl {
             auto job = std::move(jobs.front());
             jobs.pop_front();
             lock.unlock();
-            Decoded d = decodeFile(job.path, job.fullPath, job.limit);
+            Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
             lock.lock();
             done.push_back(std::move(d));
             if (sliceMs > 0 && SDL_GetTicks64() - start >= sliceMs) break;
@@ -256,7 +361,7 @@ struct TextureCache::Impl {
             jobs.pop_front();
             ++busy;
             lock.unlock();
-            Decoded d = decodeFile(job.path, job.fullPath, job.limit);
+            Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
             lock.lock();
             --busy;
             done.push_back(std::move(d));
@@ -279,8 +384,8 @@ TextureCache::~TextureCache() {
 Texture2D* TextureCache::addImage(const std::string& path) {
     impl->untaken.erase(path);
     if (Texture2D* t = getTextureForKey(path)) return t;
-    return impl->store(
-        decodeFile(path, FileUtils::getInstance().fullPathForFilename(path), impl->limit));
+    return impl->store(decodeFile(path, FileUtils::getInstance().fullPathForFilename(path),
+                                  impl->limit, impl->pixelsOnDemand));
 }
 
 void TextureCache::addImageAsync(const std::string& path,
@@ -293,7 +398,7 @@ void TextureCache::addImageAsync(const std::string& path,
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     {
         std::lock_guard lock(impl->mutex);
-        impl->jobs.push_back({path, std::move(full), impl->limit});
+        impl->jobs.push_back({path, std::move(full), impl->limit, impl->pixelsOnDemand});
         impl->startWorker();
     }
     impl->wake.notify_one();
@@ -312,6 +417,10 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 void TextureCache::removeAllTextures() {
     impl->textures.clear();
     impl->untaken.clear();
+}
+
+void TextureCache::setPixelsOnDemand(bool onDemand) {
+    impl->pixelsOnDemand = onDemand;
 }
 
 void TextureCache::setPictureLimit(int width, int height) {
@@ -335,9 +444,12 @@ void TextureCache::setPictureLimit(int width, int height) {
         heldSize(w, h, next, sw, sh);
         if (sw <= t->getStoredWide() && sh <= t->getStoredHigh()) continue;
         Decoded d = decodeFile(path, FileUtils::getInstance().fullPathForFilename(path), next);
-        if (d.error.empty() && d.width == w && d.height == h) {
+        // A file written smaller than its size may hold no more pixels than these.
+        if (d.error.empty() && d.width == w && d.height == h &&
+            d.storedWidth > t->getStoredWide()) {
             t->setOpaque(d.opaque);
             t->replaceStored(d.storedWidth, d.storedHeight, std::move(d.rgba));
+            Impl::givePixelSource(*t, d.fullPath);
         }
     }
 }
@@ -367,6 +479,16 @@ void TextureCache::processCompletions() {
     // even if a callback empties the cache.
     std::map<std::string, Ptr<Texture2D>> ready;
     for (Decoded& d : finished) {
+        if (impl->heldBelowLimit(d)) {
+            // Decoded again under the limit that holds now, before any screen sees it.
+            {
+                std::lock_guard lock(impl->mutex);
+                impl->jobs.push_back({d.path, d.fullPath, impl->limit, d.pixelsDeferred});
+                impl->startWorker();
+            }
+            impl->wake.notify_one();
+            continue;
+        }
         impl->inFlight.erase(d.path);
         // A synchronous load may have cached the picture meanwhile; keep that one.
         Texture2D* t = getTextureForKey(d.path);

@@ -30,8 +30,14 @@ class TextureCache {
     // The most pixels a picture can ever be drawn with (the design area's size
     // on screen). Bigger pictures are held reduced to it, keeping their own
     // size for layouts; when it grows, reduced pictures are decoded again.
+    // A file may be written smaller than its size (see the asset generator):
+    // a "logical-size" text chunk gives the size it is laid out by.
     // Zero (the default) holds every picture whole.
     void setPictureLimit(int width, int height);
+    // Pictures are only measured when loaded (their size is what layouts
+    // need); their pixels are decoded the first time something draws them.
+    // For a run that draws only now and then (headless, for a screenshot).
+    void setPixelsOnDemand(bool onDemand);
     // Drops the pictures that nothing but the cache holds, except preloaded
     // ones that no screen has taken yet (a scene change calls this).
     size_t removeUnusedTextures();

@@ -2,6 +2,7 @@
 #include "engine/core/director.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/assets/sprite_frame.h"
@@ -253,6 +254,14 @@ void Director::startAnimation() {
 
 void Director::mainLoopStep() {
     if (ending || !animating) return;
+    using Steady = std::chrono::steady_clock;
+    Steady::time_point since = frameProfile ? Steady::now() : Steady::time_point{};
+    const auto spent = [this, &since](double FrameProfile::*part) {
+        if (!frameProfile) return;
+        const Steady::time_point now = Steady::now();
+        frameProfile->*part += std::chrono::duration<double>(now - since).count();
+        since = now;
+    };
     float dt = float(animationInterval);
     totalTime += animationInterval;
     ++totalFrames;
@@ -263,20 +272,27 @@ void Director::mainLoopStep() {
         audio->onFirstFrameShown();
     }
     audio->update();
+    // Before a new scene enters, so its pictures are asked for at the size they are drawn.
+    updatePictureLimit();
     if (nextScene) {
         setNextScene();
         releaseAfterChange = true;
     }
-    updatePictureLimit();
     textureCache->processCompletions();
+    spent(&FrameProfile::services);
     actionManager->update(dt * scheduler->getTimeScale());
+    spent(&FrameProfile::actions);
     scheduler->update(dt);
+    spent(&FrameProfile::scheduler);
     // Once the screen left behind is gone, so are the pictures only it used.
     if (releaseAfterChange && !isInTransition() && !nextScene) {
         releaseAfterChange = false;
         textureCache->removeUnusedTextures();
     }
+    spent(&FrameProfile::services);
     if (renderer) drawScene();
+    spent(&FrameProfile::draw);
+    if (frameProfile) ++frameProfile->frames;
 }
 
 void Director::updatePictureLimit() {

@@ -65,6 +65,16 @@ class Director {
     // One frame of fixed length: pending scene change, input already queued,
     // main-thread tasks, scheduler (timers and actions), then drawing when a renderer is set.
     void mainLoopStep();
+    // Where a frame's time goes, summed over the frames run while it is set
+    // (benchmarks); null, the default, measures nothing.
+    struct FrameProfile {
+        double services = 0;   // clock, sound, scene change, finished picture loads
+        double actions = 0;    // running actions
+        double scheduler = 0;  // timers and per-frame updates: the screens' own work
+        double draw = 0;       // visiting, sorting and drawing, when a renderer is set
+        long frames = 0;
+    };
+    void setFrameProfile(FrameProfile* profile) { frameProfile = profile; }
     // Seconds of frames run since start (virtual time).
     double getTotalTime() const { return totalTime; }
     unsigned getTotalFrames() const { return totalFrames; }
@@ -147,6 +157,7 @@ class Director {
     unsigned totalFrames = 0;
     bool animating = true;
     bool ending = false;
+    FrameProfile* frameProfile = nullptr;
     bool displayStats = false;
     bool depthTest = true;
     bool releaseAfterChange = false;

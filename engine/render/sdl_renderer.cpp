@@ -133,6 +133,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(std::shared_ptr<SDL_Wi
 }
 
 SdlRenderer::~SdlRenderer() {
+    dropStill();
     alive.reset();
     lastTextures.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -168,7 +169,14 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
 }
 
 Color4B SdlRenderer::readPixel(int x, int y) const {
-    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 255};
+    if (!surface) {
+        uint8_t p[4] = {0, 0, 0, 255};
+        SDL_Rect one{x, y, 1, 1};
+        if (!renderer || SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, p, 4) != 0)
+            return {0, 0, 0, 255};
+        return {p[0], p[1], p[2], p[3]};
+    }
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 255};
     const auto* p =
         static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch + size_t(x) * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -234,10 +242,29 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4
     return t;
 }
 
-void SdlRenderer::flush(SDL_Texture* texture, BlendMode blend) {
+namespace {
+
+// A picture drawn within a hundredth of the pixels it holds: filtering would
+// only blur it (a picture written at the size a screen draws it lands a
+// fraction of a pixel off), so its texels are taken as they are.
+bool drawnAtOwnSize(const QuadCommand& c, const SDL_FPoint (&px)[4]) {
+    const Texture2D& t = *c.texture;
+    const float texelsW =
+        c.texRect.size.width * float(t.getStoredWide()) / float(t.getPixelsWide());
+    const float texelsH =
+        c.texRect.size.height * float(t.getStoredHigh()) / float(t.getPixelsHigh());
+    const float w = std::abs(px[1].x - px[0].x), h = std::abs(px[2].y - px[0].y);
+    return texelsW > 0 && texelsH > 0 && std::abs(w - texelsW) <= 0.01f * texelsW &&
+           std::abs(h - texelsH) <= 0.01f * texelsH;
+}
+
+}  // namespace
+
+void SdlRenderer::flush(SDL_Texture* texture, BlendMode blend, bool nearest) {
     if (indices.empty()) return;
     if (texture) {
         SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+        SDL_SetTextureScaleMode(texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     } else {
         SDL_SetRenderDrawBlendMode(renderer, sdlBlend(blend));
     }
@@ -280,22 +307,43 @@ void SdlRenderer::drawBackdrop(const SDL_Rect& viewport) {
     SDL_RenderFillRect(renderer, &viewport);
 }
 
-void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const GLView& view) {
-    lastBatches = 0;
+namespace {
+
+// Design units to output pixels: the view's fit, then the output's own scale
+// (a high-density window has more pixels than window points).
+struct OutputMap {
+    float ox = 1, oy = 1;
+    SDL_Rect viewport{};
+};
+
+OutputMap outputMap(const GLView& view, Size out) {
+    OutputMap m;
+    Size frame = view.getFrameSize();
+    m.ox = frame.width > 0 ? out.width / frame.width : 1;
+    m.oy = frame.height > 0 ? out.height / frame.height : 1;
+    Rect vp = view.getViewportRect();
+    m.viewport =
+        SDL_Rect{int(std::lround(vp.origin.x * m.ox)), int(std::lround(vp.origin.y * m.oy)),
+                 int(std::lround(vp.size.width * m.ox)), int(std::lround(vp.size.height * m.oy))};
+    return m;
+}
+
+}  // namespace
+
+void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const GLView& view,
+                               size_t begin, size_t end) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderClear(renderer);
+    drawBackdrop(outputMap(view, getOutputSize()).viewport);
+    drawRange(commands, view, begin, end);
+}
 
-    // Design units to output pixels: the view's fit, then the output's own scale
-    // (a high-density window has more pixels than window points).
-    Size out = getOutputSize();
-    Size frame = view.getFrameSize();
-    float ox = frame.width > 0 ? out.width / frame.width : 1;
-    float oy = frame.height > 0 ? out.height / frame.height : 1;
-    Rect vp = view.getViewportRect();
-    SDL_Rect viewport{int(std::lround(vp.origin.x * ox)), int(std::lround(vp.origin.y * oy)),
-                      int(std::lround(vp.size.width * ox)), int(std::lround(vp.size.height * oy))};
-    drawBackdrop(viewport);
+void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLView& view,
+                            size_t begin, size_t end) {
+    const OutputMap map = outputMap(view, getOutputSize());
+    const float ox = map.ox, oy = map.oy;
+    const SDL_Rect viewport = map.viewport;
     auto toPixel = [&](Vec2 p) {
         Vec2 f = view.designToFrame(p);
         return SDL_FPoint{f.x * ox, f.y * oy};
@@ -303,6 +351,7 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
 
     SDL_Texture* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
+    bool batchNearest = false;
     Rect batchClip;
     bool started = false;
     auto applyClip = [&](const Rect& clip) {
@@ -321,7 +370,9 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
     };
     applyClip({});
 
-    for (const QuadCommand& c : commands) {
+    end = std::min(end, commands.size());
+    for (size_t i = begin; i < end; ++i) {
+        const QuadCommand& c = commands[i];
         SDL_Texture* tex = nullptr;
         Color4B col = c.color;
         if (c.texture) {
@@ -338,11 +389,18 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
         BlendMode blend = c.blend;
         if (blend == BlendMode::Alpha && col.a == 255 && c.texture && c.texture->isOpaque())
             blend = BlendMode::Opaque;
-        if (!started || tex != batchTexture || blend != batchBlend || !(c.clip == batchClip)) {
-            flush(batchTexture, batchBlend);
+        SDL_FPoint px[4];
+        for (int k = 0; k < 4; ++k) px[k] = toPixel(c.corners[k]);
+        const bool upright =
+            std::abs(px[0].y - px[1].y) < 0.01f && std::abs(px[0].x - px[2].x) < 0.01f;
+        const bool nearest = upright && !c.texRotated && c.texture && drawnAtOwnSize(c, px);
+        if (!started || tex != batchTexture || blend != batchBlend || nearest != batchNearest ||
+            !(c.clip == batchClip)) {
+            flush(batchTexture, batchBlend, batchNearest);
             if (!started || !(c.clip == batchClip)) applyClip(c.clip);
             batchTexture = tex;
             batchBlend = blend;
+            batchNearest = nearest;
             batchClip = c.clip;
             started = true;
         }
@@ -367,14 +425,11 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
         }
         int base = int(vertices.size());
         SDL_Color sc{col.r, col.g, col.b, col.a};
-        SDL_FPoint px[4];
-        for (int i = 0; i < 4; ++i) px[i] = toPixel(c.corners[i]);
         // SDL's software renderer draws two triangles that share an edge and
         // cover an axis-aligned rectangle as a rectangle copy: fast, and right for
         // upright or mirrored pictures, but it drops a quarter turn (of the quad or
         // of an atlas frame) and the additive blend. Such quads get triangles of
         // their own vertices, which it cannot pair up.
-        bool upright = std::abs(px[0].y - px[1].y) < 0.01f && std::abs(px[0].x - px[2].x) < 0.01f;
         if (upright && !c.texRotated && c.blend == BlendMode::Alpha) {
             for (int i = 0; i < 4; ++i) vertices.push_back({px[i], sc, uv[i]});
             for (int i : {0, 1, 2, 1, 3, 2}) indices.push_back(base + i);
@@ -385,7 +440,7 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
             }
         }
     }
-    flush(batchTexture, batchBlend);
+    flush(batchTexture, batchBlend, batchNearest);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
@@ -424,12 +479,112 @@ bool SdlRenderer::showsAlready(const RenderQueue& queue, const GLView& view) con
     return true;
 }
 
+namespace {
+
+// How many commands two frames share from their start.
+size_t commonStart(const std::vector<QuadCommand>& a, const std::vector<QuadCommand>& b) {
+    size_t n = std::min(a.size(), b.size()), i = 0;
+    while (i < n && sameCommand(a[i], b[i])) ++i;
+    return i;
+}
+
+// The output pixels a command's quad covers, from its bounding box.
+float coveredPixels(const QuadCommand& c, float scale) {
+    float x0 = c.corners[0].x, x1 = x0, y0 = c.corners[0].y, y1 = y0;
+    for (const Vec2& p : c.corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return (x1 - x0) * (y1 - y0) * scale * scale;
+}
+
+// Shares of the output: what a new layer must save, and what baking a layer
+// in use again must add to it.
+constexpr float kStillCover = 0.75f;
+constexpr float kStillGain = 0.25f;
+
+}  // namespace
+
+void SdlRenderer::dropStill() {
+    if (still) SDL_DestroyTexture(still);
+    still = nullptr;
+    stillCommands.clear();
+    stillTextures.clear();
+}
+
+bool SdlRenderer::bakeStill(const std::vector<QuadCommand>& commands, const GLView& view,
+                            size_t count) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (!still || stillW != w || stillH != h) {
+        dropStill();
+        still = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!still) return false;
+        stillW = w;
+        stillH = h;
+        SDL_SetTextureBlendMode(still, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(still, SDL_ScaleModeNearest);
+    }
+    if (SDL_SetRenderTarget(renderer, still) != 0) {
+        dropStill();
+        return false;
+    }
+    drawCommands(commands, view, 0, count);
+    SDL_SetRenderTarget(renderer, nullptr);
+    stillCommands.assign(commands.begin(), commands.begin() + long(count));
+    stillTextures.clear();
+    for (const QuadCommand& c : stillCommands)
+        if (c.texture && (stillTextures.empty() || stillTextures.back().get() != c.texture))
+            stillTextures.emplace_back(const_cast<Texture2D*>(c.texture));
+    return true;
+}
+
+void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, const GLView& view) {
+    const bool sameOutput = !dirty && lastView && lastView.get() == &view &&
+                            lastFrame == view.getFrameSize() && lastOutput == getOutputSize();
+    const size_t common = sameOutput ? commonStart(commands, lastCommands) : 0;
+    const size_t steady = std::min(common, previousCommon);
+    previousCommon = common;
+    if (!sameOutput) dropStill();
+
+    bool fromStill = still && !stillCommands.empty() && stillCommands.size() <= commands.size() &&
+                     commonStart(commands, stillCommands) == stillCommands.size();
+    // A layer is worth its copy when the commands it saves cover about the
+    // output; a layer in use is baked again when more of the frame has come to rest.
+    const size_t held = fromStill ? stillCommands.size() : 0;
+    if (steady > held) {
+        const Size out = getOutputSize();
+        const Size frame = view.getFrameSize();
+        const float scale = view.getScaleX() * (frame.width > 0 ? out.width / frame.width : 1);
+        float covered = 0;
+        for (size_t i = held; i < steady; ++i) covered += coveredPixels(commands[i], scale);
+        const float worth = (fromStill ? kStillGain : kStillCover) * out.width * out.height;
+        if (covered >= worth && bakeStill(commands, view, steady)) fromStill = true;
+    }
+    lastStill = fromStill ? stillCommands.size() : 0;
+    if (!fromStill) {
+        drawCommands(commands, view);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, still, nullptr, nullptr);
+    drawRange(commands, view, stillCommands.size(), commands.size());
+}
+
 void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
     if (!renderer) return;
     // A window that already shows this frame is left alone: an idle screen costs
     // no drawing. (Textures cannot change behind a pointer: frames keep theirs.)
     if (showsAlready(sortedQueue, view)) return;
-    drawCommands(sortedQueue.getCommands(), view);
+    lastBatches = 0;
+    lastStill = 0;
+    if (surface) {
+        drawCommands(sortedQueue.getCommands(), view);
+    } else {
+        drawWindowFrame(sortedQueue.getCommands(), view);
+    }
     ++drawnFrames;
     if (!surface) {
         keepForScreenshot(sortedQueue, view);
@@ -493,7 +648,10 @@ bool writeFileChecked(const std::string& path, const std::string& bytes, std::st
 bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
     if (!renderer) return false;
     // The window's presented picture is gone from the back buffer: draw it again, unpresented.
-    if (!surface && lastView) drawCommands(lastCommands, *lastView);
+    if (!surface && lastView) {
+        lastBatches = 0;
+        drawCommands(lastCommands, *lastView);
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -27,7 +27,10 @@ class Texture2D;
 // texture and blend mode. Tint and opacity are vertex colours; the grey
 // program is realised by a grey copy of the texture (the tint baked in, so the
 // luma is the tinted texel's), cached per texture. A window is not drawn again
-// while the frame stays the same.
+// while the frame stays the same, and the still part of a frame that changes
+// (the commands at its start that stayed the same for a few frames: the
+// backgrounds under a few moving pictures) is drawn once into a layer that
+// later frames copy instead of drawing it again.
 class SdlRenderer : public Renderer {
   public:
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
@@ -42,7 +45,8 @@ class SdlRenderer : public Renderer {
 
     // Offscreen only: a new surface size (the picture is cleared). False when not offscreen.
     bool resizeOffscreen(int width, int height);
-    // Offscreen only: the colour at a surface pixel (origin top-left); black outside.
+    // The colour at an output pixel (origin top-left); black outside. A window's
+    // is the presented frame only where presenting keeps it (the software renderer).
     Color4B readPixel(int x, int y) const;
     bool isOffscreen() const { return surface != nullptr; }
     // Draw calls issued by the last frame (one per batch).
@@ -50,6 +54,8 @@ class SdlRenderer : public Renderer {
     // Window only: the next frame is drawn even if it equals the last one (the
     // window was exposed, resized or restored and may have lost its picture).
     void invalidate() { dirty = true; }
+    // Commands the last frame copied from the still layer instead of drawing them.
+    size_t getLastStillCommands() const { return lastStill; }
     // Frames drawn so far (those a window skipped as unchanged not counted).
     unsigned getDrawnFrames() const { return drawnFrames; }
     // A picture drawn over the whole output, enlarged to cover it, under the
@@ -62,9 +68,20 @@ class SdlRenderer : public Renderer {
     // The SDL texture for a picture (uploaded on first use); grey: its grey copy with the tint
     // baked in.
     SDL_Texture* textureFor(const Texture2D& texture, bool grey, Color4B tint);
-    void drawCommands(const std::vector<QuadCommand>& commands, const GLView& view);
+    // Clears the output, draws the backdrop and commands [begin, end).
+    void drawCommands(const std::vector<QuadCommand>& commands, const GLView& view,
+                      size_t begin = 0, size_t end = size_t(-1));
+    // Commands [begin, end) over what the output holds.
+    void drawRange(const std::vector<QuadCommand>& commands, const GLView& view, size_t begin,
+                   size_t end);
+    // A window frame: from the still layer when it holds this frame's first
+    // commands, baking it first when they have stayed the same long enough.
+    void drawWindowFrame(const std::vector<QuadCommand>& commands, const GLView& view);
+    bool bakeStill(const std::vector<QuadCommand>& commands, const GLView& view, size_t count);
+    void dropStill();
     void drawBackdrop(const SDL_Rect& viewport);
-    void flush(SDL_Texture* texture, BlendMode blend);
+    // Draws the batch; nearest: its texels as they are, unfiltered.
+    void flush(SDL_Texture* texture, BlendMode blend, bool nearest);
     void keepForScreenshot(const RenderQueue& queue, const GLView& view);
     // Whether the window shows this very frame already.
     bool showsAlready(const RenderQueue& queue, const GLView& view) const;
@@ -86,6 +103,14 @@ class SdlRenderer : public Renderer {
     Ptr<GLView> lastView;
     Ptr<Texture2D> backdrop;
     Size lastFrame, lastOutput;
+    // The still layer: the output as the first stillCommands draw it (over
+    // the clear and the backdrop); its textures are held so no address is reused.
+    SDL_Texture* still = nullptr;
+    int stillW = 0, stillH = 0;
+    std::vector<QuadCommand> stillCommands;
+    std::vector<Ptr<Texture2D>> stillTextures;
+    size_t previousCommon = 0;  // commands the last frame shared with the one before
+    size_t lastStill = 0;
     bool dirty = true;
     unsigned drawnFrames = 0;
 };

@@ -29,6 +29,21 @@ Ptr<Texture2D> Texture2D::createReduced(int width, int height, int storedWidth, 
     return t;
 }
 
+Ptr<Texture2D> Texture2D::createUndecoded(int width, int height, int storedWidth, int storedHeight,
+                                          const std::string& path) {
+    if (width <= 0 || height <= 0 || storedWidth <= 0 || storedHeight <= 0 || storedWidth > width ||
+        storedHeight > height) {
+        return nullptr;
+    }
+    Ptr<Texture2D> t(new Texture2D());
+    t->width = width;
+    t->height = height;
+    t->storedWidth = storedWidth;
+    t->storedHeight = storedHeight;
+    t->path = path;
+    return t;
+}
+
 const std::vector<uint8_t>& Texture2D::getPixels() const {
     if (pixels.empty() && pixelSource) {
         std::vector<uint8_t> again = pixelSource();

@@ -28,6 +28,9 @@ class Texture2D : public Ref {
     // A picture of width × height held as storedWidth × storedHeight pixels.
     static Ptr<Texture2D> createReduced(int width, int height, int storedWidth, int storedHeight,
                                         std::vector<uint8_t> rgba, const std::string& path);
+    // The same, with no pixels yet: the source gives them when first asked for.
+    static Ptr<Texture2D> createUndecoded(int width, int height, int storedWidth, int storedHeight,
+                                          const std::string& path);
     int getPixelsWide() const { return width; }
     int getPixelsHigh() const { return height; }
     // The pixels held, which the renderer uploads.

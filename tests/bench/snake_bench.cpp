@@ -1,10 +1,14 @@
 // Game ticks per second of a busy snake level, the frame loop headless on a virtual clock.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/assets/file_utils.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -39,9 +43,12 @@ class BusyLevel {
         director->setSettings(std::make_unique<engine::MemorySettings>());
         director->setClock(std::make_unique<engine::VirtualClock>());
         director->setAudioEngine(std::make_unique<engine::NullAudioEngine>());
-        // Drawing is optional: the headless binary draws only for a screenshot.
+        // Drawing is optional: the headless binary draws only for a screenshot,
+        // and so decodes a picture's pixels only for one.
         if (drawFrames)
             director->setRenderer(std::make_unique<engine::NullRenderer>(engine::Size(450, 800)));
+        else
+            director->getTextureCache()->setPixelsOnDemand(true);
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         engine::setLogSink([](const std::string&) {});
         game::installGame(session);
@@ -122,8 +129,15 @@ class BusyLevel {
 // game ticks and game seconds per real second; the latter is the ratio to real
 // time. Argument 0: the headless director as the script driver runs it (no
 // drawing); 1: every frame also visited, sorted and handed to the null renderer.
+// The us_* counters are each step's microseconds in an average frame: the
+// director's services (clock, sound, scene changes, finished loads), running
+// actions, the scheduler (the level's ticks and updates), drawing, and the
+// rest (steering taps and new attempts, the benchmark's own driving).
 void BM_BusySnakeLevel(benchmark::State& state) {
     BusyLevel level(state.range(0) != 0);
+    engine::Director::FrameProfile profile;
+    engine::Director::getInstance()->setFrameProfile(&profile);
+    const auto start = std::chrono::steady_clock::now();
     double gameSeconds = 0, gameTicks = 0;
     for (auto _ : state) {
         for (int f = 0; f < 60; ++f) {
@@ -136,7 +150,22 @@ void BM_BusySnakeLevel(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["objects"] = double(level.layer->objects.size());
     state.counters["levels_ended"] = level.levelsEnded;
+    const double total =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    engine::Director::getInstance()->setFrameProfile(nullptr);
+    const double frames = double(std::max(1L, profile.frames)), us = 1e6 / frames;
+    state.counters["us_services"] = profile.services * us;
+    state.counters["us_actions"] = profile.actions * us;
+    state.counters["us_scheduler"] = profile.scheduler * us;
+    state.counters["us_draw"] = profile.draw * us;
+    state.counters["us_rest"] =
+        (total - profile.services - profile.actions - profile.scheduler - profile.draw) * us;
 }
-BENCHMARK(BM_BusySnakeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Long enough for a steady rate, except in the quick run that only checks it works.
+BENCHMARK(BM_BusySnakeLevel)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(std::getenv("SL_BENCH_QUICK") ? 0.01 : 3.0);
 
 }  // namespace

@@ -1,16 +1,28 @@
 #!/usr/bin/env python3
-"""A level's CPU share in a window, beside a bare SDL program drawing the same quads.
+"""A screen's CPU share in a window, beside a bare SDL program in the same run.
 
-Method: the level (default topic 1 level 1, untouched, so it stays on the
-board) runs in a 450x800 window under the X display given (e.g. Xvfb) in the
-game's own paced loop. Its drawn sprites are read from a headless dump of
-the same level after the same wait (each visible sprite's place and drawn
-size, in window pixels, and whether its picture is opaque), and the bare
-program draws that many quads of those sizes and places at 60 frames a
-second. Each runs WARM seconds, then CPU (user + system, from
-/proc/PID/stat) is counted over SECONDS; the medians of RUNS are printed.
+Method: the game runs in a 450x800 window under the X display given (e.g.
+Xvfb) in its own paced loop, on one of two screens:
 
-usage: level_cpu.py BINARY [--runs 5] [--seconds 10] [--renderer opengl|software]
+  level  a level being played (default topic 1 level 5): the reference bot
+         plays it (--autoplay, the desktop's attract mode), so the board
+         moves every frame as in a real game. The bare program
+         (raw_sdl_sprites.c) draws the same quads at 60 frames a second:
+         each visible sprite's place and drawn size, in window pixels, and
+         whether its picture is opaque, read from a headless dump of the
+         same level after the same wait.
+  menu   the idle main menu; the bare program (raw_sdl_window.c) is an
+         empty window presenting a cleared frame each 1/60 s.
+
+Each program runs WARM seconds, then its CPU (user + system, from
+/proc/PID/stat) is counted over SECONDS; game and bare program alternate,
+RUNS times each, and the medians (min-max) are printed. To share a busy
+machine fairly, run the whole tool under one CPU set (taskset -c ...), so
+both programs get the same cores.
+
+usage: level_cpu.py BINARY [--screen level|menu] [--level T L] [--runs 5]
+                    [--seconds 10] [--warm 4] [--renderer opengl|software] [--quick]
+--quick: one short run of each, so CI sees the tool work without timing it.
 """
 import argparse
 import json
@@ -39,7 +51,10 @@ def measure(argv, env, warm, seconds):
         a = cpu_seconds(p.pid)
         t = time.monotonic()
         time.sleep(seconds)
-        return (cpu_seconds(p.pid) - a) / (time.monotonic() - t) * 100.0
+        share = (cpu_seconds(p.pid) - a) / (time.monotonic() - t) * 100.0
+        if p.poll() is not None:
+            raise RuntimeError(f"{argv[0]} ended (status {p.returncode}) while measured")
+        return share
     finally:
         p.kill()
         p.wait()
@@ -69,23 +84,49 @@ def quads(binary, topic, level, wait, work):
     return rows
 
 
+def build(work, source):
+    out = os.path.join(work, source[:-2])
+    flags = subprocess.check_output(["pkg-config", "--cflags", "--libs", "sdl2"], text=True).split()
+    subprocess.check_call(["cc", "-O2", os.path.join(HERE, source), "-o", out] + flags)
+    return out
+
+
+def spread(xs):
+    return f"{statistics.median(xs):.1f} % ({min(xs):.1f}-{max(xs):.1f})"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("binary")
+    ap.add_argument("--screen", choices=["level", "menu"], default="level")
+    ap.add_argument("--level", type=int, nargs=2, default=[1, 5], metavar=("TOPIC", "LEVEL"))
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--seconds", type=float, default=10)
     ap.add_argument("--warm", type=float, default=4)
     ap.add_argument("--renderer", choices=["opengl", "software"], default="opengl")
+    ap.add_argument("--quick", action="store_true", help="one short run of each")
     args = ap.parse_args()
+    if args.quick:
+        args.runs, args.seconds, args.warm = 1, 1.0, 1.0
     work = tempfile.mkdtemp(prefix="sl-cpu-")
-    raw = os.path.join(work, "raw_sdl_sprites")
-    flags = subprocess.check_output(["pkg-config", "--cflags", "--libs", "sdl2"], text=True).split()
-    subprocess.check_call(["cc", "-O2", os.path.join(HERE, "raw_sdl_sprites.c"), "-o", raw] + flags)
-    rows = quads(args.binary, 1, 1, args.warm, work)
-    listing = os.path.join(work, "quads.txt")
-    with open(listing, "w") as f:
-        for r in rows:
-            f.write("%.1f %.1f %.1f %.1f %d\n" % r)
+    topic, level = args.level
+    if args.screen == "level":
+        raw = build(work, "raw_sdl_sprites.c")
+        rows = quads(args.binary, topic, level, args.warm, work)
+        listing = os.path.join(work, "quads.txt")
+        with open(listing, "w") as f:
+            for r in rows:
+                f.write("%.1f %.1f %.1f %.1f %d\n" % r)
+        bare_argv = [raw, listing, "450", "800"]
+        # The bot plays it in the window, as the desktop's attract mode does.
+        scene = ["--scene", "level", str(topic), str(level), "--autoplay"]
+        what = f"level {topic}-{level} played by the bot"
+        bare_what = f"bare SDL, the same {len(rows)} quads"
+    else:
+        bare_argv = [build(work, "raw_sdl_window.c"), "450", "800"]
+        scene = ["--scene", "menu"]
+        what = "the idle main menu"
+        bare_what = "bare SDL window"
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     if args.renderer == "software":
         env["SDL_RENDER_DRIVER"] = "software"
@@ -94,16 +135,18 @@ def main():
     for run in range(args.runs):
         data = os.path.join(work, f"d{run}")
         os.makedirs(data, exist_ok=True)
+        # Past the level's opening story, which would hold the board still.
         subprocess.run([args.binary, "--headless", "--script", "-", "--data-dir", data],
-                       input="set LevelStart_1_1 int 2\nquit\n", capture_output=True, text=True)
-        game.append(measure([args.binary, "--window", "450x800", "--data-dir", data,
-                             "--scene", "level", "1", "1"], env, args.warm, args.seconds))
-        bare.append(measure([raw, listing, "450", "800"], env, args.warm, args.seconds))
+                       input=f"set LevelStart_{topic}_1 int {level + 1}\nquit\n",
+                       capture_output=True, text=True)
+        game.append(measure([args.binary, "--window", "450x800", "--data-dir", data] + scene, env,
+                            args.warm, args.seconds))
+        bare.append(measure(bare_argv, env, args.warm, args.seconds))
     g, b = statistics.median(game), statistics.median(bare)
-    print(f"| {args.renderer}, {len(rows)} sprites, median of {args.runs} | CPU of one core |")
+    print(f"| {args.renderer}, median (min-max) of {args.runs} | CPU of one core |")
     print("| --- | --- |")
-    print(f"| level 1-1 in the game's window | {g:.1f} % |")
-    print(f"| bare SDL, the same quads | {b:.1f} % |")
+    print(f"| {what}, in the game's window | {spread(game)} |")
+    print(f"| {bare_what} | {spread(bare)} |")
     print(f"| ratio | {g / b if b else float('nan'):.2f}x |")
 
 

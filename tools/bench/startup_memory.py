@@ -9,10 +9,13 @@ makes both programs print it), "numOfLoadedRes ==" (end of loading) and
 "GameMenu: items enabled" (the main menu takes taps). RSS is VmRSS from
 /proc/PID/status, sampled after loading, in the menu (2 s after loading)
 and in a level reached from the menu as a player would (menu start, topic 1,
-its story, the atlas's start) through the script driver in the window.
-Medians are printed as a Markdown table.
+its story, the atlas's start) through the script driver in the window, with
+the peak (VmHWM) of that run. Game and bare window alternate in each run;
+medians (min-max) are printed as a Markdown table. On a busy machine run the
+whole tool under one CPU set (taskset -c ...), so both get the same cores.
 
-usage: startup_memory.py BINARY [--runs N] [--renderer opengl|software]
+usage: startup_memory.py BINARY [--runs N] [--renderer opengl|software] [--quick]
+--quick: one run, so CI sees the tool work without timing it.
 """
 import argparse
 import os
@@ -31,11 +34,11 @@ LEVEL_PATH = ";".join(["tap 360 107", "wait 2.5", "key enter", "wait 1.5"]
                       + ["wait 2.5", "key enter", "wait 2.5"])
 
 
-def rss_mb(pid):
+def rss_mb(pid, field="VmRSS"):
     try:
         with open(f"/proc/{pid}/status") as f:
             for line in f:
-                if line.startswith("VmRSS:"):
+                if line.startswith(field + ":"):
                     return int(line.split()[1]) / 1024.0
     except OSError:
         pass
@@ -86,6 +89,13 @@ def median(xs):
     return statistics.median(xs) if xs else float("nan")
 
 
+def spread(xs, fmt):
+    xs = [x for x in xs if x is not None and x == x]
+    if not xs:
+        return "missing"
+    return f"{fmt % statistics.median(xs)} ({fmt % min(xs)}-{fmt % max(xs)})"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("binary")
@@ -93,7 +103,10 @@ def main():
     ap.add_argument("--renderer", choices=["opengl", "software"], default="opengl")
     ap.add_argument("--level-commands", default=LEVEL_PATH,
                     help="semicolon-separated script commands from the menu to a level")
+    ap.add_argument("--quick", action="store_true", help="one run")
     args = ap.parse_args()
+    if args.quick:
+        args.runs = 1
     work = tempfile.mkdtemp(prefix="sl-startup-")
     usage = subprocess.run([args.binary, "--help"], capture_output=True, text=True)
     verbose = ["--verbose"] if "--verbose" in usage.stdout + usage.stderr else []
@@ -103,7 +116,8 @@ def main():
         env["SDL_RENDER_DRIVER"] = "software"
         env["SL_SOFTWARE"] = "1"
     rows = {k: [] for k in ["raw_first", "raw_rss", "win_first", "win_loaded", "win_menu",
-                            "rss_loaded", "rss_menu", "rss_level", "hl_loaded", "hl_menu"]}
+                            "rss_loaded", "rss_menu", "rss_level", "peak_level", "hl_loaded",
+                            "hl_menu"]}
     for run in range(args.runs):
         w = Watched([raw, "450", "800"], env)
         rows["raw_first"].append(w.wait_for("startup: first frame"))
@@ -135,6 +149,7 @@ def main():
         w.send("dump -")
         w.p.stdout.readline()
         rows["rss_level"].append(rss_mb(w.p.pid))
+        rows["peak_level"].append(rss_mb(w.p.pid, "VmHWM"))
         w.stop()
 
         data = os.path.join(work, f"hl{run}")
@@ -148,19 +163,26 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
 
     m = {k: median(v) for k, v in rows.items()}
-    print(f"| figure ({args.renderer}, median of {args.runs}) | value |")
+    missing = [k for k, v in m.items() if v != v]
+    ms = lambda k: spread(rows[k], "%.0f") + " ms"
+    mb = lambda k: spread(rows[k], "%.1f") + f" MB (+{m[k] - m['raw_rss']:.1f})"
+    print(f"| figure ({args.renderer}, median (min-max) of {args.runs}) | value |")
     print("| --- | --- |")
-    print(f"| raw SDL first frame | {m['raw_first']:.0f} ms |")
-    print(f"| game first frame (window) | {m['win_first']:.0f} ms ({m['win_first'] / m['raw_first']:.2f}x raw) |")
-    print(f"| game end of loading (window) | {m['win_loaded']:.0f} ms |")
-    print(f"| game menu takes taps (window) | {m['win_menu']:.0f} ms |")
-    print(f"| game end of loading (headless) | {m['hl_loaded']:.0f} ms |")
-    print(f"| game menu takes taps (headless) | {m['hl_menu']:.0f} ms |")
-    print(f"| RSS bare SDL window | {m['raw_rss']:.1f} MB |")
-    print(f"| RSS after loading | {m['rss_loaded']:.1f} MB (+{m['rss_loaded'] - m['raw_rss']:.1f}) |")
-    print(f"| RSS in the menu | {m['rss_menu']:.1f} MB (+{m['rss_menu'] - m['raw_rss']:.1f}) |")
-    print(f"| RSS in a level | {m['rss_level']:.1f} MB (+{m['rss_level'] - m['raw_rss']:.1f}) |")
-
+    print(f"| raw SDL first frame | {ms('raw_first')} |")
+    print(f"| game first frame (window) | {ms('win_first')}, {m['win_first'] / m['raw_first']:.2f}x raw |")
+    print(f"| game end of loading (window) | {ms('win_loaded')}, {m['win_loaded'] / m['raw_first']:.2f}x raw first frame |")
+    print(f"| game menu takes taps (window) | {ms('win_menu')} |")
+    print(f"| game end of loading (headless) | {ms('hl_loaded')} |")
+    print(f"| game menu takes taps (headless) | {ms('hl_menu')} |")
+    print(f"| RSS bare SDL window | {spread(rows['raw_rss'], '%.1f')} MB |")
+    print(f"| RSS after loading | {mb('rss_loaded')} |")
+    print(f"| RSS in the menu | {mb('rss_menu')} |")
+    print(f"| RSS in a level | {mb('rss_level')} |")
+    print(f"| peak RSS of the level run | {mb('peak_level')} |")
+    if missing:
+        print(f"missing figures (the line never came): {', '.join(missing)}", file=sys.stderr)
+        return 1
+    return 0
 
 if __name__ == "__main__":
     sys.exit(main())

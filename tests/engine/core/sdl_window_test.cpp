@@ -304,6 +304,50 @@ TEST_F(SdlWindowTest, AnUnchangedFrameIsNotDrawnAgainUntilTheWindowNeedsIt) {
     std::remove(path.c_str());
 }
 
+TEST_F(SdlWindowTest, TheStillStartOfAFrameIsCopiedFromALayerUntilItChanges) {
+    director->setRenderer(window->createRenderer());
+    auto* r = dynamic_cast<engine::SdlRenderer*>(director->getRenderer());
+    ASSERT_NE(r, nullptr);
+    const engine::Size visible = director->getVisibleSize();
+    // A background of two quads under a small mover, as a menu under its animation.
+    auto left = QuadNode::create(visible.width / 2, visible.height);
+    auto right = QuadNode::create(visible.width / 2, visible.height);
+    left->setColor({200, 0, 0});
+    right->setColor({0, 0, 200});
+    right->setPositionX(visible.width / 2);
+    auto mover = QuadNode::create(20, 20);
+    mover->setColor({0, 255, 0});
+    scene->addChild(left);
+    scene->addChild(right);
+    scene->addChild(mover, 1);
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            mover->setPosition(mover->getPositionX() + 2, 100);
+            runFrames(1);
+        }
+    };
+    auto at = [&](float x, float y) {
+        Vec2 px = view()->designToFrame({x, y});
+        return r->readPixel(int(px.x), int(px.y));
+    };
+    step(2);
+    EXPECT_EQ(r->getLastStillCommands(), 0u);  // all drawn until the start has stayed
+    step(3);
+    EXPECT_EQ(r->getLastStillCommands(), 2u);  // the mover alone drawn over the layer
+    const float x = mover->getPositionX();
+    EXPECT_EQ(at(x + 10, 110), (engine::Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(at(x - 6, 110), (engine::Color4B{200, 0, 0, 255}));  // where it was
+    EXPECT_EQ(at(visible.width - 10, 110), (engine::Color4B{0, 0, 200, 255}));
+    // A change in the still part shows at once and is baked again once it rests.
+    right->setColor({0, 200, 0});
+    step(1);
+    EXPECT_EQ(r->getLastStillCommands(), 0u);
+    EXPECT_EQ(at(visible.width - 10, 110), (engine::Color4B{0, 200, 0, 255}));
+    step(3);
+    EXPECT_EQ(r->getLastStillCommands(), 2u);
+    EXPECT_EQ(at(visible.width - 10, 110), (engine::Color4B{0, 200, 0, 255}));
+}
+
 TEST_F(SdlWindowTest, ResizeLetterboxesAndQuitEnds) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
