@@ -158,7 +158,7 @@ def write_markdown(path, table, levels, profiles, seeds, boss_seeds, elapsed, jo
             commit[0], commit[1],
             " with uncommitted changes to the code" if commit[2] else "")
     else:
-        made = "Made outside a git checkout: no commit recorded."
+        made = "No commit recorded: git could not read the source tree."
     lines = [
         "# Balance report",
         "",

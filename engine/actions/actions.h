@@ -20,7 +20,7 @@ class SpriteFrame;
 class MoveBy : public ActionInterval {
   public:
     static Ptr<MoveBy> create(float duration, Vec2 delta);
-    MoveBy* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -31,7 +31,7 @@ class MoveBy : public ActionInterval {
 class MoveTo : public MoveBy {
   public:
     static Ptr<MoveTo> create(float duration, Vec2 to);
-    MoveTo* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
 
   private:
@@ -40,7 +40,7 @@ class MoveTo : public MoveBy {
 class JumpBy : public ActionInterval {
   public:
     static Ptr<JumpBy> create(float duration, Vec2 delta, float height, int jumps);
-    JumpBy* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -53,7 +53,7 @@ class JumpBy : public ActionInterval {
 class JumpTo : public JumpBy {
   public:
     static Ptr<JumpTo> create(float duration, Vec2 to, float height, int jumps);
-    JumpTo* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
 
   private:
@@ -65,7 +65,7 @@ class ScaleTo : public ActionInterval {
   public:
     static Ptr<ScaleTo> create(float duration, float s);
     static Ptr<ScaleTo> create(float duration, float sx, float sy);
-    ScaleTo* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -76,13 +76,13 @@ class ScaleBy : public ScaleTo {
   public:
     static Ptr<ScaleBy> create(float duration, float s);
     static Ptr<ScaleBy> create(float duration, float sx, float sy);
-    ScaleBy* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
 };
 class RotateTo : public ActionInterval {
   public:
     static Ptr<RotateTo> create(float duration, float degrees);
-    RotateTo* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -92,7 +92,7 @@ class RotateTo : public ActionInterval {
 class RotateBy : public ActionInterval {
   public:
     static Ptr<RotateBy> create(float duration, float deltaDegrees);
-    RotateBy* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -104,7 +104,7 @@ class RotateBy : public ActionInterval {
 class FadeTo : public ActionInterval {
   public:
     static Ptr<FadeTo> create(float duration, uint8_t opacity);
-    FadeTo* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -114,17 +114,17 @@ class FadeTo : public ActionInterval {
 class FadeIn : public FadeTo {
   public:
     static Ptr<FadeIn> create(float duration);
-    FadeIn* clone() const override;
+    Ptr<Action> clone() const override;
 };
 class FadeOut : public FadeTo {
   public:
     static Ptr<FadeOut> create(float duration);
-    FadeOut* clone() const override;
+    Ptr<Action> clone() const override;
 };
 class TintTo : public ActionInterval {
   public:
     static Ptr<TintTo> create(float duration, uint8_t r, uint8_t g, uint8_t b);
-    TintTo* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -135,7 +135,7 @@ class TintTo : public ActionInterval {
 class Blink : public ActionInterval {
   public:
     static Ptr<Blink> create(float duration, int times);
-    Blink* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -147,7 +147,7 @@ class Blink : public ActionInterval {
 class DelayTime : public ActionInterval {
   public:
     static Ptr<DelayTime> create(float duration);
-    DelayTime* clone() const override;
+    Ptr<Action> clone() const override;
     void update(float) override {}
 };
 
@@ -156,7 +156,7 @@ class Sequence : public ActionInterval {
   public:
     static Ptr<Sequence> create(std::initializer_list<FiniteTimeAction*> actions);
     static Ptr<Sequence> create(const std::vector<Ptr<FiniteTimeAction>>& actions);
-    Sequence* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -169,7 +169,7 @@ class Sequence : public ActionInterval {
 class Spawn : public ActionInterval {
   public:
     static Ptr<Spawn> create(std::initializer_list<FiniteTimeAction*> actions);
-    Spawn* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -181,7 +181,7 @@ class Spawn : public ActionInterval {
 class Repeat : public ActionInterval {
   public:
     static Ptr<Repeat> create(FiniteTimeAction* action, unsigned times);
-    Repeat* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -194,7 +194,7 @@ class Repeat : public ActionInterval {
 class RepeatForever : public ActionInterval {
   public:
     static Ptr<RepeatForever> create(ActionInterval* action);
-    RepeatForever* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
@@ -207,7 +207,7 @@ class RepeatForever : public ActionInterval {
 class TargetedAction : public ActionInterval {
   public:
     static Ptr<TargetedAction> create(Node* target, FiniteTimeAction* action);
-    TargetedAction* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -221,7 +221,7 @@ class TargetedAction : public ActionInterval {
 class EaseInOut : public ActionInterval {
   public:
     static Ptr<EaseInOut> create(ActionInterval* action, float rate);
-    EaseInOut* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -235,7 +235,7 @@ class EaseInOut : public ActionInterval {
 class CallFunc : public ActionInstant {
   public:
     static Ptr<CallFunc> create(std::function<void()> fn);
-    CallFunc* clone() const override;
+    Ptr<Action> clone() const override;
     void update(float t) override;
 
   private:
@@ -244,7 +244,7 @@ class CallFunc : public ActionInstant {
 class CallFuncN : public ActionInstant {
   public:
     static Ptr<CallFuncN> create(std::function<void(Node*)> fn);
-    CallFuncN* clone() const override;
+    Ptr<Action> clone() const override;
     void update(float t) override;
 
   private:
@@ -253,7 +253,7 @@ class CallFuncN : public ActionInstant {
 class RemoveSelf : public ActionInstant {
   public:
     static Ptr<RemoveSelf> create(bool cleanup = true);
-    RemoveSelf* clone() const override;
+    Ptr<Action> clone() const override;
     void update(float t) override;
 
   private:
@@ -262,13 +262,13 @@ class RemoveSelf : public ActionInstant {
 class Show : public ActionInstant {
   public:
     static Ptr<Show> create();
-    Show* clone() const override;
+    Ptr<Action> clone() const override;
     void update(float t) override;
 };
 class Hide : public ActionInstant {
   public:
     static Ptr<Hide> create();
-    Hide* clone() const override;
+    Ptr<Action> clone() const override;
     void update(float t) override;
 };
 
@@ -276,7 +276,7 @@ class Hide : public ActionInstant {
 class Animate : public ActionInterval {
   public:
     static Ptr<Animate> create(Animation* animation);
-    Animate* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -293,7 +293,7 @@ class OrbitCamera : public ActionInterval {
   public:
     static Ptr<OrbitCamera> create(float duration, float radius, float deltaRadius, float angleZ,
                                    float deltaAngleZ, float angleX, float deltaAngleX);
-    OrbitCamera* clone() const override;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
 

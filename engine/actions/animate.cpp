@@ -17,7 +17,7 @@ Ptr<Animate> Animate::create(Animation* animation) {
     return a;
 }
 
-Animate* Animate::clone() const {
+Ptr<Action> Animate::clone() const {
     auto* a = new Animate();
     a->animation = animation;
     a->initWithDuration(duration);

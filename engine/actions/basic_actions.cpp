@@ -24,7 +24,7 @@ Ptr<MoveBy> MoveBy::create(float d, Vec2 delta) {
     return a;
 }
 
-MoveBy* MoveBy::clone() const {
+Ptr<Action> MoveBy::clone() const {
     auto* a = new MoveBy();
     a->initWithDuration(duration);
     a->delta = delta;
@@ -57,7 +57,7 @@ Ptr<MoveTo> MoveTo::create(float d, Vec2 to) {
     return a;
 }
 
-MoveTo* MoveTo::clone() const {
+Ptr<Action> MoveTo::clone() const {
     auto* a = new MoveTo();
     a->initWithDuration(duration);
     a->end = end;
@@ -81,7 +81,7 @@ Ptr<JumpBy> JumpBy::create(float d, Vec2 delta, float height, int jumps) {
     return a;
 }
 
-JumpBy* JumpBy::clone() const {
+Ptr<Action> JumpBy::clone() const {
     auto* a = new JumpBy();
     a->initWithDuration(duration);
     a->delta = delta;
@@ -117,7 +117,7 @@ Ptr<JumpTo> JumpTo::create(float d, Vec2 to, float height, int jumps) {
     return a;
 }
 
-JumpTo* JumpTo::clone() const {
+Ptr<Action> JumpTo::clone() const {
     auto* a = new JumpTo();
     a->initWithDuration(duration);
     a->end = end;
@@ -146,7 +146,7 @@ Ptr<ScaleTo> ScaleTo::create(float d, float sx, float sy) {
     return a;
 }
 
-ScaleTo* ScaleTo::clone() const {
+Ptr<Action> ScaleTo::clone() const {
     auto* a = new ScaleTo();
     a->initWithDuration(duration);
     a->endX = endX;
@@ -180,7 +180,7 @@ Ptr<ScaleBy> ScaleBy::create(float d, float sx, float sy) {
     return a;
 }
 
-ScaleBy* ScaleBy::clone() const {
+Ptr<Action> ScaleBy::clone() const {
     auto* a = new ScaleBy();
     a->initWithDuration(duration);
     a->endX = endX;
@@ -203,7 +203,7 @@ Ptr<RotateTo> RotateTo::create(float d, float degrees) {
     return a;
 }
 
-RotateTo* RotateTo::clone() const {
+Ptr<Action> RotateTo::clone() const {
     auto* a = new RotateTo();
     a->initWithDuration(duration);
     a->to = to;
@@ -231,7 +231,7 @@ Ptr<RotateBy> RotateBy::create(float d, float deltaDegrees) {
     return a;
 }
 
-RotateBy* RotateBy::clone() const {
+Ptr<Action> RotateBy::clone() const {
     auto* a = new RotateBy();
     a->initWithDuration(duration);
     a->delta = delta;
@@ -257,7 +257,7 @@ Ptr<FadeTo> FadeTo::create(float d, uint8_t opacity) {
     return a;
 }
 
-FadeTo* FadeTo::clone() const {
+Ptr<Action> FadeTo::clone() const {
     auto* a = new FadeTo();
     a->initWithDuration(duration);
     a->to = to;
@@ -281,7 +281,7 @@ Ptr<FadeIn> FadeIn::create(float d) {
     return a;
 }
 
-FadeIn* FadeIn::clone() const {
+Ptr<Action> FadeIn::clone() const {
     auto* a = new FadeIn();
     a->initWithDuration(duration);
     a->to = 255;
@@ -295,7 +295,7 @@ Ptr<FadeOut> FadeOut::create(float d) {
     return a;
 }
 
-FadeOut* FadeOut::clone() const {
+Ptr<Action> FadeOut::clone() const {
     auto* a = new FadeOut();
     a->initWithDuration(duration);
     a->to = 0;
@@ -311,7 +311,7 @@ Ptr<TintTo> TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {
     return a;
 }
 
-TintTo* TintTo::clone() const {
+Ptr<Action> TintTo::clone() const {
     auto* a = new TintTo();
     a->initWithDuration(duration);
     a->to = to;
@@ -338,7 +338,7 @@ Ptr<Blink> Blink::create(float d, int times) {
     return a;
 }
 
-Blink* Blink::clone() const {
+Ptr<Action> Blink::clone() const {
     auto* a = new Blink();
     a->initWithDuration(duration);
     a->times = times;
@@ -371,7 +371,7 @@ Ptr<DelayTime> DelayTime::create(float d) {
     return a;
 }
 
-DelayTime* DelayTime::clone() const {
+Ptr<Action> DelayTime::clone() const {
     auto* a = new DelayTime();
     a->initWithDuration(duration);
     return a;
@@ -392,7 +392,7 @@ Ptr<OrbitCamera> OrbitCamera::create(float d, float radius, float deltaRadius, f
     return a;
 }
 
-OrbitCamera* OrbitCamera::clone() const {
+Ptr<Action> OrbitCamera::clone() const {
     auto* a = new OrbitCamera();
     a->initWithDuration(duration);
     a->radius = radius;

@@ -17,7 +17,7 @@ template <class T>
 std::vector<Ptr<T>> cloneAll(const std::vector<Ptr<T>>& in) {
     std::vector<Ptr<T>> out;
     out.reserve(in.size());
-    for (auto& a : in) out.emplace_back(a->clone());
+    for (auto& a : in) out.push_back(cloneOf(*a));
     return out;
 }
 
@@ -50,7 +50,7 @@ Ptr<Sequence> Sequence::create(const std::vector<Ptr<FiniteTimeAction>>& parts) 
     return s;
 }
 
-Sequence* Sequence::clone() const {
+Ptr<Action> Sequence::clone() const {
     auto* s = new Sequence();
     s->actions = cloneAll(actions);
     s->ends = ends;
@@ -117,7 +117,7 @@ Ptr<Spawn> Spawn::create(std::initializer_list<FiniteTimeAction*> list) {
     return s;
 }
 
-Spawn* Spawn::clone() const {
+Ptr<Action> Spawn::clone() const {
     auto* s = new Spawn();
     s->actions = cloneAll(actions);
     s->initWithDuration(duration);
@@ -172,9 +172,9 @@ Ptr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
     return r;
 }
 
-Repeat* Repeat::clone() const {
+Ptr<Action> Repeat::clone() const {
     auto* r = new Repeat();
-    r->inner = inner ? inner->clone() : nullptr;
+    r->inner = inner ? cloneOf(*inner) : nullptr;
     r->times = times;
     r->initWithDuration(duration);
     return r;
@@ -229,9 +229,9 @@ Ptr<RepeatForever> RepeatForever::create(ActionInterval* action) {
     return r;
 }
 
-RepeatForever* RepeatForever::clone() const {
+Ptr<Action> RepeatForever::clone() const {
     auto* r = new RepeatForever();
-    r->inner = inner ? inner->clone() : nullptr;
+    r->inner = inner ? cloneOf(*inner) : nullptr;
     r->initWithDuration(duration);
     return r;
 }
@@ -274,10 +274,10 @@ Ptr<TargetedAction> TargetedAction::create(Node* forcedTarget, FiniteTimeAction*
     return a;
 }
 
-TargetedAction* TargetedAction::clone() const {
+Ptr<Action> TargetedAction::clone() const {
     auto* a = new TargetedAction();
     a->forced = forced;
-    a->inner = inner ? inner->clone() : nullptr;
+    a->inner = inner ? cloneOf(*inner) : nullptr;
     a->initWithDuration(duration);
     return a;
 }
@@ -307,9 +307,9 @@ Ptr<EaseInOut> EaseInOut::create(ActionInterval* action, float rate) {
     return e;
 }
 
-EaseInOut* EaseInOut::clone() const {
+Ptr<Action> EaseInOut::clone() const {
     auto* e = new EaseInOut();
-    e->inner = inner ? inner->clone() : nullptr;
+    e->inner = inner ? cloneOf(*inner) : nullptr;
     e->rate = rate;
     e->initWithDuration(duration);
     return e;
@@ -343,7 +343,7 @@ Ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
     return a;
 }
 
-CallFunc* CallFunc::clone() const {
+Ptr<Action> CallFunc::clone() const {
     auto* a = new CallFunc();
     a->fn = fn;
     return a;
@@ -359,7 +359,7 @@ Ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
     return a;
 }
 
-CallFuncN* CallFuncN::clone() const {
+Ptr<Action> CallFuncN::clone() const {
     auto* a = new CallFuncN();
     a->fn = fn;
     return a;
@@ -375,7 +375,7 @@ Ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
     return a;
 }
 
-RemoveSelf* RemoveSelf::clone() const {
+Ptr<Action> RemoveSelf::clone() const {
     auto* a = new RemoveSelf();
     a->cleanup = cleanup;
     return a;
@@ -391,7 +391,7 @@ Ptr<Show> Show::create() {
     return Ptr<Show>(new Show());
 }
 
-Show* Show::clone() const {
+Ptr<Action> Show::clone() const {
     return new Show();
 }
 
@@ -403,7 +403,7 @@ Ptr<Hide> Hide::create() {
     return Ptr<Hide>(new Hide());
 }
 
-Hide* Hide::clone() const {
+Ptr<Action> Hide::clone() const {
     return new Hide();
 }
 

@@ -20,23 +20,15 @@ Ptr<Shake> Shake::create(float duration, float strength, Random& random) {
 }
 
 Ptr<Shake> Shake::create(float duration, float sx, float sy, Random& random) {
-    return Ptr<Shake>(make(duration, sx, sy, random));
-}
-
-Shake* Shake::make(float duration, float sx, float sy, Random& random) {
-    auto* s = new Shake(random);
+    Ptr<Shake> s(new Shake(random));
     s->initWithDuration(duration);
     s->strengthX = sx;
     s->strengthY = sy;
     return s;
 }
 
-Shake* Shake::clone() const {
-    return make(duration, strengthX, strengthY, *random);
-}
-
-Shake* Shake::reverse() const {
-    return make(duration, -strengthX, -strengthY, *random);
+Ptr<Action> Shake::clone() const {
+    return create(duration, strengthX, strengthY, *random);
 }
 
 void Shake::startWithTarget(Node* t) {

@@ -18,15 +18,13 @@ class Shake : public ActionInterval {
   public:
     static Ptr<Shake> create(float duration, float strength, Random& random);
     static Ptr<Shake> create(float duration, float strengthX, float strengthY, Random& random);
-    Shake* clone() const override;
-    Shake* reverse() const;
+    Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
   private:
     explicit Shake(Random& r) : random(&r) {}
-    static Shake* make(float duration, float strengthX, float strengthY, Random& random);
     Random* random;
     float strengthX = 0, strengthY = 0;
     Vec2 origin;

@@ -14,7 +14,8 @@ class Action : public Ref {
   public:
     static constexpr int kInvalidTag = -1;
 
-    virtual Action* clone() const = 0;
+    // A fresh copy with the same settings, not started; cloneOf keeps its type.
+    virtual Ptr<Action> clone() const = 0;
     virtual void startWithTarget(Node* target);
     virtual void stop();
     virtual bool isDone() const;
@@ -39,7 +40,6 @@ class FiniteTimeAction : public Action {
   public:
     float getDuration() const { return duration; }
     void setDuration(float d) { duration = d; }
-    FiniteTimeAction* clone() const override = 0;
 
   protected:
     float duration = 0;
@@ -52,7 +52,6 @@ class ActionInterval : public FiniteTimeAction {
     void step(float dt) override;
     void startWithTarget(Node* target) override;
     double getElapsed() const { return elapsed; }
-    ActionInterval* clone() const override = 0;
 
   protected:
     void initWithDuration(float d);
@@ -66,11 +65,17 @@ class ActionInstant : public FiniteTimeAction {
   public:
     bool isDone() const override { return done; }
     void step(float dt) override;
-    ActionInstant* clone() const override = 0;
     void startWithTarget(Node* target) override;
 
   protected:
     bool done = false;
 };
+
+// A fresh copy of `action` as its own type (clone() gives the same class).
+template <class T>
+Ptr<T> cloneOf(const T& action) {
+    const Ptr<Action> copy = action.clone();
+    return Ptr<T>(static_cast<T*>(copy.get()));
+}
 
 }  // namespace engine

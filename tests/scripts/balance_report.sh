@@ -12,7 +12,8 @@ pin=(); command -v taskset >/dev/null && pin=(taskset -c 0)
 has() { grep -q "$1" "$out/balance.md" || { echo "report lacks: $1"; cat "$out/balance.md"; exit 1; }; }
 has '^| 1 | 2/2'
 has '^| 12 (boss) | [0-9]/3'
-has '^Made at commit `[0-9a-f]\{12\}`'
+# A source tree outside git (an unpacked archive) records no commit.
+if git -C "$src" rev-parse HEAD >/dev/null 2>&1; then has '^Made at commit `[0-9a-f]\{12\}`'; fi
 has '^| 1 | [0-9]* % / [0-9]* % |'
 has '^| 1:12 | 60 | [0-9]/3 won; offered [0-9]* ([0-9]*-[0-9]*); cost 60 |'
 if [ ${#pin[@]} -gt 0 ]; then has 'on 1 parallel job\.'; fi
