@@ -1,26 +1,19 @@
 // Frame animation: shows the frames of an animation on a sprite in turn.
 //
 // Kept apart so that only users of Animate link against Sprite.
+#include "engine/actions/animate.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/actions.h"
 #include "engine/assets/sprite_frame.h"
 #include "engine/nodes/sprite.h"
 
 namespace engine {
 
 Ptr<Animate> Animate::create(Animation* animation) {
-    Ptr<Animate> a(new Animate());
+    Ptr<Animate> a = fresh(animation ? animation->getDuration() * float(animation->getLoops()) : 0);
     a->animation = animation;
-    a->initWithDuration(animation ? animation->getDuration() * float(animation->getLoops()) : 0);
-    return a;
-}
-
-Ptr<Action> Animate::clone() const {
-    Ptr<Animate> a(new Animate());
-    a->animation = animation;
-    a->initWithDuration(duration);
     return a;
 }
 

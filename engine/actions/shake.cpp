@@ -27,10 +27,6 @@ Ptr<Shake> Shake::create(float duration, float sx, float sy, Random& random) {
     return s;
 }
 
-Ptr<Action> Shake::clone() const {
-    return create(duration, strengthX, strengthY, *random);
-}
-
 void Shake::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     origin = t->getPosition();
