@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"ThirdReplacesTheLast",
                  {K::Left, K::Down, K::Up},
                  {snake::kLeft, snake::kUp, snake::kUp}},
-        // The way the head already goes (a held key repeating) is no turn.
+        // The way the head already goes is no turn, so the next one comes a tick sooner.
         TurnCase{"SameWayIsNoTurn", {K::Up, K::Up, K::Right}, {snake::kRight, snake::kRight}}),
     sltest::caseName);
 
