@@ -22,6 +22,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/number_text.h"
 #include "engine/store/settings.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/store_keys.h"
@@ -57,8 +58,7 @@ bool parseInt32(const std::string& s, int32_t& v) {
 }
 
 bool parseFloat(const std::string& s, double& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+    return engine::parseDecimal(s, v) && std::isfinite(v);
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {

@@ -32,6 +32,15 @@ constexpr int kPlaceholderSize = 32;
 // without crowding the main thread off a small machine.
 constexpr unsigned kMaxLoaders = 4;
 constexpr int kPlaceholderCell = 8;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A build without threads decodes the queue on the main thread, a slice a frame,
+// so the loading screen keeps drawing.
+constexpr bool kDecodeOnMainThread = true;
+constexpr Uint64 kDecodeSliceMs = 12;
+#else
+constexpr bool kDecodeOnMainThread = false;
+constexpr Uint64 kDecodeSliceMs = 0;
+#endif
 
 // A picture decoded to RGBA8 (or the reason it could not be).
 struct Decoded {
@@ -319,11 +328,28 @@ struct TextureCache::Impl {
     // Called with the mutex held: one more loader while there is more queued
     // work than loaders, up to the pool's size.
     void startWorker() {
+        if (kDecodeOnMainThread) return;
         unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         unsigned limit = std::min(kMaxLoaders, cores);
         if (workers.size() >= limit) return;
         if (workers.size() >= jobs.size() + size_t(busy)) return;
         workers.emplace_back([this] { runWorker(); });
+    }
+
+    // The threadless build's loader: decodes queued jobs here until the slice
+    // is spent (0: the whole queue), at least one.
+    void decodeHere(Uint64 sliceMs) {
+        const Uint64 start = SDL_GetTicks64();
+        std::unique_lock lock(mutex);
+        while (!jobs.empty()) {
+            auto job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
+            lock.lock();
+            done.push_back(std::move(d));
+            if (sliceMs > 0 && SDL_GetTicks64() - start >= sliceMs) break;
+        }
     }
 
     void runWorker() {
@@ -443,6 +469,7 @@ size_t TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::processCompletions() {
+    if (kDecodeOnMainThread) impl->decodeHere(kDecodeSliceMs);
     std::vector<Decoded> finished;
     {
         std::lock_guard lock(impl->mutex);
@@ -498,6 +525,7 @@ void TextureCache::processCompletions() {
 }
 
 void TextureCache::waitForQueue() {
+    if (kDecodeOnMainThread) impl->decodeHere(0);
     std::unique_lock lock(impl->mutex);
     impl->idle.wait(lock, [this] { return impl->jobs.empty() && impl->busy == 0; });
 }
