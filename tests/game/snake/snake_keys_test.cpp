@@ -275,6 +275,15 @@ TEST_F(SnakeKeysTest, ATapSteersAtOnceAndDropsWaitingTurns) {
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kRight, snake::kRight}));
 }
 
+TEST_F(SnakeKeysTest, TwoTapsInOneTickKeepTheLevelsRuleTheLastOneCounts) {
+    startMoving();
+    const float c = layer->cellWidth;
+    const engine::Vec2 h = layer->head->getPosition();
+    tap(layer->convertToWorldSpace(h + engine::Vec2(-c, 0)));
+    tap(layer->convertToWorldSpace(h + engine::Vec2(c, 0)));
+    EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kRight, snake::kRight}));
+}
+
 TEST_F(SnakeKeysTest, AWaitingTurnOutlastsAFaint) {
     startMoving();
     layer->fainted = true;
