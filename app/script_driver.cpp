@@ -469,11 +469,14 @@ std::string ScriptDriver::perform(const Command& c) {
         case Command::Kind::Pad:
             return usePad(c.args);
         case Command::Kind::Set:
+            if (host.external) host.external(c);
             setStoreValue(c);
             return notStoredReason(c.name);
         case Command::Kind::Clock:
+            if (host.external) host.external(c);
             return setClock(c.epoch);
         case Command::Kind::Scene:
+            if (host.external) host.external(c);
             return showScene(c.args);
         case Command::Kind::Shot:
             return takeShot(c.name);

@@ -266,13 +266,20 @@ struct TextureCache::Impl {
         std::string path, fullPath;
         Limit limit;
         bool sizeOnly = false;
+        uint64_t seq = 0;  // place in the order the jobs were queued
     };
     std::deque<Job> jobs;
     Limit limit;                    // main thread; each job carries its own copy
     bool pixelsOnDemand = false;    // main thread; likewise
     std::set<std::string> untaken;  // preloaded, not yet asked for by a screen
-    std::vector<Decoded> done;
+    std::vector<std::pair<uint64_t, Decoded>> done;
+    std::condition_variable finishedOne;
     int busy = 0;  // loaders decoding now
+    // Main thread: results are absorbed in the order their jobs were queued, so
+    // a frame's work is named by one count whichever loader finished first.
+    uint64_t queued = 0, absorbed = 0;
+    std::map<uint64_t, Decoded> arrived;  // finished, waiting for an earlier one
+    std::optional<uint64_t> absorbTarget;
     bool stopping = false;
     std::vector<std::thread> workers;
 
@@ -347,7 +354,7 @@ struct TextureCache::Impl {
             lock.unlock();
             Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
             lock.lock();
-            done.push_back(std::move(d));
+            done.emplace_back(job.seq, std::move(d));
             if (sliceMs > 0 && SDL_GetTicks64() - start >= sliceMs) break;
         }
     }
@@ -364,7 +371,8 @@ struct TextureCache::Impl {
             Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
             lock.lock();
             --busy;
-            done.push_back(std::move(d));
+            done.emplace_back(job.seq, std::move(d));
+            finishedOne.notify_all();
             if (jobs.empty() && busy == 0) idle.notify_all();
         }
     }
@@ -398,7 +406,8 @@ void TextureCache::addImageAsync(const std::string& path,
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     {
         std::lock_guard lock(impl->mutex);
-        impl->jobs.push_back({path, std::move(full), impl->limit, impl->pixelsOnDemand});
+        impl->jobs.push_back(
+            {path, std::move(full), impl->limit, impl->pixelsOnDemand, impl->queued++});
         impl->startWorker();
     }
     impl->wake.notify_one();
@@ -469,11 +478,34 @@ size_t TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::processCompletions() {
-    if (kDecodeOnMainThread) impl->decodeHere(kDecodeSliceMs);
-    std::vector<Decoded> finished;
+    // A threadless build decodes here: the whole queue when a replay sets the pace.
+    if (kDecodeOnMainThread) impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
+    // Up to the target (waiting for those decodes), or as far as they have come.
+    const uint64_t want =
+        impl->absorbTarget ? std::min(*impl->absorbTarget, impl->queued) : impl->queued;
     {
-        std::lock_guard lock(impl->mutex);
-        finished.swap(impl->done);
+        std::unique_lock lock(impl->mutex);
+        const auto take = [this] {
+            for (auto& [seq, d] : impl->done) impl->arrived.emplace(seq, std::move(d));
+            impl->done.clear();
+        };
+        take();
+        if (impl->absorbTarget) {
+            impl->finishedOne.wait(lock, [&] {
+                take();
+                uint64_t next = impl->absorbed;
+                while (next < want && impl->arrived.count(next)) ++next;
+                return next >= want;
+            });
+        }
+    }
+    std::vector<Decoded> finished;
+    while (impl->absorbed < want) {
+        auto it = impl->arrived.find(impl->absorbed);
+        if (it == impl->arrived.end()) break;
+        finished.push_back(std::move(it->second));
+        impl->arrived.erase(it);
+        ++impl->absorbed;
     }
     // Textures resolved this round stay referenced until their callbacks ran,
     // even if a callback empties the cache.
@@ -528,6 +560,18 @@ void TextureCache::waitForQueue() {
     if (kDecodeOnMainThread) impl->decodeHere(0);
     std::unique_lock lock(impl->mutex);
     impl->idle.wait(lock, [this] { return impl->jobs.empty() && impl->busy == 0; });
+}
+
+uint64_t TextureCache::getQueuedCount() const {
+    return impl->queued;
+}
+
+uint64_t TextureCache::getAbsorbedCount() const {
+    return impl->absorbed;
+}
+
+void TextureCache::setAbsorbTarget(std::optional<uint64_t> count) {
+    impl->absorbTarget = count;
 }
 
 size_t TextureCache::getPendingCount() const {
