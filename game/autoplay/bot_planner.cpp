@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "game/snake/board_objects.h"
 #include "game/snake/snake_rules.h"
 
 namespace game::autoplay {
@@ -42,8 +43,9 @@ constexpr float kLifeTail = 3;
 constexpr int kDx[4] = {0, 0, -1, 1};
 constexpr int kDy[4] = {1, -1, 0, 0};
 
+// A fight: an enemy soldier, a champion or a boss, as the board table says.
 bool isEnemyKind(int kind) {
-    return (kind >= 50 && kind <= 55) || (kind >= 19 && kind <= 21) || kind >= 1001;
+    return snake::isFoeTag(snake::tagOfKind(kind));
 }
 
 // The board as the search copies it: the snake, the live counters and what is used up.
@@ -119,6 +121,38 @@ void markMissions(Sim& s, const Context& c) {
     if (all == 4) s.won = true;
 }
 
+// A fight: the army pays the enemy's cost and takes its share of the attack back.
+void fightObject(Sim& s, const Context& c, int i) {
+    const SeenObject& o = c.view->objects[size_t(i)];
+    const BoardView& v = *c.view;
+    int strength = s.value[i];
+    int cost = snake::enemyCost(strength, o.race);
+    int refund = snake::attackShare(strength, v.attack);
+    s.soldiers += refund - cost;
+    if (s.soldiers < 0) {
+        s.dead = true;
+        return;
+    }
+    // An elf dodges two hits in ten: the cost is paid, the reward not.
+    int reward = o.race == 2 ? strength * 4 / 5 : strength;
+    s.gold += reward;
+    if (o.boss) {
+        s.boss += reward;
+    } else {
+        s.enemy += reward;
+    }
+    int hitPower = cost + refund;
+    if (o.race == 3 && 3 * hitPower > 9) {
+        s.value[i] = int16_t(3 * hitPower / 10);
+    } else if (c.topic == 3) {
+        int worth = 3 * strength / 10;
+        s.value[i] = int16_t(worth == 0 ? 10 : worth);
+        s.converted |= 1u << i;
+    } else {
+        s.consumed |= 1u << i;
+    }
+}
+
 // The object's effect when the head lands on it.
 void applyObject(Sim& s, const Context& c, int i) {
     const SeenObject& o = c.view->objects[size_t(i)];
@@ -129,63 +163,31 @@ void applyObject(Sim& s, const Context& c, int i) {
         return;
     }
     if (isEnemyKind(o.kind)) {
-        int strength = s.value[i];
-        int cost = snake::enemyCost(strength, o.race);
-        int refund = snake::attackShare(strength, v.attack);
-        s.soldiers += refund - cost;
-        if (s.soldiers < 0) {
-            s.dead = true;
-            return;
-        }
-        // An elf dodges two hits in ten: the cost is paid, the reward not.
-        int reward = o.race == 2 ? strength * 4 / 5 : strength;
-        s.gold += reward;
-        if (o.boss) {
-            s.boss += reward;
-        } else {
-            s.enemy += reward;
-        }
-        int hitPower = cost + refund;
-        if (o.race == 3 && 3 * hitPower > 9) {
-            s.value[i] = int16_t(3 * hitPower / 10);
-        } else if (c.topic == 3) {
-            int worth = 3 * strength / 10;
-            s.value[i] = int16_t(worth == 0 ? 10 : worth);
-            s.converted |= 1u << i;
-        } else {
-            s.consumed |= 1u << i;
-        }
+        fightObject(s, c, i);
         return;
     }
     s.consumed |= 1u << i;
-    switch (o.kind) {
-        case 3:
-            s.soldiers += o.value != 0 ? o.value : 10;
+    const snake::BoardKind* row = snake::boardKind(o.kind);
+    switch (row ? row->effect : snake::Effect::None) {
+        case snake::Effect::Soldiers:
+            // The number the pickup shows, else its kind's worth.
+            s.soldiers += o.value != 0 ? o.value : row->amount;
             break;
-        case 4:
-            s.soldiers += o.value != 0 ? o.value : 30;
+        case snake::Effect::Gold:
+            s.gold += snake::goldGain(row->amount, v.goldBonusPercent, c.topic);
             break;
-        case 5:
-            s.gold += snake::goldGain(10, v.goldBonusPercent, c.topic);
-            break;
-        case 6:
-            s.gold += snake::goldGain(30, v.goldBonusPercent, c.topic);
-            break;
-        case 23:
-            s.gold += snake::goldGain(100, v.goldBonusPercent, c.topic);
-            break;
-        case 9:
+        case snake::Effect::Trap:
             s.soldiers /= 2;
             s.gold /= 2;
             break;
-        case 10:
+        case snake::Effect::SpeedUp:
             s.tick = std::max(0.1f, s.tick - 0.1f);
             break;
-        case 11:
+        case snake::Effect::Faint:
             // A faint stands the snake still for a little over 3 s.
             s.time -= 3.5f;
             break;
-        case 14:
+        case snake::Effect::Hide:
             // The hidden box halves more often than it doubles. Count on the worse,
             // unless the boss asks for more soldiers than the board will give in
             // time: then its odds (1.1 times on average) are worth the risk.
@@ -197,10 +199,10 @@ void applyObject(Sim& s, const Context& c, int i) {
                 s.gold /= 2;
             }
             break;
-        case 17:
+        case snake::Effect::AddTime:
             s.time = std::min(100.0f, s.time + 10);
             break;
-        case 18:
+        case snake::Effect::SubTime:
             s.time -= 10;
             break;
         default:

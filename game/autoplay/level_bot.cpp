@@ -6,6 +6,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/platform/clock.h"
+#include "game/snake/board_objects.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
 
@@ -89,8 +90,9 @@ void LevelBot::look(EatSnakeScene& s, double now) {
             entry = *known;
         } else {
             entry.id = nextId++;
-            if (o->kind == 3 || o->kind == 4)
-                offered += o->random != 0 ? o->random : (o->kind == 3 ? 10 : 30);
+            const snake::BoardKind* row = snake::boardKind(o->kind);
+            if (row && row->effect == snake::Effect::Soldiers)
+                offered += o->random != 0 ? o->random : row->amount;
         }
         stillThere.push_back(entry);
         SeenObject so;

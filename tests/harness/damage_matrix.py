@@ -9,10 +9,18 @@ A valid save is made by the game itself (a few hundred `set`s), then damaged:
   flip-8        one byte inverted at a random place (default 500 files)
   wal-1, wal-8  the same in the WAL of a run killed before any checkpoint
   shape         tables and columns of another shape, another program's file
+  special       a -wal or -shm that is a link to /dev/zero, a FIFO or a folder
+  view          a crafted settings.db whose recursive view named settings never ends
+  empty+wal     an empty settings.db beside the WAL of a killed run
+  folder        a data folder that cannot be made or used (a name over 255 bytes,
+                a path over PATH_MAX, a parent without search permission, a file
+                in the way)
 
 For every file the game must start (no crash, no sanitizer report, no hang over
 10 s, its first screen reached) and either load the same values or move the
-file aside with a warning and start fresh. A value changed without a warning is
+file aside with a warning and start fresh; a moved WAL must be byte for byte
+the one found. Special files and unusable folders are no damage: every file
+is left as it was and the game runs in memory ("kept in memory"). A value changed without a warning is
 counted as "silently changed": SQLite has no checksum on the main file's pages,
 and a WAL frame that fails its checksum ends the log quietly.
 
@@ -54,6 +62,45 @@ SHAPES = {
     "no rowid table": OURS + " WITHOUT ROWID",
     "empty database": "PRAGMA user_version=1",
 }
+VIEW = ("CREATE VIEW settings AS WITH RECURSIVE r(key, type, value) AS (SELECT 'k', 'int', 1 "
+        "UNION ALL SELECT key, type, value + 1 FROM r) SELECT * FROM r")
+# Kinds whose right answer is to leave every file alone and run in memory.
+UNTOUCHED_KINDS = ("special", "folder")
+
+
+def make_special(path, special):
+    if special == "/dev/zero":
+        os.symlink("/dev/zero", path)
+    elif special == "fifo":
+        os.mkfifo(path)
+    else:
+        os.mkdir(path)
+
+
+def unusable_folder(scratch, name):
+    """A data folder path that cannot be made or used, and a function to run the game as
+    (a user without root's bypass for the permission case)."""
+    if name == "long name":
+        return os.path.join(scratch, "n" * 300), None
+    if name == "long path":
+        path = scratch
+        while len(path) <= 4096:
+            path = os.path.join(path, "d" * 200)
+        return path, None
+    if name == "no search permission":
+        locked = os.path.join(scratch, "locked")
+        os.makedirs(locked)
+        os.chmod(scratch, 0o755)
+        os.chmod(locked, 0o600)
+        drop = None
+        if os.geteuid() == 0:
+            def drop():
+                os.setgid(65534)
+                os.setuid(65534)
+        return os.path.join(locked, "data"), drop
+    path = os.path.join(scratch, "in-the-way")
+    open(path, "w").close()
+    return path, None
 
 
 def make_values(rng, n):
@@ -124,6 +171,14 @@ def cases(rng, main, wal, sample):
             out.append((kind, where, wal[0], damaged))
     for name, sql in SHAPES.items():
         out.append(("shape", name, sql, None))
+    for which in ("-wal", "-shm"):
+        for special in ("/dev/zero", "fifo", "folder"):
+            out.append(("special", which + " " + special, main, (which, special)))
+    out.append(("view", "recursive view", VIEW, None))
+    for cut in (0,):
+        out.append(("empty+wal", "empty beside a killed run's WAL", b"", wal[1]))
+    for name in ("long name", "long path", "no search permission", "file in the way"):
+        out.append(("folder", name, main, name))
     if sample:
         by_kind = collections.defaultdict(list)
         for c in out:
@@ -131,7 +186,8 @@ def cases(rng, main, wal, sample):
         total = len(out)
         out = []
         for kind, items in by_kind.items():
-            take = len(items) if kind == "shape" else max(3, round(sample * len(items) / total))
+            whole = ("shape",) + UNTOUCHED_KINDS + ("view", "empty+wal")
+            take = len(items) if kind in whole else max(3, round(sample * len(items) / total))
             out.extend(rng.sample(items, min(take, len(items))))
     return out
 
@@ -164,17 +220,37 @@ def run_case(binary, case, values, wal_values):
         os.makedirs(data)
         db = os.path.join(data, "settings.db")
         expected = values
-        if kind == "shape":
-            expected = shape_file(db, main, values)
+        as_user = None
+        if kind == "shape" or kind == "view":
+            expected = shape_file(db, main, values) if kind == "shape" else {}
+            if kind == "view":
+                con = sqlite3.connect(db)
+                con.executescript(main)
+                con.close()
+        elif kind == "folder":
+            data, as_user = unusable_folder(scratch, wal)
+            db = os.path.join(data, "settings.db")
+            expected = {}
         else:
             with open(db, "wb") as f:
                 f.write(main)
-            if wal is not None:
+            if kind == "special":
+                make_special(db + wal[0], wal[1])
+                expected = {}
+            elif wal is not None:
                 with open(db + "-wal", "wb") as f:
                     f.write(wal)
                 expected = wal_values
+        before = {}
+        if kind != "folder":
+            for suffix in ("", "-wal"):
+                p = db + suffix
+                if os.path.isfile(p):
+                    with open(p, "rb") as f:
+                        before[suffix] = f.read()
         started = time.monotonic()
-        status, out, err = hc.run_script(binary, data, "wait 0.2\ndump -\nquit\n", TIMEOUT)
+        status, out, err = hc.run_script(binary, data, "wait 0.2\ndump -\nquit\n", TIMEOUT,
+                                         preexec_fn=as_user)
         seconds = time.monotonic() - started
         dump = hc.first_dump(out)
         moved = hc.MOVED_MARK in err and os.path.exists(db + ".corrupt-1")
@@ -185,9 +261,18 @@ def run_case(binary, case, values, wal_values):
         elif moved:
             store = dump["store"]
             wrong = [k for k, v in store.items() if k in expected and expected[k] != v]
-            verdict = "moved aside, salvage changed" if wrong else "moved aside"
+            kept = all(open(db + ".corrupt-1" + suffix, "rb").read() == bytes_
+                       for suffix, bytes_ in before.items()
+                       if os.path.exists(db + ".corrupt-1" + suffix))
+            wal_gone = "-wal" in before and not os.path.exists(db + ".corrupt-1-wal")
+            if wal_gone or not kept:
+                verdict = "moved aside, file changed"
+            else:
+                verdict = "moved aside, salvage changed" if wrong else "moved aside"
         elif "warning" in err and "settings" in err:
-            verdict = "kept in memory"
+            untouched = all(open(db + suffix, "rb").read() == bytes_
+                            for suffix, bytes_ in before.items())
+            verdict = "kept in memory" if untouched else "kept in memory, file changed"
         elif all(k in dump["store"] and dump["store"][k] == v for k, v in expected.items()):
             # Keys the game writes on its own at start (the first-run language)
             # are not the save's values.
@@ -195,6 +280,14 @@ def run_case(binary, case, values, wal_values):
         else:
             verdict = "silently changed"
         return kind, where, verdict, seconds, err if verdict in ("crash", "hang") else ""
+
+
+def is_bad(kind, verdict):
+    if verdict in ("crash", "hang", "moved aside, file changed", "kept in memory, file changed"):
+        return True
+    if kind in UNTOUCHED_KINDS:
+        return verdict != "kept in memory"
+    return verdict == "kept in memory"
 
 
 def main():
@@ -218,15 +311,17 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         results = list(pool.map(lambda c: run_case(args.binary, c, values, values), todo))
 
-    kinds = ["truncate-64", "truncate-1", "flip-1", "flip-8", "wal-1", "wal-8", "shape"]
+    kinds = ["truncate-64", "truncate-1", "flip-1", "flip-8", "wal-1", "wal-8", "shape",
+             "special", "view", "empty+wal", "folder"]
     verdicts = ["crash", "hang", "kept in memory", "moved aside", "moved aside, salvage changed",
-                "same values", "silently changed"]
+                "same values", "silently changed", "moved aside, file changed",
+                "kept in memory, file changed"]
     table = collections.defaultdict(collections.Counter)
     slowest = 0.0
     for kind, where, verdict, seconds, err in results:
         table[kind][verdict] += 1
         slowest = max(slowest, seconds)
-        if verdict in ("crash", "hang", "kept in memory"):
+        if is_bad(kind, verdict):
             print("  %s %s: %s\n%s" % (kind, where, verdict, err[-2000:]))
     rows = []
     for kind in kinds:
@@ -234,9 +329,10 @@ def main():
         rows.append([kind, sum(c.values())] + [c[v] for v in verdicts])
     rows.append(["all", len(results)] + [sum(table[k][v] for k in kinds) for v in verdicts])
     hc.print_table("", ["kind", "tried", "crashes", "hangs", "kept in memory", "moved aside",
-                        "moved aside, salvage changed", "same values", "silently changed"], rows)
+                        "moved aside, salvage changed", "same values", "silently changed",
+                        "moved aside, file changed", "kept in memory, file changed"], rows)
     print("slowest start: %.2f s" % slowest)
-    bad = sum(table[k][v] for k in kinds for v in ("crash", "hang", "kept in memory"))
+    bad = sum(table[k][v] for k in kinds for v in verdicts if is_bad(k, v))
     return 1 if bad else 0
 
 

@@ -24,12 +24,12 @@ def sanitizer_report(stderr_text):
     return any(mark in stderr_text for mark in SANITIZER_MARKS)
 
 
-def run_script(binary, data_dir, script, timeout):
+def run_script(binary, data_dir, script, timeout, preexec_fn=None):
     """Runs a whole script; returns (status or None on timeout, stdout, stderr)."""
     try:
         done = subprocess.run([binary, "--headless", "--script", "-", "--data-dir", data_dir],
                               input=script, capture_output=True, text=True, timeout=timeout,
-                              env=game_env(), errors="replace")
+                              env=game_env(), errors="replace", preexec_fn=preexec_fn)
         return done.returncode, done.stdout, done.stderr
     except subprocess.TimeoutExpired as e:
         out = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else (e.stdout or "")
