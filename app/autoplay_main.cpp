@@ -12,6 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
+#include "engine/nodes/sprite.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/rand48.h"
 #include "game/autoplay/autoplayer.h"
@@ -163,9 +164,28 @@ void AttractMode::listen() {
 }
 
 void AttractMode::beforeFrame() {
-    if (handed) return;
+    if (handed) {
+        // The label goes with the bot.
+        if (engine::Scene* s = director()->getRunningScene()) s->removeChildByTag(kDemoLabelTag);
+        return;
+    }
     if (!listening) listen();
+    showDemoLabel();
     player->beforeFrame();
+}
+
+void AttractMode::showDemoLabel() {
+    engine::Scene* scene = director()->getRunningScene();
+    if (!scene || scene->getChildByTag(kDemoLabelTag)) return;
+    auto label = engine::Sprite::create(game::Store::current().isEng() ? "desktop/demo_eng.png"
+                                                                       : "desktop/demo_chn.png");
+    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size own = label->getContentSize();
+    if (own.width > 0) label->setScale(visible.width / 6 / own.width);
+    label->setAnchorPoint({0.5f, 0});
+    label->setPosition(visible.width / 2, 6);
+    label->setOpacity(210);
+    scene->addChild(label, kDemoLabelZ, kDemoLabelTag);
 }
 
 }  // namespace game::app

@@ -60,12 +60,16 @@ class AttractMode {
     // Once per pump of the window's events.
     void beforeFrame();
     bool handedBack() const { return handed; }
+    // The "DEMO" label over every screen while the bot plays.
+    static constexpr int kDemoLabelTag = 60606;
+    static constexpr int kDemoLabelZ = 1 << 30;
 
   private:
     std::unique_ptr<autoplay::Autoplayer> player;
     bool handed = false;
     bool listening = false;
     void listen();
+    void showDemoLabel();
 };
 
 }  // namespace game::app

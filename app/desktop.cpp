@@ -50,6 +50,28 @@ std::string versionText() {
     return it == first.end() ? std::string() : it->second.asString();
 }
 
+std::string buildDetails() {
+#ifdef SL_COMMIT
+    const std::string commit = SL_COMMIT;
+#else
+    const std::string commit = "unknown";
+#endif
+#ifdef SL_BUILD_TYPE
+    const std::string type = *SL_BUILD_TYPE ? SL_BUILD_TYPE : "default";
+#else
+    const std::string type = "unknown";
+#endif
+    const auto text = [](const SDL_version& v) {
+        return std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
+               std::to_string(v.patch);
+    };
+    SDL_version built, linked;
+    SDL_VERSION(&built);
+    SDL_GetVersion(&linked);
+    return "commit " + commit + "\nbuild " + type + "\nSDL " + text(linked) + " (built with " +
+           text(built) + ")\n";
+}
+
 bool isChineseLocale(const std::string& locale) {
     if (locale.size() < 2) return false;
     const char a = char(std::tolower(static_cast<unsigned char>(locale[0])));

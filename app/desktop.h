@@ -26,6 +26,10 @@ std::string findAssetRoot();
 // The "ver" text of ChineseWords.xml in the asset folder (as the menu shows it), or "".
 std::string versionText();
 
+// What --version adds under the version: the commit, the build type, and the
+// SDL libraries it was built against and runs with, one a line.
+std::string buildDetails();
+
 // Whether a locale name ("zh_CN.UTF-8", "zh-Hant", "zh") is Chinese.
 bool isChineseLocale(const std::string& locale);
 // The system's first preferred locale (SDL's list, else LC_ALL, LC_MESSAGES, LANG), or "".

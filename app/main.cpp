@@ -133,7 +133,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& options) {
             std::cerr << "serpent-legion: no version text in " << assets << "/ChineseWords.xml\n";
             return 1;
         }
-        std::cout << version << "\n";
+        std::cout << version << "\n" << game::app::buildDetails();
         return 0;
     }
     return std::nullopt;
@@ -359,6 +359,15 @@ int runGame(int argc, char** argv) {
 
     Frontend front;
     if (!openFrontend(options, display, *director, front)) return 1;
+    if (engine::SdlWindow* window = front.window.get()) {
+        // The options screen's fullscreen switch.
+        app->getSession().setFullscreenHooks(
+            [window, director](bool on) {
+                window->setFullscreen(on);
+                rememberWindow(*window, director->getSettings());
+            },
+            [window] { return window->isFullscreen(); });
+    }
 
     if (!options.scene.empty()) {
         app->setFirstScene([words = options.scene] {

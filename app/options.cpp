@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -21,10 +22,12 @@ const char* const kUsage =
     "  --data-dir DIR   keep the settings store (settings.db) in DIR\n"
     "  --scene NAME     start on a screen: loading, menu, help, topics, atlas,\n"
     "                   level TOPIC LEVEL, bonus\n"
-    "  --autoplay [SEED] the bot plays: headless with --scene level T L one level, printing\n"
+    "  --autoplay [SEED]\n"
+    "                   the bot plays: headless with --scene level T L one level, printing\n"
     "                   a JSON line with the result; headless otherwise it plays from the\n"
     "                   launch for --hours game hours; in a window until a key or click\n"
-    "  --skills L1,L2,L3,L4  store these skill levels (0-20) for every topic first\n"
+    "  --skills L1,L2,L3,L4\n"
+    "                   store these skill levels (0-20) for every topic first\n"
     "  --hours H        game hours of a headless run from the launch (default 1)\n"
     "  --roam           that run wanders through random screens and levels instead\n"
     "  --verbose        show the game's diagnostic log lines, not only warnings\n"
@@ -40,11 +43,16 @@ bool parseSize(const std::string& text, int& w, int& h) {
     const char* end = begin + text.size();
     int width = 0, height = 0;
     if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    // Too many digits is a size too large, said as such by checkWindowSize.
     auto [afterWidth, e1] = std::from_chars(begin, end, width);
-    if (e1 != std::errc() || afterWidth == end || *afterWidth != 'x') return false;
+    if (e1 == std::errc::result_out_of_range) width = INT_MAX;
+    if ((e1 != std::errc() && e1 != std::errc::result_out_of_range) || afterWidth == end ||
+        *afterWidth != 'x')
+        return false;
     auto [afterHeight, e2] = std::from_chars(afterWidth + 1, end, height);
-    if (e2 != std::errc() || afterHeight != end) return false;
-    if (width > 16384 || height > 16384) return false;
+    if (e2 == std::errc::result_out_of_range) height = INT_MAX;
+    if ((e2 != std::errc() && e2 != std::errc::result_out_of_range) || afterHeight != end)
+        return false;
     w = width;
     h = height;
     return true;

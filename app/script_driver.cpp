@@ -99,23 +99,20 @@ engine::Director* director() {
 
 constexpr const char* kSceneNames = "loading, menu, help, topics, atlas, level T L, bonus";
 
-// The engine keys of scriptKeyNames(), in its order.
-const engine::KeyCode kScriptKeys[] = {
-    engine::KeyCode::Back,  engine::KeyCode::Backspace, engine::KeyCode::Enter,
-    engine::KeyCode::Up,    engine::KeyCode::Down,      engine::KeyCode::Left,
-    engine::KeyCode::Right, engine::KeyCode::W,         engine::KeyCode::A,
-    engine::KeyCode::S,     engine::KeyCode::D,         engine::KeyCode::Space,
-    engine::KeyCode::P,     engine::KeyCode::F11};
-constexpr const char* kScriptKeyNames[] = {"back", "backspace", "enter", "up", "down",
-                                           "left", "right",     "w",     "a",  "s",
-                                           "d",    "space",     "p",     "f11"};
-static_assert(std::size(kScriptKeys) == std::size(kScriptKeyNames));
+// The engine key of a scriptKeyNames() entry: every key the engine names but Other.
+engine::KeyCode scriptKey(int index) {
+    return engine::keyFromName(scriptKeyNames()[size_t(index)]);
+}
 
 }  // namespace
 
 const std::vector<std::string>& scriptKeyNames() {
-    static const std::vector<std::string> names(std::begin(kScriptKeyNames),
-                                                std::end(kScriptKeyNames));
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int k = 1; k < int(engine::KeyCode::Other); ++k)
+            out.push_back(engine::keyName(engine::KeyCode(k)));
+        return out;
+    }();
     return names;
 }
 
@@ -464,7 +461,7 @@ std::string ScriptDriver::perform(const Command& c) {
             return {};
         }
         case Command::Kind::Key:
-            pressKey(kScriptKeys[c.key]);
+            pressKey(scriptKey(c.key));
             return {};
         case Command::Kind::Focus:
             if (host.focus) host.focus(c.on);

@@ -21,6 +21,9 @@ class AudioEngine {
     virtual unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
                                 float pan = 0.0f, float gain = 1.0f) = 0;
     virtual void stopAllEffects() = 0;
+    // The music channel's loudness, 0 (silent) … 1 (full); kept across pieces.
+    virtual void setMusicVolume(float volume) = 0;
+    virtual float getMusicVolume() const = 0;
     // The director calls this once the first frame is on screen.
     virtual void onFirstFrameShown() {}
     // The host reports that the output device went away.
@@ -36,7 +39,8 @@ class NullAudioEngine : public AudioEngine {
   public:
     struct Call {
         std::string op;  // "preloadMusic", "playMusic", "stopMusic", "pauseMusic", "resumeMusic",
-                         // "preloadEffect", "playEffect", "stopEffects"
+                         // "preloadEffect", "playEffect", "stopEffects", "musicVolume"
+                         // (the volume in gain)
         std::string path;
         bool loop = false;
         float pitch = 1, pan = 0, gain = 1;
@@ -51,6 +55,8 @@ class NullAudioEngine : public AudioEngine {
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan,
                         float gain) override;
     void stopAllEffects() override;
+    void setMusicVolume(float volume) override;
+    float getMusicVolume() const override { return musicVolume; }
 
     static constexpr size_t kRecordLimit = 4096;
     const std::vector<Call>& getCalls() const { return calls; }
@@ -62,6 +68,7 @@ class NullAudioEngine : public AudioEngine {
     std::vector<Call> calls;
     std::string currentMusic;
     bool playing = false, paused = false;
+    float musicVolume = 1;
     unsigned nextId = 1;
 };
 

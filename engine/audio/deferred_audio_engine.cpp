@@ -30,6 +30,7 @@ void DeferredAudioEngine::adopt(std::unique_ptr<AudioEngine> engine) {
     for (const std::string& p : effectPreloads) real->preloadEffect(p);
     musicPreloads.clear();
     effectPreloads.clear();
+    if (musicVolume != 1) real->setMusicVolume(musicVolume);
     if (!music.empty()) {
         real->playBackgroundMusic(music, loop);
         if (paused) real->pauseBackgroundMusic();
@@ -85,6 +86,15 @@ unsigned DeferredAudioEngine::playEffect(const std::string& path, bool l, float 
 
 void DeferredAudioEngine::stopAllEffects() {
     if (real) real->stopAllEffects();
+}
+
+void DeferredAudioEngine::setMusicVolume(float volume) {
+    musicVolume = volume;
+    if (real) real->setMusicVolume(volume);
+}
+
+float DeferredAudioEngine::getMusicVolume() const {
+    return real ? real->getMusicVolume() : musicVolume;
 }
 
 }  // namespace engine

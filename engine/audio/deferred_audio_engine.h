@@ -39,6 +39,8 @@ class DeferredAudioEngine : public AudioEngine {
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
                         float pan = 0.0f, float gain = 1.0f) override;
     void stopAllEffects() override;
+    void setMusicVolume(float volume) override;
+    float getMusicVolume() const override;
 
   private:
     void adopt(std::unique_ptr<AudioEngine> engine);
@@ -48,6 +50,7 @@ class DeferredAudioEngine : public AudioEngine {
     std::vector<std::string> musicPreloads, effectPreloads;
     std::string music;  // asked to play before opening ("" none)
     bool loop = false, paused = false;
+    float musicVolume = 1;
     unsigned nextId = 1;
 };
 

@@ -20,6 +20,13 @@ void NullAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     paused = false;
 }
 
+void NullAudioEngine::setMusicVolume(float volume) {
+    Call call{"musicVolume", ""};
+    call.gain = volume;
+    record(call);
+    musicVolume = volume;
+}
+
 void NullAudioEngine::stopBackgroundMusic() {
     record({"stopMusic", ""});
     currentMusic.clear();

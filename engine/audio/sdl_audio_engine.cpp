@@ -159,4 +159,10 @@ void SdlAudioEngine::stopAllEffects() {
     Mix_HaltChannel(-1);
 }
 
+void SdlAudioEngine::setMusicVolume(float volume) {
+    musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (!open) return silent.setMusicVolume(musicVolume);
+    Mix_VolumeMusic(int(musicVolume * MIX_MAX_VOLUME + 0.5f));
+}
+
 }  // namespace engine

@@ -38,6 +38,8 @@ class SdlAudioEngine : public AudioEngine {
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
                         float pan = 0.0f, float gain = 1.0f) override;
     void stopAllEffects() override;
+    void setMusicVolume(float volume) override;
+    float getMusicVolume() const override { return musicVolume; }
     void onDeviceLost() override { deviceLost(); }
 
   private:
@@ -47,6 +49,7 @@ class SdlAudioEngine : public AudioEngine {
 
     bool open = false;
     NullAudioEngine silent;
+    float musicVolume = 1;
     // Pieces and effects stay loaded for the engine's life (the catalog is small).
     std::map<std::string, _Mix_Music*> music;
     std::map<std::string, Mix_Chunk*> chunks;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/base/ref.h"
 #include "engine/base/types.h"
@@ -37,7 +38,10 @@ class Touch : public Ref {
 };
 
 // Desktop keys beside the phone's: arrows and WASD steer, Space is a second Enter,
-// P pauses, F11 toggles fullscreen.
+// P pauses, F11 toggles fullscreen. The values up to F11 are kept as they are;
+// the rest (every letter, digit and modifier) came for rebinding and are
+// stored by value, so new keys go at the end. `Other` is any key with no name
+// of its own (it still counts as a key press, say to end the attract mode).
 enum class KeyCode {
     Unknown,
     Back,
@@ -55,8 +59,50 @@ enum class KeyCode {
     S,
     D,
     P,
-    F11
+    F11,
+    B,
+    C,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    Q,
+    R,
+    T,
+    U,
+    V,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Tab,
+    Shift,
+    Ctrl,
+    Alt,
+    Other,
+    Last = Other
 };
+
+// The key's short lower-case name ("a", "up", "shift", "9"), "" for Unknown.
+const char* keyName(KeyCode key);
+// The key of a name keyName gives; Unknown for any other text.
+KeyCode keyFromName(const std::string& name);
 
 class Event {};
 

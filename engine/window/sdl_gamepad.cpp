@@ -28,8 +28,11 @@ KeyCode keyForButton(int button) {
             return KeyCode::Back;
         case SDL_CONTROLLER_BUTTON_START:
             return KeyCode::P;
-        default:
+        case SDL_CONTROLLER_BUTTON_INVALID:
             return KeyCode::Unknown;
+        default:
+            // Still a press of the player's (it ends the attract mode).
+            return KeyCode::Other;
     }
 }
 

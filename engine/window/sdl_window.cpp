@@ -21,7 +21,39 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 
-// Keys the game listens for; the rest are ignored. The phone's back key comes
+// The rest of the letters and digits by the character they type (w, a, s and d
+// are taken by place above), the modifiers, and Other for any other real key.
+KeyCode otherKeyFor(const SDL_Keysym& k) {
+    static constexpr KeyCode kLetters[26] = {
+        KeyCode::Other, KeyCode::B, KeyCode::C, KeyCode::Other, KeyCode::E,     KeyCode::F,
+        KeyCode::G,     KeyCode::H, KeyCode::I, KeyCode::J,     KeyCode::K,     KeyCode::L,
+        KeyCode::M,     KeyCode::N, KeyCode::O, KeyCode::P,     KeyCode::Q,     KeyCode::R,
+        KeyCode::Other, KeyCode::T, KeyCode::U, KeyCode::V,     KeyCode::Other, KeyCode::X,
+        KeyCode::Y,     KeyCode::Z};
+    if (k.sym >= SDLK_a && k.sym <= SDLK_z) return kLetters[k.sym - SDLK_a];
+    if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return KeyCode(int(KeyCode::Num0) + (k.sym - SDLK_0));
+    switch (k.sym) {
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return KeyCode::Ctrl;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return KeyCode::Alt;
+        case SDLK_F11:
+            return KeyCode::Unknown;  // the fullscreen toggle's, handled before
+        case SDLK_UNKNOWN:
+            return k.scancode == SDL_SCANCODE_UNKNOWN ? KeyCode::Unknown : KeyCode::Other;
+        default:
+            return KeyCode::Other;
+    }
+}
+
+// Keys the game listens for. The phone's back key comes
 // as the AC_BACK scancode whatever the keyboard layout maps it to.
 KeyCode keyFor(const SDL_Keysym& k) {
     if (k.scancode == SDL_SCANCODE_AC_BACK) return KeyCode::Back;
@@ -60,8 +92,9 @@ KeyCode keyFor(const SDL_Keysym& k) {
         case SDL_SCANCODE_D:
             return KeyCode::D;
         default:
-            return KeyCode::Unknown;
+            break;
     }
+    return otherKeyFor(k);
 }
 
 bool isFullscreenToggle(const SDL_Keysym& k) {
@@ -97,6 +130,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    // Below this the texts cannot be read.
+    SDL_SetWindowMinimumSize(w, kMinWidth, kMinHeight);
     std::unique_ptr<SdlWindow> win(new SdlWindow());
     // The last owner (this object or a renderer drawing into it) closes the window.
     win->window.reset(w, [](SDL_Window* p) {
@@ -111,6 +146,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
                              float(windowedH));
     } else {
         win->rememberWindowedRect();
+        if (x != kCentered && y != kCentered) win->placeClientAt(x, y);
     }
     win->lastMotionTicks = SDL_GetTicks64();
     return win;
@@ -131,8 +167,59 @@ bool SdlWindow::isFullscreen() const {
     return (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void SdlWindow::placeClientAt(int x, int y) {
+    placing = true;
+    placeAsked = false;
+    placeTries = 0;
+    placeTicks = movedTicks = SDL_GetTicks64();
+    wantX = askedX = x;
+    wantY = askedY = y;
+    windowed.origin = Vec2(float(x), float(y));
+}
+
+void SdlWindow::checkPlacement() {
+    if (!placing || isFullscreen()) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (!placeAsked) {
+        // SDL puts the client, not the frame, where it is asked once it knows the
+        // frame's edges; right after fullscreen the manager still reports none.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool edges =
+            SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) == 0 &&
+            (top > 0 || left > 0);
+        if (!edges && now - placeTicks < kEdgesMillis) return;
+        placeAsked = true;
+        movedTicks = now;
+        SDL_SetWindowPosition(window.get(), askedX, askedY);
+        return;
+    }
+    // Judged once the window has stopped moving: a manager moves it in steps.
+    if (now - movedTicks < kSettleMillis) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window.get(), &x, &y);
+    if ((x == wantX && y == wantY) || placeTries >= kMaxPlaceTries ||
+        now - placeTicks > kPlaceMillis) {
+        placing = false;
+        rememberWindowedRect();
+        return;
+    }
+    // Still off (a manager that takes the place for its frame's): ask again, less the offset.
+    ++placeTries;
+    askedX -= x - wantX;
+    askedY -= y - wantY;
+    movedTicks = now;
+    SDL_SetWindowPosition(window.get(), askedX, askedY);
+}
+
 void SdlWindow::rememberWindowedRect() {
     if (isFullscreen()) return;
+    // While a place is being settled the window's own readings are not yet its place.
+    if (placing) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        if (w > 0 && h > 0) windowed.size = Size(float(w), float(h));
+        return;
+    }
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window.get(), &x, &y);
     SDL_GetWindowSize(window.get(), &w, &h);
@@ -159,7 +246,7 @@ void SdlWindow::setFullscreen(bool on) {
     } else {
         SDL_SetWindowFullscreen(w, 0);
         SDL_SetWindowSize(w, int(windowed.size.width), int(windowed.size.height));
-        SDL_SetWindowPosition(w, int(windowed.origin.x), int(windowed.origin.y));
+        placeClientAt(int(windowed.origin.x), int(windowed.origin.y));
         updateCursor(true);
     }
     // The new size reaches the view at once, not only when the event comes.
@@ -256,6 +343,7 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
                     view->setFrameSize(px.width, px.height);
                 rememberWindowedRect();
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                movedTicks = SDL_GetTicks64();
                 rememberWindowedRect();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 out.enteredBackground = true;
@@ -338,6 +426,7 @@ SdlWindow::Events SdlWindow::pollEvents(Director& director) {
     Events out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e, director, out, true);
+    checkPlacement();
     return out;
 }
 
@@ -346,6 +435,7 @@ void SdlWindow::pumpEvents() {
     SDL_Event e;
     Director* director = Director::getInstance();
     while (SDL_PollEvent(&e)) handleEvent(e, *director, out, false);
+    checkPlacement();
 }
 
 void SdlWindow::runLoop(Director& director, const std::function<void(const Events&)>& onEvents) {

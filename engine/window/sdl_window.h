@@ -35,6 +35,8 @@ class SdlWindow {
         bool fullscreenChanged = false;
     };
 
+    // The smallest window the player can drag it to, in points.
+    static constexpr int kMinWidth = 240, kMinHeight = 320;
     // Where a window opens: centred unless a position is given.
     static constexpr int kCentered = -1000000;
 
@@ -77,6 +79,11 @@ class SdlWindow {
     SdlWindow() = default;
     void handleEvent(const SDL_Event& e, Director& director, Events& out, bool input);
     void rememberWindowedRect();
+    // Puts the client area (not the manager's frame) at x, y, from the next
+    // pumps of events: once the frame's edges are known, and again by the
+    // difference when the window still lands elsewhere.
+    void placeClientAt(int x, int y);
+    void checkPlacement();
     // Shows the cursor on movement, hides it after a while in fullscreen.
     void updateCursor(bool moved);
     // Window points (origin top-left) to design units.
@@ -87,6 +94,14 @@ class SdlWindow {
     std::shared_ptr<SDL_Window> window;
     std::unique_ptr<Gamepads> gamepads;
     Rect windowed;
+    bool placing = false, placeAsked = false;
+    int wantX = 0, wantY = 0, askedX = 0, askedY = 0, placeTries = 0;
+    unsigned long long placeTicks = 0, movedTicks = 0;
+    static constexpr int kMaxPlaceTries = 3;
+    // Quiet this long after the last move, the window's place is taken as settled;
+    // after kPlaceMillis a move is the player's own.
+    static constexpr unsigned long long kSettleMillis = 200, kPlaceMillis = 3000,
+                                        kEdgesMillis = 500;
     unsigned long long lastMotionTicks = 0;
     bool cursorHidden = false;
     bool swallowEnterUp = false;  // the release of Alt+Enter's Enter

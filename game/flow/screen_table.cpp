@@ -6,6 +6,7 @@
 #include "game/kit/bonus_level_loading.h"
 #include "game/menus/game_help.h"
 #include "game/menus/game_menu.h"
+#include "game/menus/game_options.h"
 #include "game/progression/level_select.h"
 #include "game/progression/pause_and_level.h"
 #include "game/progression/select_topic.h"
@@ -26,6 +27,7 @@ ScreenTable gameScreens() {
     };
     t.eatSnake = [](GameSession& s) { return EatSnakeScene::createScene(s); };
     t.pauseAndLevel = [](GameSession&) { return PauseAndLevel::createScene(); };
+    t.gameOptions = [](GameSession& s) { return GameOptions::createScene(s); };
     return t;
 }
 

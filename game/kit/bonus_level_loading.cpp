@@ -10,6 +10,7 @@
 #include "engine/platform/rand48.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/navigation.h"
+#include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
@@ -138,7 +139,8 @@ bool BonusLevelLoading::init(engine::Random& random) {
 
 void BonusLevelLoading::playBonusLevelEff(float) {
     if (!Store::current().soundEffect()) return;
-    if (engine::AudioEngine* a = audio()) a->playEffect(kPrizeSound, false, 1.0f, 0.0f, 1.0f);
+    const float gain = float(effectsVolume(Store::current())) / kVolumeMax;
+    if (engine::AudioEngine* a = audio()) a->playEffect(kPrizeSound, false, 1.0f, 0.0f, gain);
 }
 
 void BonusLevelLoading::playTrapLevelEff(float) {

@@ -13,6 +13,7 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/layout.h"
 #include "game/kit/press.h"
@@ -292,6 +293,9 @@ void TorvinFunc::secondNotice(const std::string& key, int cost, GameID game, int
     menu->setPosition(0, 0);
     board->addChild(menu);
     noticeMenu = menu;
+    // The keys answer the notice while it is up, no first.
+    keyFocus().pushTargets({KeyFocus::item(no), KeyFocus::item(yes)});
+    if (keyFocus().isShown()) keyFocus().focusOn(no);
 }
 
 // A button swells and settles before its answer counts; one answer per notice.
@@ -333,6 +337,7 @@ void TorvinFunc::noItem() {
 }
 
 void TorvinFunc::removeNoticeBoard() {
+    if (noticeBoard && focus) focus->popTargets();
     if (noticeBoard) noticeBoard->removeFromParent();
     noticeBoard = nullptr;
     noticeMenu = nullptr;
@@ -399,6 +404,8 @@ void TorvinFunc::addMobilePopScene() {
     popListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         engine::Director* director = engine::Director::getInstance();
         if (!isBackKey(key) || popRequested || director->getSceneStackSize() < 2) return;
+        // Enter presses the focused button while the key focus is up.
+        if (key == engine::KeyCode::Enter && focus && focus->isShown()) return;
         popRequested = true;
         director->popScene();
     };

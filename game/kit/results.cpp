@@ -12,6 +12,7 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/navigation.h"
@@ -281,9 +282,12 @@ void TorvinFunc::addWinButtons() {
     auto keys = engine::EventListenerKeyboard::create();
     engine::MenuItem* nextItem = next;
     keys->onKeyPressed = [this, nextItem](engine::KeyCode key, engine::Event*) {
+        if (focus && focus->isShown()) return;  // the focused button takes the press
         if (key == engine::KeyCode::Enter || key == engine::KeyCode::Space)
             nextItemCallback(nextItem);
     };
+    // Next, the main button, takes the focus first; replay lands on its left.
+    keyFocus().pushTargets({KeyFocus::item(next), KeyFocus::item(replay)});
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         keys, menu);
 }

@@ -9,7 +9,10 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/rand48.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/layout.h"
+#include "game/shell/game_identity.h"
+#include "game/shell/player_options.h"
 
 namespace game {
 
@@ -18,12 +21,58 @@ TorvinFunc::~TorvinFunc() = default;
 
 void TorvinFunc::onEnter() {
     Node::onEnter();
+    refreshKeyHints();
     // Every screen's draws start from the time it was entered.
     random.srand48(now().sec);
 }
 
 void TorvinFunc::onExit() {
     Node::onExit();
+}
+
+KeyFocus& TorvinFunc::keyFocus() {
+    if (!focus) {
+        auto made = KeyFocus::create();
+        addChild(made, kZTipFront + 1);
+        focus = made;
+    }
+    return *focus;
+}
+
+void TorvinFunc::showKeyHints(keyHintsFor screen, float y) {
+    hintsScreen = screen;
+    hintsY = y;
+    refreshKeyHints();
+}
+
+void TorvinFunc::refreshKeyHints() {
+    removeFirstChildWithTag(kTagKeyHints);
+    Store store = Store::current();
+    if (hintsScreen == hintsNone || !keyHintsOn(store)) return;
+    const KeyBindings keys = KeyBindings::load(store);
+    const auto key = [&keys](KeyAction a) { return keyLabel(keys.keyFor(a)); };
+    const auto word = [this](const char* k) { return texts.text("options.plist", k); };
+    const std::string dot = "  \u00b7  ";
+    std::string line;
+    if (hintsScreen == hintsLevel) {
+        line = key(KeyAction::Up) + key(KeyAction::Left) + key(KeyAction::Down) +
+               key(KeyAction::Right) + " " + word("hintSteer") + dot + key(KeyAction::Pause) +
+               " / Esc " + word("hintPause");
+    } else {
+        line = key(KeyAction::Up) + key(KeyAction::Down) + " " + word("hintBuy") + dot +
+               key(KeyAction::Confirm) + " " + word("hintPress") + dot + "Esc " +
+               word("hintResume");
+    }
+    const float W = visibleWidth();
+    // A plain node holds the band, so the kit's colour layer stays the results overlay alone.
+    auto strip = engine::Node::create();
+    strip->setPosition(0, hintsY);
+    strip->addChild(engine::LayerColor::create(engine::Color4B{8, 12, 30, 170}, W, 22));
+    auto label = engine::Label::createWithTTF(line, kChineseFont, 14);
+    label->setTextColor(engine::Color4B{255, 240, 200, 255});
+    label->setPosition(W / 2, 11);
+    strip->addChild(label);
+    addChild(strip, kZTipFront, kTagKeyHints);
 }
 
 WallTime TorvinFunc::now() const {

@@ -27,6 +27,8 @@ class Sprite;
 
 namespace game {
 
+class KeyFocus;
+
 // A wall-clock reading: whole seconds and the microseconds within them.
 struct WallTime {
     int64_t sec = 0;
@@ -81,6 +83,14 @@ class TorvinFunc : public engine::Node {
 
     void onEnter() override;
     void onExit() override;
+
+    // The screen's key and pad focus (made on first use, drawn over the screen).
+    KeyFocus& keyFocus();
+    // The strip of key hints along the bottom edge, when the option is on; it
+    // follows the option and the bindings each time the screen comes back.
+    enum keyHintsFor { hintsNone = 0, hintsLevel = 1, hintsPause = 2 };
+    void showKeyHints(keyHintsFor screen, float y = 0);
+    static constexpr int kTagKeyHints = 7072;
 
     // ---- Level end and results board --------------------------------------
     void gameOver(overType type, GameID game, int topic, int stage, int level, int score,
@@ -286,6 +296,10 @@ class TorvinFunc : public engine::Node {
 
     engine::Random& random;
     TextTables texts;
+    KeyFocus* focus = nullptr;
+    keyHintsFor hintsScreen = hintsNone;
+    float hintsY = 0;
+    void refreshKeyHints();
     float barBaseScale = 1;  // the bar's digit scale as first fixed for its amounts
     // The bar's own icon geometry: the table fields are shared, and a screen's
     // second table (topic selection's pictures) writes over them.

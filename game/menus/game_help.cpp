@@ -11,15 +11,20 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/transition.h"
 #include "engine/nodes/label.h"
+#include "engine/nodes/layer_color.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/layout.h"
+#include "game/kit/press.h"
+#include "game/kit/torvin_func.h"
 #include "game/menus/game_menu.h"
 #include "game/menus/menu_rules.h"
 #include "game/shell/game_identity.h"
 #include "game/shell/game_scene_manager.h"
+#include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/text_format.h"
 #include "game/story/card_fanzhuan.h"
@@ -71,6 +76,109 @@ void GameHelp::build() {
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
 
     addBrand();
+    addPageButtons();
+}
+
+void GameHelp::addPageButtons() {
+    const engine::Size visible = director()->getVisibleSize();
+    const bool english = Store::current().isEng();
+    auto more = engine::MenuItemImage::create(
+        english ? "GameHelp/howto_eng.png" : "GameHelp/howto_chn.png",
+        english ? "GameHelp/howto_eng_prs.png" : "GameHelp/howto_chn_prs.png",
+        [this](engine::Ref*) { isOnPageTwo() ? showPageOne() : showPageTwo(); });
+    layout::scaleToWidth(more, visible.width / 4);
+    more->setPosition(visible.width - visible.width / 8 - 6, visible.height - barHeight * 1.5f);
+    pageTwoItem = more;
+    auto back = press::makeReturnButton(visible, [this] { backToMenu(); });
+    backItem = back;
+    auto menu = engine::Menu::create({back.get(), more.get()});
+    menu->setPosition(0, 0);
+    addChild(menu, kLinkMenuZ, kLinkMenuTag + 1);
+
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(director()->getRandom()));
+    kit = kitNode;
+    addChild(kitNode, kCardZ + 2);
+    kit->keyFocus().setTargets(
+        {KeyFocus::item(back), KeyFocus::item(more), KeyFocus::item(linkItem)});
+
+    keyListener = engine::EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        onKeyReleased(key);
+    };
+    keyListener->onKeyPressed = [this](engine::KeyCode key, engine::Event*) { onKeyPressed(key); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+}
+
+void GameHelp::onKeyReleased(engine::KeyCode key) {
+    if (key == engine::KeyCode::Back || key == engine::KeyCode::Escape) {
+        if (isOnPageTwo()) {
+            showPageOne();
+        } else {
+            backToMenu();
+        }
+        return;
+    }
+}
+
+void GameHelp::onKeyPressed(engine::KeyCode key) {
+    // Right and left turn the page; up and down move the focus.
+    const auto action = KeyBindings::load(Store::current()).actionFor(key);
+    if (action == KeyAction::Right && !isOnPageTwo()) showPageTwo();
+    if (action == KeyAction::Left && isOnPageTwo()) showPageOne();
+}
+
+void GameHelp::showPageTwo() {
+    if (pageTwo) return;
+    const engine::Size visible = director()->getVisibleSize();
+    auto page = engine::LayerColor::create(engine::Color4B{10, 14, 34, 236}, visible.width,
+                                           visible.height - 2 * barHeight);
+    page->setPosition(0, barHeight * 0.5f);
+    addChild(page, kLinkMenuZ - 1);
+    pageTwo = page;
+    showRows(false);
+    auto art = engine::Sprite::create("GameHelp/controls.png");
+    layout::scaleToWidth(art, 0.7f * visible.width);
+    const float top = page->getContentSize().height;
+    art->setPosition(visible.width / 2,
+                     top - art->getContentSize().height * art->getScaleY() / 2 - 12);
+    page->addChild(art);
+    float y = art->getPositionY() - art->getContentSize().height * art->getScaleY() / 2 - 16;
+    for (int i = 1; i <= kPageTwoLines; ++i) {
+        const std::string line = texts.text("options.plist", formatText("helpPage2_%d", i));
+        // Heading lines (controls, missions, the time bar, stars) stand out.
+        const bool heading = i == 1 || i == 6 || i == 9 || i == 11;
+        auto label = engine::Label::createWithTTF(line, kChineseFont, heading ? 19 : 15);
+        label->setMaxLineWidth(visible.width - 40);
+        label->setTextColor(heading ? engine::Color4B{255, 214, 90, 255}
+                                    : engine::Color4B{240, 240, 250, 255});
+        label->setAnchorPoint({0, 1});
+        if (heading) y -= 8;
+        label->setPosition(heading ? 20 : 32, y);
+        page->addChild(label);
+        y -= label->getContentSize().height + 6;
+    }
+    // A tap on the page turns back to the first page, not to the menu.
+    auto swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    swallow->onTouchEnded = [this](engine::Touch*, engine::Event*) { showPageOne(); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, page);
+    kit->keyFocus().pushTargets({KeyFocus::item(backItem), KeyFocus::item(pageTwoItem)});
+    ResAudio::getInstance()->effTouch();
+}
+
+void GameHelp::showRows(bool on) {
+    for (const auto& child : getChildren())
+        if (child->getLocalZOrder() == kRowZ) child->setVisible(on);
+}
+
+void GameHelp::showPageOne() {
+    if (!pageTwo) return;
+    pageTwo->removeFromParent();
+    pageTwo = nullptr;
+    showRows(true);
+    kit->keyFocus().popTargets();
+    ResAudio::getInstance()->effTouch();
 }
 
 void GameHelp::addBackground() {

@@ -15,6 +15,7 @@ class MenuItemImage;
 namespace game {
 
 class CardFanzhuan;
+class TorvinFunc;
 
 // The layer of the help screen: fourteen rows (a picture and a line of text
 // each) that explain the pickups, the maker's card that turns over, a button
@@ -40,6 +41,15 @@ class GameHelp : public engine::Layer {
     // the deployment ("" when unset: then neither the button nor its label shows).
     static std::string webPageAddress();
 
+    // The second page: how to play (controls, missions, the time bar, stars).
+    void showPageTwo();
+    void showPageOne();
+    bool isOnPageTwo() const { return pageTwo != nullptr; }
+    engine::MenuItemImage* getPageTwoItem() const { return pageTwoItem; }
+    engine::MenuItemImage* getBackItem() const { return backItem; }
+    TorvinFunc* getKit() const { return kit; }
+    static constexpr int kPageTwoLines = 12;
+
     float getBarHeight() const { return barHeight; }
     float getRowHeight() const { return rowHeight; }
     float getRowGap() const { return rowGap; }
@@ -58,6 +68,10 @@ class GameHelp : public engine::Layer {
     GameHelp();
     void build();
     void backToMenu();
+    void addPageButtons();
+    void showRows(bool on);
+    void onKeyReleased(engine::KeyCode key);
+    void onKeyPressed(engine::KeyCode key);
 
     int helpColumns = 0;
     int helpRows = 0;
@@ -68,6 +82,11 @@ class GameHelp : public engine::Layer {
     TextTables texts;
     CardFanzhuan* card = nullptr;
     engine::MenuItemImage* linkItem = nullptr;
+    engine::MenuItemImage* pageTwoItem = nullptr;
+    engine::MenuItemImage* backItem = nullptr;
+    engine::Node* pageTwo = nullptr;
+    TorvinFunc* kit = nullptr;
+    engine::Ptr<engine::EventListenerKeyboard> keyListener;
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
 };
 

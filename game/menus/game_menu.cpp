@@ -13,6 +13,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/layout.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
@@ -20,6 +21,7 @@
 #include "game/services/add_sdk.h"
 #include "game/shell/game_identity.h"
 #include "game/shell/game_scene_manager.h"
+#include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
 
@@ -102,6 +104,7 @@ void GameMenu::build() {
     addMainImg();
     addVer();
     addLanSupport();
+    addDesktopItems();
 
     auto kitNode =
         engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
@@ -109,8 +112,16 @@ void GameMenu::build() {
     addChild(kitNode, kKitZ);
     kit->clickFunc();
     kit->fallThings(TorvinFunc::weatherRandom);
-    kit->exitIgnoredKeys = {engine::KeyCode::Enter, engine::KeyCode::Space};
+    // Every key but the back keys is the menu's own (start, the focus, the bindings).
+    kit->exitIgnoredKeys.clear();
+    for (int k = 1; k <= int(engine::KeyCode::Last); ++k) {
+        const auto key = engine::KeyCode(k);
+        if (key != engine::KeyCode::Back && key != engine::KeyCode::Escape &&
+            key != engine::KeyCode::Backspace)
+            kit->exitIgnoredKeys.push_back(key);
+    }
     kit->addMobileExit();
+    listFocusTargets();
 
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
@@ -278,6 +289,65 @@ void GameMenu::addLanSupport() {
     addChild(menu, kMenuZ, kMenuTag);
 }
 
+void GameMenu::addDesktopItems() {
+    const engine::Size visible = director()->getVisibleSize();
+    const float side = visible.width / 12;
+    auto options =
+        engine::MenuItemImage::create("menuButton/options.png", "menuButton/options_prs.png",
+                                      [this](engine::Ref* s) { optionsCallback(s); });
+    auto quit = engine::MenuItemImage::create("menuButton/quit.png", "menuButton/quit_prs.png",
+                                              [this](engine::Ref* s) { quitCallback(s); });
+    // The top-left corner, mirroring the language switch on the right.
+    int slot = 0;
+    for (engine::MenuItemImage* item : {options.get(), quit.get()}) {
+        layout::scaleToWidth(item, side);
+        item->setAnchorPoint({0, 0});
+        item->setOpacity(kItemOpacity);
+        item->setPosition(10 + float(slot++) * (side + 10), visible.height - side - 10);
+    }
+    optionsItem = options;
+    quitItem = quit;
+    auto menu = engine::Menu::create({options.get(), quit.get()});
+    menu->setPosition(0, 0);
+    addChild(menu, kMenuZ, kMenuTag);
+}
+
+void GameMenu::listFocusTargets() {
+    // Screen order: the top row, then the button row from the left.
+    kit->keyFocus().setTargets({KeyFocus::item(optionsItem), KeyFocus::item(quitItem),
+                                KeyFocus::item(lanToggle), KeyFocus::item(soundToggle),
+                                KeyFocus::item(helpItem), KeyFocus::item(rewardItem),
+                                KeyFocus::item(startItem)});
+}
+
+void GameMenu::onEnter() {
+    Layer::onEnter();
+    // Back from the options screen: its language and sound may have changed.
+    const Store store = Store::current();
+    if (isEng != store.isEng()) {
+        isEng = store.isEng();
+        if (title) {
+            title->setTexture(isEng ? kTitleEng : kTitleChn);
+            layout::scaleToWidth(title, 0.6f * director()->getWinSize().width);
+        }
+        if (lanToggle) lanToggle->setSelectedIndex(isEng ? 0 : 1);
+    }
+    soundOn = store.soundEffect();
+    if (soundToggle) soundToggle->setSelectedIndex(soundOn ? 0 : 1);
+}
+
+void GameMenu::optionsCallback(engine::Ref*) {
+    ResAudio::getInstance()->effTouch();
+    GameSceneManager::goOptionsScene();
+}
+
+void GameMenu::quitCallback(engine::Ref*) {
+    // As the back-key exit does, but the save is made durable before the end.
+    Store::current().flush();
+    engine::log("GameMenu: quit");
+    director()->end();
+}
+
 void GameMenu::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     director()->setDepthTest(false);
@@ -374,9 +444,28 @@ void GameMenu::_rewardDayItem(engine::Ref* sender) {
     store.addResource(1, kDailyRewardGold);
     store.flush();
 
-    kit->showTipImgNum("ChargeMoney/money_2.png", kDailyRewardGold, rewardItem->getPosition(),
-                       itemSide);
+    // A clear moment: the amount rises large over the middle of the screen, the new total under it.
+    const engine::Size visible = director()->getVisibleSize();
+    const Vec2 middle(0.5f * visible.width, 0.42f * visible.height);
+    kit->showTipImgNum("ChargeMoney/money_2.png", kDailyRewardGold, middle, 0.16f * visible.width);
+    showDailyTotal(store.resource(1), middle);
     closeDailyReward();
+}
+
+void GameMenu::showDailyTotal(int total, Vec2 at) {
+    TextTables texts;
+    auto label = engine::Label::createWithTTF(
+        texts.text("options.plist", "dailyTotal") + std::to_string(total), kChineseFont, 22);
+    label->setTextColor(engine::Color4B{255, 226, 122, 255});
+    label->setPosition(at - Vec2(0, 0.06f * director()->getVisibleSize().height));
+    label->setCascadeOpacityEnabled(true);
+    label->setOpacity(0);
+    addChild(label, kKitZ + 1, kTagDailyTotal);
+    engine::Label* raw = label;
+    label->runAction(engine::Sequence::create(
+        {engine::FadeIn::create(0.3f), engine::MoveBy::create(0.5f, Vec2(0, 32)),
+         engine::DelayTime::create(1.2f), engine::FadeOut::create(0.3f),
+         engine::CallFunc::create([raw] { raw->removeFromParent(); })}));
 }
 
 void GameMenu::lan_Callback(engine::Ref*) {
@@ -389,7 +478,8 @@ void GameMenu::lan_Callback(engine::Ref*) {
 }
 
 void GameMenu::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::Enter && key != engine::KeyCode::Space) return;
+    if (kit && kit->keyFocus().isShown()) return;  // the focused button takes it
+    if (KeyBindings::load(Store::current()).actionFor(key) != KeyAction::Confirm) return;
     if (startItem && startItem->isEnabled()) _2048Callback(startItem);
 }
 

@@ -54,6 +54,10 @@ class GameMenu : public engine::Layer {
     void _gameHelp(engine::Ref* sender);
     void _rewardDayItem(engine::Ref* sender);
     void lan_Callback(engine::Ref* sender);
+    // The desktop's own: the options screen, and leaving the game with the store made durable.
+    void optionsCallback(engine::Ref* sender);
+    void quitCallback(engine::Ref* sender);
+    void onEnter() override;
 
     // The "ver" text of "ChineseWords.xml", read once per run ("" when missing).
     static const std::string& versionText();
@@ -64,6 +68,8 @@ class GameMenu : public engine::Layer {
     engine::MenuItemImage* getHelpItem() const { return helpItem; }
     engine::MenuItemImage* getRewardItem() const { return rewardItem; }
     engine::MenuItemToggle* getLanToggle() const { return lanToggle; }
+    engine::MenuItemImage* getOptionsItem() const { return optionsItem; }
+    engine::MenuItemImage* getQuitItem() const { return quitItem; }
     engine::Sprite* getTitle() const { return title; }
     TorvinFunc* getKit() const { return kit; }
     float getItemSide() const { return itemSide; }
@@ -81,6 +87,8 @@ class GameMenu : public engine::Layer {
     // The daily reward's turning light: a child of the item with this tag.
     static constexpr int kLightTag = kRewardTag * 101;
     static constexpr int kDailyRewardGold = 1000;
+    // The new total shown under the rising reward.
+    static constexpr int kTagDailyTotal = 4040;
     static constexpr float kEntryScale = 0.8f;
     static constexpr float kEntrySeconds = 0.5f;
 
@@ -93,7 +101,10 @@ class GameMenu : public engine::Layer {
     void addCardBacks(engine::MenuItem* item);
     void showRewardLight();
     void closeDailyReward();
+    void showDailyTotal(int total, engine::Vec2 at);
     void onKeyReleased(engine::KeyCode key);
+    void addDesktopItems();
+    void listFocusTargets();
 
     GameSession& session;
     bool soundOn = true;
@@ -111,6 +122,8 @@ class GameMenu : public engine::Layer {
     engine::MenuItemImage* helpItem = nullptr;
     engine::MenuItemImage* rewardItem = nullptr;
     engine::MenuItemToggle* lanToggle = nullptr;
+    engine::MenuItemImage* optionsItem = nullptr;
+    engine::MenuItemImage* quitItem = nullptr;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
 };
 

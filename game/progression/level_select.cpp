@@ -8,6 +8,7 @@
 #include "engine/nodes/layer_color.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/layout.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
@@ -83,8 +84,24 @@ bool LevelSelect::init() {
     addLevelUI();
     addTouch();
     addKeys();
+    listFocusTargets();
     kit->addScrollingText(cellHeight * 0.1f);
     return true;
+}
+
+void LevelSelect::listFocusTargets() {
+    if (!kit || !startItem) return;
+    std::vector<KeyFocus::Target> targets;
+    if (backItem) targets.push_back(KeyFocus::item(backItem));
+    for (const auto& card : touchableCards) {
+        const int level = card->getTag();
+        if (!isOnPage(level)) continue;
+        targets.push_back(KeyFocus::Target{card, [this, level] { openCard(level); }, nullptr});
+    }
+    for (engine::MenuItem* item : {lastItem, nextItem})
+        if (item) targets.push_back(KeyFocus::item(item));
+    targets.push_back(KeyFocus::item(startItem));
+    kit->keyFocus().setTargets(std::move(targets));
 }
 
 void LevelSelect::checkHV() {
@@ -219,6 +236,7 @@ void LevelSelect::addLevelUI() {
     addChild(bar, kZTopBar);
 
     auto back = press::makeReturnButton(vis, [this] { menuReturnCallback(); });
+    backItem = back;
     auto backMenu = engine::Menu::create({back.get()});
     backMenu->setPosition(0, 0);
     addChild(backMenu, kZReturnMenu, kTagReturnMenu);
@@ -230,6 +248,7 @@ void LevelSelect::addLevelUI() {
     start->setPosition(win.width * 0.8f, halfCellHeight);
     start->setCascadeOpacityEnabled(true);
     start->setOpacity(200);
+    startItem = start;
     auto startMenu = engine::Menu::create({start.get()});
     startMenu->setPosition(0, 0);
     addChild(startMenu, kZStartMenu, kTagStartMenu);
@@ -247,6 +266,8 @@ void LevelSelect::addLevelUI() {
     last->setAnchorPoint(Vec2(0, 0.5f));
     last->setPosition(vis.width * 0.25f, halfCellHeight * 0.75f);
     layout::scaleToWidth(last, kPageArrowWidth * barReferenceWidth);
+    nextItem = next;
+    lastItem = last;
     auto pageMenu = engine::Menu::create({next.get(), last.get()});
     pageMenu->setPosition(0, 0);
     addChild(pageMenu, kZPageMenu);
@@ -274,6 +295,7 @@ void LevelSelect::addKeys() {
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         if (key == engine::KeyCode::Enter || key == engine::KeyCode::Space) {
+            if (kit->keyFocus().isShown()) return;  // the focused card or button takes it
             startGame();
         } else if (key == engine::KeyCode::Escape || key == engine::KeyCode::Back) {
             if (LevelInfoLayer* info = infoLayer())
@@ -337,6 +359,42 @@ bool LevelSelect::onTouchBeganAtlas(engine::Touch* touch, engine::Event*) {
 
 void LevelSelect::onTouchMovedAtlas(engine::Touch*, engine::Event*) {}
 
+void LevelSelect::openCard(int level) {
+    if (infoLayer()) return;
+    Store store = Store::current();
+    const std::string seen = keys::levelChecked(level);
+    if (!store.getBool(seen, false)) {
+        store.setBool(seen, true);
+        store.flush();
+    }
+    setStartLast(false);
+    chosenLevel = level;
+    // Closing the panel makes the start button play the frontier again, and the
+    // keys go back to the atlas.
+    auto info = LevelInfoLayer::create(level, [this] {
+        setStartLast(true);
+        if (panelFocus) {
+            panelFocus = false;
+            kit->keyFocus().popTargets();
+        }
+    });
+    if (!info) return;
+    addChild(info, kZInfoLayer);
+    ResAudio::getInstance()->effGet();
+    KeyFocus& focus = kit->keyFocus();
+    const bool shown = focus.isShown();
+    LevelInfoLayer* panel = info;
+    focus.pushTargets({KeyFocus::item(startItem),
+                       KeyFocus::Target{panel->getChildByTag(LevelInfoLayer::kTagPanel),
+                                        [this] {
+                                            if (LevelInfoLayer* open = infoLayer())
+                                                open->onTouchEndedRestart();
+                                        },
+                                        nullptr}});
+    panelFocus = true;
+    if (shown) focus.focusOn(startItem);
+}
+
 void LevelSelect::onTouchEndedPairs(engine::Touch* touch, engine::Event*) {
     const Vec2 p = touch->getLocation();
     // The list may not change while it is walked: a panel opens after the walk.
@@ -347,20 +405,7 @@ void LevelSelect::onTouchEndedPairs(engine::Touch* touch, engine::Event*) {
         touchEndedLevel = card->getTag();
         if (touchEndedLevel == touchBeganLevel) tapped = touchEndedLevel;
     }
-    if (tapped != 0 && !infoLayer()) {
-        Store store = Store::current();
-        const std::string seen = keys::levelChecked(tapped);
-        if (!store.getBool(seen, false)) {
-            store.setBool(seen, true);
-            store.flush();
-        }
-        setStartLast(false);
-        chosenLevel = tapped;
-        // Closing the panel makes the start button play the frontier again.
-        if (auto info = LevelInfoLayer::create(tapped, [this] { setStartLast(true); }))
-            addChild(info, kZInfoLayer);
-        ResAudio::getInstance()->effGet();
-    }
+    if (tapped != 0) openCard(tapped);
     const int turn = progression::swipeDirection(touchStart, p);
     if (turn < 0) menuLastCallback();
     if (turn > 0) menuNextCallback();
@@ -399,6 +444,7 @@ void LevelSelect::turnPage(int page) {
     touchedLevels.clear();
     currentPage = page;
     showPlayMode(page);
+    listFocusTargets();
 }
 
 void LevelSelect::menuNextCallback() {

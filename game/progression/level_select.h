@@ -17,6 +17,7 @@
 
 namespace engine {
 class LayerColor;
+class MenuItem;
 class MenuItemImage;
 class Sprite;
 }  // namespace engine
@@ -122,6 +123,15 @@ class LevelSelect : public engine::Layer {
     GameSession& session;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
     void addKeys();
+    // What the keys move between: the way back, the page's cards, the page arrows and start;
+    // with a level's panel open, start and the panel (which closes it).
+    void listFocusTargets();
+    void openCard(int level);
+    engine::MenuItem* backItem = nullptr;
+    engine::MenuItem* startItem = nullptr;
+    engine::MenuItem* nextItem = nullptr;
+    engine::MenuItem* lastItem = nullptr;
+    bool panelFocus = false;
     void turnPage(int page);
     bool isOnPage(int level) const;
     LevelInfoLayer* infoLayer() const;

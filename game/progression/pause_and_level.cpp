@@ -10,12 +10,15 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/layout.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
 #include "game/services/add_sdk.h"
 #include "game/shell/game_identity.h"
+#include "game/shell/game_scene_manager.h"
+#include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 #include "game/snake/snake_rules.h"
@@ -113,6 +116,9 @@ bool PauseAndLevel::init() {
     addUI();
     addTouch();
     addLevel();
+    focusTargets.push_back(KeyFocus::item(resumeItem));
+    kit->keyFocus().setTargets(std::move(focusTargets));
+    kit->showKeyHints(TorvinFunc::hintsPause);
     AddSDK::getInstance()->showAdsBanner(kBannerIndex);
     bannerShown = true;
     return true;
@@ -173,6 +179,22 @@ void PauseAndLevel::addUI() {
     auto returnMenu = engine::Menu::create({ret.get()});
     returnMenu->setPosition(0, 0);
     addChild(returnMenu, 1, kTagReturnMenu);
+
+    // The desktop's options, in the corner the level's pause button had.
+    auto options = engine::MenuItemImage::create("menuButton/options.png",
+                                                 "menuButton/options_prs.png", [](engine::Ref*) {
+                                                     ResAudio::getInstance()->effTouch();
+                                                     GameSceneManager::goOptionsScene();
+                                                 });
+    layout::scaleToWidth(options, vis.width / 10);
+    options->setPosition(vis.width - vis.width / 20, vis.height - vis.width / 20);
+    options->setCascadeOpacityEnabled(true);
+    options->setOpacity(160);
+    auto optionsMenu = engine::Menu::create({options.get()});
+    optionsMenu->setPosition(0, 0);
+    addChild(optionsMenu, 1);
+    focusTargets.insert(focusTargets.begin(), {KeyFocus::item(ret), KeyFocus::item(options)});
+    resumeItem = resume;
 }
 
 void PauseAndLevel::addTouch() {
@@ -185,6 +207,9 @@ void PauseAndLevel::addTouch() {
     // Enter and Space press continue; the back keys resume as well (with the kit's pop).
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        // With the focus up, Enter and Space press the focused button instead.
+        const bool confirm = key == engine::KeyCode::Enter || key == engine::KeyCode::Space;
+        if (confirm && kit->keyFocus().isShown()) return;
         switch (key) {
             case engine::KeyCode::Enter:
             case engine::KeyCode::Space:
@@ -287,6 +312,7 @@ void PauseAndLevel::addItem(int i) {
     button->setCascadeOpacityEnabled(true);
     button->setOpacity(200);
     button->setTag(kTagUpgrade + i);
+    focusTargets.push_back(KeyFocus::item(button));
     auto menu = engine::Menu::create({button.get()});
     menu->setPosition(0, 0);
     addChild(menu, kZUpgradeMenu);
@@ -328,7 +354,9 @@ std::string PauseAndLevel::skillText(int i) {
 
 void PauseAndLevel::showEffect(int i) {
     if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagText + i)))
-        label->setString(skillText(i) + skills::effectText(i, levels[i]));
+        label->setString(skillText(i) + skills::effectText(i, levels[i]) +
+                         (levels[i] < maxLevel ? " \u00bb " + skills::effectText(i, levels[i] + 1)
+                                               : std::string()));
 }
 
 void PauseAndLevel::_sprite1Callback(engine::Ref* sender) {
@@ -356,6 +384,8 @@ void PauseAndLevel::_sprite1Callback(engine::Ref* sender) {
     store.setInt(keys::res(r, kGameSnake), held[r]);
     for (int k = 1; k <= 2; ++k) kit->Res[k] = held[k];
     store.flush();
+    // The bar shows the new amount now, not at its next refresh.
+    kit->refreshSavedData_ShowScoreWithUserDefault(0);
     engine::log("skill %d of topic %d upgraded to %d", i, topic, levels[i]);
 
     showBadgeLevel(i);

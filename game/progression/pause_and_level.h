@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
 #include "engine/nodes/layer_color.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/texts.h"
 #include "game/shell/draw_layers.h"
 
@@ -107,6 +109,9 @@ class PauseAndLevel : public engine::LayerColor {
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
     bool bannerShown = false;
+    // What the keys move between, in screen order, until handed to the kit's focus.
+    std::vector<KeyFocus::Target> focusTargets;
+    engine::MenuItem* resumeItem = nullptr;
     bool popRequested = false;
 };
 

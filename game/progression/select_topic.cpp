@@ -11,6 +11,7 @@
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/layout.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
@@ -110,14 +111,34 @@ bool SelectTopic::init() {
     };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
     addKeys();
+    listFocusTargets();
     return true;
+}
+
+void SelectTopic::listFocusTargets() {
+    // Screen order: the way back, the cards from the left, start.
+    std::vector<KeyFocus::Target> targets{KeyFocus::item(backItem)};
+    const float cellW = kit->cellW;
+    for (int t = 1; t <= topicCount; ++t) {
+        // The card's place, for the glow (the card itself is the kit's).
+        auto area = engine::Node::create();
+        area->setContentSize(engine::Size(cellW, cellW));
+        area->setAnchorPoint(Vec2(0.5f, 0.5f));
+        area->setPosition(kit->tableCells[t]);
+        addChild(area);
+        targets.push_back(KeyFocus::Target{area, [this, t] { chooseTopic(t); }, nullptr});
+    }
+    targets.push_back(KeyFocus::item(startItem));
+    kit->keyFocus().setTargets(std::move(targets));
 }
 
 // Enter and Space press start; the back key returns as the return button does.
 void SelectTopic::addKeys() {
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Enter || key == engine::KeyCode::Space) start();
+        const bool confirm = key == engine::KeyCode::Enter || key == engine::KeyCode::Space;
+        if (confirm && kit->keyFocus().isShown()) return;  // the focused card or button takes it
+        if (confirm) start();
         if (key == engine::KeyCode::Escape || key == engine::KeyCode::Back) menuReturnCallback();
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -138,6 +159,7 @@ void SelectTopic::addUI() {
     const engine::Size vis = visibleSize();
 
     auto back = press::makeReturnButton(vis, [this] { menuReturnCallback(); });
+    backItem = back;
     auto backMenu = engine::Menu::create({back.get()});
     backMenu->setPosition(0, 0);
     addChild(backMenu, kZReturnMenu, kTagReturnMenu);
@@ -183,6 +205,7 @@ void SelectTopic::addUI() {
     start->setAnchorPoint(Vec2(0.5f, 0.5f));
     layout::scaleToWidth(start, vis.width / 5);
     start->setPosition(vis.width - vis.width / 10, vis.width / 10);
+    startItem = start;
     auto startMenu = engine::Menu::create({start.get()});
     startMenu->setPosition(0, 0);
     addChild(startMenu, kZStartMenu);
@@ -318,22 +341,27 @@ bool SelectTopic::onTouchBeganTheme(engine::Touch* touch, engine::Event*) {
     if (std::abs(p.y - kit->tablePointXY.y) <= cellW / 2) {
         for (int t = 1; t <= topicCount; ++t) {
             if (std::abs(p.x - kit->tableCells[t].x) > cellW / 2) continue;
-            // A confirmation already paid is applied to the topic it was for
-            // before the choice moves on, and a notice still open is closed, so
-            // that no answer lands on another topic.
-            checkSecondNotice(0);
-            if (kit->noticeBoard) kit->noItem();
-            currentTopic = t;
-            placeMarker();
-            topicInfoUpdate();
-            ResAudio::getInstance()->effTouch();
-            portrait->setTexture(progression::racePortrait(t));
-            kit->noticeAccepted = false;
-            noticeHandled = false;
+            chooseTopic(t);
         }
     }
     store.setInt(keys::kTopicID, currentTopic);
     return true;
+}
+
+void SelectTopic::chooseTopic(int t) {
+    // A confirmation already paid is applied to the topic it was for
+    // before the choice moves on, and a notice still open is closed, so
+    // that no answer lands on another topic.
+    checkSecondNotice(0);
+    if (kit->noticeBoard) kit->noItem();
+    currentTopic = t;
+    placeMarker();
+    topicInfoUpdate();
+    ResAudio::getInstance()->effTouch();
+    portrait->setTexture(progression::racePortrait(t));
+    kit->noticeAccepted = false;
+    noticeHandled = false;
+    Store::current().setInt(keys::kTopicID, currentTopic);
 }
 
 void SelectTopic::onTouchEndedTheme(engine::Touch*, engine::Event*) {}

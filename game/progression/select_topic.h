@@ -14,6 +14,7 @@
 
 namespace engine {
 class Label;
+class MenuItem;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -79,6 +80,9 @@ class SelectTopic : public engine::Layer {
 
   private:
     void addKeys();
+    // The choice a tap on topic t's card makes; keys make it too.
+    void chooseTopic(int t);
+    void listFocusTargets();
     void addNoticePrice(int price);
     void placeMarker();
     engine::Label* addPanelLabel(const std::string& text, bool longText, bool bitmapFont);
@@ -91,6 +95,8 @@ class SelectTopic : public engine::Layer {
     std::array<engine::Label*, 5> captions{};  // 1 … 4
     bool leaving = false;
     TextTables texts;
+    engine::MenuItem* backItem = nullptr;
+    engine::MenuItem* startItem = nullptr;
 };
 
 }  // namespace game

@@ -57,6 +57,9 @@ engine::Ptr<engine::Scene> createLoadingScene() {
 engine::Ptr<engine::Scene> createGameMenuScene() {
     return build(installed().table.gameMenu, "GameMenu");
 }
+engine::Ptr<engine::Scene> createGameOptionsScene() {
+    return build(installed().table.gameOptions, "GameOptions");
+}
 engine::Ptr<engine::Scene> createGameHelpScene() {
     return build(installed().table.gameHelp, "GameHelp");
 }
@@ -205,6 +208,10 @@ void GameSceneManager::goToPauseScene(GameID id) {
     setPausedTree(under, true);
     director()->pushScene(
         engine::TransitionCrossFade::create(kSceneChange, screens::createPauseAndLevelScene()));
+}
+
+void GameSceneManager::goOptionsScene() {
+    director()->pushScene(screens::createGameOptionsScene());
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ namespace game {
 struct ScreenTable {
     using Factory = std::function<engine::Ptr<engine::Scene>(GameSession&)>;
     Factory loading, gameMenu, gameHelp, selectTopic, levelSelect, bonusLevelLoading, eatSnake,
-        pauseAndLevel;
+        pauseAndLevel, gameOptions;
 };
 
 // Replaces the running scene with a freshly built screen under a transition,
@@ -41,6 +41,9 @@ class GameSceneManager {
     // Id 1: pushes the pause screen with a cross-fade, unless one is already
     // pushed; others nothing.
     static void goToPauseScene(GameID id);
+    // Pushes the options screen over the running one (the menu or the pause
+    // screen); leaving it pops back there.
+    static void goOptionsScene();
 
     // The session and the screens of the running game; the app installs them
     // once at start-up, a test for each case. Navigation keeps the session by
@@ -64,6 +67,7 @@ engine::Ptr<engine::Scene> createLevelSelectScene();
 engine::Ptr<engine::Scene> createBonusLevelLoadingScene();
 engine::Ptr<engine::Scene> createEatSnakeScene();
 engine::Ptr<engine::Scene> createPauseAndLevelScene();
+engine::Ptr<engine::Scene> createGameOptionsScene();
 // What the loading screen prepares (the tile atlas, the music); a jump
 // straight to a later screen runs it first.
 void prepareCatalogs();

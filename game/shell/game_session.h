@@ -38,8 +38,22 @@ struct GameSession {
         if (pauseHook) pauseHook();
     }
 
+    // The window's fullscreen switch, set by a host with a window (it also
+    // stores the state). Without it the options screen only stores the choice.
+    void setFullscreenHooks(std::function<void(bool)> set, std::function<bool()> get) {
+        fullscreenSet = std::move(set);
+        fullscreenGet = std::move(get);
+    }
+    bool hasWindow() const { return bool(fullscreenSet); }
+    void setFullscreen(bool on) const {
+        if (fullscreenSet) fullscreenSet(on);
+    }
+    bool isFullscreen() const { return fullscreenGet && fullscreenGet(); }
+
   private:
     const void* pauseOwner = nullptr;
+    std::function<void(bool)> fullscreenSet;
+    std::function<bool()> fullscreenGet;
     std::function<void()> pauseHook;
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
+#include "game/shell/player_options.h"
 #include "game/shell/store_keys.h"
 
 namespace game {
@@ -40,8 +41,18 @@ ResAudio* ResAudio::getInstance() {
 }
 
 void ResAudio::playMusic(const char* file) {
-    if (!Store::current().soundEffect()) return;
-    if (engine::AudioEngine* a = audio()) a->playBackgroundMusic(file, true);
+    Store store = Store::current();
+    if (!store.soundEffect()) return;
+    engine::AudioEngine* a = audio();
+    if (!a) return;
+    const float volume = float(musicVolume(store)) / kVolumeMax;
+    if (a->getMusicVolume() != volume) a->setMusicVolume(volume);
+    a->playBackgroundMusic(file, true);
+}
+
+void ResAudio::applyMusicVolume() {
+    if (engine::AudioEngine* a = audio())
+        a->setMusicVolume(float(musicVolume(Store::current())) / kVolumeMax);
 }
 
 void ResAudio::playEffect(const char* file) {
@@ -50,7 +61,8 @@ void ResAudio::playEffect(const char* file) {
 }
 
 void ResAudio::playEffectAlways(const char* file) {
-    if (engine::AudioEngine* a = audio()) a->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    const float gain = float(effectsVolume(Store::current())) / kVolumeMax;
+    if (engine::AudioEngine* a = audio()) a->playEffect(file, false, 1.0f, 0.0f, gain);
 }
 
 void ResAudio::bgmGameMenu() {

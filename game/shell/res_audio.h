@@ -6,8 +6,8 @@
 namespace game {
 
 // Screens name the sound they mean; this maps it to a file and honours the
-// stored "soundEffect" switch. Music loops on the engine's single music
-// channel, so a new piece replaces the playing one. No state of its own.
+// stored "soundEffect" switch and the stored music and effects volumes. Music loops on the engine's
+// single music channel, so a new piece replaces the playing one. No state of its own.
 class ResAudio {
   public:
     static ResAudio* getInstance();
@@ -40,6 +40,9 @@ class ResAudio {
     void effTouch();
     void effWin();
     void effOver();
+
+    // The stored music volume, on the playing piece too (effects read theirs as they play).
+    void applyMusicVolume();
 
     // Preloads the background music pieces (regardless of the switch).
     void prepare();

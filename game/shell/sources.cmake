@@ -4,6 +4,7 @@ list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/game_identity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_scene_manager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/loading_scene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/player_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/res_audio.cpp
     ${CMAKE_CURRENT_LIST_DIR}/res_img.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_notice.cpp

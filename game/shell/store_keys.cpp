@@ -56,6 +56,10 @@ std::string rewardBox(int t, int s, int b) {
     return formatText("rewardBox_%d_%d_%d", t, s, b);
 }
 
+std::string keyBinding(const std::string& action) {
+    return "optionKey_" + action;
+}
+
 }  // namespace keys
 
 int stageOfLevel(int L) {

@@ -30,6 +30,10 @@ inline constexpr const char* kWindowHeight = "windowHeight";
 inline constexpr const char* kWindowX = "windowX";
 inline constexpr const char* kWindowY = "windowY";
 inline constexpr const char* kWindowFullscreen = "windowFullscreen";
+// The options screen's values (fullscreen is the window's own key above).
+inline constexpr const char* kMusicVolume = "optionMusicVolume";
+inline constexpr const char* kEffectsVolume = "optionEffectsVolume";
+inline constexpr const char* kKeyHints = "optionKeyHints";
 
 // "Game%d_Topic%d_LevelNum_Play"
 std::string levelNumPlay(int g, int t);
@@ -59,6 +63,8 @@ std::string skillLevelTemp(int g, int t, int k);
 std::string res(int i, int g);
 // "rewardBox_%d_%d_%d"
 std::string rewardBox(int t, int s, int b);
+// "optionKey_%s": the key bound to an action ("up", "pause", ...)
+std::string keyBinding(const std::string& action);
 }  // namespace keys
 
 // Stage and level-in-stage of a level number 1 … 48, and back.

@@ -159,6 +159,7 @@ bool EatSnakeScene::init() {
 
     kit->clickFunc();
     kit->addTimeBar(vis.height * 0.02f);
+    kit->showKeyHints(TorvinFunc::hintsLevel, vis.height * 0.045f);
 
     // The opening story comes last, over everything else of the level.
     addGamePlot(kit->menuGameID);

@@ -1,8 +1,10 @@
-// Keyboard and pad play in a level: keys queue turns; P, the back key and lost focus pause.
+// Keyboard and pad play in a level: the bound keys queue turns; the pause key, the back key and
+// lost focus pause.
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
+#include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
@@ -11,20 +13,17 @@ namespace game {
 
 namespace {
 
-// The heading a direction key asks for; kStill for other keys.
-int headingFor(engine::KeyCode key) {
-    switch (key) {
-        case engine::KeyCode::Up:
-        case engine::KeyCode::W:
+// The heading a steering action asks for; kStill for the others.
+int headingFor(std::optional<KeyAction> action) {
+    if (!action) return snake::kStill;
+    switch (*action) {
+        case KeyAction::Up:
             return snake::kUp;
-        case engine::KeyCode::Down:
-        case engine::KeyCode::S:
+        case KeyAction::Down:
             return snake::kDown;
-        case engine::KeyCode::Left:
-        case engine::KeyCode::A:
+        case KeyAction::Left:
             return snake::kLeft;
-        case engine::KeyCode::Right:
-        case engine::KeyCode::D:
+        case KeyAction::Right:
             return snake::kRight;
         default:
             return snake::kStill;
@@ -47,6 +46,8 @@ class SnakeKeys : public engine::Node {
 
     void onEnter() override {
         engine::Node::onEnter();
+        // Read again after the options screen (over the pause screen) may have changed them.
+        bindings = KeyBindings::load(Store::current());
         session.setPauseHook(this, [this] { pause(); });
     }
     // A level on its way out (to the next attempt, the atlas or under the
@@ -68,11 +69,12 @@ class SnakeKeys : public engine::Node {
     }
 
     void keyPressed(engine::KeyCode key) {
-        if (key == engine::KeyCode::P) {
+        const std::optional<KeyAction> action = bindings.actionFor(key);
+        if (action == KeyAction::Pause) {
             pause();
             return;
         }
-        int heading = headingFor(key);
+        int heading = headingFor(action);
         if (heading == snake::kStill || !level.head || level.levelOver) return;
         // Keys steer only while the level takes taps (not under its story).
         if (!level.touchListener || !level.touchListener->isEnabled()) return;
@@ -88,6 +90,7 @@ class SnakeKeys : public engine::Node {
   private:
     EatSnakeScene& level;
     GameSession& session;
+    KeyBindings bindings = KeyBindings::defaults();
 };
 
 }  // namespace

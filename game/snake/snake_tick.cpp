@@ -74,7 +74,7 @@ void EatSnakeScene::gameLogic(float) {
 void EatSnakeScene::queueTurn(int heading) {
     if (heading < snake::kUp || heading > snake::kRight) return;
     started = true;
-    // Pressing the way the head already goes (a held key repeating) is no new turn.
+    // Pressing the way the head will already go is no new turn: it would only delay the next one.
     int last = queuedTurnCount > 0 ? queuedTurns[size_t(queuedTurnCount - 1)] : head->direction;
     if (heading == last) return;
     if (queuedTurnCount < int(queuedTurns.size())) ++queuedTurnCount;

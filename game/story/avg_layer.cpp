@@ -28,7 +28,7 @@ constexpr const char* kBoxPicture = "AvgLayer/tutorial_name_input_bg.png";
 constexpr const char* kStoryFontEnglish = "fonts/arial-unicode-26.fnt";
 constexpr float kNameFontSize = 24;
 const engine::Color4B kNameOutline{40, 24, 0, 255};
-constexpr float kNameOutlineWidth = 2;
+constexpr float kNameOutlineWidth = 3;
 
 void fadeIn(engine::Node* node) {
     node->runAction(engine::FadeIn::create(kFadeInSeconds));

@@ -59,7 +59,7 @@ TEST_F(AttractTest, GoesOnInTheNewestOpenTopic) {
 
 struct HandBackCase {
     const char* what;
-    bool key;
+    engine::KeyCode key;  // Unknown: a touch
     int touchId;
     bool handsBack;
 };
@@ -81,8 +81,10 @@ TEST_P(AttractHandBackTest, ThePlayersOwnInputHandsControlBack) {
     play(attract, 8);
     ASSERT_NE(level(), nullptr);
     EXPECT_GT(botTaps, 0);
-    if (c.key) {
-        releaseKey(engine::KeyCode::Space);
+    // The "DEMO" label shows while the bot plays.
+    ASSERT_NE(director->getRunningScene()->getChildByTag(AttractMode::kDemoLabelTag), nullptr);
+    if (c.key != engine::KeyCode::Unknown) {
+        releaseKey(c.key);
     } else {
         director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, c.touchId,
                                                       {240, 400});
@@ -94,6 +96,7 @@ TEST_P(AttractHandBackTest, ThePlayersOwnInputHandsControlBack) {
     play(attract, 10);
     if (c.handsBack) {
         EXPECT_EQ(botTaps, before) << "the bot still taps";
+        EXPECT_EQ(director->getRunningScene()->getChildByTag(AttractMode::kDemoLabelTag), nullptr);
     } else {
         EXPECT_GT(botTaps, before);
     }
@@ -102,8 +105,14 @@ TEST_P(AttractHandBackTest, ThePlayersOwnInputHandsControlBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, AttractHandBackTest,
-    ::testing::Values(HandBackCase{"a click", false, 1, true}, HandBackCase{"a key", true, 0, true},
-                      HandBackCase{"the bot's own tap", false, autoplay::kBotTouchId, false}));
+    ::testing::Values(HandBackCase{"a click", engine::KeyCode::Unknown, 1, true},
+                      HandBackCase{"Space", engine::KeyCode::Space, 0, true},
+                      HandBackCase{"a letter", engine::KeyCode::L, 0, true},
+                      HandBackCase{"Shift", engine::KeyCode::Shift, 0, true},
+                      // A pad's X, Y or shoulder button comes as Other.
+                      HandBackCase{"a pad button", engine::KeyCode::Other, 0, true},
+                      HandBackCase{"the bot's own tap", engine::KeyCode::Unknown,
+                                   autoplay::kBotTouchId, false}));
 
 }  // namespace
 }  // namespace game::app

@@ -87,7 +87,7 @@ TEST(ScriptGrammar, MalformedLinesSayWhatIsWrong) {
                              "tap x 20",
                              "touch sideways 1 2",
                              "touch down 1",
-                             "key tab",
+                             "key f5",
                              "key up down",
                              "focus",
                              "focus away",

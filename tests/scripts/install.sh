@@ -24,6 +24,20 @@ done
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$P/share/applications/serpent-legion.desktop" || fail "desktop-file-validate"
 fi
+grep -qx 'Name\[zh_CN\]=蛇之军团' "$P/share/applications/serpent-legion.desktop" || fail "no Chinese menu name"
+grep -q '^Comment\[zh_CN\]=' "$P/share/applications/serpent-legion.desktop" || fail "no Chinese comment"
+python3 - "$P/share/metainfo/$APP_ID.metainfo.xml" "$ROOT" <<'PY' || fail "the AppStream file lacks a translation or a screenshot"
+import os, sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+lang = "{http://www.w3.org/XML/1998/namespace}lang"
+assert [n.text for n in root.findall("name") if n.get(lang) == "zh_CN"] == ["蛇之军团"]
+assert any(n.get(lang) == "zh_CN" for n in root.findall("summary"))
+images = [i.text for i in root.iter("image")]
+assert images, "no screenshots"
+for url in images:  # each one a picture shipped in the tree
+    assert os.path.isfile(os.path.join(sys.argv[2], url.split("/main/", 1)[1])), url
+assert root.find("releases/release").get("date") != "2026-01-01"
+PY
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$P/share/metainfo/$APP_ID.metainfo.xml" >"$T/as.txt" ||
         fail "appstreamcli validate: $(cat "$T/as.txt")"

@@ -39,7 +39,7 @@ for p in ("skillLevel/skill_1.png", "skillLevel/skill_4.png", "levelSelect/stage
     assert p in pics, "pause screen lacks %s" % p
 texts = [n.get("text") for n in walk(pause) if n.get("text")]
 caption = "Segment size: 10" if english else "每节兵数：10"
-assert caption in texts, texts
+assert any(t.startswith(caption) for t in texts), texts
 assert texts.count("60") == 4, texts  # every skill's first price
 assert "5000" in texts, texts  # the resource bar
 

@@ -57,6 +57,13 @@ def _required_keys():
         "scrollingText.plist": ["ScrollingText_%d" % n for n in rng(1, 28)],
         "secondNotice.plist": ["secondNotice_1"],
         "help.plist": ["imgInfo%d" % n for n in rng(3, 16)],
+        "options.plist": ["optionsTitle", "optMusic", "optEffects", "optFullscreen",
+                          "optLanguage", "optLanguageName", "optHints", "optOn", "optOff",
+                          "optKeys", "optReset", "optPressKey", "optTaken", "optNotBindable",
+                          "optKeysReset", "hintPress", "hintSteer", "hintPause", "hintBack",
+                          "hintResume", "hintBuy", "hintChange", "helpMore", "dailyTotal"]
+        + ["key_%s" % a for a in ("up", "down", "left", "right", "pause", "confirm")]
+        + ["helpPage2_%d" % n for n in rng(1, 12)],
     }
 
 
@@ -75,6 +82,7 @@ WIDTHS = {
     "scrollingText.plist": [("", 90)],
     "secondNotice.plist": [("", 110)],
     "help.plist": [("", 30)],
+    "options.plist": [("helpPage2_", 56), ("", 44)],
 }
 
 VERSION_FILE = "ChineseWords.xml"

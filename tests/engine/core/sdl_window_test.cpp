@@ -139,12 +139,26 @@ TEST_F(SdlWindowTest, EscapeAndPhoneBackAreTheBackKey) {
     key(SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK);
     key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
     key(SDLK_RETURN, SDL_SCANCODE_RETURN);
-    key(SDLK_q, SDL_SCANCODE_Q);
     key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);  // a press is not a release
     window->pollEvents(*director);
     using engine::KeyCode;
     EXPECT_EQ(keys, (std::vector<int>{int(KeyCode::Back), int(KeyCode::Back), int(KeyCode::Back),
                                       int(KeyCode::Backspace), int(KeyCode::Enter)}));
+}
+
+TEST_F(SdlWindowTest, EveryOtherKeyReachesTheGameForBindingsAndTheAttractMode) {
+    key(SDLK_q, SDL_SCANCODE_Q);
+    key(SDLK_l, SDL_SCANCODE_L);
+    key(SDLK_7, SDL_SCANCODE_7);
+    key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
+    key(SDLK_RCTRL, SDL_SCANCODE_RCTRL);
+    key(SDLK_TAB, SDL_SCANCODE_TAB);
+    key(SDLK_F5, SDL_SCANCODE_F5);
+    window->pollEvents(*director);
+    using engine::KeyCode;
+    EXPECT_EQ(keys, (std::vector<int>{int(KeyCode::Q), int(KeyCode::L), int(KeyCode::Num7),
+                                      int(KeyCode::Shift), int(KeyCode::Ctrl), int(KeyCode::Tab),
+                                      int(KeyCode::Other)}));
 }
 
 TEST_F(SdlWindowTest, ArrowsWasdSpaceAndPAreKeysWasdByPlaceOnTheKeyboard) {

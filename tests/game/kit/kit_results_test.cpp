@@ -10,6 +10,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/render/gl_program.h"
 #include "engine/store/settings.h"
+#include "game/kit/key_focus.h"
 #include "tests/game/kit/kit_fixture.h"
 
 namespace game::testing {
@@ -299,6 +300,24 @@ TEST_F(KitResultsTest, TheWinBoardHasSwappingButtonsAndIgnoresOtherTaps) {
     frames(2);
     EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false));
     EXPECT_EQ(find("OverLayer/t_win_eng.png").size(), 1u);
+}
+
+TEST_F(KitResultsTest, TheKeysMoveBetweenNextAndReplayAndPressTheFocusedOne) {
+    playLevel(1, 5, 12, 3);
+    end(T::overWin, 1, 5, 80);
+    seconds(2.1);
+    engine::MenuItem* next = item("OverLayer/next.png");
+    engine::MenuItem* replay = item("OverLayer/replay.png");
+    KeyFocus& focus = kit->keyFocus();
+    EXPECT_FALSE(focus.isShown());
+    releaseKey(engine::KeyCode::Down);
+    EXPECT_EQ(focus.getFocused(), next);
+    releaseKey(engine::KeyCode::Left);
+    EXPECT_EQ(focus.getFocused(), replay);
+    releaseKey(engine::KeyCode::Enter);
+    frames(2);
+    EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false)) << "replay, not next";
+    EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 5) << "the same level again";
 }
 
 // On the desktop Enter or Space is the board's main button; other keys do nothing.

@@ -120,6 +120,10 @@ TEST_F(GameMenuTest, TheDailyRewardPaysOnceAndStoresTodaysCode) {
     auto* tip = m->getKit()->getChildByTag(TorvinFunc::kTagTipImgNum);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->getDumpPicture(), "ChargeMoney/money_2.png");
+    EXPECT_GT(tip->getBoundingBox().size.width, m->getItemSide()) << "larger than the button";
+    auto* total = dynamic_cast<engine::Label*>(m->getChildByTag(GameMenu::kTagDailyTotal));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->getString(), "Gold now: 1005");
 
     tapNode(m->getRewardItem());  // disabled now
     seconds(0.5);

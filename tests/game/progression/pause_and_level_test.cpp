@@ -11,6 +11,7 @@
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
+#include "game/kit/key_focus.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_img.h"
@@ -227,11 +228,11 @@ TEST_F(PauseTest, PendingUpgradeOfTopic2Skill3ShowsOnReopeningAndStartsWithTheNe
     store().setInt(keys::res(1, kGameSnake), 5000);
     startLevel(2);
     openPause();
-    EXPECT_EQ(effectText(3), "Gold bonus %: 12");
+    EXPECT_EQ(effectText(3), "Gold bonus %: 12 \u00bb 15") << "now and after the next level";
     upgrade(3);
     EXPECT_EQ(store().getInt(pendingKey(2, 3), 0), 10005);
     EXPECT_EQ(store().skillLevel(2, 3), 4);
-    EXPECT_EQ(effectText(3), "Gold bonus %: 15");
+    EXPECT_EQ(effectText(3), "Gold bonus %: 15 \u00bb 18");
     EXPECT_EQ(store().resource(1), 5000 - 25 * 60);
 
     pause->back(nullptr);
@@ -246,7 +247,35 @@ TEST_F(PauseTest, PendingUpgradeOfTopic2Skill3ShowsOnReopeningAndStartsWithTheNe
     frames(1);
     openPause();
     EXPECT_EQ(badge(3), "7");
-    EXPECT_EQ(effectText(3), "Gold bonus %: 21");
+    EXPECT_EQ(effectText(3), "Gold bonus %: 21 \u00bb 24");
+}
+
+TEST_F(PauseTest, KeysMoveTheFocusOverTheSkillsAndEnterBuysWithTheGoldShownAtOnce) {
+    store().setInt(keys::res(1, kGameSnake), 5000);
+    startLevel(1);
+    openPause();
+    TorvinFunc* kit = nullptr;
+    for (const auto& c : pause->getChildren())
+        if (auto* k = dynamic_cast<TorvinFunc*>(c.get())) kit = k;
+    ASSERT_NE(kit, nullptr);
+    KeyFocus& focus = kit->keyFocus();
+    releaseKey(engine::KeyCode::Down);  // shows it on the return button
+    releaseKey(engine::KeyCode::Down);  // skill 1
+    releaseKey(engine::KeyCode::Down);  // skill 2
+    ASSERT_NE(focus.getFocused(), nullptr);
+    EXPECT_EQ(focus.getFocused()->getTag(), P::kTagUpgrade + 2);
+    releaseKey(engine::KeyCode::Enter);
+    frames(1);
+    EXPECT_EQ(director->getSceneStackSize(), 2u) << "Enter pressed the skill, not continue";
+    EXPECT_EQ(badge(2), "1");
+    auto* gold = dynamic_cast<engine::Label*>(kit->getChildByTag(TorvinFunc::kTagResLabelBase + 1));
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->getString(), std::to_string(5000 - 60)) << "no wait for the bar's refresh";
+    // Down to continue, and Enter resumes.
+    for (int i = 0; i < 4; ++i) releaseKey(engine::KeyCode::Down);
+    releaseKey(engine::KeyCode::Enter);
+    frames(2);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
 }
 
 TEST_F(PauseTest, FromLevel19TheBadgeShowsMaxThePriceGoesAndAFurtherPressSaysLevelMax) {

@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"ThirdReplacesTheLast",
                  {K::Left, K::Down, K::Up},
                  {snake::kLeft, snake::kUp, snake::kUp}},
-        // The way the head already goes (a held key repeating) is no turn.
+        // The way the head already goes is no turn, so the next one comes a tick sooner.
         TurnCase{"SameWayIsNoTurn", {K::Up, K::Up, K::Right}, {snake::kRight, snake::kRight}}),
     sltest::caseName);
 
@@ -272,6 +272,15 @@ TEST_F(SnakeKeysTest, ATapSteersAtOnceAndDropsWaitingTurns) {
     // A tap to the right of the head is the newest wish.
     const float c = layer->cellWidth;
     tap(layer->convertToWorldSpace(layer->head->getPosition() + engine::Vec2(c, 0)));
+    EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kRight, snake::kRight}));
+}
+
+TEST_F(SnakeKeysTest, TwoTapsInOneTickKeepTheLevelsRuleTheLastOneCounts) {
+    startMoving();
+    const float c = layer->cellWidth;
+    const engine::Vec2 h = layer->head->getPosition();
+    tap(layer->convertToWorldSpace(h + engine::Vec2(-c, 0)));
+    tap(layer->convertToWorldSpace(h + engine::Vec2(c, 0)));
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kRight, snake::kRight}));
 }
 

@@ -1,0 +1,278 @@
+// The key and pad focus: targets in lists, nearest-neighbour moves, the glow, the press.
+#include "game/kit/key_focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "game/shell/game_identity.h"
+#include "game/shell/player_options.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kGlowPicture = "desktop/focus_glow.png";
+constexpr const char* kOptionsTable = "options.plist";
+// Ahead of every screen's touch listeners, swallowing nothing.
+constexpr int kTouchPriority = -900;
+constexpr float kGlowMargin = 1.18f;
+constexpr float kHintSize = 15;
+
+engine::Vec2 stepOf(KeyAction action) {
+    switch (action) {
+        case KeyAction::Up:
+            return {0, 1};
+        case KeyAction::Down:
+            return {0, -1};
+        case KeyAction::Left:
+            return {-1, 0};
+        case KeyAction::Right:
+            return {1, 0};
+        default:
+            return {0, 0};
+    }
+}
+
+bool onStage(const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node->isRunning();
+}
+
+}  // namespace
+
+engine::Ptr<KeyFocus> KeyFocus::create() {
+    return engine::Ptr<KeyFocus>(new KeyFocus());
+}
+
+KeyFocus::Target KeyFocus::item(engine::MenuItem* item) {
+    engine::Ptr<engine::MenuItem> keep(item);
+    return Target{engine::Ptr<engine::Node>(item), [keep] { keep->activate(); }, nullptr};
+}
+
+void KeyFocus::onEnter() {
+    engine::Node::onEnter();
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    if (!keys) {
+        keys = engine::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { keyPressed(k); };
+        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { keyReleased(k); };
+        events->addEventListenerWithSceneGraphPriority(keys, this);
+    }
+    touches = engine::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        // Only a touch on this screen: a pushed screen's own focus sees its own.
+        if (isRunning() && engine::Director::getInstance()->getRunningScene() == getScene()) hide();
+        return false;
+    };
+    events->addEventListenerWithFixedPriority(touches, kTouchPriority);
+    schedule([this](float dt) { place(dt); }, 0, "keyFocusPlace");
+}
+
+void KeyFocus::onExit() {
+    if (touches)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touches);
+    touches = nullptr;
+    engine::Node::onExit();
+}
+
+void KeyFocus::setTargets(std::vector<Target> targets) {
+    layers.front() = std::move(targets);
+    if (layers.size() == 1) current = -1;
+    if (layers.size() == 1 && shown) show(firstUsable());
+}
+
+void KeyFocus::pushTargets(std::vector<Target> targets) {
+    layers.push_back(std::move(targets));
+    const bool wasShown = shown;
+    current = -1;
+    if (wasShown) show(firstUsable());
+}
+
+void KeyFocus::popTargets() {
+    if (layers.size() <= 1) return;
+    layers.pop_back();
+    current = -1;
+    if (shown) show(firstUsable());
+}
+
+std::vector<KeyFocus::Target>& KeyFocus::top() {
+    return layers.back();
+}
+
+bool KeyFocus::usable(const Target& t) const {
+    if (!t.node || !onStage(t.node)) return false;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(t.node.get()); item && !item->isEnabled())
+        return false;
+    return true;
+}
+
+engine::Node* KeyFocus::getFocused() const {
+    const auto& list = layers.back();
+    if (!shown || current < 0 || current >= int(list.size())) return nullptr;
+    return list[size_t(current)].node;
+}
+
+engine::Rect KeyFocus::worldRect(engine::Node* node) const {
+    return node->getNodeToWorldTransform().boundsOf(node->getContentSize());
+}
+
+int KeyFocus::firstUsable() const {
+    const auto& list = layers.back();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (usable(list[i])) return int(i);
+    return -1;
+}
+
+int KeyFocus::nextFrom(int from, engine::Vec2 d) const {
+    const auto& list = layers.back();
+    if (from < 0 || from >= int(list.size()) || !usable(list[size_t(from)])) return firstUsable();
+    const engine::Rect r0 = worldRect(list[size_t(from)].node);
+    const engine::Vec2 c0(r0.getMidX(), r0.getMidY());
+    int best = -1;
+    float bestScore = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (int(i) == from || !usable(list[i])) continue;
+        const engine::Rect r = worldRect(list[i].node);
+        const engine::Vec2 v = engine::Vec2(r.getMidX(), r.getMidY()) - c0;
+        const float along = v.x * d.x + v.y * d.y;
+        if (along <= 1) continue;
+        const float across = std::fabs(v.x * d.y - v.y * d.x);
+        const float score = along + 2 * across;
+        if (best < 0 || score < bestScore) {
+            best = int(i);
+            bestScore = score;
+        }
+    }
+    if (best >= 0) return best;
+    // Nothing that way: along the list, right and down forwards, wrapping round.
+    const int n = int(list.size());
+    const int step = (d.x > 0 || d.y < 0) ? 1 : n - 1;
+    for (int k = 1; k < n; ++k) {
+        const int i = (from + step * k) % n;
+        if (usable(list[size_t(i)])) return i;
+    }
+    return from;
+}
+
+void KeyFocus::show(int index) {
+    current = index;
+    shown = index >= 0;
+    if (!glow) {
+        auto g = engine::Sprite::create(kGlowPicture);
+        g->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::FadeTo::create(0.6f, 150), engine::FadeTo::create(0.6f, 255)})));
+        addChild(g, 0, kTagGlow);
+        glow = g;
+    }
+    glow->setVisible(shown);
+    if (hint) hint->setVisible(false);
+    Store store = Store::current();
+    if (shown && keyHintsOn(store)) {
+        const KeyBindings keys = KeyBindings::load(store);
+        const bool slider = static_cast<bool>(layers.back()[size_t(index)].adjust);
+        const std::string text = slider ? keyLabel(keys.keyFor(KeyAction::Left)) +
+                                              keyLabel(keys.keyFor(KeyAction::Right)) + " " +
+                                              texts.text(kOptionsTable, "hintChange")
+                                        : keyLabel(keys.keyFor(KeyAction::Confirm)) + " " +
+                                              texts.text(kOptionsTable, "hintPress");
+        if (!hint) {
+            auto label = engine::Label::createWithTTF(text, kChineseFont, kHintSize);
+            label->setTextColor(engine::Color4B{255, 236, 160, 255});
+            addChild(label, 1, kTagHint);
+            hint = label;
+        } else {
+            hint->setString(text);
+        }
+        hint->setVisible(true);
+    }
+    place(0);
+}
+
+void KeyFocus::focusOn(engine::Node* node) {
+    const auto& list = layers.back();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].node.get() == node && usable(list[i])) {
+            show(int(i));
+            return;
+        }
+    }
+}
+
+void KeyFocus::hide() {
+    if (!shown) return;
+    shown = false;
+    if (glow) glow->setVisible(false);
+    if (hint) hint->setVisible(false);
+}
+
+void KeyFocus::place(float) {
+    engine::Node* node = getFocused();
+    if (!shown) return;
+    if (!node || !usable(layers.back()[size_t(current)])) {
+        // The focused button went (a board closed): the next usable one takes it.
+        const int next = firstUsable();
+        if (next < 0) {
+            hide();
+            return;
+        }
+        current = next;
+        node = layers.back()[size_t(current)].node;
+    }
+    const engine::Rect r = worldRect(node);
+    const engine::Vec2 centre = convertToNodeSpace({r.getMidX(), r.getMidY()});
+    const engine::Size own = glow->getContentSize();
+    if (own.width > 0 && own.height > 0)
+        glow->setScale(r.size.width * kGlowMargin / own.width,
+                       r.size.height * kGlowMargin / own.height);
+    glow->setPosition(centre);
+    if (hint && hint->isVisible()) {
+        // At the button's upper right corner, or under it near the top edge.
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const bool below = r.getMaxY() + 24 > visible.height;
+        const float x =
+            std::min(std::max(r.getMaxX(), hint->getContentSize().width + 4), visible.width - 4);
+        hint->setAnchorPoint({1.0f, below ? 1.0f : 0.0f});
+        hint->setPosition(convertToNodeSpace({x, below ? r.getMinY() - 2 : r.getMaxY() + 2}));
+    }
+}
+
+void KeyFocus::keyPressed(engine::KeyCode key) {
+    if (paused || top().empty()) return;
+    const auto action = KeyBindings::load(Store::current()).actionFor(key);
+    if (!action) return;
+    const engine::Vec2 d = stepOf(*action);
+    if (d.x == 0 && d.y == 0) return;
+    if (shown && d.x != 0 && current >= 0 && current < int(top().size()) &&
+        top()[size_t(current)].adjust) {
+        top()[size_t(current)].adjust(d.x > 0 ? 1 : -1);
+        return;
+    }
+    if (!shown) {
+        const int start =
+            current >= 0 && current < int(top().size()) && usable(top()[size_t(current)])
+                ? current
+                : firstUsable();
+        show(start);
+        return;
+    }
+    show(nextFrom(current, d));
+}
+
+void KeyFocus::keyReleased(engine::KeyCode key) {
+    if (paused || !shown || top().empty()) return;
+    const auto action = KeyBindings::load(Store::current()).actionFor(key);
+    if (action != KeyAction::Confirm) return;
+    if (current < 0 || current >= int(top().size()) || !usable(top()[size_t(current)])) return;
+    // The press may rebuild the list (a board closes): call a copy.
+    std::function<void()> press = top()[size_t(current)].press;
+    if (press) press();
+}
+
+}  // namespace game

@@ -1,0 +1,143 @@
+// The key and pad focus on the real screens: it shows at a key, moves in screen order, presses,
+// answers the notices and panels over a screen, and hides at a touch.
+#include <gtest/gtest.h>
+
+#include "engine/nodes/menu.h"
+#include "game/kit/key_focus.h"
+#include "game/kit/torvin_func.h"
+#include "game/menus/game_options.h"
+#include "game/progression/level_info_layer.h"
+#include "game/progression/level_select.h"
+#include "game/progression/select_topic.h"
+#include "game/shell/res_img.h"
+#include "tests/game/menus/menus_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::KeyCode;
+
+class KeyFocusScreensTest : public MenusTest {
+  protected:
+    // The focus of the screen on top (the first one found under it).
+    KeyFocus* focus() const { return findFocus(director->getRunningScene()); }
+    static KeyFocus* findFocus(engine::Node* n) {
+        if (!n) return nullptr;
+        if (auto* f = dynamic_cast<KeyFocus*>(n)) return f;
+        for (const auto& c : n->getChildren())
+            if (KeyFocus* f = findFocus(c.get())) return f;
+        return nullptr;
+    }
+    bool glowShown() const {
+        engine::Node* glow = focus() ? focus()->getChildByTag(KeyFocus::kTagGlow) : nullptr;
+        return glow && glow->isVisible();
+    }
+};
+
+TEST_F(KeyFocusScreensTest, TheMenuFocusShowsAtAKeyMovesPressesAndHidesAtATap) {
+    GameMenu* m = openMenu();
+    seconds(1);
+    releaseKey(KeyCode::Down);
+    ASSERT_TRUE(glowShown());
+    EXPECT_EQ(focus()->getFocused(), m->getOptionsItem());
+    releaseKey(KeyCode::Right);
+    EXPECT_EQ(focus()->getFocused(), m->getQuitItem());
+    releaseKey(KeyCode::D);  // W A S D move it too
+    EXPECT_EQ(focus()->getFocused(), m->getLanToggle());
+    releaseKey(KeyCode::S);  // down from the top right: the start button below
+    EXPECT_EQ(focus()->getFocused(), m->getStartItem());
+    releaseKey(KeyCode::Left);
+    EXPECT_EQ(focus()->getFocused(), m->getRewardItem());
+    releaseKey(KeyCode::Left);
+    EXPECT_EQ(focus()->getFocused(), m->getHelpItem());
+    releaseKey(KeyCode::Left);
+    EXPECT_EQ(focus()->getFocused(), m->getSoundToggle());
+    releaseKey(KeyCode::Enter);
+    EXPECT_FALSE(store().soundEffect()) << "Enter pressed the focused sound switch";
+    EXPECT_EQ(menu(), m) << "and not start";
+    tap(engine::Vec2(240, 420));
+    EXPECT_FALSE(glowShown());
+    // Hidden, Enter is start again.
+    releaseKey(KeyCode::Enter);
+    seconds(0.3);
+    EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director->getRunningScene()), nullptr);
+}
+
+TEST_F(KeyFocusScreensTest, TopicCardsAreChosenByKeysAndTheUnsealNoticeAnswered) {
+    store().setInt(keys::res(1, kGameSnake), 100);
+    show(screens::createSelectTopicScene());
+    auto* topics = layer<SelectTopic>();
+    ASSERT_NE(topics, nullptr);
+    releaseKey(KeyCode::Down);  // the way back
+    releaseKey(KeyCode::Down);  // down to the cards
+    releaseKey(KeyCode::Right);
+    releaseKey(KeyCode::Enter);
+    EXPECT_EQ(topics->currentTopic, 2);
+    EXPECT_EQ(store().topicID(), 2);
+    // Start on a sealed topic asks; the keys answer the notice, "no" first.
+    topics->start();
+    ASSERT_NE(topics->kit->noticeBoard, nullptr);
+    releaseKey(KeyCode::Enter);
+    seconds(0.5);
+    EXPECT_EQ(topics->kit->noticeBoard, nullptr);
+    EXPECT_TRUE(store().isTopicSealed(2));
+    EXPECT_EQ(store().resource(1), 100);
+}
+
+TEST_F(KeyFocusScreensTest, AtlasCardsOpenTheirPanelWhoseStartAndCloseTakeTheKeys) {
+    ResImg::getInstance()->prepare();
+    store().setInt(keys::levelStart(kGameSnake, 1), 3);
+    show(screens::createLevelSelectScene());
+    auto* atlas = layer<LevelSelect>();
+    ASSERT_NE(atlas, nullptr);
+    releaseKey(KeyCode::Down);  // the way back
+    releaseKey(KeyCode::Down);  // the first card
+    ASSERT_NE(dynamic_cast<LevelCard*>(focus()->getFocused()), nullptr);
+    releaseKey(KeyCode::Enter);
+    frames(1);
+    LevelInfoLayer* panel = nullptr;
+    for (const auto& c : atlas->getChildren())
+        if (auto* p = dynamic_cast<LevelInfoLayer*>(c.get())) panel = p;
+    ASSERT_NE(panel, nullptr);
+    // Over the panel: start first, then the panel, which closes it.
+    EXPECT_NE(dynamic_cast<engine::MenuItem*>(focus()->getFocused()), nullptr) << "start";
+    releaseKey(KeyCode::Up);
+    EXPECT_EQ(focus()->getFocused(), panel->getChildByTag(LevelInfoLayer::kTagPanel));
+    releaseKey(KeyCode::Enter);
+    frames(2);
+    for (const auto& c : atlas->getChildren())
+        EXPECT_EQ(dynamic_cast<LevelInfoLayer*>(c.get()), nullptr);
+    EXPECT_TRUE(focus()->isShown()) << "back on the atlas's own list";
+    releaseKey(KeyCode::Down);
+    EXPECT_NE(dynamic_cast<LevelCard*>(focus()->getFocused()), nullptr);
+}
+
+TEST_F(KeyFocusScreensTest, TheHelpScreensSecondPageComesByButtonOrRightKey) {
+    GameHelp* h = openHelp();
+    seconds(1.1);
+    releaseKey(KeyCode::Right);
+    EXPECT_TRUE(h->isOnPageTwo());
+    releaseKey(KeyCode::Escape);  // back to the first page, not the menu
+    EXPECT_FALSE(h->isOnPageTwo());
+    frames(1);
+    EXPECT_EQ(help(), h);
+    tapNode(h->getPageTwoItem());
+    EXPECT_TRUE(h->isOnPageTwo());
+    int lines = 0;
+    for (const auto& c : h->getChildren())
+        for (const auto& d : c->getChildren())
+            if (dynamic_cast<engine::Label*>(d.get()) &&
+                !static_cast<engine::Label*>(d.get())->getString().empty())
+                ++lines;
+    EXPECT_EQ(lines, GameHelp::kPageTwoLines);
+    tap(engine::Vec2(240, 400));  // a tap on the page turns back
+    EXPECT_FALSE(h->isOnPageTwo());
+    // The back button by keys: the menu.
+    focus()->focusOn(h->getBackItem());
+    releaseKey(KeyCode::Enter);
+    seconds(1.2);
+    EXPECT_NE(menu(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing
