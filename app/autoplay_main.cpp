@@ -120,6 +120,7 @@ int runHeadlessFromLaunch(const AutoplayOptions& options, std::ostream& out) {
     autoplay::Autoplayer player(
         options.roam ? autoplay::Autoplayer::Mode::Roam : autoplay::Autoplayer::Mode::Attract,
         &draws);
+    player.setJumpObserver(options.onJump);
     const double hours = options.hours > 0 ? options.hours : 1;
     const long long frames = (long long)(hours * 3600 * kFramesPerSecond);
     const long long reportEvery = (long long)(kRoamReportSeconds * kFramesPerSecond);
@@ -144,6 +145,10 @@ AttractMode::AttractMode(int64_t seed) {
 }
 
 AttractMode::~AttractMode() = default;
+
+void AttractMode::setJumpObserver(std::function<void(const std::vector<std::string>&)> observer) {
+    player->setJumpObserver(std::move(observer));
+}
 
 void AttractMode::listen() {
     // Ahead of every screen's own listeners and swallowing nothing: it only

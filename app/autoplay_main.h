@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Random;
@@ -25,6 +27,8 @@ struct AutoplayOptions {
     std::optional<std::array<int, 4>> skills;
     double hours = 0;   // a headless run's length in game hours (0: one game hour)
     bool roam = false;  // that run wanders instead of playing on at the frontier
+    // Told of each screen the bot goes to by itself (a recorder keeps them).
+    std::function<void(const std::vector<std::string>&)> onJump;
 };
 
 // The start of the virtual clock for a seed: seeds are an hour of game time apart,
@@ -59,6 +63,8 @@ class AttractMode {
     ~AttractMode();
     // Once per pump of the window's events.
     void beforeFrame();
+    // Told of each screen the bot goes to by itself.
+    void setJumpObserver(std::function<void(const std::vector<std::string>&)> observer);
     bool handedBack() const { return handed; }
     // The "DEMO" label over every screen while the bot plays.
     static constexpr int kDemoLabelTag = 60606;

@@ -1,7 +1,6 @@
 // Writes the scene tree and the store as one line of JSON.
 #include "app/json_dump.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -11,6 +10,7 @@
 #include "engine/core/transition.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
+#include "engine/platform/number_text.h"
 #include "engine/platform/utf8.h"
 #include "engine/store/settings.h"
 #include "game/autoplay/level_report.h"
@@ -128,10 +128,7 @@ std::string jsonNumber(double value) {
     if (!std::isfinite(value)) return "null";
     // Node values are floats: their shortest float form reads best (0.1, not 0.100000001).
     const float f = static_cast<float>(value);
-    char buf[64];
-    std::to_chars_result r = (double(f) == value) ? std::to_chars(buf, buf + sizeof buf, f)
-                                                  : std::to_chars(buf, buf + sizeof buf, value);
-    std::string s(buf, r.ptr);
+    std::string s = double(f) == value ? engine::shortestText(f) : engine::shortestText(value);
     if (s.find_first_of(".e") == std::string::npos) s += ".0";
     return s;
 }

@@ -15,6 +15,8 @@
 #include "app/autoplay_main.h"
 #include "app/desktop.h"
 #include "app/options.h"
+#include "app/replay_main.h"
+#include "app/replay_player.h"
 #include "app/run_guard.h"
 #include "app/script_driver.h"
 #include "engine/assets/file_utils.h"
@@ -169,12 +171,19 @@ std::optional<int> checkInputs(const Options& options, DisplaySize& display,
     return std::nullopt;
 }
 
-// The store (and the first run's language) and the clock.
-void setUpDirector(const Options& options, engine::Director& director) {
-    director.setSettings(engine::SqliteSettings::open(
-        options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory(game::kDataFolderName)
-                                : options.dataDir,
-        game::kDataFolderName));
+std::string dataFolder(const Options& options) {
+    return options.dataDir.empty() ? engine::SqliteSettings::defaultDirectory(game::kDataFolderName)
+                                   : options.dataDir;
+}
+
+// The store (and the first run's language) and the clock; a replay's come from its recording.
+void setUpDirector(const Options& options, const game::app::Recording* replay,
+                   engine::Director& director) {
+    if (replay) {
+        game::app::prepareReplay(*replay, director);
+        return;
+    }
+    director.setSettings(engine::SqliteSettings::open(dataFolder(options), game::kDataFolderName));
     if (engine::Settings* settings = director.getSettings())
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
     const bool headlessAutoplay = options.headless && options.autoplay.on;
@@ -185,7 +194,8 @@ void setUpDirector(const Options& options, engine::Director& director) {
             headlessAutoplay ? game::app::autoplayEpoch(options.autoplay.seed)
                              : engine::VirtualClock::kDefaultEpoch));
     } else {
-        director.setClock(std::make_unique<engine::RealClock>());
+        // A window's clock moves with the frames too, kept near the real time.
+        director.setClock(game::app::makeWindowClock());
     }
 }
 
@@ -194,12 +204,14 @@ void setUpDirector(const Options& options, engine::Director& director) {
 struct Frontend {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::SdlRenderer> offscreen;
+    // A window's replay draws when it shows a frame, not the director each frame it runs.
+    std::unique_ptr<engine::Renderer> replayRenderer;
     engine::Size frame;
 };
 
 // False when neither a window nor a surface can be made (the reason is printed).
 bool openFrontend(const Options& options, DisplaySize display, engine::Director& director,
-                  Frontend& out) {
+                  Frontend& out, bool replaying) {
     out.frame = engine::Size(float(options.width), float(options.height));
     if (options.headless) {
         director.setAudioEngine(std::make_unique<engine::NullAudioEngine>());
@@ -227,17 +239,41 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
     }
     out.window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
     out.frame = out.window->getDrawableSize();
-    director.setRenderer(out.window->createRenderer());
-    useBackdrop(director.getRenderer(), true);
+    if (replaying) {
+        out.replayRenderer = out.window->createRenderer(false);
+        useBackdrop(out.replayRenderer.get(), true);
+    } else {
+        director.setRenderer(out.window->createRenderer());
+        useBackdrop(director.getRenderer(), true);
+    }
     // The device opens once the first frame is up, so the window shows at once.
     director.setAudioEngine(std::make_unique<engine::DeferredAudioEngine>(
         [] { return std::make_unique<engine::SdlAudioEngine>(); }));
     return true;
 }
 
+void focusChanged(game::AppDelegate& app, game::app::Recorder* recorder, bool gained) {
+    if (recorder) recorder->focus(gained);
+    if (gained) {
+        app.applicationDidGainFocus();
+    } else {
+        app.applicationDidLoseFocus();
+    }
+}
+
+void foregroundChanged(game::AppDelegate& app, game::app::Recorder* recorder, bool back) {
+    if (recorder) recorder->foreground(back);
+    if (back) {
+        app.applicationWillEnterForeground();
+    } else {
+        app.applicationDidEnterBackground();
+    }
+}
+
 // Plays the script (a file, or standard input for "-") in the window or headless.
 int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front,
-              engine::Director& director, engine::GLView& view, game::AppDelegate& app) {
+              engine::Director& director, engine::GLView& view, game::AppDelegate& app,
+              game::app::Recorder* recorder) {
     game::app::ScriptHost host;
     // Controllers for a headless run, made when a script first plugs one in.
     std::unique_ptr<engine::Gamepads> pads;
@@ -265,19 +301,19 @@ int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front
         }
     };
     host.frameDone = pumpPads;
-    host.focus = [&](bool gained) {
-        if (gained) {
-            app.applicationDidGainFocus();
-        } else {
-            app.applicationDidLoseFocus();
-        }
-    };
+    host.focus = [&](bool gained) { focusChanged(app, recorder, gained); };
     if (front.window) {
         host.toggleFullscreen = [&] {
             front.window->toggleFullscreen();
             rememberWindow(*front.window, director.getSettings());
         };
     }
+    host.external = [&](const game::app::Command& c) {
+        if (!recorder) return;
+        if (c.kind == game::app::Command::Kind::Set) recorder->storeSet(c.name, c.isBool, c.value);
+        if (c.kind == game::app::Command::Kind::Clock) recorder->clockSet(c.epoch * 1000000);
+        if (c.kind == game::app::Command::Kind::Scene) recorder->sceneJump(c.args);
+    };
     host.pad = [&](const std::vector<std::string>& words, std::string& why) {
         if (!front.window && !pads) pads = std::make_unique<engine::Gamepads>();
         bool done = false;
@@ -313,18 +349,34 @@ int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front
 // A player's run: the window's loop until it closes, with the attract mode's
 // bot when --autoplay asks for it.
 void runWindow(const Options& options, engine::SdlWindow& window, engine::Director& director,
-               game::AppDelegate& app) {
+               game::AppDelegate& app, game::app::Recorder* recorder) {
     std::unique_ptr<game::app::AttractMode> attract;
-    if (options.autoplay.on)
+    if (options.autoplay.on) {
         attract = std::make_unique<game::app::AttractMode>(options.autoplay.seed);
+        attract->setJumpObserver(options.autoplay.onJump);
+    }
+    game::app::WindowClockSync clock;
     window.runLoop(director, [&](const engine::SdlWindow::Events& events) {
+        clock.beforeFrame(director, recorder);
         if (attract) attract->beforeFrame();
-        if (events.focusLost) app.applicationDidLoseFocus();
-        if (events.enteredBackground) app.applicationDidEnterBackground();
-        if (events.enteredForeground) app.applicationWillEnterForeground();
-        if (events.focusGained) app.applicationDidGainFocus();
+        if (events.focusLost) focusChanged(app, recorder, false);
+        if (events.enteredBackground) foregroundChanged(app, recorder, false);
+        if (events.enteredForeground) foregroundChanged(app, recorder, true);
+        if (events.focusGained) focusChanged(app, recorder, true);
         if (events.fullscreenChanged) rememberWindow(window, director.getSettings());
     });
+}
+
+// Plays --replay's recording in the window or headless.
+int runReplay(const game::app::Recording& recording, const Options& options, Frontend& front,
+              game::AppDelegate& app, uint64_t hostDecodes) {
+    game::app::ReplayHost host;
+    host.focus = [&](bool gained) { focusChanged(app, nullptr, gained); };
+    host.foreground = [&](bool back) { foregroundChanged(app, nullptr, back); };
+    host.hostDecodes = hostDecodes;
+    host.window = front.window.get();
+    host.renderer = front.replayRenderer.get();
+    return game::app::runReplay(recording, host, options.speed, std::cout, std::cerr);
 }
 
 int runGame(int argc, char** argv) {
@@ -334,14 +386,23 @@ int runGame(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Options options;
     if (std::optional<int> exit = readCommandLine(argc, argv, options)) return *exit;
+    std::optional<game::app::Recording> replay;
+    if (!options.replay.empty()) {
+        replay.emplace();
+        if (std::optional<int> exit = game::app::loadReplay(options, *replay)) return *exit;
+    }
     DisplaySize display;
     std::ifstream scriptFile;
     if (std::optional<int> exit = checkInputs(options, display, scriptFile)) return *exit;
+    // A replay's window takes the recorded size.
+    if (replay) options.sizeGiven = true;
 
     game::configureEngineForGame();
     engine::Director* director = engine::Director::getInstance();
-    setUpDirector(options, *director);
-    if (game::app::stopsAsSecondCopy(*director->getSettings(), options.headless, std::cerr))
+    setUpDirector(options, replay ? &*replay : nullptr, *director);
+    // A replay plays in memory and leaves the data folder to whoever holds it.
+    if (!replay &&
+        game::app::stopsAsSecondCopy(*director->getSettings(), options.headless, std::cerr))
         return 1;
 
     // The desktop host's start-up hook: log, create the application object,
@@ -358,7 +419,8 @@ int runGame(int argc, char** argv) {
     director->setOpenGLView(view);
 
     Frontend front;
-    if (!openFrontend(options, display, *director, front)) return 1;
+    if (!openFrontend(options, display, *director, front, replay.has_value())) return 1;
+    if (replay) front.frame = engine::Size(float(replay->frameWidth), float(replay->frameHeight));
     if (engine::SdlWindow* window = front.window.get()) {
         // The options screen's fullscreen switch.
         app->getSession().setFullscreenHooks(
@@ -376,19 +438,33 @@ int runGame(int argc, char** argv) {
         });
     }
     if (options.autoplay.skills) game::app::storeSkills(*options.autoplay.skills);
+    std::string recordError;
+    std::unique_ptr<game::app::Recorder> recorder = game::app::startRecording(
+        options, *director, front.frame, dataFolder(options), recordError);
+    if (!recordError.empty()) {
+        std::cerr << "serpent-legion: " << recordError << "\n";
+        return 1;
+    }
+    // Decodes queued so far are the host's (the backdrop), not the game's.
+    const uint64_t hostDecodes = director->getTextureCache()->getQueuedCount();
+    if (recorder)
+        options.autoplay.onJump = [&](const std::vector<std::string>& w) { recorder->botJump(w); };
     if (!app->applicationDidFinishLaunching()) return 1;
     view->setFrameSize(front.frame.width, front.frame.height);
 
     int status = 0;
-    if (options.headless && options.autoplay.on) {
+    if (replay) {
+        status = runReplay(*replay, options, front, *app, hostDecodes);
+    } else if (options.headless && options.autoplay.on) {
         status = options.scene.empty()
                      ? game::app::runHeadlessFromLaunch(options.autoplay, std::cout)
                      : game::app::runHeadlessLevel(options.autoplay, std::cout);
     } else if (!options.script.empty()) {
-        status = runScript(options, scriptFile, front, *director, *view, *app);
+        status = runScript(options, scriptFile, front, *director, *view, *app, recorder.get());
     } else {
-        runWindow(options, *front.window, *director, *app);
+        runWindow(options, *front.window, *director, *app, recorder.get());
     }
+    if (recorder) recorder->finish("quit");
 
     if (front.window) rememberWindow(*front.window, director->getSettings());
     if (engine::Settings* settings = director->getSettings()) settings->flush();

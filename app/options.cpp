@@ -30,6 +30,10 @@ const char* const kUsage =
     "                   store these skill levels (0-20) for every topic first\n"
     "  --hours H        game hours of a headless run from the launch (default 1)\n"
     "  --roam           that run wanders through random screens and levels instead\n"
+    "  --record FILE    write this run's recording to FILE (a window keeps its last\n"
+    "                   10 in the data folder's replays/ anyway)\n"
+    "  --replay FILE    play a recording back, in a window or --headless, checking it\n"
+    "  --speed K        a window's replay at K times the speed (default 1)\n"
     "  --verbose        show the game's diagnostic log lines, not only warnings\n"
     "  --version        print the version and exit\n"
     "  --help           print this help and exit\n";
@@ -168,6 +172,23 @@ bool readHours(ArgReader& in, Options& o) {
     return true;
 }
 
+bool readSpeed(ArgReader& in, Options& o) {
+    std::string text;
+    if (!in.value(text)) return false;
+    char* end = nullptr;
+    o.speed = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(o.speed > 0) || !(o.speed <= 1000))
+        return in.fail("--speed needs a number above 0, at most 1000");
+    o.speedGiven = true;
+    return true;
+}
+
+bool readFileName(ArgReader& in, std::string& into) {
+    if (!in.value(into)) return false;
+    if (into.empty()) return in.fail(in.option() + " needs a file name");
+    return true;
+}
+
 struct OptionReader {
     const char* name;
     bool (*read)(ArgReader&, Options&);
@@ -185,6 +206,9 @@ const OptionReader kOptionReaders[] = {
     {"--skills", readSkills},
     {"--roam", [](ArgReader&, Options& o) { return o.autoplay.roam = true; }},
     {"--hours", readHours},
+    {"--record", [](ArgReader& in, Options& o) { return readFileName(in, o.record); }},
+    {"--replay", [](ArgReader& in, Options& o) { return readFileName(in, o.replay); }},
+    {"--speed", readSpeed},
     {"--help", [](ArgReader&, Options& o) { return o.help = true; }},
     {"-h", [](ArgReader&, Options& o) { return o.help = true; }},
     {"--version", [](ArgReader&, Options& o) { return o.version = true; }},
@@ -193,8 +217,13 @@ const OptionReader kOptionReaders[] = {
 // The options that only make sense together, checked once all are read.
 std::string checkCombination(const Options& o) {
     if (o.autoplay.on && !o.script.empty()) return "--autoplay and --script do not go together";
-    if (o.headless && o.script.empty() && !o.autoplay.on)
-        return "--headless needs --script FILE, --script - or --autoplay";
+    if (!o.replay.empty() && (!o.script.empty() || o.autoplay.on || !o.scene.empty() ||
+                              o.autoplay.skills || !o.record.empty()))
+        return "--replay plays the recording alone: no --script, --autoplay, --scene, --skills "
+               "or --record";
+    if (o.speedGiven && o.replay.empty()) return "--speed goes with --replay";
+    if (o.headless && o.script.empty() && !o.autoplay.on && o.replay.empty())
+        return "--headless needs --script FILE, --script -, --autoplay or --replay FILE";
     return {};
 }
 

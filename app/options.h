@@ -20,6 +20,10 @@ struct Options {
     bool help = false;
     bool version = false;
     AutoplayOptions autoplay;
+    std::string record;  // --record FILE: this run's recording goes there
+    std::string replay;  // --replay FILE
+    double speed = 1;    // --speed K: frames of a window's replay per frame of real time
+    bool speedGiven = false;
 };
 
 // Smallest and largest window the game accepts (pixels).

@@ -22,6 +22,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/number_text.h"
 #include "engine/store/settings.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/store_keys.h"
@@ -57,8 +58,7 @@ bool parseInt32(const std::string& s, int32_t& v) {
 }
 
 bool parseFloat(const std::string& s, double& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+    return engine::parseDecimal(s, v) && std::isfinite(v);
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
@@ -469,11 +469,14 @@ std::string ScriptDriver::perform(const Command& c) {
         case Command::Kind::Pad:
             return usePad(c.args);
         case Command::Kind::Set:
+            if (host.external) host.external(c);
             setStoreValue(c);
             return notStoredReason(c.name);
         case Command::Kind::Clock:
+            if (host.external) host.external(c);
             return setClock(c.epoch);
         case Command::Kind::Scene:
+            if (host.external) host.external(c);
             return showScene(c.args);
         case Command::Kind::Shot:
             return takeShot(c.name);

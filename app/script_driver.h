@@ -89,6 +89,9 @@ struct ScriptHost {
     // A simulated controller: "attach", "detach", "press BUTTON", "release BUTTON",
     // "axis NAME VALUE"; false with `error` set when it cannot be done.
     std::function<bool(const std::vector<std::string>& words, std::string& error)> pad;
+    // Told of a command that changes the game besides its input (set, clock,
+    // scene) just before it runs: a recorder keeps it.
+    std::function<void(const Command&)> external;
 };
 
 // Reads commands one line at a time as they arrive and runs them on the

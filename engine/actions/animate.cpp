@@ -18,7 +18,7 @@ Ptr<Animate> Animate::create(Animation* animation) {
 }
 
 Ptr<Action> Animate::clone() const {
-    auto* a = new Animate();
+    Ptr<Animate> a(new Animate());
     a->animation = animation;
     a->initWithDuration(duration);
     return a;

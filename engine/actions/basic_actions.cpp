@@ -25,7 +25,7 @@ Ptr<MoveBy> MoveBy::create(float d, Vec2 delta) {
 }
 
 Ptr<Action> MoveBy::clone() const {
-    auto* a = new MoveBy();
+    Ptr<MoveBy> a(new MoveBy());
     a->initWithDuration(duration);
     a->delta = delta;
     return a;
@@ -58,7 +58,7 @@ Ptr<MoveTo> MoveTo::create(float d, Vec2 to) {
 }
 
 Ptr<Action> MoveTo::clone() const {
-    auto* a = new MoveTo();
+    Ptr<MoveTo> a(new MoveTo());
     a->initWithDuration(duration);
     a->end = end;
     a->additive = false;
@@ -82,7 +82,7 @@ Ptr<JumpBy> JumpBy::create(float d, Vec2 delta, float height, int jumps) {
 }
 
 Ptr<Action> JumpBy::clone() const {
-    auto* a = new JumpBy();
+    Ptr<JumpBy> a(new JumpBy());
     a->initWithDuration(duration);
     a->delta = delta;
     a->height = height;
@@ -118,7 +118,7 @@ Ptr<JumpTo> JumpTo::create(float d, Vec2 to, float height, int jumps) {
 }
 
 Ptr<Action> JumpTo::clone() const {
-    auto* a = new JumpTo();
+    Ptr<JumpTo> a(new JumpTo());
     a->initWithDuration(duration);
     a->end = end;
     a->height = height;
@@ -147,7 +147,7 @@ Ptr<ScaleTo> ScaleTo::create(float d, float sx, float sy) {
 }
 
 Ptr<Action> ScaleTo::clone() const {
-    auto* a = new ScaleTo();
+    Ptr<ScaleTo> a(new ScaleTo());
     a->initWithDuration(duration);
     a->endX = endX;
     a->endY = endY;
@@ -181,7 +181,7 @@ Ptr<ScaleBy> ScaleBy::create(float d, float sx, float sy) {
 }
 
 Ptr<Action> ScaleBy::clone() const {
-    auto* a = new ScaleBy();
+    Ptr<ScaleBy> a(new ScaleBy());
     a->initWithDuration(duration);
     a->endX = endX;
     a->endY = endY;
@@ -204,7 +204,7 @@ Ptr<RotateTo> RotateTo::create(float d, float degrees) {
 }
 
 Ptr<Action> RotateTo::clone() const {
-    auto* a = new RotateTo();
+    Ptr<RotateTo> a(new RotateTo());
     a->initWithDuration(duration);
     a->to = to;
     return a;
@@ -232,7 +232,7 @@ Ptr<RotateBy> RotateBy::create(float d, float deltaDegrees) {
 }
 
 Ptr<Action> RotateBy::clone() const {
-    auto* a = new RotateBy();
+    Ptr<RotateBy> a(new RotateBy());
     a->initWithDuration(duration);
     a->delta = delta;
     return a;
@@ -258,7 +258,7 @@ Ptr<FadeTo> FadeTo::create(float d, uint8_t opacity) {
 }
 
 Ptr<Action> FadeTo::clone() const {
-    auto* a = new FadeTo();
+    Ptr<FadeTo> a(new FadeTo());
     a->initWithDuration(duration);
     a->to = to;
     return a;
@@ -282,7 +282,7 @@ Ptr<FadeIn> FadeIn::create(float d) {
 }
 
 Ptr<Action> FadeIn::clone() const {
-    auto* a = new FadeIn();
+    Ptr<FadeIn> a(new FadeIn());
     a->initWithDuration(duration);
     a->to = 255;
     return a;
@@ -296,7 +296,7 @@ Ptr<FadeOut> FadeOut::create(float d) {
 }
 
 Ptr<Action> FadeOut::clone() const {
-    auto* a = new FadeOut();
+    Ptr<FadeOut> a(new FadeOut());
     a->initWithDuration(duration);
     a->to = 0;
     return a;
@@ -312,7 +312,7 @@ Ptr<TintTo> TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 Ptr<Action> TintTo::clone() const {
-    auto* a = new TintTo();
+    Ptr<TintTo> a(new TintTo());
     a->initWithDuration(duration);
     a->to = to;
     return a;
@@ -339,7 +339,7 @@ Ptr<Blink> Blink::create(float d, int times) {
 }
 
 Ptr<Action> Blink::clone() const {
-    auto* a = new Blink();
+    Ptr<Blink> a(new Blink());
     a->initWithDuration(duration);
     a->times = times;
     return a;
@@ -372,7 +372,7 @@ Ptr<DelayTime> DelayTime::create(float d) {
 }
 
 Ptr<Action> DelayTime::clone() const {
-    auto* a = new DelayTime();
+    Ptr<DelayTime> a(new DelayTime());
     a->initWithDuration(duration);
     return a;
 }
@@ -393,7 +393,7 @@ Ptr<OrbitCamera> OrbitCamera::create(float d, float radius, float deltaRadius, f
 }
 
 Ptr<Action> OrbitCamera::clone() const {
-    auto* a = new OrbitCamera();
+    Ptr<OrbitCamera> a(new OrbitCamera());
     a->initWithDuration(duration);
     a->radius = radius;
     a->deltaRadius = deltaRadius;

@@ -51,7 +51,7 @@ Ptr<Sequence> Sequence::create(const std::vector<Ptr<FiniteTimeAction>>& parts) 
 }
 
 Ptr<Action> Sequence::clone() const {
-    auto* s = new Sequence();
+    Ptr<Sequence> s(new Sequence());
     s->actions = cloneAll(actions);
     s->ends = ends;
     s->initWithDuration(duration);
@@ -118,7 +118,7 @@ Ptr<Spawn> Spawn::create(std::initializer_list<FiniteTimeAction*> list) {
 }
 
 Ptr<Action> Spawn::clone() const {
-    auto* s = new Spawn();
+    Ptr<Spawn> s(new Spawn());
     s->actions = cloneAll(actions);
     s->initWithDuration(duration);
     return s;
@@ -173,7 +173,7 @@ Ptr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
 }
 
 Ptr<Action> Repeat::clone() const {
-    auto* r = new Repeat();
+    Ptr<Repeat> r(new Repeat());
     r->inner = inner ? cloneOf(*inner) : nullptr;
     r->times = times;
     r->initWithDuration(duration);
@@ -230,7 +230,7 @@ Ptr<RepeatForever> RepeatForever::create(ActionInterval* action) {
 }
 
 Ptr<Action> RepeatForever::clone() const {
-    auto* r = new RepeatForever();
+    Ptr<RepeatForever> r(new RepeatForever());
     r->inner = inner ? cloneOf(*inner) : nullptr;
     r->initWithDuration(duration);
     return r;
@@ -275,7 +275,7 @@ Ptr<TargetedAction> TargetedAction::create(Node* forcedTarget, FiniteTimeAction*
 }
 
 Ptr<Action> TargetedAction::clone() const {
-    auto* a = new TargetedAction();
+    Ptr<TargetedAction> a(new TargetedAction());
     a->forced = forced;
     a->inner = inner ? cloneOf(*inner) : nullptr;
     a->initWithDuration(duration);
@@ -308,7 +308,7 @@ Ptr<EaseInOut> EaseInOut::create(ActionInterval* action, float rate) {
 }
 
 Ptr<Action> EaseInOut::clone() const {
-    auto* e = new EaseInOut();
+    Ptr<EaseInOut> e(new EaseInOut());
     e->inner = inner ? cloneOf(*inner) : nullptr;
     e->rate = rate;
     e->initWithDuration(duration);
@@ -344,7 +344,7 @@ Ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
 }
 
 Ptr<Action> CallFunc::clone() const {
-    auto* a = new CallFunc();
+    Ptr<CallFunc> a(new CallFunc());
     a->fn = fn;
     return a;
 }
@@ -360,7 +360,7 @@ Ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
 }
 
 Ptr<Action> CallFuncN::clone() const {
-    auto* a = new CallFuncN();
+    Ptr<CallFuncN> a(new CallFuncN());
     a->fn = fn;
     return a;
 }
@@ -376,7 +376,7 @@ Ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
 }
 
 Ptr<Action> RemoveSelf::clone() const {
-    auto* a = new RemoveSelf();
+    Ptr<RemoveSelf> a(new RemoveSelf());
     a->cleanup = cleanup;
     return a;
 }
@@ -392,7 +392,7 @@ Ptr<Show> Show::create() {
 }
 
 Ptr<Action> Show::clone() const {
-    return new Show();
+    return Ptr<Show>(new Show());
 }
 
 void Show::update(float) {
@@ -404,7 +404,7 @@ Ptr<Hide> Hide::create() {
 }
 
 Ptr<Action> Hide::clone() const {
-    return new Hide();
+    return Ptr<Hide>(new Hide());
 }
 
 void Hide::update(float) {

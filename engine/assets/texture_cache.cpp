@@ -32,6 +32,15 @@ constexpr int kPlaceholderSize = 32;
 // without crowding the main thread off a small machine.
 constexpr unsigned kMaxLoaders = 4;
 constexpr int kPlaceholderCell = 8;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A build without threads decodes the queue on the main thread, a slice a frame,
+// so the loading screen keeps drawing.
+constexpr bool kDecodeOnMainThread = true;
+constexpr Uint64 kDecodeSliceMs = 12;
+#else
+constexpr bool kDecodeOnMainThread = false;
+constexpr Uint64 kDecodeSliceMs = 0;
+#endif
 
 // A picture decoded to RGBA8 (or the reason it could not be).
 struct Decoded {
@@ -257,13 +266,20 @@ struct TextureCache::Impl {
         std::string path, fullPath;
         Limit limit;
         bool sizeOnly = false;
+        uint64_t seq = 0;  // place in the order the jobs were queued
     };
     std::deque<Job> jobs;
     Limit limit;                    // main thread; each job carries its own copy
     bool pixelsOnDemand = false;    // main thread; likewise
     std::set<std::string> untaken;  // preloaded, not yet asked for by a screen
-    std::vector<Decoded> done;
+    std::vector<std::pair<uint64_t, Decoded>> done;
+    std::condition_variable finishedOne;
     int busy = 0;  // loaders decoding now
+    // Main thread: results are absorbed in the order their jobs were queued, so
+    // a frame's work is named by one count whichever loader finished first.
+    uint64_t queued = 0, absorbed = 0;
+    std::map<uint64_t, Decoded> arrived;  // finished, waiting for an earlier one
+    std::optional<uint64_t> absorbTarget;
     bool stopping = false;
     std::vector<std::thread> workers;
 
@@ -319,11 +335,28 @@ struct TextureCache::Impl {
     // Called with the mutex held: one more loader while there is more queued
     // work than loaders, up to the pool's size.
     void startWorker() {
+        if (kDecodeOnMainThread) return;
         unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         unsigned limit = std::min(kMaxLoaders, cores);
         if (workers.size() >= limit) return;
         if (workers.size() >= jobs.size() + size_t(busy)) return;
         workers.emplace_back([this] { runWorker(); });
+    }
+
+    // The threadless build's loader: decodes queued jobs here until the slice
+    // is spent (0: the whole queue), at least one.
+    void decodeHere(Uint64 sliceMs) {
+        const Uint64 start = SDL_GetTicks64();
+        std::unique_lock lock(mutex);
+        while (!jobs.empty()) {
+            auto job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
+            lock.lock();
+            done.emplace_back(job.seq, std::move(d));
+            if (sliceMs > 0 && SDL_GetTicks64() - start >= sliceMs) break;
+        }
     }
 
     void runWorker() {
@@ -338,7 +371,8 @@ struct TextureCache::Impl {
             Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
             lock.lock();
             --busy;
-            done.push_back(std::move(d));
+            done.emplace_back(job.seq, std::move(d));
+            finishedOne.notify_all();
             if (jobs.empty() && busy == 0) idle.notify_all();
         }
     }
@@ -372,7 +406,8 @@ void TextureCache::addImageAsync(const std::string& path,
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     {
         std::lock_guard lock(impl->mutex);
-        impl->jobs.push_back({path, std::move(full), impl->limit, impl->pixelsOnDemand});
+        impl->jobs.push_back(
+            {path, std::move(full), impl->limit, impl->pixelsOnDemand, impl->queued++});
         impl->startWorker();
     }
     impl->wake.notify_one();
@@ -443,10 +478,34 @@ size_t TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::processCompletions() {
-    std::vector<Decoded> finished;
+    // A threadless build decodes here: the whole queue when a replay sets the pace.
+    if (kDecodeOnMainThread) impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
+    // Up to the target (waiting for those decodes), or as far as they have come.
+    const uint64_t want =
+        impl->absorbTarget ? std::min(*impl->absorbTarget, impl->queued) : impl->queued;
     {
-        std::lock_guard lock(impl->mutex);
-        finished.swap(impl->done);
+        std::unique_lock lock(impl->mutex);
+        const auto take = [this] {
+            for (auto& [seq, d] : impl->done) impl->arrived.emplace(seq, std::move(d));
+            impl->done.clear();
+        };
+        take();
+        if (impl->absorbTarget) {
+            impl->finishedOne.wait(lock, [&] {
+                take();
+                uint64_t next = impl->absorbed;
+                while (next < want && impl->arrived.count(next)) ++next;
+                return next >= want;
+            });
+        }
+    }
+    std::vector<Decoded> finished;
+    while (impl->absorbed < want) {
+        auto it = impl->arrived.find(impl->absorbed);
+        if (it == impl->arrived.end()) break;
+        finished.push_back(std::move(it->second));
+        impl->arrived.erase(it);
+        ++impl->absorbed;
     }
     // Textures resolved this round stay referenced until their callbacks ran,
     // even if a callback empties the cache.
@@ -498,8 +557,21 @@ void TextureCache::processCompletions() {
 }
 
 void TextureCache::waitForQueue() {
+    if (kDecodeOnMainThread) impl->decodeHere(0);
     std::unique_lock lock(impl->mutex);
     impl->idle.wait(lock, [this] { return impl->jobs.empty() && impl->busy == 0; });
+}
+
+uint64_t TextureCache::getQueuedCount() const {
+    return impl->queued;
+}
+
+uint64_t TextureCache::getAbsorbedCount() const {
+    return impl->absorbed;
+}
+
+void TextureCache::setAbsorbTarget(std::optional<uint64_t> count) {
+    impl->absorbTarget = count;
 }
 
 size_t TextureCache::getPendingCount() const {

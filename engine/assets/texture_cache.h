@@ -1,8 +1,10 @@
 // The texture cache: pictures loaded once by path, synchronously or on loader threads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/ref.h"
@@ -26,7 +28,17 @@ class TextureCache {
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     // Runs the completions of finished loads (the director calls it every frame).
+    // Decodes are taken in the order they were queued: one that finished early
+    // waits for those before it.
     void processCompletions();
+    // How many decodes have been queued, and how many of them processCompletions
+    // has taken so far.
+    uint64_t getQueuedCount() const;
+    uint64_t getAbsorbedCount() const;
+    // A replay's pace: from now on each processCompletions takes decodes up to
+    // this count exactly, waiting for them if need be; nullopt goes back to
+    // taking what has finished.
+    void setAbsorbTarget(std::optional<uint64_t> count);
     // The most pixels a picture can ever be drawn with (the design area's size
     // on screen). Bigger pictures are held reduced to it, keeping their own
     // size for layouts; when it grows, reduced pictures are decoded again.

@@ -254,6 +254,7 @@ void Director::startAnimation() {
 
 void Director::mainLoopStep() {
     if (ending || !animating) return;
+    if (frameObserver) frameObserver->frameStarting();
     using Steady = std::chrono::steady_clock;
     Steady::time_point since = frameProfile ? Steady::now() : Steady::time_point{};
     const auto spent = [this, &since](double FrameProfile::*part) {
@@ -289,6 +290,7 @@ void Director::mainLoopStep() {
         releaseAfterChange = false;
         textureCache->removeUnusedTextures();
     }
+    if (frameObserver) frameObserver->frameUpdated();
     spent(&FrameProfile::services);
     if (renderer) drawScene();
     spent(&FrameProfile::draw);

@@ -26,6 +26,16 @@ class SpriteFrameCache;
 class TextureCache;
 class TransitionScene;
 
+// Told when a frame is about to run (the input before it has all come) and
+// at the end of its update, before it is drawn (a recorder checks the
+// game's state there).
+class FrameObserver {
+  public:
+    virtual ~FrameObserver() = default;
+    virtual void frameStarting() {}
+    virtual void frameUpdated() = 0;
+};
+
 // One director per process. Scene changes asked for during a frame take effect
 // at the start of the next frame; the replaced scene stays alive until then
 // (and, under a transition, until the transition ends).
@@ -78,6 +88,8 @@ class Director {
     // Seconds of frames run since start (virtual time).
     double getTotalTime() const { return totalTime; }
     unsigned getTotalFrames() const { return totalFrames; }
+    // One observer at a time; null removes it.
+    void setFrameObserver(FrameObserver* observer) { frameObserver = observer; }
     void setDisplayStats(bool on) { displayStats = on; }
     bool isDisplayStats() const { return displayStats; }
     void setDepthTest(bool on) { depthTest = on; }
@@ -151,6 +163,7 @@ class Director {
     Ptr<Scene> nextScene;
     std::vector<Ptr<Scene>> droppedScenes;  // freed at the next change
     std::unique_ptr<RenderQueue> queue;     // reused frame to frame
+    FrameObserver* frameObserver = nullptr;
 
     double animationInterval = 1.0 / 60;
     double totalTime = 0;

@@ -262,8 +262,21 @@ size_t EventDispatcher::getListenerCount(Node* node) const {
                                 [node](const Impl::EntryPtr& e) { return e->node == node; }));
 }
 
+namespace {
+
+// Counts a dispatch in progress for as long as it runs.
+struct DepthGuard {
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    int& depth;
+};
+
+}  // namespace
+
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 designPoint) {
+    if (inputObserver && dispatchDepth == 0) inputObserver->onTouch(phase, touchId, designPoint);
     if (!enabled || suspended || changePending) return;
+    DepthGuard guard(dispatchDepth);
     switch (phase) {
         case TouchPhase::Began:
             impl->begin(touchId, designPoint);
@@ -279,7 +292,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 designPo
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    if (inputObserver && dispatchDepth == 0) inputObserver->onKey(key, pressed);
     if (!enabled || suspended || changePending) return;
+    DepthGuard guard(dispatchDepth);
     for (auto& e : impl->ordered(false)) {
         if (!e->isLive()) continue;
         Ptr<EventListenerKeyboard> l = e->keyboard;

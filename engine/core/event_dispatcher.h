@@ -7,6 +7,16 @@
 
 namespace engine {
 
+// Sees the touches and keys handed to the dispatcher from outside (the window,
+// a script, a bot), in the order they came, before they are routed; a
+// dispatch from inside a listener is the game's own and is not shown.
+class InputObserver {
+  public:
+    virtual ~InputObserver() = default;
+    virtual void onTouch(TouchPhase phase, int touchId, Vec2 designPoint) = 0;
+    virtual void onKey(KeyCode key, bool pressed) = 0;
+};
+
 // Listeners are bound to a node; they receive events only while the node is on
 // the running stage and not paused, and are removed when the node is cleaned up.
 // Scene-graph priority: the node drawn last (front-most by global z, then by
@@ -32,6 +42,8 @@ class EventDispatcher {
     void dispatchKey(KeyCode key, bool pressed);
     // Cancels every touch in flight (scene changes).
     void cancelAllTouches();
+    // One observer at a time (a recorder); null removes it.
+    void setInputObserver(InputObserver* observer) { inputObserver = observer; }
 
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }
@@ -48,6 +60,8 @@ class EventDispatcher {
     bool enabled = true;
     bool suspended = false;
     bool changePending = false;
+    InputObserver* inputObserver = nullptr;
+    int dispatchDepth = 0;  // above 0 while a dispatch runs its listeners
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,11 @@
 extern char** environ;
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+// The page's own browser opens it (web_open.cpp).
+bool openInBrowser(const std::string& url);
+#endif
 
 namespace {
 
@@ -52,6 +58,7 @@ bool isSaneWebAddress(const std::string& url) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // Starts "xdg-open URL" without a shell; its standard output goes to /dev/null
 // because the script driver's standard output carries the JSON dumps.
 bool spawnOpener(const std::string& url) {
@@ -72,6 +79,7 @@ bool spawnOpener(const std::string& url) {
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
+#endif
 
 // The refused address as printable text for the log line.
 std::string printable(const std::string& url) {
@@ -110,7 +118,11 @@ bool openURL(const std::string& url) {
         return false;
     }
     if (auto& handler = openSlot()) return handler(url);
+#ifdef __EMSCRIPTEN__
+    return openInBrowser(url);
+#else
     return spawnOpener(url);
+#endif
 }
 
 void setOpenURLHandler(std::function<bool(const std::string&)> handler) {

@@ -2,6 +2,8 @@
 // through navigation's start path (or, roaming, to a random screen).
 #include "game/autoplay/autoplayer.h"
 
+#include <charconv>
+
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
@@ -37,6 +39,13 @@ engine::Node* findPicture(engine::Node* root, const char* picture) {
         if (engine::Node* n = findPicture(c.get(), picture)) return n;
     }
     return nullptr;
+}
+
+// -1 unless the text is a whole number and nothing else.
+int wholeNumber(const std::string& text) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() ? v : -1;
 }
 
 // Where a node shows on screen: the middle of its box.
@@ -87,7 +96,7 @@ void Autoplayer::onLevel(EatSnakeScene& l, double now) {
         // A player pauses now and then: the pause screen is pushed over the level.
         if (mode == Mode::Roam && !pausedOnce && l.started && draw(2400) == 0) {
             pausedOnce = true;
-            GameSceneManager::goToPauseScene(kGameSnake);
+            jump({"pause"});
         }
         return;
     }
@@ -151,39 +160,50 @@ void Autoplayer::startFrontierLevel() {
         }
     }
     const int frontier = store.levelStart(topic);
-    screens::chooseLevel(topic, frontier >= 1 && frontier <= 48 ? frontier : 1);
-    GameSceneManager::goGameEatSnakeScene();
+    jump({"level", std::to_string(topic),
+          std::to_string(frontier >= 1 && frontier <= 48 ? frontier : 1)});
 }
 
 void Autoplayer::roamSomewhere() {
-    switch (draw(8)) {
-        case 0:
-            GameSceneManager::goGameMenuScene();
-            break;
-        case 1:
-            GameSceneManager::goSelectTopicScene();
-            break;
-        case 2:
-            GameSceneManager::goLevelSelectScene();
-            break;
-        case 3:
-            GameSceneManager::goBonusLevelLoadingScene();
-            break;
-        case 4:
-            GameSceneManager::goGameHelpScene();
-            break;
-        case 5: {
-            // Any level up to the frontier of any topic, as the atlas offers them.
-            const int topic = 1 + draw(5);
-            const int frontier = Store::current().levelStart(topic);
-            screens::chooseLevel(topic, 1 + draw(frontier >= 1 && frontier <= 48 ? frontier : 1));
-            GameSceneManager::goGameEatSnakeScene();
-            break;
-        }
-        default:
-            startFrontierLevel();
-            break;
+    static const char* const kScreens[] = {"menu", "topics", "atlas", "bonus", "help"};
+    const int where = draw(8);
+    if (where < 5) {
+        jump({kScreens[where]});
+    } else if (where == 5) {
+        // Any level up to the frontier of any topic, as the atlas offers them.
+        const int topic = 1 + draw(5);
+        const int frontier = Store::current().levelStart(topic);
+        jump({"level", std::to_string(topic),
+              std::to_string(1 + draw(frontier >= 1 && frontier <= 48 ? frontier : 1))});
+    } else {
+        startFrontierLevel();
     }
+}
+
+void Autoplayer::jump(const Jump& to) {
+    if (onJump) onJump(to);
+    performJump(to);
+}
+
+bool performJump(const Jump& to) {
+    if (to.empty()) return false;
+    const std::string& where = to[0];
+    if (to.size() == 1) {
+        if (where == "menu") GameSceneManager::goGameMenuScene();
+        if (where == "topics") GameSceneManager::goSelectTopicScene();
+        if (where == "atlas") GameSceneManager::goLevelSelectScene();
+        if (where == "bonus") GameSceneManager::goBonusLevelLoadingScene();
+        if (where == "help") GameSceneManager::goGameHelpScene();
+        if (where == "pause") GameSceneManager::goToPauseScene(kGameSnake);
+        return where == "menu" || where == "topics" || where == "atlas" || where == "bonus" ||
+               where == "help" || where == "pause";
+    }
+    if (where != "level" || to.size() != 3) return false;
+    const int topic = wholeNumber(to[1]), level = wholeNumber(to[2]);
+    if (topic < 1 || topic > 5 || level < 1 || level > 48) return false;
+    screens::chooseLevel(topic, level);
+    GameSceneManager::goGameEatSnakeScene();
+    return true;
 }
 
 }  // namespace game::autoplay

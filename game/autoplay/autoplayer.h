@@ -2,6 +2,10 @@
 // plays, the results board it leaves, and on other screens the way back into a level.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/autoplay/level_bot.h"
 
 namespace engine {
@@ -10,6 +14,12 @@ class Scene;
 }  // namespace engine
 
 namespace game::autoplay {
+
+// A screen the bot goes to by itself rather than through input, in words:
+// "menu", "topics", "atlas", "bonus", "help", "pause" or "level T L".
+using Jump = std::vector<std::string>;
+// Goes there, through the game's own navigation; false for words it does not know.
+bool performJump(const Jump& jump);
 
 class Autoplayer {
   public:
@@ -31,6 +41,11 @@ class Autoplayer {
     // The level running now (also while its results board shows), or null.
     EatSnakeScene* level() const;
     LevelBot& bot() { return levelBot; }
+    // Told of every jump just before it is made (a recorder keeps them: they are
+    // the bot's input that does not go through the event dispatcher).
+    void setJumpObserver(std::function<void(const Jump&)> observer) {
+        onJump = std::move(observer);
+    }
     int levelsPlayed() const { return levelsStarted; }
     int levelsWon() const { return wins; }
 
@@ -39,11 +54,13 @@ class Autoplayer {
     void onOtherScreen(double now);
     void startFrontierLevel();
     void roamSomewhere();
+    void jump(const Jump& to);
     int draw(int m);
 
     Mode mode;
     engine::Random* roam;
     LevelBot levelBot;
+    std::function<void(const Jump&)> onJump;
     uint64_t screen = 0;     // the running scene last frame (its serial)
     double screenSince = 0;  // game seconds when it came
     double endedAt = -1;     // when the level's end was first seen

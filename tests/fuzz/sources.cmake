@@ -5,7 +5,8 @@ list(APPEND SL_FUZZ_TARGETS
     ${CMAKE_CURRENT_LIST_DIR}/atlas_plist_fuzz.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bitmap_font_fuzz.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_open_fuzz.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/script_line_fuzz.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/script_line_fuzz.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/replay_fuzz.cpp)
 
 # The engine library is built without coverage instrumentation, which would leave
 # the fuzzer blind; the readers under test are compiled into each target instead
@@ -20,6 +21,8 @@ if(SL_BUILD_FUZZ)
         foreach(t plist_fuzz atlas_plist_fuzz bitmap_font_fuzz)
             target_sources(${t} PRIVATE ${SL_FUZZ_READER_SOURCES})
         endforeach()
+        # The recording reader is the binary's own file.
+        target_sources(replay_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/app/replay_file.cpp)
         # The atlas target walks the frames with the cache's own code.
         target_sources(atlas_plist_fuzz PRIVATE
             ${CMAKE_SOURCE_DIR}/engine/assets/sprite_frame_cache.cpp

@@ -5,6 +5,7 @@ list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings_damage_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_faults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/number_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plist_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bitmap_font_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_utils_test.cpp

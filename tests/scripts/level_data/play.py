@@ -18,10 +18,11 @@ GOLD_TAGS = (9095, 9096, 9113)
 
 
 class Game:
-    def __init__(self, binary, data_dir, log_path):
+    def __init__(self, binary, data_dir, log_path, extra_args=()):
         self.log = open(log_path, "w")
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--verbose", "--script", "-", "--data-dir", data_dir],
+            [binary, "--headless", "--verbose", "--script", "-", "--data-dir", data_dir,
+             *extra_args],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
             text=True, bufsize=1)
 
