@@ -83,16 +83,28 @@ def board(im):
 STEPS = {"Up": (0, 1), "Down": (0, -1), "Left": (-1, 0), "Right": (1, 0)}
 
 
+def won(im):
+    """The win board's stars: a band of bright gold under its middle."""
+    n = gold = 0
+    for x in range(60, 390, 3):
+        for y in range(470, 560, 3):
+            pr, pg, pb = im.getpixel((x, y))
+            n += 1
+            gold += pr > 220 and pg > 170 and pb < 90
+    return gold / n > 0.05
+
+
 def play_level(start_head, up_key, limit=110):
     """Steers until the results board covers the board; True when the level was won."""
     im = grab()
     cells = board(im)
     print("keys_play: board", sorted(cells), flush=True)
-    head, heading, started = start_head, None, time.time()
+    head, heading, started, decided = start_head, None, time.time(), None
     while time.time() - started < limit:
         im = grab()
         if len(board(im)) < len(cells) // 2:
-            return True  # the board is covered by the results
+            time.sleep(2.5)  # the board's stars come in
+            return won(grab())
         stats = {cell: cell_stats(im, *cell) for cell in cells}
         near = [head] + [(head[0] + d[0], head[1] + d[1]) for d in STEPS.values()]
         near = [p for p in near if p in cells]
@@ -125,9 +137,11 @@ def play_level(start_head, up_key, limit=110):
                 if q in cells and q not in other:
                     if want is None or k == heading:
                         want = k
-        if want and want != heading:
+        # One turn per cell: turns queue, and a second would land a cell late.
+        if want and want != heading and decided != head:
             key(up_key if want == "Up" else want, 0.02)
             heading = want
+            decided = head
         time.sleep(0.05)
     return False
 
@@ -180,30 +194,35 @@ def main():
         key("space", 0.8)
     time.sleep(1.5)
     shot("keys-6-atlas")
-    for level, head in ((1, None), (2, None)):
-        # The focus: the way back, then the page's cards in order; the frontier card.
-        key("Down"); key("Down")
-        for _ in range(level - 1):
-            key("Right")
-        shot("keys-7-atlas-focus-%d" % level)
-        key("Return", 1.0)
-        key("Return", 2.5)             # start on the level panel
-        for _ in range(10):            # the level's opening story
+    # The first card (level 1-1) by the focus: the way back, then the card below it.
+    key("Down"); key("Down")
+    shot("keys-7-atlas-focus")
+    key("Return", 1.0)
+    key("Return", 2.5)                 # start, on the level panel
+    for level in (1, 2):
+        for _ in range(10):            # the level's opening story, a page at a time
             key("space", 0.7)
         time.sleep(1.0)
         shot("keys-8-level-%d" % level)
         im = grab()
         cells = sorted(board(im))
+        if not cells:
+            raise SystemExit("keys_play: no board on screen for level 1-%d" % level)
         stats = {c: cell_stats(im, *c) for c in cells}
         head = max(cells, key=lambda p: stats[p][1])
-        won = play_level(head, "i")
-        time.sleep(2.5)
+        tries = 1
+        while not play_level(head, "i"):
+            shot("keys-9-lost-%d-%d" % (level, tries))
+            if tries == 4:
+                raise SystemExit("keys_play: level 1-%d was not won in %d tries" % (level, tries))
+            tries += 1
+            key("Return", 3.0)         # try again
+            im = grab()
+            stats = {c: cell_stats(im, *c) for c in cells}
+            head = max(cells, key=lambda p: stats[p][1])
         shot("keys-9-result-%d" % level)
-        if not won:
-            raise SystemExit("keys_play: level 1-%d was not won in time" % level)
-        for _ in range(6):             # the win's story, then Next on the board
-            key("space", 0.8)
-        key("Return", 3.0)
+        if level == 1:
+            key("Return", 3.5)         # Next: level 1-2
     print("keys_play: done", flush=True)
 
 

@@ -16,6 +16,7 @@
 #include "game/kit/kit_rules.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/navigation.h"
+#include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 
 namespace game {
@@ -165,11 +166,26 @@ void TorvinFunc::addReplayListener() {
     engine::EventListenerTouchOneByOne* raw = listener;
     listener->onTouchEnded = [this, raw](engine::Touch*, engine::Event*) {
         engine::Ptr<engine::EventListenerTouchOneByOne> keep(raw);
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(raw);
+        // The key's listener goes too: one replay per board.
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(
+            overLayer);
         navigation().goToSelfScene(menuGameID);
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, overLayer);
+    // Enter, Space or the pad's A try again too, as the tap does.
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (boardAnswered ||
+            KeyBindings::load(Store::current()).actionFor(key) != KeyAction::Confirm)
+            return;
+        boardAnswered = true;
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(
+            overLayer);
+        navigation().goToSelfScene(menuGameID);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, overLayer);
 }
 
 // The tap-to-continue prompt half a board height below the board's lower edge.

@@ -6,6 +6,7 @@
 
 #include "engine/core/node.h"
 #include "engine/nodes/label.h"
+#include "engine/nodes/layer_color.h"
 #include "engine/store/settings.h"
 
 namespace game {
@@ -17,8 +18,9 @@ std::string saveNoticeText(const engine::SaveReport& report);
 // The line while the latest writes fail ("" while they are stored).
 std::string failingNoticeText(const engine::SaveReport& report);
 
-// Drawn over every screen by the director; shows failingNoticeText() of the
-// director's store while it is not empty.
+// Drawn over every screen by the director: failingNoticeText() of the
+// director's store while it is not empty, and the first screen's notice over
+// the screens after it for the first kStartNoticeSeconds of the run.
 class SavingOffNotice : public engine::Node {
   public:
     static engine::Ptr<SavingOffNotice> create();
@@ -28,11 +30,14 @@ class SavingOffNotice : public engine::Node {
     // Reads the store again (the visit does so before each frame is drawn).
     void refresh();
     bool isShowing() const { return showing; }
+    static constexpr double kStartNoticeSeconds = 12;
     std::string text() const { return label ? label->getString() : std::string(); }
 
   private:
     SavingOffNotice() = default;
+    static bool loadingScreenUp();
     engine::Ptr<engine::Label> label;
+    engine::Ptr<engine::LayerColor> backing;
     bool showing = false;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -27,9 +28,11 @@ std::string folder() {
                                   : "/tmp/sl-settings-fuzz-XXXXXX";
         const char* dir = mkdtemp(pattern.data());
         if (!dir) __builtin_trap();
+        // Named by a copy that outlives the static strings, for the exit handler.
+        static const char* const removed = strdup(dir);
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
+            std::filesystem::remove_all(removed, ec);
         });
         return std::string(dir);
     }();

@@ -3,14 +3,14 @@
 # and once space returns the save is consistent.
 """
 The harness mounts a small tmpfs (it says so and skips when it cannot mount one)
-and puts the data folder on it. Each trial fills the file system at a random
-moment while the game runs, then:
+and puts the data folder on it. Each trial fills the file system while the
+game runs (for the bot, all but a little room from the start), then:
 
   sets   a script of `set`s each followed by `echo ack N` from a pipe: the run
          must stop (status 1, "not stored") at the first set the disk refuses,
          and every acknowledged set must be in the save once space returns;
-  bot    the bot plays from the launch while the disk is full for a few game
-         minutes (levels won, their writes refused), then space returns and
+  bot    the bot plays from the launch while the disk fills up and stays full
+         for a few game minutes (levels won, their writes refused), then space returns and
          the run goes on to its end: it must exit 0, say saving works again,
          and leave a consistent save;
   kill   the same, but the bot is killed while the disk is still full.
@@ -118,28 +118,32 @@ def trial_sets(binary, mount, data, rng, stats, problems):
 
 
 def trial_bot(binary, mount, data, rng, stats, problems, kill):
+    # The disk is full but for a little room when the game starts: SQLite
+    # reuses its WAL's space, so only a store that still grows meets the wall.
+    reserve = os.path.join(mount, "reserve")
+    with open(reserve, "wb") as f:
+        f.write(b"\0" * rng.randint(40, 300) * 1024)
+    filler = fill(mount)
+    free(reserve)
     proc = subprocess.Popen([binary, "--headless", "--autoplay", str(rng.randint(0, 10000)),
                              "--hours", "0.25", "--data-dir", data],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                             env=hc.game_env())
     errors = []
-    threading.Thread(target=lambda: errors.append(proc.stderr.read()), daemon=True).start()
+    reader = threading.Thread(target=lambda: errors.append(proc.stderr.read()), daemon=True)
+    reader.start()
     lines = 0
-    filler = None
-    full_from, full_until = rng.randint(1, 4), None
+    full_until = rng.randint(3, 6)
     for line in proc.stdout:
         lines += 1
-        if lines == full_from:
-            filler = fill(mount)
-            full_until = lines + rng.randint(2, 4)
-        if full_until and lines == full_until:
+        if lines == full_until:
             if kill:
                 proc.send_signal(signal.SIGKILL)
                 break
             free(filler)
     status = proc.wait(timeout=120)
-    free(filler or "")
-    time.sleep(0.05)
+    free(filler)
+    reader.join(timeout=30)
     err = "".join(errors)
     if hc.sanitizer_report(err):
         problems.append("bot: sanitizer report")

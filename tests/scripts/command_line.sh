@@ -16,12 +16,12 @@ done
 version="$(python3 -c 'import plistlib,sys; print(plistlib.load(open(sys.argv[1],"rb"))[0]["ver"])' "$ROOT/assets/ChineseWords.xml")"
 out="$("$BIN" --version)" || fail "--version exited with $?"
 [ "$(printf '%s\n' "$out" | head -n 1)" = "$version" ] || fail "--version printed '$out', the menu shows '$version'"
-printf '%s\n' "$out" | grep -Eq '^commit [0-9a-f]{7,}|^commit unknown$' || fail "--version names no commit: '$out'"
-printf '%s\n' "$out" | grep -Eq '^build .+' || fail "--version names no build type: '$out'"
-printf '%s\n' "$out" | grep -Eq '^SDL [0-9]+\.[0-9]+\.[0-9]+ \(built with [0-9.]+\)$' || fail "--version names no SDL: '$out'"
+grep -Eq '^commit [0-9a-f]{7,}|^commit unknown$' <<<"$out" || fail "--version names no commit: '$out'"
+grep -Eq '^build .+' <<<"$out" || fail "--version names no build type: '$out'"
+grep -Eq '^SDL [0-9]+\.[0-9]+\.[0-9]+ \(built with [0-9.]+\)$' <<<"$out" || fail "--version names no SDL: '$out'"
 # A size past the largest surface says it is too large and gives the limit.
 err="$("$BIN" --headless --window 99999x99999 2>&1 >/dev/null)" && fail "--window 99999x99999 was taken"
-printf '%s\n' "$err" | grep -q "is larger than the largest surface" || fail "--window 99999x99999 said: $err"
+grep -q "is larger than the largest surface" <<<"$err" || fail "--window 99999x99999 said: $err"
 # Every option's text starts in one column (a long option has it on the next line).
 "$BIN" --help | python3 -c '
 import sys

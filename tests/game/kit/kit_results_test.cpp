@@ -249,8 +249,18 @@ TEST_P(LossTest, AfterALossATapAnywhereReplaysOnce) {
     playLevel(1, 5, 0, 0);
     end(T::overType(GetParam()), 1, 5, 10);
     ASSERT_NE(overlay(), nullptr);
-    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 1u);
+    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 2u);  // tap, keys
     tap(engine::Vec2(5, 5));
+    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 0u);
+}
+
+TEST_P(LossTest, AfterALossEnterReplaysOnceAsATapDoes) {
+    playLevel(1, 5, 0, 0);
+    end(T::overType(GetParam()), 1, 5, 10);
+    ASSERT_NE(overlay(), nullptr);
+    releaseKey(engine::KeyCode::Up);  // not a confirm key
+    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 2u);
+    releaseKey(engine::KeyCode::Enter);
     EXPECT_EQ(director->getEventDispatcher()->getListenerCount(overlay()), 0u);
 }
 

@@ -164,6 +164,31 @@ TEST_F(LoadingSceneTest, FailingWritesShowSavingIsOffOverEveryScreen) {
     director->setNotificationNode(nullptr);
 }
 
+// The loading screen is up for a second or two: its notice about the save
+// stays over the next screens for a while, and only then.
+TEST_F(LoadingSceneTest, TheStartNoticeStaysOverTheNextScreensForAWhile) {
+    engine::SaveReport otherCopy;
+    otherCopy.otherCopy = true;
+    otherCopy.unkept = "another copy of the game is using /d/settings.db";
+    auto notice = SavingOffNotice::create();
+    director->setNotificationNode(notice);
+    director->setSettings(std::make_unique<engine::MemorySettings>(
+        std::map<std::string, engine::Settings::Value>{}, otherCopy));
+    engine::RenderQueue queue;
+    run();
+    director->buildRenderQueue(queue);
+    EXPECT_FALSE(notice->isShowing());  // the loading screen says it itself
+    director->replaceScene(engine::Scene::create());
+    frames(1);
+    director->buildRenderQueue(queue);
+    EXPECT_TRUE(notice->isShowing());
+    EXPECT_EQ(notice->text(), "Saving is off: another copy of the game is using this save");
+    frames(int(SavingOffNotice::kStartNoticeSeconds * 60));
+    director->buildRenderQueue(queue);
+    EXPECT_FALSE(notice->isShowing());
+    director->setNotificationNode(nullptr);
+}
+
 TEST_F(LoadingSceneTest, EnteringShowsTheSplashAndLabelsAndIssuesTheRequests) {
     LoadingScene* screen = run();
     ASSERT_NE(screen, nullptr);
