@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/number_text.h"
+
 namespace game::app {
 
 namespace {
@@ -62,10 +64,14 @@ bool unescapeWords(const std::vector<std::string>& w, size_t from, std::vector<s
     return true;
 }
 
+// The shortest text of the float, or of its exact double where that shortest
+// text would not come back to the same float through a double.
 std::string floatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    std::string text = engine::shortestText(v);
+    double back = 0;
+    if (!engine::parseDecimal(text, back) || float(back) != v)
+        text = engine::shortestText(double(v));
+    return text;
 }
 
 std::vector<std::string> splitWords(const std::string& line) {
@@ -78,6 +84,13 @@ std::vector<std::string> splitWords(const std::string& line) {
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
+}
+
+bool readNumber(const std::string& text, float& out, float low, float high) {
+    double v = 0;
+    if (!engine::parseDecimal(text, v) || !(v >= low) || !(v <= high)) return false;
+    out = float(v);
+    return true;
 }
 
 template <class T>
