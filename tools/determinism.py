@@ -11,7 +11,10 @@ cache). A replay checks the game's state against the recording's digests at
 every level end and every 300 frames; the bot's own report must also read the
 same in every setting. Prints the table; exit status 1 when a cell differs.
 
-    tools/determinism.py --release BIN --sanitized BIN [--jobs N] [--keep DIR]
+    tools/determinism.py --release BIN --sanitized BIN [--node JS] [--jobs N] [--keep DIR]
+
+With --node, the WebAssembly build's headless node binary (build/web-cmake/
+serpent-legion.js of ./dev web) replays every recording and plays the bot too.
 """
 import argparse
 import concurrent.futures
@@ -112,10 +115,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--release", required=True)
     parser.add_argument("--sanitized", required=True)
+    parser.add_argument("--node", help="the web build's node binary, replaying as a column of its own")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--keep", help="keep the recordings in this folder")
     opts = parser.parse_args()
     binaries = {"release": os.path.abspath(opts.release), "sanitized": os.path.abspath(opts.sanitized)}
+    settings = list(SETTINGS)
+    if opts.node:
+        settings.append(("web node", "node", ["node", "--no-experimental-fetch", "--stack-size=4096"],
+                         {}))
+    runners = dict(binaries, node=os.path.abspath(opts.node) if opts.node else "")
     folder = tempfile.mkdtemp(prefix="sl-determinism-")
     started = time.monotonic()
     failures = []
@@ -132,22 +141,22 @@ def main():
             # Every recording replayed in every setting; the bot's reports read again.
             cells = {}
             for (name, maker), (path, _) in made.items():
-                for setting, build, prefix, env in SETTINGS:
-                    cells[(name, maker, setting)] = pool.submit(replay, binaries[build], prefix,
+                for setting, build, prefix, env in settings:
+                    cells[(name, maker, setting)] = pool.submit(replay, runners[build], prefix,
                                                                 env, path)
             again = {}
             for run in RUNS:
                 if run[2] is None or "--scene" not in run[2]:
                     continue
-                for setting, build, prefix, env in SETTINGS:
-                    again[(run[0], setting)] = pool.submit(bot_again, binaries[build], prefix,
+                for setting, build, prefix, env in settings:
+                    again[(run[0], setting)] = pool.submit(bot_again, runners[build], prefix,
                                                            env, run, folder)
-            print("| run | recorded by | " + " | ".join(s[0] for s in SETTINGS) + " |")
-            print("| --- | --- |" + " --- |" * len(SETTINGS))
+            print("| run | recorded by | " + " | ".join(s[0] for s in settings) + " |")
+            print("| --- | --- |" + " --- |" * len(settings))
             for run in RUNS:
                 for maker in binaries:
                     row = []
-                    for setting, *_ in SETTINGS:
+                    for setting, *_ in settings:
                         ok, what = cells[(run[0], maker, setting)].result()
                         row.append("same" if ok else "DIFFERS: " + what)
                         if not ok:
