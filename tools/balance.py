@@ -95,6 +95,8 @@ def play(binary, topic, level, seed, skills):
 
 def summarise(results):
     """Per level: win rate, median time left of the wins, the main cause of loss."""
+    # Runs finish in any order; by seed, a tie between causes goes the same way every time.
+    results = sorted(results, key=lambda r: r["seed"])
     won = [r for r in results if r["won"]]
     lost = [r for r in results if not r["won"]]
     causes = collections.Counter(r["cause"] for r in lost)

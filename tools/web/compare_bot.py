@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays a table of levels and seeds with the reference bot in the native
 binary and in the WebAssembly one under node, and checks that both print the
-same JSON line (the same game to the last tap).
+same JSON line (the same game to the last tap); then the node build replays
+each native recording, checking the game against its digests as it goes.
 
     compare_bot.py --native build/release/serpent-legion --node build/web-cmake/serpent-legion.js
 """
@@ -25,17 +26,28 @@ CASES = [
 ]
 
 
-def play(cmd, case):
+ENV = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+
+
+def play(cmd, case, record=None):
     topic, level, seed, skills = case
     with tempfile.TemporaryDirectory() as data:
         args = cmd + ["--headless", "--data-dir", data, "--autoplay", str(seed), "--skills", skills,
                       "--scene", "level", str(topic), str(level)]
-        r = subprocess.run(args, capture_output=True, text=True, timeout=600,
-                           env=dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy"))
+        if record:
+            args += ["--record", record]
+        r = subprocess.run(args, capture_output=True, text=True, timeout=600, env=ENV)
     lines = [l for l in r.stdout.splitlines() if l.startswith("{")]
     if r.returncode != 0 or len(lines) != 1:
         return f"exit {r.returncode}, stdout {r.stdout[-300:]!r}, stderr {r.stderr[-300:]!r}"
     return lines[0]
+
+
+def replay(cmd, recording):
+    with tempfile.TemporaryDirectory() as data:
+        r = subprocess.run(cmd + ["--headless", "--data-dir", data, "--replay", recording],
+                           capture_output=True, text=True, timeout=600, env=ENV)
+    return r.returncode == 0, (r.stdout + r.stderr).strip()[-300:]
 
 
 def main():
@@ -47,8 +59,11 @@ def main():
     native = [args.native]
     node = ["node", "--no-experimental-fetch", "--stack-size=4096", args.node]
     passed = failed = 0
+    keep = tempfile.TemporaryDirectory()
+    recs = [os.path.join(keep.name, "run%d.json" % i) for i in range(len(CASES))]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        runs = [(c, pool.submit(play, native, c), pool.submit(play, node, c)) for c in CASES]
+        runs = [(c, pool.submit(play, native, c, r), pool.submit(play, node, c))
+                for c, r in zip(CASES, recs)]
         for case, a, b in runs:
             x, y = a.result(), b.result()
             name = "level %d-%d seed %d skills %s" % case
@@ -58,6 +73,17 @@ def main():
             else:
                 failed += 1
                 print(f"compare_bot: DIFFERS {name}\n  native: {x}\n  node:   {y}")
+        replays = [(c, pool.submit(replay, node, r)) for c, r in zip(CASES, recs) if os.path.exists(r)]
+        for case, f in replays:
+            ok, out = f.result()
+            name = "level %d-%d seed %d skills %s" % case
+            if ok:
+                passed += 1
+                print(f"compare_bot: node replays the native recording of {name}")
+            else:
+                failed += 1
+                print(f"compare_bot: REPLAY DIFFERS {name}: {out}")
+    keep.cleanup()
     print(f"compare_bot: {passed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
 

@@ -6,8 +6,9 @@
 // story, steering with the arrow keys to a won level, then a reload finds the
 // save. Screenshots of each step go to --shots.
 //
-//   node tools/web/smoke_test.mjs [--root build/web] [--shots DIR] [--timings N]
+//   node tools/web/smoke_test.mjs [--root build/web | --url URL] [--shots DIR] [--timings N]
 //
+// --url plays a page served elsewhere (./dev web serve) instead of starting a server.
 // --timings N also loads the page N more times in fresh profiles and prints the
 // median time from navigation to the menu taking clicks, and the level's frame rate.
 // The state of the running game comes from the page's own dump
@@ -27,6 +28,7 @@ const opt = (name, fallback) => {
 const root = opt("--root", "build/web");
 const shots = opt("--shots", "build/web-shots");
 const timings = Number(opt("--timings", "0"));
+const givenUrl = opt("--url", "");
 fs.mkdirSync(shots, { recursive: true });
 
 // The design area the game letterboxes into the canvas (480 units wide, phone-shaped).
@@ -295,7 +297,7 @@ async function frameRate(p, ms) {
 }
 
 async function main() {
-  const { server, url } = await startServer();
+  const { server, url } = givenUrl ? { server: null, url: givenUrl.replace(/\/?$/, "/") } : await startServer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "sl-web-"));
   let context;
   const report = {};
@@ -385,6 +387,20 @@ async function main() {
     check(state.store["islevelFinish_Game1_Topic1_Stage1_Level1"] === true, "the reload finds level 1-1 won");
     check(state.store["LevelStart_1_1"] === 2, "the reload finds level 1-2 open");
     await p.shot("09-reloaded");
+
+    // 6. Quit writes the save back and stops the game; the page says so.
+    await sleep(1000);
+    const quit = itemWith(await p.state(), "menuButton/quit.png");
+    if (quit) {
+      const written = await p.page.evaluate(() => Module.slPersisted || 0);
+      await p.clickNode(quit);
+      const ended = await p.page.waitForFunction(() => window.slGameEnded === true, null, { timeout: 10000 })
+        .catch(() => null);
+      check(ended !== null, "Quit on the menu ends the game and the page says so");
+      await sleep(500);
+      check((await p.page.evaluate(() => Module.slPersisted || 0)) > written, "Quit writes the save back");
+      await p.shot("10-ended");
+    }
     const errors = p.log.filter((l) => /pageerror|Aborted|RuntimeError/.test(l.text));
     check(errors.length === 0, "no errors in the page" + (errors.length ? ": " + errors[0].text : ""));
     void after;
@@ -406,7 +422,7 @@ async function main() {
         `${report.fps.gameFrames.toFixed(1)} game frames/s`);
     }
   }
-  server.kill();
+  if (server) server.kill();
   console.log(`web test: screenshots in ${shots}`);
   console.log(`${passes} passed, ${failures} failed`);
   process.exit(failures ? 1 : 0);
