@@ -82,7 +82,7 @@ int runHeadlessLevel(const AutoplayOptions& options, std::ostream& out) {
     for (; frames < limit && !director()->isEnding(); ++frames) {
         player.beforeFrame();
         level = player.level();
-        if (level && level->levelOver) break;
+        if (level && level->hasEnded()) break;
         runFrame();
     }
     std::string line = "{\"seed\":" + std::to_string(options.seed);

@@ -90,7 +90,7 @@ void Autoplayer::beforeFrame() {
 }
 
 void Autoplayer::onLevel(EatSnakeScene& l, double now) {
-    if (!l.levelOver) {
+    if (!l.hasEnded()) {
         if (now == screenSince) ++levelsStarted;
         levelBot.update(l);
         // A player pauses now and then: the pause screen is pushed over the level.

@@ -147,7 +147,7 @@ void LevelBot::look(EatSnakeScene& s, double now) {
 }
 
 void LevelBot::update(EatSnakeScene& s) {
-    if (s.levelOver || !s.head) return;
+    if (s.hasEnded() || !s.head) return;
     engine::Director* d = engine::Director::getInstance();
     if (playing != s.getSerial()) {
         reset();

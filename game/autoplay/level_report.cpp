@@ -66,7 +66,7 @@ LevelReport describeLevel(const EatSnakeScene& s) {
     }
     r.boardCells = s.geometry().cells;
     r.started = s.started;
-    r.ended = s.levelOver;
+    r.ended = s.hasEnded();
     if (!r.ended) return r;
     // The last check of the tick that ended it: all missions, or which crash or the clock.
     r.won = allDone;

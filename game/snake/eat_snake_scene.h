@@ -175,12 +175,13 @@ class EatSnakeScene : public engine::Layer {
     std::vector<engine::Ptr<SnakeNode>> objects;
     std::vector<engine::Vec2> freeCells;
     bool started = false;
-    bool levelOver = false;
 
     const BoardGeometry& geometry() const { return grid; }
     const LevelTerms& levelTerms() const { return terms; }
     const LevelCounters& counters() const { return tally; }
     const HeadEffects& effects() const { return fx; }
+    // Whether endLevel() has run: the level is won or lost.
+    bool hasEnded() const { return levelOver; }
     // Puts the head under these effects, as the pickups would have; the pace
     // takes effect at the next schedule of the tick.
     void setEffects(const HeadEffects& e) { fx = e; }
@@ -232,6 +233,7 @@ class EatSnakeScene : public engine::Layer {
     LevelTerms terms;
     LevelCounters tally;
     HeadEffects fx;
+    bool levelOver = false;
     std::array<int, 2> queuedTurns{};
     int queuedTurnCount = 0;
     int drawX(int m) const;       // x % m, for the draws stated as formulas

@@ -63,7 +63,7 @@ class SnakeKeys : public engine::Node {
     }
 
     void pause() {
-        if (level.levelOver || !level.kit) return;
+        if (level.hasEnded() || !level.kit) return;
         ResAudio::getInstance()->effPause();
         GameSceneManager::goToPauseScene(level.kit->menuGameID);
     }
@@ -75,7 +75,7 @@ class SnakeKeys : public engine::Node {
             return;
         }
         int heading = headingFor(action);
-        if (heading == snake::kStill || !level.head || level.levelOver) return;
+        if (heading == snake::kStill || !level.head || level.hasEnded()) return;
         // Keys steer only while the level takes taps (not under its story).
         if (!level.takesTaps()) return;
         level.queueTurn(heading);

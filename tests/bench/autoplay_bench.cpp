@@ -57,7 +57,7 @@ class BotPlaying {
 
     void frame() {
         game::EatSnakeScene* level = player.level();
-        if (level && level->levelOver) {
+        if (level && level->hasEnded()) {
             ++levelsPlayed;
             next();
         }

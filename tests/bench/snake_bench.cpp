@@ -67,7 +67,7 @@ class BusyLevel {
     // One frame of the loop, steering round the board and starting a new
     // attempt whenever the level has ended.
     void frame() {
-        if (layer->levelOver) {
+        if (layer->hasEnded()) {
             ++levelsEnded;
             restart();
         }

@@ -19,7 +19,7 @@ class LevelBotTest : public SnakeLevelTest {
   protected:
     // Lets the bot play until the level ends or the time is up; the report at the end.
     LevelReport playOut(LevelBot& bot, double limitSeconds = 200) {
-        for (int f = 0; f < int(limitSeconds * 60) && !layer->levelOver; ++f) {
+        for (int f = 0; f < int(limitSeconds * 60) && !layer->hasEnded(); ++f) {
             bot.update(*layer);
             frames(1);
         }

@@ -156,10 +156,10 @@ TEST_F(SnakeLevelTest, TapSteersTowardTheTappedCell) {
 TEST_F(SnakeLevelTest, UntouchedLevelEndsWhenTheTimeRunsOut) {
     start(1, 5);
     seconds(99);
-    EXPECT_FALSE(layer->levelOver);
+    EXPECT_FALSE(layer->hasEnded());
     EXPECT_TRUE(layer->bodies.empty());
     seconds(2.5);
-    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==1"));
     EXPECT_EQ(layer->head->direction, 4);
 }
@@ -170,7 +170,7 @@ TEST_F(SnakeLevelTest, LeavingTheBoardEndsTheLevel) {
     ticks(2);
     EXPECT_EQ(layer->head->column, 0);
     ticks(2);
-    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));
     EXPECT_FALSE(layer->isScheduled("gameLogic"));
 }
@@ -193,12 +193,12 @@ TEST_P(BoardEdgeTest, CrossingTheEdgeEndsTheLevel) {
     layer->head->setPositionRC(c.column, c.row);
     layer->head->direction = c.heading;
     ticks(1);  // the last cell is inside
-    EXPECT_FALSE(layer->levelOver);
+    EXPECT_FALSE(layer->hasEnded());
     auto delta = snake::headingDelta(c.heading);
     EXPECT_EQ(layer->head->column, c.column + delta[0]);
     EXPECT_EQ(layer->head->row, c.row + delta[1]);
     ticks(1);  // the cell beyond it is not
-    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));
 }
 
@@ -213,7 +213,7 @@ TEST_P(BoardEdgeTest, RunningAlongTheEdgeGoesOn) {
     layer->head->setPositionRC(column, row);
     layer->head->direction = across ? snake::kUp : snake::kRight;
     ticks(4);
-    EXPECT_FALSE(layer->levelOver);
+    EXPECT_FALSE(layer->hasEnded());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,14 +250,14 @@ TEST_F(SnakeLevelTest, BodyLengthFollowsTheSoldiers) {
     ticks(2);
     ASSERT_EQ(layer->bodies.size(), 1u);  // one hidden segment waits for soldiers
     EXPECT_FALSE(layer->bodies[0]->isVisible());
-    EXPECT_FALSE(layer->levelOver);
+    EXPECT_FALSE(layer->hasEnded());
 }
 
 TEST_F(SnakeLevelTest, NegativeSoldiersEndTheLevel) {
     start(1, 5);
     layer->setSoldiers(-3);
     ticks(1);
-    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(layer->hasEnded());
     EXPECT_EQ(layer->soldiers(), 0);
     EXPECT_TRUE(logged("type==2"));
 }
@@ -274,7 +274,7 @@ TEST_P(ReverseTest, ReversingWithOneSegmentSwapsWithTwoBites) {
     ASSERT_EQ(int(layer->bodies.size()), segments);
     tapCell(layer->head->column, layer->head->row - 3);  // straight back
     ticks(1);
-    EXPECT_EQ(layer->levelOver, segments == 2) << segments;
+    EXPECT_EQ(layer->hasEnded(), segments == 2) << segments;
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, ReverseTest, ::testing::Values(1, 2));

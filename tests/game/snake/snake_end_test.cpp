@@ -31,8 +31,8 @@ class SnakeEndTest : public SnakeLevelTest {
         return found.empty() ? nullptr : found.front();
     }
     void runUntilOver(int maxTicks = 30) {
-        for (int i = 0; i < maxTicks && !layer->levelOver; ++i) ticks(1);
-        ASSERT_TRUE(layer->levelOver);
+        for (int i = 0; i < maxTicks && !layer->hasEnded(); ++i) ticks(1);
+        ASSERT_TRUE(layer->hasEnded());
     }
 };
 
@@ -123,7 +123,7 @@ TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
     const engine::Vec2 at = layer->head->getPosition();
     const int column = layer->head->column;
     ticks(1);
-    ASSERT_TRUE(layer->levelOver);
+    ASSERT_TRUE(layer->hasEnded());
     seconds(1);
     EXPECT_EQ(layer->head->row, top);
     EXPECT_EQ(layer->head->column, column);

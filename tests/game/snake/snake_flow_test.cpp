@@ -12,7 +12,7 @@ class SnakeFlowTest : public SnakeLevelTest {
         layer->setSoldiers(1000);
         layer->setBeaten(100000, 100000);
         ticks(1);
-        ASSERT_TRUE(layer->levelOver);
+        ASSERT_TRUE(layer->hasEnded());
     }
     // The level the navigation put on stage once its transition is over.
     void arrive() {
@@ -72,12 +72,12 @@ TEST_F(SnakeFlowTest, ALostLevelIsPlayedAgainAfterATap) {
     start(2, 17);
     layer->setSoldiers(-1);
     ticks(1);
-    ASSERT_TRUE(layer->levelOver);
+    ASSERT_TRUE(layer->hasEnded());
     director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, 1, {20, 20});
     director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, 1, {20, 20});
     arrive();
     EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 17);
-    EXPECT_FALSE(layer->levelOver);
+    EXPECT_FALSE(layer->hasEnded());
     EXPECT_EQ(layer->gold(), 0);
 }
 

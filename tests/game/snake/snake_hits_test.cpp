@@ -155,7 +155,7 @@ TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
     EXPECT_EQ(layer->gold(), 0);
     EXPECT_EQ(layer->counters().enemyBeaten, 0);
     layer->checkSoldier();
-    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(layer->hasEnded());
 }
 
 TEST_F(SnakeHitTest, ElfDodgesAndThePlayerStillPays) {

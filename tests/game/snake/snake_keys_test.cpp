@@ -183,7 +183,7 @@ TEST_P(FocusAfterAttemptTest, FocusLossPausesTheNewAttempt) {
         layer->setSoldiers(1000);
         layer->setBeaten(100000, 100000);
         ticks(1);
-        ASSERT_TRUE(layer->levelOver);
+        ASSERT_TRUE(layer->hasEnded());
         scriptDraws({5});  // no reward level comes between
         if (c.next)
             layer->kit->nextItemCallback(nullptr);
@@ -194,7 +194,7 @@ TEST_P(FocusAfterAttemptTest, FocusLossPausesTheNewAttempt) {
         app.applicationDidLoseFocus();
         seconds(1.5);
         EXPECT_TRUE(pauseScreenUp());
-        EXPECT_FALSE(layer->levelOver);
+        EXPECT_FALSE(layer->hasEnded());
         // The new attempt waits under the pause screen.
         const Board before = board();
         seconds(3);
@@ -227,7 +227,7 @@ TEST_F(SnakeKeysTest, EscapeTogglesThePauseScreen) {
     // A level that has ended does not pause.
     layer->setSoldiers(-1);
     ticks(1);
-    ASSERT_TRUE(layer->levelOver);
+    ASSERT_TRUE(layer->hasEnded());
     releaseKey(K::Back);
     seconds(1.2);
     EXPECT_FALSE(pauseScreenUp());

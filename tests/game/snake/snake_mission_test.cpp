@@ -40,7 +40,7 @@ TEST_F(SnakeLevelTest, FinishedMissionKeepsItsMarkWhenTheAmountDrops) {
     layer->setSoldiers(2);
     ticks(1);
     EXPECT_TRUE(layer->counters().missionDone[3]);
-    EXPECT_FALSE(layer->levelOver);
+    EXPECT_FALSE(layer->hasEnded());
 }
 
 TEST_F(SnakeLevelTest, CollectingTwentyGoldWinsTheFirstLevelAndBanks) {
@@ -50,10 +50,10 @@ TEST_F(SnakeLevelTest, CollectingTwentyGoldWinsTheFirstLevelAndBanks) {
     layer->started = true;
     putOnHead(5);
     ticks(1);  // 13 gold in topic 1
-    EXPECT_FALSE(layer->levelOver);
+    EXPECT_FALSE(layer->hasEnded());
     putOnHead(5);
     ticks(2);
-    ASSERT_TRUE(layer->levelOver);
+    ASSERT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==4"));
     EXPECT_EQ(layer->gold(), 26);
     EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 126);
@@ -71,7 +71,7 @@ TEST_F(SnakeLevelTest, LostLevelBanksNothing) {
     EXPECT_GT(layer->gold(), 0);
     tapCell(0, layer->head->row);
     ticks(6);
-    ASSERT_TRUE(layer->levelOver);
+    ASSERT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));
     EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 100);
     EXPECT_FALSE(store().getBool(keys::levelFinish(1, 1, 1, 5), false));
@@ -86,9 +86,9 @@ TEST_F(SnakeLevelTest, BeatingTheBossWinsABossLevel) {
     putOnHead(3002, 160);
     ticks(1);
     EXPECT_EQ(layer->counters().bossBeaten, 160);
-    EXPECT_FALSE(layer->levelOver);
+    EXPECT_FALSE(layer->hasEnded());
     ticks(1);  // the next tick's mission check wins
-    EXPECT_TRUE(layer->levelOver);
+    EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==4"));
 }
 

@@ -39,7 +39,7 @@ class SnakePlotTest : public SnakeLevelTest {
         layer->setSoldiers(1000);
         layer->setBeaten(100000, 100000);
         ticks(1);
-        ASSERT_TRUE(layer->levelOver);
+        ASSERT_TRUE(layer->hasEnded());
     }
 };
 
