@@ -23,6 +23,14 @@ namespace game {
 
 class TorvinFunc;
 
+// Where the board lies: cells along a side (the playable ones are 1 … cells - 1),
+// the screen corner of cell (0, 0), and the edge of one cell.
+struct BoardGeometry {
+    int cells = 0;
+    float x0 = 0, y0 = 0;
+    float cellWidth = 80;
+};
+
 // The layer of one snake level, created afresh for every attempt. Set-up reads
 // the topic, the level and the four skills, lays the board and the heads-up
 // bar, and schedules the game tick (every tickInterval), spawning (2 s) and the
@@ -142,13 +150,10 @@ class EatSnakeScene : public engine::Layer {
     bool speedUpPending = false, fainted = false, confused = false;
     int confusionMode = 1;
     bool dodged = false;
-    int boardCells = 0;
-    float boardX0 = 0, boardY0 = 0;
     int enemyID = 50;
     int pointsPerSegment = 10;
     int goldBonusPercent = 0;
     float attack = 0;
-    float cellWidth = 80;
     int enemyBeaten = 0, bossBeaten = 0;
     bool bossSpawned = false;
     int stage = 1, levelInStage = 1;
@@ -156,6 +161,8 @@ class EatSnakeScene : public engine::Layer {
     bool levelOver = false;
     std::array<int, 5> missionTarget{};
     std::array<bool, 5> missionDone{};
+
+    const BoardGeometry& geometry() const { return grid; }
 
     // The time bar's percentage (0 when there is none).
     float timeLeft() const;
@@ -195,6 +202,7 @@ class EatSnakeScene : public engine::Layer {
     // The story laid over the board (kept after it has left).
     engine::Ptr<engine::Node> plotLayer;
     std::array<int, 5> missionCurrent{};
+    BoardGeometry grid;
     std::array<int, 2> queuedTurns{};
     int queuedTurnCount = 0;
     int drawX(int m) const;       // x % m, for the draws stated as formulas
