@@ -103,8 +103,8 @@ void LevelBot::look(EatSnakeScene& s, double now) {
         so.race = o->raceID;
         so.boss = o->getTag() >= snake::kFirstBossTag;
         if (so.boss && firstBossCost < 0) {
-            firstBossCost =
-                snake::enemyCost(o->random, o->raceID) - snake::attackShare(o->random, s.attack);
+            firstBossCost = snake::enemyCost(o->random, o->raceID) -
+                            snake::attackShare(o->random, s.levelTerms().attack);
         }
         so.mortal = !so.boss;
         so.ageSeconds = float(now - entry.firstSeen);
@@ -121,9 +121,9 @@ void LevelBot::look(EatSnakeScene& s, double now) {
         v.target[i] = s.missionTarget[i];
         v.done[i] = s.missionDone[i];
     }
-    v.pointsPerSegment = s.pointsPerSegment;
-    v.goldBonusPercent = s.goldBonusPercent;
-    v.attack = s.attack;
+    v.pointsPerSegment = s.levelTerms().pointsPerSegment;
+    v.goldBonusPercent = s.levelTerms().goldBonusPercent;
+    v.attack = s.levelTerms().attack;
     v.timeLeft = s.timeLeft();
     v.tickSeconds = s.tickInterval;
 

@@ -44,8 +44,8 @@ LevelReport describeLevel(const EatSnakeScene& s) {
     LevelReport r;
     r.topic = EatSnakeScene::getCurrentTopic();
     r.level = EatSnakeScene::getGameLevelNum();
-    r.stage = s.stage;
-    r.levelInStage = s.levelInStage;
+    r.stage = s.levelTerms().stage;
+    r.levelInStage = s.levelTerms().levelInStage;
     const int current[5] = {0, s.enemyBeaten, s.gold(), s.soldiers(), s.bossBeaten};
     bool allDone = true;
     for (int i = 1; i <= 4; ++i) {
@@ -55,7 +55,7 @@ LevelReport describeLevel(const EatSnakeScene& s) {
     r.gold = s.gold();
     r.soldiers = s.soldiers();
     r.segments = int(s.bodies.size());
-    r.pointsPerSegment = s.pointsPerSegment;
+    r.pointsPerSegment = s.levelTerms().pointsPerSegment;
     r.timeLeft = s.timeLeft();
     if (s.head) {
         r.headColumn = s.head->column;

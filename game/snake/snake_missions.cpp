@@ -49,7 +49,7 @@ void EatSnakeScene::addMission(int count) {
     addChild(title, kZMission, kTitleTag);
 
     auto stageLabel = engine::Label::createWithCharMap("Num/crit_num_2.png", 57, 58, '0');
-    stageLabel->setString(formatText("%d;%d", stage, levelInStage));
+    stageLabel->setString(formatText("%d;%d", terms.stage, terms.levelInStage));
     stageLabel->setAnchorPoint(Vec2(1, 1));
     stageLabel->setPosition(vis.width - titleX, titleY);
     if (stageLabel->getContentSize().width > 0) {
@@ -65,7 +65,7 @@ void EatSnakeScene::addMission(int count) {
     float stageH = stageLabel->getContentSize().height * stageLabel->getScaleY();
     record->setPosition(vis.width - titleX - vis.width * 0.2f, titleY - stageH * 1.2f);
     addChild(record);
-    int best = Store::current().levelTime(session.currentTopic, stage, levelInStage);
+    int best = Store::current().levelTime(session.currentTopic, terms.stage, terms.levelInStage);
     auto bestLabel = engine::Label::createWithCharMap("Num/crit_num_1.png", 57, 58, '0');
     bestLabel->setString(best == 0 ? ";;" : formatText("%ds", 100 - best));
     float recordH = record->getContentSize().height * record->getScaleY();
@@ -83,9 +83,9 @@ void EatSnakeScene::addMission(int count) {
         std::string picture;
         if (bossLevel) {
             picture = formatText("eatSnakeImg/boss/boss_%d.png",
-                                 snake::bossFor(session.currentTopic, stage).kind);
+                                 snake::bossFor(session.currentTopic, terms.stage).kind);
         } else if (i == 1) {
-            picture = formatText("eatSnakeImg/snakeNodeFiles%d.png", enemyID);
+            picture = formatText("eatSnakeImg/snakeNodeFiles%d.png", terms.enemyID);
         } else if (i == 3) {
             picture = soldierPicture();
         } else {
