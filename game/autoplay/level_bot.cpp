@@ -115,11 +115,11 @@ void LevelBot::look(EatSnakeScene& s, double now) {
 
     v.soldiers = s.soldiers();
     v.gold = s.gold();
-    v.enemyBeaten = s.enemyBeaten;
-    v.bossBeaten = s.bossBeaten;
+    v.enemyBeaten = s.counters().enemyBeaten;
+    v.bossBeaten = s.counters().bossBeaten;
     for (size_t i = 1; i <= 4; ++i) {
-        v.target[i] = s.missionTarget[i];
-        v.done[i] = s.missionDone[i];
+        v.target[i] = s.counters().missionTarget[i];
+        v.done[i] = s.counters().missionDone[i];
     }
     v.pointsPerSegment = s.levelTerms().pointsPerSegment;
     v.goldBonusPercent = s.levelTerms().goldBonusPercent;

@@ -275,9 +275,9 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     engine::log("gk->combo_Bonus==%d", kit->combo_Bonus);
     setGold(saturatingAdd(gold(), v));
     if (!snake::isBossTag(enemy->getTag())) {
-        enemyBeaten = saturatingAdd(enemyBeaten, v);
+        tally.enemyBeaten = saturatingAdd(tally.enemyBeaten, v);
     } else {
-        bossBeaten = saturatingAdd(bossBeaten, v);
+        tally.bossBeaten = saturatingAdd(tally.bossBeaten, v);
     }
     tip(4, kGold, kUp, soldierPicture(), kDown, grid.cellWidth * 0.3f, enemy);
 }
@@ -290,7 +290,7 @@ void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
     int blow = s + snake::attackShare(s, terms.attack);
     enemy->random = v - blow;
     bool boss = snake::isBossTag(enemy->getTag());
-    int& beaten = boss ? bossBeaten : enemyBeaten;
+    int& beaten = boss ? tally.bossBeaten : tally.enemyBeaten;
     if (enemy->random <= 0) {
         runRemoval(enemy);
         setGold(saturatingAdd(gold(), v));
@@ -314,7 +314,7 @@ void EatSnakeScene::darkSkill(float) {
         if (snake::isBossTag(tag) && o->random > 1 && o->raceID != 5) {
             --o->random;
             o->updateRandomDigits();
-            bossBeaten = saturatingAdd(bossBeaten, 1);
+            tally.bossBeaten = saturatingAdd(tally.bossBeaten, 1);
             setSoldiers(saturatingAdd(soldiers(), 1));
         }
     }

@@ -72,7 +72,7 @@ TEST_F(SnakeLevelTest, BossLevelPlacesOneBossOnly) {
         return n;
     };
     EXPECT_EQ(bosses(), 1);
-    EXPECT_TRUE(layer->bossSpawned);
+    EXPECT_TRUE(layer->counters().bossSpawned);
     const SnakeNode* boss = nullptr;
     for (const auto& o : layer->objects)
         if (snake::isBossTag(o->getTag())) boss = o;
