@@ -70,7 +70,7 @@ void LevelBot::look(EatSnakeScene& s, double now) {
     v.body.clear();
     v.objects.clear();
     v.confusionMayEnd = false;
-    v.size = s.boardCells - 1;
+    v.size = s.geometry().cells - 1;
     v.topic = EatSnakeScene::getCurrentTopic();
     v.level = EatSnakeScene::getGameLevelNum();
     v.headX = s.head->column - 1;
@@ -197,8 +197,8 @@ void LevelBot::tap(EatSnakeScene& s, int heading) {
     // One cell beside the head as it is drawn now: the steering compares the
     // tapped cell with the drawn head's cell, also in the middle of a move.
     engine::Vec2 at = s.convertToWorldSpace(s.head->getPosition());
-    engine::Vec2 p(at.x + float(kDx[heading]) * s.cellWidth,
-                   at.y + float(kDy[heading]) * s.cellWidth);
+    engine::Vec2 p(at.x + float(kDx[heading]) * s.geometry().cellWidth,
+                   at.y + float(kDy[heading]) * s.geometry().cellWidth);
     d->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, kBotTouchId, p);
     d->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, kBotTouchId, p);
     lastTapFrame = d->getTotalFrames();

@@ -23,10 +23,10 @@ namespace {
 // Off the playable cells, or drawn beyond them: the level's edge check reads the drawn
 // head, which trails its cell at quick ticks, so a head that turned back in may have ended it.
 bool headOffBoard(const EatSnakeScene& s) {
-    const int c = s.head->column, r = s.head->row, n = s.boardCells;
+    const int c = s.head->column, r = s.head->row, n = s.geometry().cells;
     if (c < 1 || c > n - 1 || r < 3 || r > n + 1) return true;
-    const float x = s.head->getPositionX(), y = s.head->getPositionY(), w = s.cellWidth;
-    const float lift = s.boardY0 - w;
+    const float x = s.head->getPositionX(), y = s.head->getPositionY(), w = s.geometry().cellWidth;
+    const float lift = s.geometry().y0 - w;
     return x < 1.5f * w - 1 || x > (n - 1) * w + 0.5f * w + 1 || y < 1.5f * w + lift - 1 ||
            y > (n - 1) * w + 0.5f * w + lift + 1;
 }
@@ -62,7 +62,7 @@ LevelReport describeLevel(const EatSnakeScene& s) {
         r.headRow = s.head->row;
         r.direction = s.head->direction;
     }
-    r.boardCells = s.boardCells;
+    r.boardCells = s.geometry().cells;
     r.started = s.started;
     r.ended = s.levelOver;
     if (!r.ended) return r;

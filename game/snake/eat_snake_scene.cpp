@@ -111,15 +111,15 @@ bool EatSnakeScene::init() {
     // The stage's enemy decides the tiles.
     engine::log("gameLevelNum==%d", session.gameLevelNum);
     checkEnemyID();
-    boardX0 = cellWidth;
-    boardY0 = 3 * cellWidth;
-    addMap(boardCells);
+    grid.x0 = grid.cellWidth;
+    grid.y0 = 3 * grid.cellWidth;
+    addMap(grid.cells);
     addUnUsedPoints();
 
     // The head waits still until the first tap.
     auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, rng);
     head = h;
-    head->setPositionRC(boardCells / 2, boardCells / 2 + 2);
+    head->setPositionRC(grid.cells / 2, grid.cells / 2 + 2);
     addChild(h, kZHead);
 
     // A board never starts empty.
@@ -190,10 +190,10 @@ void EatSnakeScene::checkSkillNextEffect() {
     }
     float winW = Director::getInstance()->getWinSize().width;
     pointsPerSegment = snake::pointsPerSegment(skillLevels[1]);
-    cellWidth = snake::cellWidthFor(winW, skillLevels[2]);
+    grid.cellWidth = snake::cellWidthFor(winW, skillLevels[2]);
     goldBonusPercent = snake::goldBonusPercent(skillLevels[3]);
     attack = snake::attackFor(skillLevels[4], session.currentTopic);
-    boardCells = snake::boardCellsFor(winW, cellWidth);
+    grid.cells = snake::boardCellsFor(winW, grid.cellWidth);
 }
 
 void EatSnakeScene::checkEnemyID() {
@@ -207,10 +207,10 @@ void EatSnakeScene::addMap(int n) {
             auto tile = engine::Sprite::createWithSpriteFrameName(frame);
             engine::Size fs = tile->getContentSize();
             if (fs.width > 0 && fs.height > 0) {
-                tile->setScale(cellWidth / fs.width, cellWidth / fs.height);
+                tile->setScale(grid.cellWidth / fs.width, grid.cellWidth / fs.height);
             }
             tile->setAnchorPoint(Vec2(0, 0));
-            tile->setPosition(i * cellWidth + boardX0, j * cellWidth + boardY0);
+            tile->setPosition(i * grid.cellWidth + grid.x0, j * grid.cellWidth + grid.y0);
             addChild(tile, -1);
         }
     }

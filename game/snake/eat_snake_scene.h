@@ -23,6 +23,14 @@ namespace game {
 
 class TorvinFunc;
 
+// Where the board lies: cells along a side (the playable ones are 1 … cells - 1),
+// the screen corner of cell (0, 0), and the edge of one cell.
+struct BoardGeometry {
+    int cells = 0;
+    float x0 = 0, y0 = 0;
+    float cellWidth = 80;
+};
+
 // The layer of one snake level, created afresh for every attempt. Set-up reads
 // the topic, the level and the four skills, lays the board and the heads-up
 // bar, and schedules the game tick (every tickInterval), spawning (2 s) and the
@@ -81,6 +89,8 @@ class EatSnakeScene : public engine::Layer {
     // tick are both taken, in order, one a tick: at most two wait, and a
     // further press replaces the last. A tap steers at once and drops them.
     void queueTurn(int heading);
+    // Whether taps steer now (not while the story lies over the board).
+    bool takesTaps() const { return touchListener && touchListener->isEnabled(); }
     void gameLogic(float dt);
     void moveBody();
     void checkDir();
@@ -135,32 +145,24 @@ class EatSnakeScene : public engine::Layer {
     std::vector<engine::Ptr<SnakeNode>> bodies;
     std::vector<engine::Ptr<SnakeNode>> objects;
     std::vector<engine::Vec2> freeCells;
-    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
     bool started = false;
     float tickInterval = 0.5f;
     bool speedUpPending = false, fainted = false, confused = false;
     int confusionMode = 1;
     bool dodged = false;
-    int boardCells = 0;
-    float boardX0 = 0, boardY0 = 0;
     int enemyID = 50;
     int pointsPerSegment = 10;
     int goldBonusPercent = 0;
     float attack = 0;
-    float cellWidth = 80;
     int enemyBeaten = 0, bossBeaten = 0;
     bool bossSpawned = false;
-    bool tailLabelShown = false, bodyCountersShown = false;
     int stage = 1, levelInStage = 1;
-    std::array<int, 5> skillLevels{};  // L₁ … L₄ in effect (index 0 unused)
     int64_t faintStart = 0, confusionStart = 0;
-    std::string tailText;
     bool levelOver = false;
-    std::array<int, 5> missionCurrent{}, missionTarget{};
+    std::array<int, 5> missionTarget{};
     std::array<bool, 5> missionDone{};
-    float iconEdge = 0, iconGap = 0, iconRatio = 4.0f;
-    // The story laid over the board (kept after it has left).
-    engine::Ptr<engine::Node> plotLayer;
+
+    const BoardGeometry& geometry() const { return grid; }
 
     // The time bar's percentage (0 when there is none).
     float timeLeft() const;
@@ -192,6 +194,15 @@ class EatSnakeScene : public engine::Layer {
     void holdBoard(bool hold);
     // The tick takes the oldest waiting turn when the head is about to move.
     void takeQueuedTurn();
+    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
+    bool tailLabelShown = false, bodyCountersShown = false;
+    std::array<int, 5> skillLevels{};  // L₁ … L₄ in effect (index 0 unused)
+    std::string tailText;
+    float iconEdge = 0, iconGap = 0, iconRatio = 4.0f;
+    // The story laid over the board (kept after it has left).
+    engine::Ptr<engine::Node> plotLayer;
+    std::array<int, 5> missionCurrent{};
+    BoardGeometry grid;
     std::array<int, 2> queuedTurns{};
     int queuedTurnCount = 0;
     int drawX(int m) const;       // x % m, for the draws stated as formulas

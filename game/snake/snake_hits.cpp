@@ -32,7 +32,7 @@ void EatSnakeScene::runRemoval(SnakeNode* node) {
     // Its life span must not free the cell a second time.
     node->stopAllActions();
     node->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::MoveBy::create(0.2f, Vec2(0, cellWidth * 0.5f)),
+        {engine::Spawn::create({engine::MoveBy::create(0.2f, Vec2(0, grid.cellWidth * 0.5f)),
                                 engine::ScaleTo::create(0.2f, 1.2f),
                                 engine::FadeOut::create(0.2f)}),
          engine::CallFuncN::create([this](engine::Node* n) { removeAllFactors(n); }),
@@ -117,33 +117,33 @@ void EatSnakeScene::spSoldierFunction(int amount, SnakeNode* node) {
     ResAudio::getInstance()->effGet();
     int worth = node && node->random != 0 ? node->random : amount;
     setSoldiers(saturatingAdd(soldiers(), worth));
-    tip(2, soldierPicture(), kUp, "", "", cellWidth * 0.4f, node);
+    tip(2, soldierPicture(), kUp, "", "", grid.cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::spGoldFunction(int amount, SnakeNode* node) {
     ResAudio::getInstance()->effGet();
     setGold(saturatingAdd(gold(), snake::goldGain(amount, goldBonusPercent, session.currentTopic)));
-    if (node) tip(2, kGold, kUp, "", "", cellWidth * 0.4f, node);
+    if (node) tip(2, kGold, kUp, "", "", grid.cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::spTrapFunction(SnakeNode* node) {
     ResAudio::getInstance()->effTrap();
     setSoldiers(soldiers() / 2);
-    if (soldiers() >= 0) tip(4, kGold, kDown, soldierPicture(), kDown, cellWidth * 0.4f, node);
+    if (soldiers() >= 0) tip(4, kGold, kDown, soldierPicture(), kDown, grid.cellWidth * 0.4f, node);
     setGold(gold() / 2);
 }
 
 void EatSnakeScene::spSpeedUpFunction(SnakeNode* node) {
     ResAudio::getInstance()->effSpeedUp();
     speedUpPending = true;
-    tip(1, "eatSnakeImg/snakeNodeFiles10.png", "", "", "", cellWidth * 1.2f, node);
+    tip(1, "eatSnakeImg/snakeNodeFiles10.png", "", "", "", grid.cellWidth * 1.2f, node);
 }
 
 void EatSnakeScene::spFaintFunction(SnakeNode* node) {
     ResAudio::getInstance()->effFaint();
     fainted = true;
     faintStart = wallSeconds();
-    tip(1, "status/ef_dizzy.png", "", "", "", cellWidth * 1.2f, node);
+    tip(1, "status/ef_dizzy.png", "", "", "", grid.cellWidth * 1.2f, node);
 }
 
 void EatSnakeScene::spConfusionFunction(SnakeNode* node) {
@@ -151,7 +151,7 @@ void EatSnakeScene::spConfusionFunction(SnakeNode* node) {
     confused = !confused;
     confusionStart = wallSeconds();
     confusionMode = drawX(2) + 1;
-    tip(1, "eatSnakeImg/snakeNodeFiles12.png", "", "", "", cellWidth * 1.2f, node);
+    tip(1, "eatSnakeImg/snakeNodeFiles12.png", "", "", "", grid.cellWidth * 1.2f, node);
 }
 
 void EatSnakeScene::spHideFunction(SnakeNode* node) {
@@ -159,12 +159,12 @@ void EatSnakeScene::spHideFunction(SnakeNode* node) {
         ResAudio::getInstance()->effGet();
         setGold(saturatingAdd(gold(), gold()));
         setSoldiers(saturatingAdd(soldiers(), soldiers()));
-        tip(4, kGold, kUp, soldierPicture(), kUp, cellWidth * 0.4f, node);
+        tip(4, kGold, kUp, soldierPicture(), kUp, grid.cellWidth * 0.4f, node);
     } else {
         ResAudio::getInstance()->effTrap();
         setGold(gold() / 2);
         setSoldiers(soldiers() / 2);
-        tip(4, kGold, kDown, soldierPicture(), kDown, cellWidth * 0.4f, node);
+        tip(4, kGold, kDown, soldierPicture(), kDown, grid.cellWidth * 0.4f, node);
     }
 }
 
@@ -180,14 +180,14 @@ void EatSnakeScene::spAddTime(SnakeNode* node) {
     ResAudio::getInstance()->effGet();
     setTimeLeft(timeLeft() + 10);
     tip(2, snake::pictureOfKind(snake::kKindAddTime, session.currentTopic), kUp, "", "",
-        cellWidth * 0.4f, node);
+        grid.cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::spSubTime(SnakeNode* node) {
     ResAudio::getInstance()->effTrap();
     setTimeLeft(timeLeft() - 10);
     tip(2, snake::pictureOfKind(snake::kKindAddTime, session.currentTopic), kDown, "", "",
-        cellWidth * 0.4f, node);
+        grid.cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
@@ -206,7 +206,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
     } else if (enemy->raceID == 2) {
         if (drawX(10) <= 1) {
             dodged = true;
-            tip(1, kSkill, "", "", "", cellWidth * 0.8f, enemy);
+            tip(1, kSkill, "", "", "", grid.cellWidth * 0.8f, enemy);
         } else {
             runRemoval(enemy);
             removing = true;
@@ -278,12 +278,12 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     } else {
         bossBeaten = saturatingAdd(bossBeaten, v);
     }
-    tip(4, kGold, kUp, soldierPicture(), kDown, cellWidth * 0.3f, enemy);
+    tip(4, kGold, kUp, soldierPicture(), kDown, grid.cellWidth * 0.3f, enemy);
 }
 
 void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
     ResAudio::getInstance()->effFight();
-    tip(1, kSkill, "", "", "", cellWidth * 0.8f, enemy);
+    tip(1, kSkill, "", "", "", grid.cellWidth * 0.8f, enemy);
     int v = enemy->random;
     int s = soldiers();
     int blow = s + snake::attackShare(s, attack);
@@ -356,8 +356,8 @@ void EatSnakeScene::createUnDead(engine::Node* n) {
     soldier->setTag(snake::tagOfKind(snake::kKindSoldier));
     Vec2 p = node->getPosition();
     soldier->setPosition(p);
-    soldier->column = int((p.x - cellWidth / 2) / cellWidth + 1e-3f);
-    soldier->row = int((p.y - cellWidth / 2) / cellWidth + 1e-3f);
+    soldier->column = int((p.x - grid.cellWidth / 2) / grid.cellWidth + 1e-3f);
+    soldier->row = int((p.y - grid.cellWidth / 2) / grid.cellWidth + 1e-3f);
     addChild(soldier);
     objects.push_back(soldier);
     engine::Ptr<SnakeNode> keep(node);

@@ -77,7 +77,7 @@ class SnakeKeys : public engine::Node {
         int heading = headingFor(action);
         if (heading == snake::kStill || !level.head || level.levelOver) return;
         // Keys steer only while the level takes taps (not under its story).
-        if (!level.touchListener || !level.touchListener->isEnabled()) return;
+        if (!level.takesTaps()) return;
         level.queueTurn(heading);
     }
 

@@ -42,7 +42,7 @@ void EatSnakeScene::addMission(int count) {
     auto title = engine::Label::createWithSystemFont(titleText, "ahronbd", 18);
     title->setColor(engine::Color3B::YELLOW);
     title->setAnchorPoint(Vec2(0, 1));
-    float titleX = cellWidth;
+    float titleX = grid.cellWidth;
     float titleY = vis.height - vis.height / 6 - title->getContentSize().height - vis.width / 10;
     title->setPosition(titleX, titleY);
     title->setVisible(false);
@@ -98,7 +98,7 @@ void EatSnakeScene::addMission(int count) {
         icon->setAnchorPoint(Vec2(0, 0.5f));
         float y = titleY - (i - 1) * (iconEdge + iconGap) - iconGap +
                   (iconEdge + iconGap) * float(hiddenBefore);
-        icon->setPosition(cellWidth, y);
+        icon->setPosition(grid.cellWidth, y);
         icon->setVisible(missionTarget[i] != 0);
         addChild(icon, kZMission, kTagMissionIconBase + i);
 
@@ -108,7 +108,7 @@ void EatSnakeScene::addMission(int count) {
         float lh = counter->getContentSize().height > 0 ? counter->getContentSize().height : 32;
         counter->setScale(iconEdge * 0.6f / lh, iconEdge / lh);
         counter->setAnchorPoint(Vec2(0, 0.5f));
-        counter->setPosition(cellWidth + iconEdge + vis.width / 10, y);
+        counter->setPosition(grid.cellWidth + iconEdge + vis.width / 10, y);
         counter->setVisible(missionTarget[i] != 0);
         addChild(counter, 2, kTagMissionCounterBase + i);
         if (missionTarget[i] == 0) ++hiddenBefore;

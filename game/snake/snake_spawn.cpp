@@ -16,9 +16,10 @@ namespace game {
 void EatSnakeScene::addUnUsedPoints() {
     freeCells.clear();
     freeCells.reserve(200);
-    for (int i = 1; i <= boardCells - 1; ++i) {
-        for (int j = 1; j <= boardCells - 1; ++j) {
-            freeCells.emplace_back(i * cellWidth, j * cellWidth + (boardY0 - cellWidth));
+    for (int i = 1; i <= grid.cells - 1; ++i) {
+        for (int j = 1; j <= grid.cells - 1; ++j) {
+            freeCells.emplace_back(i * grid.cellWidth,
+                                   j * grid.cellWidth + (grid.y0 - grid.cellWidth));
         }
     }
 }
@@ -29,7 +30,7 @@ void EatSnakeScene::newObjPT(float) {
 
 void EatSnakeScene::newObj() {
     rng.srand48(wallSeconds());
-    auto rule = snake::spawnCountRule(int(objects.size()), boardCells);
+    auto rule = snake::spawnCountRule(int(objects.size()), grid.cells);
     if (rule.modulus == 0) return;
     int count = drawX(rule.modulus) + rule.offset;
     for (int k = 0; k < count; ++k) {
@@ -69,9 +70,9 @@ void EatSnakeScene::placeOnFreeCell(SnakeNode* node) {
     size_t index = size_t(drawX(int(freeCells.size())));
     Vec2 cell = freeCells[index];
     freeCells.erase(freeCells.begin() + long(index));
-    node->setPosition(cell.x + cellWidth / 2, cell.y + cellWidth / 2);
-    node->column = int(cell.x / cellWidth + 1e-3f);
-    node->row = int(cell.y / cellWidth + 1e-3f);
+    node->setPosition(cell.x + grid.cellWidth / 2, cell.y + grid.cellWidth / 2);
+    node->column = int(cell.x / grid.cellWidth + 1e-3f);
+    node->row = int(cell.y / grid.cellWidth + 1e-3f);
 }
 
 void EatSnakeScene::startLifeSequence(SnakeNode* node) {
@@ -96,14 +97,14 @@ void eraseObject(std::vector<engine::Ptr<SnakeNode>>& objects, engine::Node* nod
 void EatSnakeScene::removeAllFactors(engine::Node* node) {
     if (!node) return;
     Vec2 p = node->getPosition();
-    freeCells.emplace_back(p.x - cellWidth / 2, p.y - cellWidth / 2 - cellWidth / 2);
+    freeCells.emplace_back(p.x - grid.cellWidth / 2, p.y - grid.cellWidth / 2 - grid.cellWidth / 2);
     eraseObject(objects, node);
 }
 
 void EatSnakeScene::removeAllFactorsWithoutMove(engine::Node* node) {
     if (!node) return;
     Vec2 p = node->getPosition();
-    freeCells.emplace_back(p.x - cellWidth / 2, p.y - cellWidth / 2);
+    freeCells.emplace_back(p.x - grid.cellWidth / 2, p.y - grid.cellWidth / 2);
     eraseObject(objects, node);
 }
 

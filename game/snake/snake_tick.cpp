@@ -21,8 +21,8 @@ bool EatSnakeScene::onSteer(engine::Touch* touch, engine::Event*) {
     queuedTurnCount = 0;
     Vec2 p = convertToNodeSpace(touch->getLocation());
     Vec2 hp = head->getPosition();
-    int tc = int(p.x / cellWidth), tr = int(p.y / cellWidth);
-    int hc = int(hp.x / cellWidth), hr = int(hp.y / cellWidth);
+    int tc = int(p.x / grid.cellWidth), tr = int(p.y / grid.cellWidth);
+    int hc = int(hp.x / grid.cellWidth), hr = int(hp.y / grid.cellWidth);
     if (std::abs(hr - tr) < std::abs(hc - tc)) {
         head->direction = hc < tc ? snake::kRight : snake::kLeft;
     } else {
@@ -94,8 +94,8 @@ void EatSnakeScene::moveBody() {
         int d = segment->direction;
         if (d < 0 || d > 3) continue;
         auto delta = snake::headingDelta(d);
-        segment->runAction(
-            engine::MoveBy::create(kMoveSeconds, Vec2(delta[0] * cellWidth, delta[1] * cellWidth)));
+        segment->runAction(engine::MoveBy::create(
+            kMoveSeconds, Vec2(delta[0] * grid.cellWidth, delta[1] * grid.cellWidth)));
         segment->column += delta[0];
         segment->row += delta[1];
     }
@@ -109,17 +109,17 @@ void EatSnakeScene::checkDir() {
     if (head->direction == snake::kStill || fainted) return;
     int d = confused ? snake::confusedHeading(head->direction, confusionMode) : head->direction;
     auto delta = snake::headingDelta(d);
-    head->runAction(
-        engine::MoveBy::create(kMoveSeconds, Vec2(delta[0] * cellWidth, delta[1] * cellWidth)));
+    head->runAction(engine::MoveBy::create(
+        kMoveSeconds, Vec2(delta[0] * grid.cellWidth, delta[1] * grid.cellWidth)));
     head->column += delta[0];
     head->row += delta[1];
 }
 
 void EatSnakeScene::checkOutside() {
-    float x = head->getPositionX(), y = head->getPositionY(), c = cellWidth;
-    float lift = boardY0 - c;
-    bool out = x < 1.5f * c - 1 || x > (boardCells - 1) * c + 0.5f * c + 1 ||
-               y < 1.5f * c + lift - 1 || y > (boardCells - 1) * c + 0.5f * c + lift + 1;
+    float x = head->getPositionX(), y = head->getPositionY(), c = grid.cellWidth;
+    float lift = grid.y0 - c;
+    bool out = x < 1.5f * c - 1 || x > (grid.cells - 1) * c + 0.5f * c + 1 ||
+               y < 1.5f * c + lift - 1 || y > (grid.cells - 1) * c + 0.5f * c + lift + 1;
     if (out) endLevel(TorvinFunc::overGame, kit::LossReason::Edge);
 }
 
@@ -149,9 +149,9 @@ void EatSnakeScene::setTailNumber(SnakeNode* tail, int value) {
     auto label = layout::digitLabel();
     label->setString(std::to_string(value));
     float h = label->getContentSize().height > 0 ? label->getContentSize().height : 31;
-    label->setScale(cellWidth * 0.25f / h);
+    label->setScale(grid.cellWidth * 0.25f / h);
     label->setAnchorPoint(Vec2(1, 0));
-    label->setPosition(cellWidth * 0.5f, -cellWidth * 0.5f);
+    label->setPosition(grid.cellWidth * 0.5f, -grid.cellWidth * 0.5f);
     tail->addChild(label, SnakeNode::kZDigits, kTagTailNumber);
 }
 

@@ -97,7 +97,7 @@ class BusyLevel {
     // Steers clockwise round the board's edge cells: up the left column, right
     // along the top row, down the right one and back along the bottom.
     void steer() {
-        int n = layer->boardCells;
+        int n = layer->geometry().cells;
         int c = layer->head->column, r = layer->head->row;
         int want;
         if (c <= 1 && r < n + 1)
@@ -114,7 +114,7 @@ class BusyLevel {
     // reads it the same way.
     void tapToward(int heading) {
         static constexpr int kDelta[4][2] = {{0, 3}, {0, -3}, {-3, 0}, {3, 0}};
-        float w = layer->cellWidth;
+        float w = layer->geometry().cellWidth;
         engine::Vec2 at = layer->head->getPosition();
         engine::Vec2 p(at.x + kDelta[heading][0] * w, at.y + kDelta[heading][1] * w);
         auto* events = director->getEventDispatcher();

@@ -28,7 +28,8 @@ class LevelBotTest : public SnakeLevelTest {
     // A tap one cell from the head as drawn, which is what the steering compares with.
     void steer(int dx, int dy) {
         engine::Vec2 at = layer->head->getPosition();
-        tap(engine::Vec2(at.x + dx * layer->cellWidth, at.y + dy * layer->cellWidth));
+        tap(engine::Vec2(at.x + dx * layer->geometry().cellWidth,
+                         at.y + dy * layer->geometry().cellWidth));
     }
 };
 

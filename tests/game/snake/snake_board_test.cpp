@@ -28,8 +28,8 @@ TEST_P(BoardSizeTest, BoardFollowsTheSecondSkill) {
     store().setInt(keys::skillLevel(1, 1, 2), c.skill2);
     start(1, 5, false);
     int playable = (c.cells - 1) * (c.cells - 1);
-    EXPECT_EQ(layer->boardCells, c.cells) << c.skill2;
-    EXPECT_FLOAT_EQ(layer->cellWidth, 480.0f / (c.cells + 1));
+    EXPECT_EQ(layer->geometry().cells, c.cells) << c.skill2;
+    EXPECT_FLOAT_EQ(layer->geometry().cellWidth, 480.0f / (c.cells + 1));
     EXPECT_EQ(tileCount(layer), playable);
     for (const auto& child : layer->getChildren()) {  // stage 1 of topic 1: white stone
         if (child->getLocalZOrder() == -1) {
@@ -95,8 +95,8 @@ TEST_F(SnakeLevelTest, DamagedSkillLevelsActAsTheNearestLevel) {
     store().setInt(keys::skillLevel(1, 1, 4), 99);
     start(1, 5);
     EXPECT_EQ(layer->pointsPerSegment, 10);
-    EXPECT_EQ(layer->boardCells, 9);
-    EXPECT_FLOAT_EQ(layer->head->cellWidth, layer->cellWidth);
+    EXPECT_EQ(layer->geometry().cells, 9);
+    EXPECT_FLOAT_EQ(layer->head->cellWidth, layer->geometry().cellWidth);
     EXPECT_FLOAT_EQ(layer->attack, 0.5f);
     layer->setSoldiers(15);
     ticks(2);
@@ -189,7 +189,7 @@ TEST_P(BoardEdgeTest, CrossingTheEdgeEndsTheLevel) {
     const EdgeCase& c = GetParam();
     store().setInt(keys::skillLevel(1, 1, 2), 20);
     start(1, 5);
-    ASSERT_EQ(layer->boardCells, 9);
+    ASSERT_EQ(layer->geometry().cells, 9);
     layer->head->setPositionRC(c.column, c.row);
     layer->head->direction = c.heading;
     ticks(1);  // the last cell is inside

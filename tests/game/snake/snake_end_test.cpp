@@ -111,7 +111,7 @@ TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
     start(1, 1);
     readPlot();
     layer->started = true;
-    const int top = layer->boardCells + 1;  // the top row of cells
+    const int top = layer->geometry().cells + 1;  // the top row of cells
     layer->head->setPositionRC(layer->head->column, top);
     layer->head->row = top;
     layer->head->direction = snake::kUp;

@@ -86,7 +86,7 @@ class SnakeLevelTest : public sltest::HeadlessTest {
 
     // A touch at the centre of a cell.
     void tapCell(int column, int row) {
-        float c = layer->cellWidth;
+        float c = layer->geometry().cellWidth;
         tap(engine::Vec2(column * c + c / 2, row * c + c / 2));
     }
 

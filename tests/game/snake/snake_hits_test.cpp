@@ -75,7 +75,7 @@ TEST_F(SnakeHitTest, EatenPickupRisesAndFreesItsCell) {
     seconds(0.3);
     EXPECT_TRUE(layer->objects.empty());
     ASSERT_EQ(layer->freeCells.size(), freeBefore + 1);
-    float c = layer->cellWidth;
+    float c = layer->geometry().cellWidth;
     engine::Vec2 cell = layer->freeCells.back();
     EXPECT_NEAR(cell.x, layer->head->column * c, 0.01);
     EXPECT_NEAR(cell.y, layer->head->row * c, 0.01);

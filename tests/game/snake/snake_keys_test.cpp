@@ -270,14 +270,14 @@ TEST_F(SnakeKeysTest, ATapSteersAtOnceAndDropsWaitingTurns) {
     releaseKey(K::Left);
     releaseKey(K::Down);
     // A tap to the right of the head is the newest wish.
-    const float c = layer->cellWidth;
+    const float c = layer->geometry().cellWidth;
     tap(layer->convertToWorldSpace(layer->head->getPosition() + engine::Vec2(c, 0)));
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kRight, snake::kRight}));
 }
 
 TEST_F(SnakeKeysTest, TwoTapsInOneTickKeepTheLevelsRuleTheLastOneCounts) {
     startMoving();
-    const float c = layer->cellWidth;
+    const float c = layer->geometry().cellWidth;
     const engine::Vec2 h = layer->head->getPosition();
     tap(layer->convertToWorldSpace(h + engine::Vec2(-c, 0)));
     tap(layer->convertToWorldSpace(h + engine::Vec2(c, 0)));
