@@ -103,8 +103,8 @@ void LevelBot::look(EatSnakeScene& s, double now) {
         so.race = o->raceID;
         so.boss = o->getTag() >= snake::kFirstBossTag;
         if (so.boss && firstBossCost < 0) {
-            firstBossCost =
-                snake::enemyCost(o->random, o->raceID) - snake::attackShare(o->random, s.attack);
+            firstBossCost = snake::enemyCost(o->random, o->raceID) -
+                            snake::attackShare(o->random, s.levelTerms().attack);
         }
         so.mortal = !so.boss;
         so.ageSeconds = float(now - entry.firstSeen);
@@ -115,15 +115,15 @@ void LevelBot::look(EatSnakeScene& s, double now) {
 
     v.soldiers = s.soldiers();
     v.gold = s.gold();
-    v.enemyBeaten = s.enemyBeaten;
-    v.bossBeaten = s.bossBeaten;
+    v.enemyBeaten = s.counters().enemyBeaten;
+    v.bossBeaten = s.counters().bossBeaten;
     for (size_t i = 1; i <= 4; ++i) {
-        v.target[i] = s.missionTarget[i];
-        v.done[i] = s.missionDone[i];
+        v.target[i] = s.counters().missionTarget[i];
+        v.done[i] = s.counters().missionDone[i];
     }
-    v.pointsPerSegment = s.pointsPerSegment;
-    v.goldBonusPercent = s.goldBonusPercent;
-    v.attack = s.attack;
+    v.pointsPerSegment = s.levelTerms().pointsPerSegment;
+    v.goldBonusPercent = s.levelTerms().goldBonusPercent;
+    v.attack = s.levelTerms().attack;
     v.timeLeft = s.timeLeft();
     v.tickSeconds = s.tickInterval;
 

@@ -44,18 +44,20 @@ LevelReport describeLevel(const EatSnakeScene& s) {
     LevelReport r;
     r.topic = EatSnakeScene::getCurrentTopic();
     r.level = EatSnakeScene::getGameLevelNum();
-    r.stage = s.stage;
-    r.levelInStage = s.levelInStage;
-    const int current[5] = {0, s.enemyBeaten, s.gold(), s.soldiers(), s.bossBeaten};
+    r.stage = s.levelTerms().stage;
+    r.levelInStage = s.levelTerms().levelInStage;
+    const int current[5] = {0, s.counters().enemyBeaten, s.gold(), s.soldiers(),
+                            s.counters().bossBeaten};
     bool allDone = true;
     for (int i = 1; i <= 4; ++i) {
-        r.missions[size_t(i)] = {s.missionTarget[size_t(i)], current[i], s.missionDone[size_t(i)]};
-        allDone = allDone && s.missionDone[size_t(i)];
+        r.missions[size_t(i)] = {s.counters().missionTarget[size_t(i)], current[i],
+                                 s.counters().missionDone[size_t(i)]};
+        allDone = allDone && s.counters().missionDone[size_t(i)];
     }
     r.gold = s.gold();
     r.soldiers = s.soldiers();
     r.segments = int(s.bodies.size());
-    r.pointsPerSegment = s.pointsPerSegment;
+    r.pointsPerSegment = s.levelTerms().pointsPerSegment;
     r.timeLeft = s.timeLeft();
     if (s.head) {
         r.headColumn = s.head->column;

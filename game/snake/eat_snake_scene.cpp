@@ -101,8 +101,8 @@ bool EatSnakeScene::init() {
     checkSkillNextEffect();
 
     // The boss title blinks on a boss level.
-    stage = stageOfLevel(session.gameLevelNum);
-    levelInStage = game::levelInStage(session.gameLevelNum);
+    terms.stage = stageOfLevel(session.gameLevelNum);
+    terms.levelInStage = game::levelInStage(session.gameLevelNum);
     if (session.gameLevelNum % 12 == 0) {
         kit->showBlinkMessage(TorvinFunc::msgPicture, "eatSnakeImg/stage_face_title_boss.png",
                               int(vis.width / 2), Vec2(win.width / 2, win.height / 2));
@@ -166,9 +166,9 @@ bool EatSnakeScene::init() {
     kit->curGameID = kGameSnake;
 
     // The resource bar shows the stored amounts, refreshed as other screens spend them.
-    kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, session.currentTopic, stage,
-                                  levelInStage, TorvinFunc::sideMiddle, false, false,
-                                  "eatSnakeImg/res");
+    kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, session.currentTopic,
+                                  terms.stage, terms.levelInStage, TorvinFunc::sideMiddle, false,
+                                  false, "eatSnakeImg/res");
     TorvinFunc* k = kit;
     kit->schedule([k](float dt) { k->refreshSavedData_ShowScoreWithUserDefault(dt); }, 5.5f,
                   "refreshSavedData_ShowScoreWithUserDefault");
@@ -189,19 +189,19 @@ void EatSnakeScene::checkSkillNextEffect() {
         skillLevels[i] = snake::skillInRange(skillLevels[i]);
     }
     float winW = Director::getInstance()->getWinSize().width;
-    pointsPerSegment = snake::pointsPerSegment(skillLevels[1]);
+    terms.pointsPerSegment = snake::pointsPerSegment(skillLevels[1]);
     grid.cellWidth = snake::cellWidthFor(winW, skillLevels[2]);
-    goldBonusPercent = snake::goldBonusPercent(skillLevels[3]);
-    attack = snake::attackFor(skillLevels[4], session.currentTopic);
+    terms.goldBonusPercent = snake::goldBonusPercent(skillLevels[3]);
+    terms.attack = snake::attackFor(skillLevels[4], session.currentTopic);
     grid.cells = snake::boardCellsFor(winW, grid.cellWidth);
 }
 
 void EatSnakeScene::checkEnemyID() {
-    enemyID = snake::enemyIdFor(session.currentTopic, stage);
+    terms.enemyID = snake::enemyIdFor(session.currentTopic, terms.stage);
 }
 
 void EatSnakeScene::addMap(int n) {
-    const char* frame = snake::tileFrameFor(enemyID);
+    const char* frame = snake::tileFrameFor(terms.enemyID);
     for (int i = 0; i <= n - 2; ++i) {
         for (int j = 0; j <= n - 2; ++j) {
             auto tile = engine::Sprite::createWithSpriteFrameName(frame);

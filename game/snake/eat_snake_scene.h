@@ -35,6 +35,25 @@ struct BoardGeometry {
 // the topic, the level and the four skills, lays the board and the heads-up
 // bar, and schedules the game tick (every tickInterval), spawning (2 s) and the
 // drains (3 s). The level ends exactly once, through endLevel().
+// What set-up fixed for this attempt: where the level sits in its topic, the
+// stage's enemy, and what the skills make of a segment, a gold piece and a blow.
+struct LevelTerms {
+    int stage = 1, levelInStage = 1;
+    int enemyID = 50;
+    int pointsPerSegment = 10;
+    int goldBonusPercent = 0;
+    float attack = 0;
+};
+
+// The level's counts so far, and its missions (index 1 … 4: enemies, gold,
+// army, boss; 0 unused).
+struct LevelCounters {
+    int enemyBeaten = 0, bossBeaten = 0;
+    bool bossSpawned = false;
+    std::array<int, 5> missionTarget{};
+    std::array<bool, 5> missionDone{};
+};
+
 class EatSnakeScene : public engine::Layer {
   public:
     // A level of the given running game (its session names the level). Every
@@ -150,19 +169,17 @@ class EatSnakeScene : public engine::Layer {
     bool speedUpPending = false, fainted = false, confused = false;
     int confusionMode = 1;
     bool dodged = false;
-    int enemyID = 50;
-    int pointsPerSegment = 10;
-    int goldBonusPercent = 0;
-    float attack = 0;
-    int enemyBeaten = 0, bossBeaten = 0;
-    bool bossSpawned = false;
-    int stage = 1, levelInStage = 1;
     int64_t faintStart = 0, confusionStart = 0;
     bool levelOver = false;
-    std::array<int, 5> missionTarget{};
-    std::array<bool, 5> missionDone{};
 
     const BoardGeometry& geometry() const { return grid; }
+    const LevelTerms& levelTerms() const { return terms; }
+    const LevelCounters& counters() const { return tally; }
+    // The strength beaten so far, as the fights would have counted it.
+    void setBeaten(int enemies, int bosses) {
+        tally.enemyBeaten = enemies;
+        tally.bossBeaten = bosses;
+    }
 
     // The time bar's percentage (0 when there is none).
     float timeLeft() const;
@@ -203,6 +220,8 @@ class EatSnakeScene : public engine::Layer {
     engine::Ptr<engine::Node> plotLayer;
     std::array<int, 5> missionCurrent{};
     BoardGeometry grid;
+    LevelTerms terms;
+    LevelCounters tally;
     std::array<int, 2> queuedTurns{};
     int queuedTurnCount = 0;
     int drawX(int m) const;       // x % m, for the draws stated as formulas

@@ -122,7 +122,8 @@ void EatSnakeScene::spSoldierFunction(int amount, SnakeNode* node) {
 
 void EatSnakeScene::spGoldFunction(int amount, SnakeNode* node) {
     ResAudio::getInstance()->effGet();
-    setGold(saturatingAdd(gold(), snake::goldGain(amount, goldBonusPercent, session.currentTopic)));
+    setGold(saturatingAdd(gold(),
+                          snake::goldGain(amount, terms.goldBonusPercent, session.currentTopic)));
     if (node) tip(2, kGold, kUp, "", "", grid.cellWidth * 0.4f, node);
 }
 
@@ -194,7 +195,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
     engine::log("hitenemy");
     int v = enemy->random;
     int cost = snake::enemyCost(v, enemy->raceID);
-    enemy->hitPower = cost + snake::attackShare(v, attack);
+    enemy->hitPower = cost + snake::attackShare(v, terms.attack);
 
     bool removing = false;
     bool fighting = false;
@@ -264,7 +265,7 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     ResAudio::getInstance()->effFight();
     int v = enemy->random;
     int cost = snake::enemyCost(v, enemy->raceID);
-    setSoldiers(saturatingAdd(soldiers(), -int64_t(cost) + snake::attackShare(v, attack)));
+    setSoldiers(saturatingAdd(soldiers(), -int64_t(cost) + snake::attackShare(v, terms.attack)));
     if (soldiers() < 0 || dodged) {
         dodged = false;
         return;
@@ -274,9 +275,9 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     engine::log("gk->combo_Bonus==%d", kit->combo_Bonus);
     setGold(saturatingAdd(gold(), v));
     if (!snake::isBossTag(enemy->getTag())) {
-        enemyBeaten = saturatingAdd(enemyBeaten, v);
+        tally.enemyBeaten = saturatingAdd(tally.enemyBeaten, v);
     } else {
-        bossBeaten = saturatingAdd(bossBeaten, v);
+        tally.bossBeaten = saturatingAdd(tally.bossBeaten, v);
     }
     tip(4, kGold, kUp, soldierPicture(), kDown, grid.cellWidth * 0.3f, enemy);
 }
@@ -286,10 +287,10 @@ void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
     tip(1, kSkill, "", "", "", grid.cellWidth * 0.8f, enemy);
     int v = enemy->random;
     int s = soldiers();
-    int blow = s + snake::attackShare(s, attack);
+    int blow = s + snake::attackShare(s, terms.attack);
     enemy->random = v - blow;
     bool boss = snake::isBossTag(enemy->getTag());
-    int& beaten = boss ? bossBeaten : enemyBeaten;
+    int& beaten = boss ? tally.bossBeaten : tally.enemyBeaten;
     if (enemy->random <= 0) {
         runRemoval(enemy);
         setGold(saturatingAdd(gold(), v));
@@ -313,7 +314,7 @@ void EatSnakeScene::darkSkill(float) {
         if (snake::isBossTag(tag) && o->random > 1 && o->raceID != 5) {
             --o->random;
             o->updateRandomDigits();
-            bossBeaten = saturatingAdd(bossBeaten, 1);
+            tally.bossBeaten = saturatingAdd(tally.bossBeaten, 1);
             setSoldiers(saturatingAdd(soldiers(), 1));
         }
     }

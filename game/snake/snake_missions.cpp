@@ -19,17 +19,17 @@ constexpr int kZMission = 40407;
 }  // namespace
 
 void EatSnakeScene::missioinDataInput() {
-    missionTarget = snake::missionTargets(session.currentTopic, session.gameLevelNum);
-    missionCurrent[1] = enemyBeaten;
+    tally.missionTarget = snake::missionTargets(session.currentTopic, session.gameLevelNum);
+    missionCurrent[1] = tally.enemyBeaten;
     missionCurrent[2] = gold();
     missionCurrent[3] = soldiers();
-    missionCurrent[4] = bossBeaten;
+    missionCurrent[4] = tally.bossBeaten;
 }
 
 void EatSnakeScene::addMission(int count) {
     engine::Size vis = engine::Director::getInstance()->getVisibleSize();
     int zero = 0;
-    for (int i = 1; i <= count; ++i) zero += missionTarget[i] == 0 ? 1 : 0;
+    for (int i = 1; i <= count; ++i) zero += tally.missionTarget[i] == 0 ? 1 : 0;
     int shown = std::max(2, count - zero);
     iconRatio = 4.0f;
     iconEdge = vis.height * 0.1f / (shown + (shown + 1) / 4.0f);
@@ -49,7 +49,7 @@ void EatSnakeScene::addMission(int count) {
     addChild(title, kZMission, kTitleTag);
 
     auto stageLabel = engine::Label::createWithCharMap("Num/crit_num_2.png", 57, 58, '0');
-    stageLabel->setString(formatText("%d;%d", stage, levelInStage));
+    stageLabel->setString(formatText("%d;%d", terms.stage, terms.levelInStage));
     stageLabel->setAnchorPoint(Vec2(1, 1));
     stageLabel->setPosition(vis.width - titleX, titleY);
     if (stageLabel->getContentSize().width > 0) {
@@ -65,7 +65,7 @@ void EatSnakeScene::addMission(int count) {
     float stageH = stageLabel->getContentSize().height * stageLabel->getScaleY();
     record->setPosition(vis.width - titleX - vis.width * 0.2f, titleY - stageH * 1.2f);
     addChild(record);
-    int best = Store::current().levelTime(session.currentTopic, stage, levelInStage);
+    int best = Store::current().levelTime(session.currentTopic, terms.stage, terms.levelInStage);
     auto bestLabel = engine::Label::createWithCharMap("Num/crit_num_1.png", 57, 58, '0');
     bestLabel->setString(best == 0 ? ";;" : formatText("%ds", 100 - best));
     float recordH = record->getContentSize().height * record->getScaleY();
@@ -79,13 +79,13 @@ void EatSnakeScene::addMission(int count) {
     bool bossLevel = session.gameLevelNum % 12 == 0;
     int hiddenBefore = 0;
     for (int i = 1; i <= count; ++i) {
-        missionDone[i] = false;
+        tally.missionDone[i] = false;
         std::string picture;
         if (bossLevel) {
             picture = formatText("eatSnakeImg/boss/boss_%d.png",
-                                 snake::bossFor(session.currentTopic, stage).kind);
+                                 snake::bossFor(session.currentTopic, terms.stage).kind);
         } else if (i == 1) {
-            picture = formatText("eatSnakeImg/snakeNodeFiles%d.png", enemyID);
+            picture = formatText("eatSnakeImg/snakeNodeFiles%d.png", terms.enemyID);
         } else if (i == 3) {
             picture = soldierPicture();
         } else {
@@ -99,19 +99,19 @@ void EatSnakeScene::addMission(int count) {
         float y = titleY - (i - 1) * (iconEdge + iconGap) - iconGap +
                   (iconEdge + iconGap) * float(hiddenBefore);
         icon->setPosition(grid.cellWidth, y);
-        icon->setVisible(missionTarget[i] != 0);
+        icon->setVisible(tally.missionTarget[i] != 0);
         addChild(icon, kZMission, kTagMissionIconBase + i);
 
         auto counter = engine::Label::createWithCharMap("Num/fps_images-hd.png", 24, 32, '.');
-        counter->setString(formatText("%d/%d", missionCurrent[i], missionTarget[i]));
+        counter->setString(formatText("%d/%d", missionCurrent[i], tally.missionTarget[i]));
         counter->setColor(engine::Color3B::GRAY);
         float lh = counter->getContentSize().height > 0 ? counter->getContentSize().height : 32;
         counter->setScale(iconEdge * 0.6f / lh, iconEdge / lh);
         counter->setAnchorPoint(Vec2(0, 0.5f));
         counter->setPosition(grid.cellWidth + iconEdge + vis.width / 10, y);
-        counter->setVisible(missionTarget[i] != 0);
+        counter->setVisible(tally.missionTarget[i] != 0);
         addChild(counter, 2, kTagMissionCounterBase + i);
-        if (missionTarget[i] == 0) ++hiddenBefore;
+        if (tally.missionTarget[i] == 0) ++hiddenBefore;
     }
 }
 
@@ -120,10 +120,10 @@ void EatSnakeScene::checkMission(int count) {
     int done = 0;
     for (int i = 1; i <= count; ++i) {
         auto* counter = dynamic_cast<engine::Label*>(getChildByTag(kTagMissionCounterBase + i));
-        if (!missionDone[i] && counter) {
-            counter->setString(formatText("%d/%d", missionCurrent[i], missionTarget[i]));
+        if (!tally.missionDone[i] && counter) {
+            counter->setString(formatText("%d/%d", missionCurrent[i], tally.missionTarget[i]));
         }
-        if (!missionDone[i] && missionCurrent[i] >= missionTarget[i]) {
+        if (!tally.missionDone[i] && missionCurrent[i] >= tally.missionTarget[i]) {
             engine::Vec2 at = counter ? counter->getPosition() : Vec2();
             if (counter) counter->setVisible(false);
             auto mark = engine::Sprite::create("mission/missionFinish2.png");
@@ -131,11 +131,11 @@ void EatSnakeScene::checkMission(int count) {
             if (mh > 0) mark->setScale(iconEdge / mh);
             mark->setAnchorPoint(Vec2(0, 0.5f));
             mark->setPosition(at);
-            mark->setVisible(missionTarget[i] != 0);
+            mark->setVisible(tally.missionTarget[i] != 0);
             addChild(mark, kZMission);
-            missionDone[i] = true;
+            tally.missionDone[i] = true;
         }
-        if (missionDone[i]) ++done;
+        if (tally.missionDone[i]) ++done;
         if (done == count) endLevel(TorvinFunc::overWin);
     }
 }

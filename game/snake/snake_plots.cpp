@@ -33,7 +33,8 @@ void EatSnakeScene::addGamePlot(int id) {
 
     // The plot of a first win comes between the banking and the results board.
     int winSlot = snake::wonLevelPlotSlot(session.currentTopic, session.gameLevelNum);
-    if (winSlot >= 0 && !store.isLevelFinished(session.currentTopic, stage, levelInStage)) {
+    if (winSlot >= 0 &&
+        !store.isLevelFinished(session.currentTopic, terms.stage, terms.levelInStage)) {
         kit->wonLevelInterlude = [this, winSlot](std::function<void()> showResults) {
             return layWonLevelPlot(winSlot, std::move(showResults));
         };

@@ -35,23 +35,24 @@ void EatSnakeScene::newObj() {
     int count = drawX(rule.modulus) + rule.offset;
     for (int k = 0; k < count; ++k) {
         int d = kit->getDifficultyNumByFactorNum(session.gameLevelNum);
-        int kind = snake::kindForDifficulty(d, stage, [this](int m) { return drawChoice(m); });
+        int kind =
+            snake::kindForDifficulty(d, terms.stage, [this](int m) { return drawChoice(m); });
         if (int lesson = snake::lessonKind(session.currentTopic, session.gameLevelNum))
             kind = lesson;
 
         engine::Ptr<SnakeNode> node;
-        if (session.gameLevelNum % 12 == 0 && !bossSpawned) {
-            auto boss = snake::bossFor(session.currentTopic, stage);
+        if (session.gameLevelNum % 12 == 0 && !tally.bossSpawned) {
+            auto boss = snake::bossFor(session.currentTopic, terms.stage);
             kind = boss.kind;
             engine::log("boss random==%d", boss.strength);
             node = SnakeNode::create(session.currentTopic, kind, boss.strength, rng);
-            bossSpawned = true;
+            tally.bossSpawned = true;
         } else {
             int strength = 0;
             const snake::BoardKind* row = snake::boardKind(kind);
             if (row && row->effect == snake::Effect::StageEnemy) {
                 strength = drawX(row->spread) + row->amount;
-                kind = enemyID;
+                kind = terms.enemyID;
             }
             node = SnakeNode::create(session.currentTopic, kind, strength, rng);
         }

@@ -125,7 +125,7 @@ void EatSnakeScene::checkOutside() {
 
 void EatSnakeScene::checkSoldier() {
     int s = soldiers();
-    int p = pointsPerSegment;
+    int p = terms.pointsPerSegment;
     int count = int(bodies.size());
     if (s < 0) {
         setSoldiers(0);
@@ -183,7 +183,7 @@ void EatSnakeScene::newBody() {
     SnakeNode* previousTail = bodies.empty() ? nullptr : bodies.back().get();
     bodies.push_back(segment);
 
-    int p = pointsPerSegment;
+    int p = terms.pointsPerSegment;
     int s = std::max(0, soldiers());
     if (segment->counterDigits) segment->counterDigits->setVisible(false);
     if (tailLabelShown && previousTail) previousTail->removeChildByTag(kTagTailNumber);
@@ -209,13 +209,13 @@ void EatSnakeScene::deleteBody() {
     SnakeNode* tail = bodies.back();
     if (tail->counterDigits) tail->counterDigits->setVisible(false);
     tail->removeChildByTag(kTagTailNumber);
-    setTailNumber(tail, std::max(0, soldiers()) % pointsPerSegment);
+    setTailNumber(tail, std::max(0, soldiers()) % terms.pointsPerSegment);
     tailLabelShown = true;
 }
 
 void EatSnakeScene::lastBodyLabelUpdate() {
     if (!tailLabelShown || bodies.empty()) return;
-    int p = pointsPerSegment;
+    int p = terms.pointsPerSegment;
     int rest = std::max(0, soldiers()) % p;
     tailText = std::to_string(rest == 0 ? p : rest);
     if (auto* label = dynamic_cast<engine::Label*>(bodies.back()->getChildByTag(kTagTailNumber))) {
@@ -228,7 +228,7 @@ void EatSnakeScene::endLevel(int overType, kit::LossReason why) {
     levelOver = true;
     kit->lossReason = why;
     kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, session.currentTopic,
-                  stage, levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
+                  terms.stage, terms.levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
     session.firstCome = 1;
     if (touchListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);

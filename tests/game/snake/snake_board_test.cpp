@@ -78,14 +78,14 @@ TEST_F(SnakeLevelTest, SetUpReadsHandOverFlagsAndPendingSkills) {
     store().setInt(keys::skillLevel(1, 2, 3), 2);
     start(2, 7);
     EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 13);
-    EXPECT_EQ(layer->stage, 2);
-    EXPECT_EQ(layer->levelInStage, 1);
+    EXPECT_EQ(layer->levelTerms().stage, 2);
+    EXPECT_EQ(layer->levelTerms().levelInStage, 1);
     EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, true));
     EXPECT_EQ(store().getInt(keys::kPlayLevelNum, 0), 13);
     EXPECT_EQ(store().getInt(keys::skillLevel(1, 2, 1), 0), 3);
     EXPECT_EQ(store().getInt(keys::skillLevelTemp(1, 2, 1), 0), 10003);
-    EXPECT_EQ(layer->pointsPerSegment, 16);
-    EXPECT_EQ(layer->goldBonusPercent, 6);  // 9999 is not a pending upgrade
+    EXPECT_EQ(layer->levelTerms().pointsPerSegment, 16);
+    EXPECT_EQ(layer->levelTerms().goldBonusPercent, 6);  // 9999 is not a pending upgrade
 }
 
 TEST_F(SnakeLevelTest, DamagedSkillLevelsActAsTheNearestLevel) {
@@ -94,10 +94,10 @@ TEST_F(SnakeLevelTest, DamagedSkillLevelsActAsTheNearestLevel) {
     store().setInt(keys::skillLevel(1, 1, 2), 1000);
     store().setInt(keys::skillLevel(1, 1, 4), 99);
     start(1, 5);
-    EXPECT_EQ(layer->pointsPerSegment, 10);
+    EXPECT_EQ(layer->levelTerms().pointsPerSegment, 10);
     EXPECT_EQ(layer->geometry().cells, 9);
     EXPECT_FLOAT_EQ(layer->head->cellWidth, layer->geometry().cellWidth);
-    EXPECT_FLOAT_EQ(layer->attack, 0.5f);
+    EXPECT_FLOAT_EQ(layer->levelTerms().attack, 0.5f);
     layer->setSoldiers(15);
     ticks(2);
     EXPECT_EQ(layer->bodies.size(), 2u);
@@ -110,7 +110,7 @@ TEST_F(SnakeLevelTest, StoredLevelAboveTheLastPlaysLevelOne) {
     start(9, 49);
     EXPECT_EQ(EatSnakeScene::getCurrentTopic(), 1);
     EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 1);
-    EXPECT_EQ(layer->stage, 1);
+    EXPECT_EQ(layer->levelTerms().stage, 1);
 }
 
 TEST_F(SnakeLevelTest, TopicFiveAloneHasTheDarkDrainTick) {
@@ -127,8 +127,8 @@ TEST_F(SnakeLevelTest, OtherTopicsHaveOnlyTheDarkEnemiesTick) {
 
 TEST_F(SnakeLevelTest, BossLevelBlinksTheBossTitle) {
     start(1, 24, false);
-    EXPECT_EQ(layer->stage, 2);
-    EXPECT_EQ(layer->levelInStage, 12);
+    EXPECT_EQ(layer->levelTerms().stage, 2);
+    EXPECT_EQ(layer->levelTerms().levelInStage, 12);
     bool boss = false;
     for (const auto& o : layer->objects) boss = boss || o->getTag() == snake::tagOfKind(2001);
     EXPECT_TRUE(boss);

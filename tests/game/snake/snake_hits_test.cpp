@@ -138,7 +138,7 @@ TEST_P(FightTest, CostsSoldiersAndPaysGold) {
     eat(c.kind, c.strength);
     EXPECT_EQ(layer->soldiers(), c.soldiersLeft) << c.kind;
     EXPECT_EQ(layer->gold(), c.strength + layer->kit->combo_Bonus) << c.kind;
-    EXPECT_EQ(layer->enemyBeaten, c.strength);
+    EXPECT_EQ(layer->counters().enemyBeaten, c.strength);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +153,7 @@ TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
     layer->setSoldiers(5);
     eat(51, 20);
     EXPECT_EQ(layer->gold(), 0);
-    EXPECT_EQ(layer->enemyBeaten, 0);
+    EXPECT_EQ(layer->counters().enemyBeaten, 0);
     layer->checkSoldier();
     EXPECT_TRUE(layer->levelOver);
 }
@@ -225,7 +225,7 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     scriptDraws({1});
     layer->checkHit();
     EXPECT_EQ(layer->soldiers(), 300);
-    EXPECT_EQ(layer->bossBeaten, 0);
+    EXPECT_EQ(layer->counters().bossBeaten, 0);
     stepAside();
     seconds(1.1);
     ASSERT_EQ(layer->objects.size(), 1u);
@@ -234,7 +234,7 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     layer->head->row = boss->row;
     scriptDraws({5});
     layer->checkHit();
-    EXPECT_EQ(layer->bossBeaten, 200);
+    EXPECT_EQ(layer->counters().bossBeaten, 200);
     stepAside();
     seconds(1.1);
     ASSERT_EQ(layer->objects.size(), 1u);
@@ -249,7 +249,7 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     layer->elvesStrike(enemy);
     EXPECT_EQ(layer->gold(), 40);
     EXPECT_EQ(layer->soldiers(), 50);
-    EXPECT_EQ(layer->enemyBeaten, 40);
+    EXPECT_EQ(layer->counters().enemyBeaten, 40);
 }
 
 TEST_F(SnakeHitTest, ElvesStrikeOnABossThatSurvives) {
@@ -259,7 +259,7 @@ TEST_F(SnakeHitTest, ElvesStrikeOnABossThatSurvives) {
     layer->elvesStrike(boss);
     EXPECT_EQ(boss->random, 65);
     EXPECT_EQ(layer->gold(), 55);
-    EXPECT_EQ(layer->bossBeaten, 55);
+    EXPECT_EQ(layer->counters().bossBeaten, 55);
 }
 
 // A draw that the "two in ten" chances (draw % 10 <= 1) take as a hit or a miss.
@@ -318,7 +318,7 @@ TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
     engine::Ptr<SnakeNode> boss = putOnHead(3002, 160);
     scriptDraws({twoInTen(true)});
     layer->checkHit();
-    EXPECT_EQ(layer->bossBeaten, 50);
+    EXPECT_EQ(layer->counters().bossBeaten, 50);
     stepAside();
     seconds(1.1);
     EXPECT_EQ(boss->random, 48);

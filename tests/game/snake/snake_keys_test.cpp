@@ -181,7 +181,7 @@ TEST_P(FocusAfterAttemptTest, FocusLossPausesTheNewAttempt) {
         SCOPED_TRACE(attempt);
         layer->setGold(1000);
         layer->setSoldiers(1000);
-        layer->enemyBeaten = layer->bossBeaten = 100000;
+        layer->setBeaten(100000, 100000);
         ticks(1);
         ASSERT_TRUE(layer->levelOver);
         scriptDraws({5});  // no reward level comes between

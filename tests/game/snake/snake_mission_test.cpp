@@ -35,11 +35,11 @@ TEST_F(SnakeLevelTest, FinishedMissionKeepsItsMarkWhenTheAmountDrops) {
     start(1, 5);
     layer->setSoldiers(20);
     ticks(1);
-    EXPECT_TRUE(layer->missionDone[3]);
+    EXPECT_TRUE(layer->counters().missionDone[3]);
     EXPECT_FALSE(layer->getChildByTag(EatSnakeScene::kTagMissionCounterBase + 3)->isVisible());
     layer->setSoldiers(2);
     ticks(1);
-    EXPECT_TRUE(layer->missionDone[3]);
+    EXPECT_TRUE(layer->counters().missionDone[3]);
     EXPECT_FALSE(layer->levelOver);
 }
 
@@ -85,7 +85,7 @@ TEST_F(SnakeLevelTest, BeatingTheBossWinsABossLevel) {
     layer->setSoldiers(500);
     putOnHead(3002, 160);
     ticks(1);
-    EXPECT_EQ(layer->bossBeaten, 160);
+    EXPECT_EQ(layer->counters().bossBeaten, 160);
     EXPECT_FALSE(layer->levelOver);
     ticks(1);  // the next tick's mission check wins
     EXPECT_TRUE(layer->levelOver);

@@ -37,7 +37,7 @@ class SnakePlotTest : public SnakeLevelTest {
     void winNow() {
         layer->setGold(1000);
         layer->setSoldiers(1000);
-        layer->enemyBeaten = layer->bossBeaten = 100000;
+        layer->setBeaten(100000, 100000);
         ticks(1);
         ASSERT_TRUE(layer->levelOver);
     }

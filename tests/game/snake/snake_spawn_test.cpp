@@ -72,7 +72,7 @@ TEST_F(SnakeLevelTest, BossLevelPlacesOneBossOnly) {
         return n;
     };
     EXPECT_EQ(bosses(), 1);
-    EXPECT_TRUE(layer->bossSpawned);
+    EXPECT_TRUE(layer->counters().bossSpawned);
     const SnakeNode* boss = nullptr;
     for (const auto& o : layer->objects)
         if (snake::isBossTag(o->getTag())) boss = o;
@@ -109,7 +109,7 @@ TEST_F(SnakeLevelTest, PickupsLeaveAfterTheirLifeSpan) {
 TEST_F(SnakeLevelTest, SingleObjectPassesOfferBothKindsOnEverySecond) {
     start(2, 20);  // n = 5; d < 75 in 55 of 80 draws
     const int soldierTag = snake::tagOfKind(3);
-    const int enemyTag = snake::tagOfKind(layer->enemyID);
+    const int enemyTag = snake::tagOfKind(layer->levelTerms().enemyID);
     const int64_t first = clock->nowSeconds() + 1;
     for (int64_t residue = 0; residue < 4; ++residue) {
         std::set<int> offered;
@@ -139,8 +139,10 @@ TEST_F(SnakeLevelTest, KindChoicesTakeTheDrawsHighBits) {
     struct Case {
         int32_t difficulty, choice;
         int kind;
-    } cases[] = {{0, 1, 3},      {0, (1 << 30) - 1, 3}, {0, 1 << 30, layer->enemyID}, {65, 1, 4},
-                 {65, kTop, 18}, {87, 1, 23},           {87, (1 << 30), 12}};
+    } cases[] = {
+        {0, 1, 3},          {0, (1 << 30) - 1, 3}, {0, 1 << 30, layer->levelTerms().enemyID},
+        {65, 1, 4},         {65, kTop, 18},        {87, 1, 23},
+        {87, (1 << 30), 12}};
     for (const Case& c : cases) {
         clearBoard();
         scriptDraws({0, c.difficulty, c.choice});  // one object
@@ -157,7 +159,7 @@ TEST_F(SnakeLevelTest, KindChoicesTakeTheDrawsHighBits) {
 TEST_F(SnakeLevelTest, CrowdedBoardOffersBothKindsOnEitherStartParity) {
     start(2, 20);
     const int soldierTag = snake::tagOfKind(3);
-    const int enemyTag = snake::tagOfKind(layer->enemyID);
+    const int enemyTag = snake::tagOfKind(layer->levelTerms().enemyID);
     for (int64_t parity = 0; parity < 2; ++parity) {
         int64_t second = clock->nowSeconds() + 1;
         if (second % 2 != parity) ++second;
