@@ -39,6 +39,13 @@ class FrameObserver {
 // One director per process. Scene changes asked for during a frame take effect
 // at the start of the next frame; the replaced scene stays alive until then
 // (and, under a transition, until the transition ends).
+// What an application hangs on its director: the director keeps it for its
+// own lifetime, so the application's code finds it without a static.
+class AppContext {
+  public:
+    virtual ~AppContext() = default;
+};
+
 class Director {
   public:
     static Director* getInstance();
@@ -127,6 +134,9 @@ class Director {
     // Drawn over every scene and scene change (a notice that outlives screens); may be null.
     void setNotificationNode(Ptr<Node> node);
     Node* getNotificationNode() const { return notificationNode.get(); }
+    // The application's own state (null until set); freed after every scene.
+    void setAppContext(std::unique_ptr<AppContext> context) { appContext = std::move(context); }
+    AppContext* getAppContext() const { return appContext.get(); }
     // Draws the current frame with the renderer (no time passes).
     void drawScene();
 
@@ -145,6 +155,7 @@ class Director {
     // Cleans up and frees the scenes a replace took out from under the new one.
     void releaseDroppedScenes(Scene* leaving);
 
+    std::unique_ptr<AppContext> appContext;  // first: outlives the scenes below
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ActionManager> actionManager;
     std::unique_ptr<EventDispatcher> eventDispatcher;

@@ -51,7 +51,7 @@ uint64_t LevelBot::signature(const EatSnakeScene& s) const {
     h = mix(h, int64_t(s.bodies.size()));
     h = mix(h, s.soldiers());
     h = mix(h, s.gold());
-    h = mix(h, s.confused * 2 + s.confusionMode * 4 + s.fainted);
+    h = mix(h, s.effects().confused * 2 + s.effects().confusionMode * 4 + s.effects().fainted);
     for (const auto& o : s.objects) {
         // Which object, not where it lives: 0 for one not seen yet.
         const Seen* e = find(o->getSerial());
@@ -61,7 +61,7 @@ uint64_t LevelBot::signature(const EatSnakeScene& s) const {
         h = mix(h, o->column * 64 + o->row);
     }
     // The clock's second decides when a confusion ends.
-    if (s.confused) h = mix(h, engine::Director::getInstance()->getClock()->nowSeconds());
+    if (s.effects().confused) h = mix(h, engine::Director::getInstance()->getClock()->nowSeconds());
     return h;
 }
 
@@ -108,7 +108,7 @@ void LevelBot::look(EatSnakeScene& s, double now) {
         }
         so.mortal = !so.boss;
         so.ageSeconds = float(now - entry.firstSeen);
-        so.tickSeconds = s.tickInterval;
+        so.tickSeconds = s.effects().tickInterval;
         v.objects.push_back(so);
     }
     seen.swap(stillThere);
@@ -125,23 +125,24 @@ void LevelBot::look(EatSnakeScene& s, double now) {
     v.goldBonusPercent = s.levelTerms().goldBonusPercent;
     v.attack = s.levelTerms().attack;
     v.timeLeft = s.timeLeft();
-    v.tickSeconds = s.tickInterval;
+    v.tickSeconds = s.effects().tickInterval;
 
     // The level lifts a confusion at the first tick more than 5 whole seconds after
     // it began: the clock's second at the next tick decides how the next move turns.
     const engine::Clock* clock = engine::Director::getInstance()->getClock();
     const int64_t nowMicros = clock->nowMicros();
-    const int64_t step = std::max<int64_t>(1, std::llround(double(s.tickInterval) * 1e6));
-    v.confusionMode = s.confusionMode;
+    const int64_t step = std::max<int64_t>(1, std::llround(double(s.effects().tickInterval) * 1e6));
+    v.confusionMode = s.effects().confusionMode;
     if (tickMicros > 0) {
         const int64_t ticksSince = (nowMicros - tickMicros) / step + 1;
         const int64_t nextTick = tickMicros + ticksSince * step;
-        v.confused = s.confused && nextTick / 1000000 - s.confusionStart <= 5;
+        v.confused = s.effects().confused && nextTick / 1000000 - s.effects().confusionStart <= 5;
     } else {
         // No tick seen yet: the next one falls in this second or the next.
         const int64_t second = nowMicros / 1000000;
-        v.confused = s.confused && second - s.confusionStart <= 5;
-        v.confusionMayEnd = v.confused && (nowMicros + step) / 1000000 - s.confusionStart > 5;
+        v.confused = s.effects().confused && second - s.effects().confusionStart <= 5;
+        v.confusionMayEnd =
+            v.confused && (nowMicros + step) / 1000000 - s.effects().confusionStart > 5;
     }
 }
 

@@ -15,24 +15,25 @@
 
 namespace game {
 
-ScreenTable gameScreens() {
+ScreenTable gameScreens(engine::Random& random) {
     ScreenTable t;
     t.loading = [](GameSession&) { return LoadingScene::createScene(); };
-    t.gameMenu = [](GameSession& s) { return GameMenu::createScene(s); };
+    t.gameMenu = [&random](GameSession& s) { return GameMenu::createScene(s, random); };
     t.gameHelp = [](GameSession&) { return GameHelp::createScene(); };
     t.selectTopic = [](GameSession&) { return SelectTopic::createScene(); };
     t.levelSelect = [](GameSession& s) { return LevelSelect::createScene(s); };
-    t.bonusLevelLoading = [](GameSession& s) {
-        return BonusLevelLoading::createScene(s, engine::Director::getInstance()->getRandom());
+    t.bonusLevelLoading = [&random](GameSession& s) {
+        return BonusLevelLoading::createScene(s, random);
     };
-    t.eatSnake = [](GameSession& s) { return EatSnakeScene::createScene(s); };
+    t.eatSnake = [&random](GameSession& s) { return EatSnakeScene::createScene(s, random); };
     t.pauseAndLevel = [](GameSession&) { return PauseAndLevel::createScene(); };
     t.gameOptions = [](GameSession& s) { return GameOptions::createScene(s); };
     return t;
 }
 
 void installGame(GameSession& session) {
-    GameSceneManager::install(session, gameScreens());
+    engine::Director* director = engine::Director::getInstance();
+    GameSceneManager::install(session, gameScreens(director->getRandom()));
 }
 
 }  // namespace game

@@ -55,15 +55,15 @@ int todayCode() {
 
 }  // namespace
 
-engine::Ptr<engine::Scene> GameMenu::createScene(GameSession& session) {
+engine::Ptr<engine::Scene> GameMenu::createScene(GameSession& session, engine::Random& random) {
     auto scene = engine::Scene::create();
-    engine::Ptr<GameMenu> layer(new GameMenu(session));
+    engine::Ptr<GameMenu> layer(new GameMenu(session, random));
     layer->build();
     scene->addChild(layer);
     return scene;
 }
 
-GameMenu::GameMenu(GameSession& s) : session(s) {}
+GameMenu::GameMenu(GameSession& s, engine::Random& r) : session(s), random(r) {}
 
 void GameMenu::setComeInTime(int value) {
     GameSceneManager::session().menuComeInTime = value;
@@ -106,8 +106,7 @@ void GameMenu::build() {
     addLanSupport();
     addDesktopItems();
 
-    auto kitNode =
-        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(random));
     kit = kitNode;
     addChild(kitNode, kKitZ);
     kit->clickFunc();

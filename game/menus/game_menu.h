@@ -9,6 +9,7 @@
 #include "game/shell/game_session.h"
 
 namespace engine {
+class Random;
 class Menu;
 class MenuItem;
 class MenuItemImage;
@@ -26,7 +27,7 @@ class TorvinFunc;
 // size (menuEnter). Enter or Space presses start; the back key asks to exit.
 class GameMenu : public engine::Layer {
   public:
-    static engine::Ptr<engine::Scene> createScene(GameSession& session);
+    static engine::Ptr<engine::Scene> createScene(GameSession& session, engine::Random& random);
     const char* getClassName() const override { return "GameMenu"; }
 
     // 1 from the help screen while the menu music still plays: the next menu
@@ -93,7 +94,7 @@ class GameMenu : public engine::Layer {
     static constexpr float kEntrySeconds = 0.5f;
 
   private:
-    explicit GameMenu(GameSession& session);
+    GameMenu(GameSession& session, engine::Random& random);
     void build();
     float startScale() const;
     float smallScale(engine::Node* item) const;
@@ -107,6 +108,7 @@ class GameMenu : public engine::Layer {
     void listFocusTargets();
 
     GameSession& session;
+    engine::Random& random;  // the kit's draws
     bool soundOn = true;
     bool isEng = true;
     TorvinFunc* kit = nullptr;

@@ -23,14 +23,37 @@ engine::Director* director() {
     return engine::Director::getInstance();
 }
 
-struct Installed {
-    GameSession* session = nullptr;
-    ScreenTable table;
+// The game's own navigation as the kit sees it.
+class SceneManagerNavigation : public Navigation {
+  public:
+    void goToSelfScene(GameID id) override { GameSceneManager::goToSelfScene(id); }
+    void goToBackScene(GameID id) override { GameSceneManager::goToBackScene(id); }
+    void goToPauseScene(GameID id) override { GameSceneManager::goToPauseScene(id); }
+    void goBonusLevelLoadingScene() override { GameSceneManager::goBonusLevelLoadingScene(); }
+    void goGameEatSnakeScene() override { GameSceneManager::goGameEatSnakeScene(); }
 };
 
-Installed& installed() {
-    static Installed state;
-    return state;
+// What navigation knows of the running game, kept by the director the app
+// built, so that a new director (each test) starts with nothing installed.
+struct GameWorld : engine::AppContext {
+    GameSession* session = nullptr;
+    // Before any install (a tool that builds one scene by hand) this session
+    // stands in, so nothing reads through a null pointer.
+    GameSession fallbackSession;
+    ScreenTable table;
+    Navigation* replacedNavigation = nullptr;
+    SceneManagerNavigation ownNavigation;
+};
+
+GameWorld& world() {
+    engine::Director* d = director();
+    auto* w = dynamic_cast<GameWorld*>(d->getAppContext());
+    if (!w) {
+        auto made = std::make_unique<GameWorld>();
+        w = made.get();
+        d->setAppContext(std::move(made));
+    }
+    return *w;
 }
 
 // A screen the table does not name gives an empty scene and one warning, so
@@ -52,31 +75,31 @@ void stopMusic() {
 namespace screens {
 
 engine::Ptr<engine::Scene> createLoadingScene() {
-    return build(installed().table.loading, "loading");
+    return build(world().table.loading, "loading");
 }
 engine::Ptr<engine::Scene> createGameMenuScene() {
-    return build(installed().table.gameMenu, "GameMenu");
+    return build(world().table.gameMenu, "GameMenu");
 }
 engine::Ptr<engine::Scene> createGameOptionsScene() {
-    return build(installed().table.gameOptions, "GameOptions");
+    return build(world().table.gameOptions, "GameOptions");
 }
 engine::Ptr<engine::Scene> createGameHelpScene() {
-    return build(installed().table.gameHelp, "GameHelp");
+    return build(world().table.gameHelp, "GameHelp");
 }
 engine::Ptr<engine::Scene> createSelectTopicScene() {
-    return build(installed().table.selectTopic, "SelectTopic");
+    return build(world().table.selectTopic, "SelectTopic");
 }
 engine::Ptr<engine::Scene> createLevelSelectScene() {
-    return build(installed().table.levelSelect, "LevelSelect");
+    return build(world().table.levelSelect, "LevelSelect");
 }
 engine::Ptr<engine::Scene> createBonusLevelLoadingScene() {
-    return build(installed().table.bonusLevelLoading, "BonusLevelLoading");
+    return build(world().table.bonusLevelLoading, "BonusLevelLoading");
 }
 engine::Ptr<engine::Scene> createEatSnakeScene() {
-    return build(installed().table.eatSnake, "EatSnakeScene");
+    return build(world().table.eatSnake, "EatSnakeScene");
 }
 engine::Ptr<engine::Scene> createPauseAndLevelScene() {
-    return build(installed().table.pauseAndLevel, "PauseAndLevel");
+    return build(world().table.pauseAndLevel, "PauseAndLevel");
 }
 void prepareCatalogs() {
     // Once per engine: the tile frames stay in the cache once read.
@@ -96,45 +119,27 @@ void chooseLevel(int topic, int level) {
 
 }  // namespace screens
 
-namespace {
-
-// The game's own navigation as the kit sees it.
-class SceneManagerNavigation : public Navigation {
-  public:
-    void goToSelfScene(GameID id) override { GameSceneManager::goToSelfScene(id); }
-    void goToBackScene(GameID id) override { GameSceneManager::goToBackScene(id); }
-    void goToPauseScene(GameID id) override { GameSceneManager::goToPauseScene(id); }
-    void goBonusLevelLoadingScene() override { GameSceneManager::goBonusLevelLoadingScene(); }
-    void goGameEatSnakeScene() override { GameSceneManager::goGameEatSnakeScene(); }
-};
-
-Navigation* replacedNavigation = nullptr;
-
-}  // namespace
-
 Navigation& navigation() {
-    static SceneManagerNavigation own;
-    return replacedNavigation ? *replacedNavigation : own;
+    GameWorld& w = world();
+    return w.replacedNavigation ? *w.replacedNavigation : w.ownNavigation;
 }
 
 void setNavigation(Navigation* other) {
-    replacedNavigation = other;
+    world().replacedNavigation = other;
 }
 
 void GameSceneManager::install(GameSession& session, ScreenTable table) {
-    installed().session = &session;
-    installed().table = std::move(table);
+    world().session = &session;
+    world().table = std::move(table);
 }
 
 GameSession& GameSceneManager::session() {
-    // Before any install (a tool that builds one scene by hand) a process
-    // session stands in, so nothing reads through a null pointer.
-    static GameSession fallback;
-    return installed().session ? *installed().session : fallback;
+    GameWorld& w = world();
+    return w.session ? *w.session : w.fallbackSession;
 }
 
 const ScreenTable& GameSceneManager::screenTable() {
-    return installed().table;
+    return world().table;
 }
 
 void GameSceneManager::goGameMenuScene() {

@@ -130,7 +130,7 @@ bool EatSnakeScene::init() {
 
     kit->inGameMenu(kGameSnake);
 
-    schedule([this](float dt) { gameLogic(dt); }, tickInterval, "gameLogic");
+    schedule([this](float dt) { gameLogic(dt); }, fx.tickInterval, "gameLogic");
     schedule([this](float dt) { newObjPT(dt); }, 2.0f, "newObjPT");
     schedule([this](float dt) { darkEnemySkill(dt); }, 3.0f, "darkEnemySkill");
     if (session.currentTopic == 5) schedule([this](float dt) { darkSkill(dt); }, 3.0f, "darkSkill");

@@ -54,6 +54,16 @@ struct LevelCounters {
     std::array<bool, 5> missionDone{};
 };
 
+// The pace of the tick and what the pickups and fights left on the head: a
+// speed-up for the next tick, a faint or a confusion since a wall second, a dodge.
+struct HeadEffects {
+    float tickInterval = 0.5f;
+    bool speedUpPending = false, fainted = false, confused = false;
+    int confusionMode = 1;
+    bool dodged = false;
+    int64_t faintStart = 0, confusionStart = 0;
+};
+
 class EatSnakeScene : public engine::Layer {
   public:
     // A level of the given running game (its session names the level). Every
@@ -165,16 +175,15 @@ class EatSnakeScene : public engine::Layer {
     std::vector<engine::Ptr<SnakeNode>> objects;
     std::vector<engine::Vec2> freeCells;
     bool started = false;
-    float tickInterval = 0.5f;
-    bool speedUpPending = false, fainted = false, confused = false;
-    int confusionMode = 1;
-    bool dodged = false;
-    int64_t faintStart = 0, confusionStart = 0;
     bool levelOver = false;
 
     const BoardGeometry& geometry() const { return grid; }
     const LevelTerms& levelTerms() const { return terms; }
     const LevelCounters& counters() const { return tally; }
+    const HeadEffects& effects() const { return fx; }
+    // Puts the head under these effects, as the pickups would have; the pace
+    // takes effect at the next schedule of the tick.
+    void setEffects(const HeadEffects& e) { fx = e; }
     // The strength beaten so far, as the fights would have counted it.
     void setBeaten(int enemies, int bosses) {
         tally.enemyBeaten = enemies;
@@ -222,6 +231,7 @@ class EatSnakeScene : public engine::Layer {
     BoardGeometry grid;
     LevelTerms terms;
     LevelCounters tally;
+    HeadEffects fx;
     std::array<int, 2> queuedTurns{};
     int queuedTurnCount = 0;
     int drawX(int m) const;       // x % m, for the draws stated as formulas

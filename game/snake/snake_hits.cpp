@@ -136,22 +136,22 @@ void EatSnakeScene::spTrapFunction(SnakeNode* node) {
 
 void EatSnakeScene::spSpeedUpFunction(SnakeNode* node) {
     ResAudio::getInstance()->effSpeedUp();
-    speedUpPending = true;
+    fx.speedUpPending = true;
     tip(1, "eatSnakeImg/snakeNodeFiles10.png", "", "", "", grid.cellWidth * 1.2f, node);
 }
 
 void EatSnakeScene::spFaintFunction(SnakeNode* node) {
     ResAudio::getInstance()->effFaint();
-    fainted = true;
-    faintStart = wallSeconds();
+    fx.fainted = true;
+    fx.faintStart = wallSeconds();
     tip(1, "status/ef_dizzy.png", "", "", "", grid.cellWidth * 1.2f, node);
 }
 
 void EatSnakeScene::spConfusionFunction(SnakeNode* node) {
     ResAudio::getInstance()->effConfusion();
-    confused = !confused;
-    confusionStart = wallSeconds();
-    confusionMode = drawX(2) + 1;
+    fx.confused = !fx.confused;
+    fx.confusionStart = wallSeconds();
+    fx.confusionMode = drawX(2) + 1;
     tip(1, "eatSnakeImg/snakeNodeFiles12.png", "", "", "", grid.cellWidth * 1.2f, node);
 }
 
@@ -206,7 +206,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
         fighting = true;
     } else if (enemy->raceID == 2) {
         if (drawX(10) <= 1) {
-            dodged = true;
+            fx.dodged = true;
             tip(1, kSkill, "", "", "", grid.cellWidth * 0.8f, enemy);
         } else {
             runRemoval(enemy);
@@ -220,13 +220,13 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
         }
     }
 
-    bool dodgedThisHit = dodged;
+    bool dodgedThisHit = fx.dodged;
     if (session.currentTopic == 2) {
         engine::log("TopicID == 2");
         if (drawX(10) <= 1) {
             elvesStrike(enemy);
             // The strike replaces the fight: a dodge must not cost the next fight its reward.
-            dodged = false;
+            fx.dodged = false;
             if (enemy->random <= 0) removing = true;
             // A strike that leaves the enemy standing must not let the removal
             // started above take it (a boss so lost could never be beaten).
@@ -237,7 +237,7 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
             }
         } else {
             // A dodging elf and a rising undead stay on their cell.
-            bool stays = fighting || dodged;
+            bool stays = fighting || fx.dodged;
             spEnemyFunction(enemy);
             if (!removing && !stays) {
                 runRemoval(enemy);
@@ -266,8 +266,8 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     int v = enemy->random;
     int cost = snake::enemyCost(v, enemy->raceID);
     setSoldiers(saturatingAdd(soldiers(), -int64_t(cost) + snake::attackShare(v, terms.attack)));
-    if (soldiers() < 0 || dodged) {
-        dodged = false;
+    if (soldiers() < 0 || fx.dodged) {
+        fx.dodged = false;
         return;
     }
     kit->addComboSys(5, 2);

@@ -33,24 +33,24 @@ bool EatSnakeScene::onSteer(engine::Touch* touch, engine::Event*) {
 
 void EatSnakeScene::gameLogic(float) {
     if (levelOver) return;
-    if (speedUpPending) {
+    if (fx.speedUpPending) {
         unschedule("gameLogic");
-        tickInterval = std::max(0.1f, tickInterval - 0.1f);
+        fx.tickInterval = std::max(0.1f, fx.tickInterval - 0.1f);
         // Float steps of 0.1 drift; keep the ladder on tenths.
-        tickInterval = std::round(tickInterval * 10) / 10;
-        schedule([this](float dt) { gameLogic(dt); }, tickInterval, "gameLogic");
-        speedUpPending = false;
+        fx.tickInterval = std::round(fx.tickInterval * 10) / 10;
+        schedule([this](float dt) { gameLogic(dt); }, fx.tickInterval, "gameLogic");
+        fx.speedUpPending = false;
     }
     int64_t now = wallSeconds();
-    if (fainted && now - faintStart > 3) fainted = false;
-    if (confused && now - confusionStart > 5) confused = false;
+    if (fx.fainted && now - fx.faintStart > 3) fx.fainted = false;
+    if (fx.confused && now - fx.confusionStart > 5) fx.confused = false;
 
     scoreUpdate();
     checkMission(4);
     // A tick that ends the level moves and collects nothing more: the head stays
     // where it won, and no pickup tip rises over the results board.
     if (levelOver) return;
-    if (!fainted) takeQueuedTurn();
+    if (!fx.fainted) takeQueuedTurn();
     moveBody();
     checkDir();
     checkHit();
@@ -89,7 +89,7 @@ void EatSnakeScene::takeQueuedTurn() {
 }
 
 void EatSnakeScene::moveBody() {
-    if (bodies.empty() || fainted) return;
+    if (bodies.empty() || fx.fainted) return;
     for (const auto& segment : bodies) {
         int d = segment->direction;
         if (d < 0 || d > 3) continue;
@@ -101,13 +101,15 @@ void EatSnakeScene::moveBody() {
     }
     for (size_t i = bodies.size() - 1; i >= 1; --i) bodies[i]->direction = bodies[i - 1]->direction;
     int moving = head->direction;
-    if (confused && moving != snake::kStill) moving = snake::confusedHeading(moving, confusionMode);
+    if (fx.confused && moving != snake::kStill)
+        moving = snake::confusedHeading(moving, fx.confusionMode);
     bodies[0]->direction = moving;
 }
 
 void EatSnakeScene::checkDir() {
-    if (head->direction == snake::kStill || fainted) return;
-    int d = confused ? snake::confusedHeading(head->direction, confusionMode) : head->direction;
+    if (head->direction == snake::kStill || fx.fainted) return;
+    int d =
+        fx.confused ? snake::confusedHeading(head->direction, fx.confusionMode) : head->direction;
     auto delta = snake::headingDelta(d);
     head->runAction(engine::MoveBy::create(
         kMoveSeconds, Vec2(delta[0] * grid.cellWidth, delta[1] * grid.cellWidth)));

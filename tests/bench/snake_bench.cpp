@@ -142,7 +142,7 @@ void BM_BusySnakeLevel(benchmark::State& state) {
     for (auto _ : state) {
         for (int f = 0; f < 60; ++f) {
             level.frame();
-            gameTicks += 1.0 / 60 / double(level.layer->tickInterval);
+            gameTicks += 1.0 / 60 / double(level.layer->effects().tickInterval);
         }
         gameSeconds += 1;
     }

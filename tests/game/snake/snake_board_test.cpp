@@ -283,10 +283,10 @@ TEST_F(SnakeLevelTest, SpeedUpsShortenTheTickDownToATenth) {
     start(1, 5);
     float expected[] = {0.4f, 0.3f, 0.2f, 0.1f, 0.1f, 0.1f};
     for (float e : expected) {
-        layer->speedUpPending = true;
+        layer->spSpeedUpFunction(nullptr);
         ticks(1);
-        EXPECT_NEAR(layer->tickInterval, e, 1e-4);
-        EXPECT_FALSE(layer->speedUpPending);
+        EXPECT_NEAR(layer->effects().tickInterval, e, 1e-4);
+        EXPECT_FALSE(layer->effects().speedUpPending);
     }
     EXPECT_TRUE(layer->isScheduled("gameLogic"));
 }
@@ -305,7 +305,7 @@ TEST_F(SnakeLevelTest, FaintHoldsTheSnakeForAboutThreeSeconds) {
     seconds(2.5);
     EXPECT_EQ(layer->head->column, column);
     seconds(2.0);
-    EXPECT_FALSE(layer->fainted);
+    EXPECT_FALSE(layer->effects().fainted);
     EXPECT_LT(layer->head->column, column);
 }
 
@@ -318,18 +318,18 @@ TEST_F(SnakeLevelTest, FaintEndsWithTheFirstTickMoreThanThreeWholeSecondsLater) 
     const int64_t t0 = clock->nowSeconds() + 1;
     clock->set(t0);
     layer->spFaintFunction(nullptr);
-    EXPECT_EQ(layer->faintStart, t0);
+    EXPECT_EQ(layer->effects().faintStart, t0);
     int column = layer->head->column;
     for (int64_t s : {t0, t0 + 1, t0 + 3}) {
         clock->set(s);
         clock->advance(0.999);
         layer->gameLogic(0);
-        EXPECT_TRUE(layer->fainted) << s - t0;
+        EXPECT_TRUE(layer->effects().fainted) << s - t0;
         EXPECT_EQ(layer->head->column, column) << s - t0;
     }
     clock->set(t0 + 4);
     layer->gameLogic(0);
-    EXPECT_FALSE(layer->fainted);
+    EXPECT_FALSE(layer->effects().fainted);
     EXPECT_EQ(layer->head->column, column - 1);
 }
 
@@ -337,9 +337,11 @@ TEST_F(SnakeLevelTest, ConfusionTurnsMovesUntilItWearsOff) {
     store().setInt(keys::skillLevel(1, 1, 2), 20);
     start(1, 5);
     tapCell(layer->head->column, layer->head->row + 3);  // up
-    layer->confused = true;
-    layer->confusionMode = 1;
-    layer->confusionStart = clock->nowSeconds();
+    HeadEffects confusion = layer->effects();
+    confusion.confused = true;
+    confusion.confusionMode = 1;
+    confusion.confusionStart = clock->nowSeconds();
+    layer->setEffects(confusion);
     int c = layer->head->column, r = layer->head->row;
     ticks(1);
     EXPECT_EQ(layer->head->column, c - 1);  // up turned counter-clockwise: left
@@ -347,7 +349,7 @@ TEST_F(SnakeLevelTest, ConfusionTurnsMovesUntilItWearsOff) {
     EXPECT_EQ(layer->head->direction, 0);  // the heading itself stays
     layer->head->direction = 4;            // stand still while the timer runs out
     seconds(6);
-    EXPECT_FALSE(layer->confused);
+    EXPECT_FALSE(layer->effects().confused);
 }
 
 }  // namespace

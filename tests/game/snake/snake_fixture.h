@@ -68,7 +68,7 @@ class SnakeLevelTest : public sltest::HeadlessTest {
 
     // Runs until the game tick has fired `n` more times.
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) seconds(layer->tickInterval);
+        for (int i = 0; i < n; ++i) seconds(layer->effects().tickInterval);
     }
 
     // An object of a kind on a cell, as the spawner would place it.

@@ -84,10 +84,10 @@ TEST_F(SnakeHitTest, EatenPickupRisesAndFreesItsCell) {
 TEST_F(SnakeHitTest, ConfusionTogglesAndTimePickupsClamp) {
     begin(2);
     eat(12);
-    EXPECT_TRUE(layer->confused);
+    EXPECT_TRUE(layer->effects().confused);
     seconds(0.5);
     eat(12);
-    EXPECT_FALSE(layer->confused);
+    EXPECT_FALSE(layer->effects().confused);
     layer->setTimeLeft(95);
     seconds(0.5);
     eat(17);
@@ -108,7 +108,7 @@ TEST_F(SnakeHitTest, TurnsAndSpeedUp) {
     EXPECT_EQ(layer->head->direction, 0);
     seconds(0.5);
     eat(10);
-    EXPECT_TRUE(layer->speedUpPending);
+    EXPECT_TRUE(layer->effects().speedUpPending);
 }
 
 using HiddenBoxTest = sltest::WithCases<SnakeHitTest, bool>;
@@ -165,7 +165,7 @@ TEST_F(SnakeHitTest, ElfDodgesAndThePlayerStillPays) {
     eat(52, 20);
     EXPECT_EQ(layer->soldiers(), 30);
     EXPECT_EQ(layer->gold(), 0);
-    EXPECT_FALSE(layer->dodged);
+    EXPECT_FALSE(layer->effects().dodged);
     ASSERT_EQ(layer->objects.size(), 1u);
     EXPECT_EQ(layer->objects.front()->getNumberOfRunningActions(), 0u);  // the elf stays
 }
@@ -296,7 +296,7 @@ TEST_P(TopicTwoTest, WhoeverSurvivesOrDodgesStaysOnTheBoard) {
         EXPECT_EQ(enemy->getParent(), layer);
     }
     EXPECT_EQ(layer->gold() - layer->kit->combo_Bonus, c.gold);
-    EXPECT_FALSE(layer->dodged);
+    EXPECT_FALSE(layer->effects().dodged);
 }
 
 INSTANTIATE_TEST_SUITE_P(

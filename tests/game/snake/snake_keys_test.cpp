@@ -286,12 +286,13 @@ TEST_F(SnakeKeysTest, TwoTapsInOneTickKeepTheLevelsRuleTheLastOneCounts) {
 
 TEST_F(SnakeKeysTest, AWaitingTurnOutlastsAFaint) {
     startMoving();
-    layer->fainted = true;
-    layer->faintStart = director->getClock()->nowSeconds();
+    layer->spFaintFunction(nullptr);
     releaseKey(K::Left);
     releaseKey(K::Down);
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kStill, snake::kStill}));
-    layer->fainted = false;
+    HeadEffects awake = layer->effects();
+    awake.fainted = false;
+    layer->setEffects(awake);
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kLeft, snake::kDown}));
 }
 

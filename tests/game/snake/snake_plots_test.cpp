@@ -14,7 +14,7 @@ class SnakePlotTest : public SnakeLevelTest {
   protected:
     void SetUp() override {
         SnakeLevelTest::SetUp();
-        ScreenTable table = gameScreens();
+        ScreenTable table = gameScreens(director->getRandom());
         table.selectTopic = [](GameSession&) {
             auto scene = engine::Scene::create();
             scene->setName(kTopicsMarker);

@@ -23,7 +23,7 @@ class AvgLayerTest : public sltest::HeadlessTest {
         HeadlessTest::SetUp();
         setPortraitView();
         // The screens a plot leaves for, as plain scenes that say what they are.
-        ScreenTable table = gameScreens();
+        ScreenTable table = gameScreens(director->getRandom());
         table.selectTopic = [](GameSession&) { return marker(kTopicsMarker); };
         table.levelSelect = [](GameSession&) { return marker(kAtlasMarker); };
         GameSceneManager::install(session, table);
