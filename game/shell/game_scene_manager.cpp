@@ -56,7 +56,6 @@ GameWorld& world() {
     return *w;
 }
 
-
 // A screen the table does not name gives an empty scene and one warning, so
 // a half-wired test or tool sees what is missing instead of crashing.
 engine::Ptr<engine::Scene> build(const ScreenTable::Factory& factory, const char* name) {

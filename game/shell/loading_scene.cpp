@@ -15,6 +15,7 @@
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
 #include "game/shell/save_notice.h"
+#include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 
 namespace game {
@@ -141,12 +142,12 @@ void LoadingScene::addUnkeptNotice() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Settings* settings = director->getSettings();
     if (!settings) return;
-    const std::string text = saveNoticeText(settings->report());
+    const std::string text =
+        saveNoticeText(settings->report(), saveNoticeTexts(Store::current().textFolder()));
     if (text.empty()) return;
     const engine::Size visible = director->getVisibleSize();
     const engine::Size win = director->getWinSize();
-    auto notice = engine::Label::createWithBMFont(kEnglishFont, text);
-    notice->setColor(engine::Color3B::YELLOW);
+    auto notice = makeSaveNoticeLabel(text);
     scaleToWidth(notice, visible.width * 0.9f);
     notice->setPosition(visible.width / 2, win.height / 2 - 200);
     addChild(notice, kLabelZ, kUnkeptNoticeTag);

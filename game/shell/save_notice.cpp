@@ -2,12 +2,17 @@
 #include "game/shell/save_notice.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
+#include "engine/assets/plist.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/core/transition.h"
 #include "engine/nodes/layer_color.h"
 #include "game/shell/game_identity.h"
 #include "game/shell/loading_scene.h"
+#include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 
 namespace game {
@@ -17,31 +22,60 @@ namespace {
 constexpr float kNoticeGlobalZ = 1000;
 // Above the menus' bottom row of buttons.
 constexpr float kBottomMargin = 150;
+// The Chinese font's size, near the bitmap font's line height.
+constexpr float kChineseSize = 20;
+
+// The table's text of `key` with each "{name}" replaced by its value.
+std::string fillIn(const engine::ValueMap& texts, const std::string& key,
+                   std::initializer_list<std::pair<const char*, std::string>> values) {
+    const auto it = texts.find(key);
+    std::string text = it == texts.end() ? std::string() : it->second.asString();
+    for (const auto& [name, value] : values) {
+        const std::string mark = std::string("{") + name + "}";
+        const size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
 }  // namespace
 
-std::string saveNoticeText(const engine::SaveReport& r) {
+engine::ValueMap saveNoticeTexts(const std::string& textFolder) {
+    return engine::getValueMapFromFile(textFolder + kSaveNoticeTable);
+}
+
+std::string saveNoticeText(const engine::SaveReport& r, const engine::ValueMap& texts) {
     std::string lines;
     const auto add = [&lines](const std::string& line) {
         lines += (lines.empty() ? "" : "\n") + line;
     };
     if (!r.movedAside.empty()) {
-        const std::string count = r.held >= r.recovered
-                                      ? formatText("%d of %d", r.recovered, r.held)
-                                      : formatText("%d", r.recovered);
-        add("Your save was damaged: " + count + " values recovered;");
-        add("the old file is kept as " + r.movedAside);
+        const std::string recovered = formatText("%d", r.recovered);
+        add(r.held >= r.recovered
+                ? fillIn(texts, "damagedCounted",
+                         {{"recovered", recovered}, {"held", formatText("%d", r.held)}})
+                : fillIn(texts, "damaged", {{"recovered", recovered}}));
+        add(fillIn(texts, "keptAs", {{"file", r.movedAside}}));
     }
     if (r.otherCopy) {
-        add("Saving is off: another copy of the game is using this save");
+        add(fillIn(texts, "otherCopy", {}));
     } else if (!r.unkept.empty()) {
-        add("Saving is off: nothing new will be kept");
+        add(fillIn(texts, "unkept", {}));
     }
     return lines;
 }
 
-std::string failingNoticeText(const engine::SaveReport& r) {
+std::string failingNoticeText(const engine::SaveReport& r, const engine::ValueMap& texts) {
     if (r.failing.empty() || !r.unkept.empty()) return {};
-    return "Saving is off: " + r.failing + "; the game keeps trying";
+    return fillIn(texts, "failing", {{"reason", r.failing}});
+}
+
+engine::Ptr<engine::Label> makeSaveNoticeLabel(const std::string& text) {
+    engine::Ptr<engine::Label> label =
+        Store::current().isEng() ? engine::Label::createWithBMFont(kEnglishFont, text)
+                                 : engine::Label::createWithTTF(text, kChineseFont, kChineseSize);
+    label->setColor(engine::Color3B::YELLOW);
+    return label;
 }
 
 engine::Ptr<SavingOffNotice> SavingOffNotice::create() {
@@ -53,12 +87,20 @@ void SavingOffNotice::refresh() {
     const engine::Settings* settings = director->getSettings();
     std::string text;
     if (settings) {
+        const std::string folder = Store::current().textFolder();
+        if (folder != textFolder) {
+            texts = saveNoticeTexts(folder);
+            textFolder = folder;
+            // A label of the other language's font is made again below.
+            if (label) removeChild(label.get());
+            label = nullptr;
+        }
         const engine::SaveReport report = settings->report();
-        text = failingNoticeText(report);
+        text = failingNoticeText(report, texts);
         // The loading screen is gone in a second or two: the start's notice
         // stays over the next screens a while, so a player can read it.
         if (text.empty() && director->getTotalTime() < kStartNoticeSeconds && !loadingScreenUp())
-            text = saveNoticeText(report);
+            text = saveNoticeText(report, texts);
     }
     showing = !text.empty();
     if (!showing) {
@@ -67,12 +109,13 @@ void SavingOffNotice::refresh() {
     }
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
-    if (!label) {
+    if (!backing) {
         backing = engine::LayerColor::create(engine::Color4B{0, 0, 0, 170});
         backing->setGlobalZOrder(kNoticeGlobalZ);
         addChild(backing);
-        label = engine::Label::createWithBMFont(kEnglishFont, text);
-        label->setColor(engine::Color3B::YELLOW);
+    }
+    if (!label) {
+        label = makeSaveNoticeLabel(text);
         label->setGlobalZOrder(kNoticeGlobalZ);
         addChild(label);
     }
@@ -99,6 +142,11 @@ bool SavingOffNotice::loadingScreenUp() {
     if (isLoading(scene)) return true;
     for (const auto& child : scene->getChildren())
         if (isLoading(child.get())) return true;
+    // A transition keeps the scene it leaves outside its children; the fade
+    // from the loading screen shows it over its first half.
+    if (const auto* change = dynamic_cast<const engine::TransitionScene*>(scene))
+        if (change->getOutScene() && isLoading(change->getOutScene()))
+            return change->getProgress() < 0.5f;
     return false;
 }
 

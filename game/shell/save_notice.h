@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/assets/value.h"
 #include "engine/core/node.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/layer_color.h"
@@ -11,12 +12,19 @@
 
 namespace game {
 
+// The notices' texts in a language folder ("plist/eng/" or "plist/chn/").
+inline constexpr const char* kSaveNoticeTable = "saveNotice.plist";
+engine::ValueMap saveNoticeTexts(const std::string& textFolder);
+
 // The first screen's lines about the save ("" when there is nothing to say):
 // a damaged save moved aside, a second copy, or a store that keeps nothing.
-std::string saveNoticeText(const engine::SaveReport& report);
+std::string saveNoticeText(const engine::SaveReport& report, const engine::ValueMap& texts);
 
 // The line while the latest writes fail ("" while they are stored).
-std::string failingNoticeText(const engine::SaveReport& report);
+std::string failingNoticeText(const engine::SaveReport& report, const engine::ValueMap& texts);
+
+// A notice label in the font of the stored language (the bitmap font has no Chinese).
+engine::Ptr<engine::Label> makeSaveNoticeLabel(const std::string& text);
 
 // Drawn over every screen by the director: failingNoticeText() of the
 // director's store while it is not empty, and the first screen's notice over
@@ -39,6 +47,8 @@ class SavingOffNotice : public engine::Node {
     engine::Ptr<engine::Label> label;
     engine::Ptr<engine::LayerColor> backing;
     bool showing = false;
+    std::string textFolder;  // the language of `texts` and of the label's font
+    engine::ValueMap texts;  // read again only when the language changes
 };
 
 }  // namespace game

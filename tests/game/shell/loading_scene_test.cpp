@@ -144,6 +144,58 @@ TEST_F(LoadingSceneTest, TellsThePlayerWhatHappenedToTheSave) {
     }
 }
 
+// A player who chose Chinese reads the notices in Chinese, on the first screen
+// and over the next ones, in the font that has its characters.
+TEST_F(LoadingSceneTest, TellsAChinesePlayerInChinese) {
+    struct Case {
+        const char* name;
+        engine::SaveReport report;
+        const char* text;
+    };
+    engine::SaveReport damaged, damagedUncounted, otherCopy, failing;
+    damaged.movedAside = "settings.db.corrupt-1";
+    damaged.recovered = 386;
+    damaged.held = 483;
+    damagedUncounted = damaged;
+    damagedUncounted.held = -1;
+    otherCopy.otherCopy = true;
+    otherCopy.unkept = "another copy of the game is using /d/settings.db";
+    failing.failing = "database or disk is full";
+    const Case cases[] = {
+        {"damaged", damaged,
+         "存档已损坏：483个数值中恢复了386个；\n旧文件保留为 settings.db.corrupt-1"},
+        {"damaged, count unknown", damagedUncounted,
+         "存档已损坏：恢复了386个数值；\n旧文件保留为 settings.db.corrupt-1"},
+        {"second copy", otherCopy, "存档已关闭：另一个游戏正在使用这个存档"},
+        {"writes failing", failing, "存档已关闭：database or disk is full；游戏会继续尝试保存"},
+    };
+    const std::map<std::string, engine::Settings::Value> chinese{{"isEng", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto notice = SavingOffNotice::create();
+        director->setNotificationNode(notice);
+        director->setSettings(std::make_unique<engine::MemorySettings>(chinese, c.report));
+        LoadingScene* screen = run();
+        ASSERT_NE(screen, nullptr);
+        if (c.report.failing.empty()) {
+            auto* first =
+                dynamic_cast<engine::Label*>(screen->getChildByTag(LoadingScene::kUnkeptNoticeTag));
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->getString(), c.text);
+            EXPECT_GT(first->getContentSize().width, 0);
+            EXPECT_LE(first->getContentSize().width * first->getScaleX(),
+                      director->getVisibleSize().width);
+            director->replaceScene(engine::Scene::create());
+            frames(1);
+        }
+        engine::RenderQueue queue;
+        director->buildRenderQueue(queue);
+        EXPECT_TRUE(notice->isShowing());
+        EXPECT_EQ(notice->text(), c.text);
+        director->setNotificationNode(nullptr);
+    }
+}
+
 // A write that fails while the game runs is told over whatever screen is up,
 // and the line goes once the writes are stored again.
 TEST_F(LoadingSceneTest, FailingWritesShowSavingIsOffOverEveryScreen) {
@@ -178,6 +230,15 @@ TEST_F(LoadingSceneTest, TheStartNoticeStaysOverTheNextScreensForAWhile) {
     run();
     director->buildRenderQueue(queue);
     EXPECT_FALSE(notice->isShowing());  // the loading screen says it itself
+    // Nor while the screen fades out (the text would show twice), only once
+    // the next screen fades in.
+    director->replaceScene(engine::TransitionFade::create(1, engine::Scene::create().get()));
+    frames(1);
+    director->buildRenderQueue(queue);
+    EXPECT_FALSE(notice->isShowing());
+    frames(40);
+    director->buildRenderQueue(queue);
+    EXPECT_TRUE(notice->isShowing());
     director->replaceScene(engine::Scene::create());
     frames(1);
     director->buildRenderQueue(queue);
