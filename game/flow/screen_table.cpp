@@ -17,11 +17,11 @@ namespace game {
 
 ScreenTable gameScreens(engine::Random& random) {
     ScreenTable t;
-    t.loading = [](GameSession&) { return LoadingScene::createScene(); };
+    t.loading = [&random](GameSession&) { return LoadingScene::createScene(random); };
     t.gameMenu = [&random](GameSession& s) { return GameMenu::createScene(s, random); };
     t.gameHelp = [](GameSession&) { return GameHelp::createScene(); };
     t.selectTopic = [](GameSession&) { return SelectTopic::createScene(); };
-    t.levelSelect = [](GameSession& s) { return LevelSelect::createScene(s); };
+    t.levelSelect = [&random](GameSession& s) { return LevelSelect::createScene(s, random); };
     t.bonusLevelLoading = [&random](GameSession& s) {
         return BonusLevelLoading::createScene(s, random);
     };

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
@@ -232,15 +234,65 @@ void KeyFocus::place(float) {
         glow->setScale(r.size.width * kGlowMargin / own.width,
                        r.size.height * kGlowMargin / own.height);
     glow->setPosition(centre);
-    if (hint && hint->isVisible()) {
-        // At the button's upper right corner, or under it near the top edge.
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        const bool below = r.getMaxY() + 24 > visible.height;
-        const float x =
-            std::min(std::max(r.getMaxX(), hint->getContentSize().width + 4), visible.width - 4);
-        hint->setAnchorPoint({1.0f, below ? 1.0f : 0.0f});
-        hint->setPosition(convertToNodeSpace({x, below ? r.getMinY() - 2 : r.getMaxY() + 2}));
+    if (hint && hint->isVisible()) placeHint();
+}
+
+// Above the glow at its right end, else below, left or right of it: the first place on screen
+// that covers no other target, so the label never sits on a neighbouring row.
+void KeyFocus::placeHint() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size own = hint->getContentSize();
+    const engine::Rect glowRect = worldRect(glow);
+    const float gap = 2;
+    const float right = std::min(glowRect.getMaxX(), visible.width - gap);
+    const float midY = glowRect.getMidY() - own.height / 2;
+    const engine::Rect places[] = {
+        {right - own.width, glowRect.getMaxY() + gap, own.width, own.height},
+        {right - own.width, glowRect.getMinY() - gap - own.height, own.width, own.height},
+        {glowRect.getMinX() - gap - own.width, midY, own.width, own.height},
+        {glowRect.getMaxX() + gap, midY, own.width, own.height},
+    };
+    auto onScreen = [&](const engine::Rect& p) {
+        return p.getMinX() >= 0 && p.getMaxX() <= visible.width && p.getMinY() >= 0 &&
+               p.getMaxY() <= visible.height;
+    };
+    // The other targets and every text shown are what the label must leave free.
+    std::vector<engine::Rect> taken;
+    const auto& list = layers.back();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (int(i) != current && usable(list[i])) taken.push_back(worldRect(list[i].node));
+    std::vector<engine::Node*> stack;
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        stack.push_back(scene);
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        if (!n->isVisible() || n == hint) continue;
+        auto* label = dynamic_cast<engine::Label*>(n);
+        if (label && !label->getString().empty()) taken.push_back(worldRect(label));
+        for (const auto& c : n->getChildren()) stack.push_back(c.get());
     }
+    auto clear = [&](const engine::Rect& p) {
+        for (const auto& t : taken)
+            if (t.intersectsRect(p)) return false;
+        return true;
+    };
+    // Crowded all round: at least on screen.
+    const engine::Rect* chosen = &places[0];
+    for (const auto& p : places) {
+        if (onScreen(p) && clear(p)) {
+            chosen = &p;
+            break;
+        }
+    }
+    if (chosen == &places[0] && !onScreen(places[0]))
+        for (const auto& p : places)
+            if (onScreen(p)) {
+                chosen = &p;
+                break;
+            }
+    hint->setAnchorPoint({0, 0});
+    hint->setPosition(convertToNodeSpace(chosen->origin));
 }
 
 void KeyFocus::keyPressed(engine::KeyCode key) {

@@ -73,6 +73,7 @@ class KeyFocus : public engine::Node {
     int nextFrom(int from, engine::Vec2 direction) const;
     void show(int index);
     void place(float dt);
+    void placeHint();
 
     std::vector<std::vector<Target>> layers{1};
     int current = -1;

@@ -48,21 +48,21 @@ engine::Size visibleSize() {
 }
 }  // namespace
 
-Ptr<engine::Scene> LevelSelect::createScene(GameSession& session) {
+Ptr<engine::Scene> LevelSelect::createScene(GameSession& session, engine::Random& random) {
     auto scene = engine::Scene::create();
-    if (auto layer = create(session)) scene->addChild(layer);
+    if (auto layer = create(session, random)) scene->addChild(layer);
     return scene;
 }
 
-Ptr<LevelSelect> LevelSelect::create(GameSession& session) {
-    Ptr<LevelSelect> layer(new LevelSelect(session));
+Ptr<LevelSelect> LevelSelect::create(GameSession& session, engine::Random& random) {
+    Ptr<LevelSelect> layer(new LevelSelect(session, random));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
 bool LevelSelect::init() {
     const engine::Size win = winSize();
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(random));
     kit = kitNode;
     kit->setGlobalZOrder(5);
     addChild(kitNode);

@@ -48,8 +48,9 @@ class LevelSelect : public engine::Layer {
     static constexpr int kZInfoLayer = 99100000;
     static constexpr int kZPointer = 999999;
 
-    static engine::Ptr<engine::Scene> createScene(GameSession& session);
-    static engine::Ptr<LevelSelect> create(GameSession& session);
+    // The kit's draws come from `random`, which must outlive the screen.
+    static engine::Ptr<engine::Scene> createScene(GameSession& session, engine::Random& random);
+    static engine::Ptr<LevelSelect> create(GameSession& session, engine::Random& random);
     const char* getClassName() const override { return "LevelSelect"; }
 
     // True: the start button plays the frontier; false: the chosen card.
@@ -113,7 +114,7 @@ class LevelSelect : public engine::Layer {
     int topic = 1;
 
   protected:
-    explicit LevelSelect(GameSession& s) : session(s) {}
+    LevelSelect(GameSession& s, engine::Random& r) : session(s), random(r) {}
     bool init();
 
   private:
@@ -121,6 +122,7 @@ class LevelSelect : public engine::Layer {
     // The start button plays the frontier unless a card's panel has chosen one.
     bool startFromLast = true;
     GameSession& session;
+    engine::Random& random;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
     void addKeys();
     // What the keys move between: the way back, the page's cards, the page arrows and start;

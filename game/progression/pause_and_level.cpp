@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -293,7 +294,8 @@ void PauseAndLevel::addItem(int i) {
         text = engine::Label::createWithBMFont(kEnglishFont, "", engine::TextHAlignment::Left);
         auto reference = engine::Label::createWithBMFont(kEnglishFont, kReferenceText);
         float rw = reference->getContentSize().width;
-        if (rw > 0) text->setScale(vis.width / 2 / rw);
+        if (rw > 0) textScale = vis.width / 2 / rw;
+        text->setScale(textScale);
     } else {
         text = engine::Label::createWithTTF("", kChineseFont, 20);
         text->setMaxLineWidth(win.width);
@@ -302,7 +304,6 @@ void PauseAndLevel::addItem(int i) {
     text->setAnchorPoint(Vec2(0, 0.5f));
     text->setPosition(iconX + 0.75f * H, y - H / 4);
     addChild(text, 0, kTagText + i);
-    showEffect(i);
 
     auto button =
         engine::MenuItemImage::create("skillLevel/btn_jp_1_0.png", "menuButton/btn_jp_1_1.png",
@@ -316,6 +317,9 @@ void PauseAndLevel::addItem(int i) {
     auto menu = engine::Menu::create({button.get()});
     menu->setPosition(0, 0);
     addChild(menu, kZUpgradeMenu);
+    // The text may reach as far as a small gap before the button.
+    textRight[i] = button->getBoundingBox().getMinX() - 0.1f * H;
+    showEffect(i);
 }
 
 // The badge shows the level, or the max picture once the skill is at the top.
@@ -353,10 +357,28 @@ std::string PauseAndLevel::skillText(int i) {
 }
 
 void PauseAndLevel::showEffect(int i) {
-    if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagText + i)))
-        label->setString(skillText(i) + skills::effectText(i, levels[i]) +
-                         (levels[i] < maxLevel ? " \u00bb " + skills::effectText(i, levels[i] + 1)
-                                               : std::string()));
+    auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagText + i));
+    if (!label) return;
+    label->setString(
+        skillText(i) + skills::effectText(i, levels[i]) +
+        (levels[i] < maxLevel ? " \u00bb " + skills::effectText(i, levels[i] + 1) : std::string()));
+    fitRowTexts();
+}
+
+// The longest row shrinks to stay clear of its button, rather than wrap under the price; the
+// others take the same size so the rows read alike.
+void PauseAndLevel::fitRowTexts() {
+    float scale = textScale;
+    std::vector<engine::Label*> rows;
+    for (int i = 1; i <= skills::kSkillCount; ++i) {
+        auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagText + i));
+        if (!label) continue;
+        rows.push_back(label);
+        const float width = label->getContentSize().width * textScale;
+        const float room = textRight[i] - label->getPositionX();
+        if (width > room && room > 0) scale = std::min(scale, textScale * room / width);
+    }
+    for (auto* label : rows) label->setScale(scale);
 }
 
 void PauseAndLevel::_sprite1Callback(engine::Ref* sender) {

@@ -87,6 +87,7 @@ class PauseAndLevel : public engine::LayerColor {
     void showBadgeLevel(int skill);
     void showPrice(int skill);
     void showEffect(int skill);
+    void fitRowTexts();
     std::string skillText(int skill);
     void hideBanner();
 
@@ -106,6 +107,9 @@ class PauseAndLevel : public engine::LayerColor {
     int price1[skills::kSkillCount + 1] = {};
     int price2[skills::kSkillCount + 1] = {};
     float digitScale = 1;
+    // The row texts' scale before any shrinking, and per skill the x they must end before.
+    float textScale = 1;
+    float textRight[skills::kSkillCount + 1] = {};
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
     bool bannerShown = false;

@@ -68,10 +68,6 @@ void scaleToWidth(engine::Node* node, float width) {
 
 LoadingScene::LoadingScene(engine::Random& r) : random(r) {}
 
-engine::Ptr<engine::Scene> LoadingScene::createScene() {
-    return createScene(engine::Director::getInstance()->getRandom());
-}
-
 engine::Ptr<engine::Scene> LoadingScene::createScene(engine::Random& rng) {
     auto scene = engine::Scene::create();
     scene->addChild(engine::Ptr<LoadingScene>(new LoadingScene(rng)));

@@ -21,9 +21,7 @@ namespace game {
 // menu. Shown once per run.
 class LoadingScene : public engine::Scene {
   public:
-    // A plain scene holding one loading screen, whose splash is drawn from
-    // `random` (the director's generator when none is given).
-    static engine::Ptr<engine::Scene> createScene();
+    // A plain scene holding one loading screen, whose splash is drawn from `random`.
     static engine::Ptr<engine::Scene> createScene(engine::Random& random);
     const char* getClassName() const override { return "LoadingScene"; }
 

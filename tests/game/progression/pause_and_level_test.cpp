@@ -77,6 +77,18 @@ class PauseTest : public sltest::HeadlessTest {
         if (auto* l = dynamic_cast<engine::Label*>(mark)) return l->getString();
         return mark->getDumpPicture();
     }
+    engine::MenuItem* upgradeItem(int skill) const {
+        std::vector<engine::Node*> stack{pause};
+        while (!stack.empty()) {
+            engine::Node* n = stack.back();
+            stack.pop_back();
+            if (auto* item = dynamic_cast<engine::MenuItem*>(n);
+                item && n->getTag() == P::kTagUpgrade + skill)
+                return item;
+            for (const auto& c : n->getChildren()) stack.push_back(c.get());
+        }
+        return nullptr;
+    }
     // The upgrade button's centre on screen.
     engine::Vec2 upgradeButton(int skill) const {
         std::vector<engine::Node*> stack{pause};
@@ -411,6 +423,96 @@ TEST_F(PauseTest, RowsStandInsideThePanelInOrder) {
         EXPECT_LT(b.x, W);
         // The Chinese table's caption before the value.
         EXPECT_EQ(effectText(i).rfind(chinese[i - 1], 0), 0u) << effectText(i);
+    }
+}
+
+// The longest rows (every skill one below the top) in a portrait and a landscape window, in both
+// languages: each row's "now » next" ends before its upgrade button.
+struct RowFitCase {
+    const char* name;
+    bool english;
+    float frameWidth, frameHeight;
+};
+
+class RowFitTest : public PauseTest, public ::testing::WithParamInterface<RowFitCase> {};
+
+TEST_P(RowFitTest, EveryRowTextEndsLeftOfItsButton) {
+    const RowFitCase& c = GetParam();
+    director->getOpenGLView()->setFrameSize(c.frameWidth, c.frameHeight);
+    store().setBool(keys::kIsEng, c.english);
+    for (int i = 1; i <= 4; ++i) store().setInt(key(1, i), 19);
+    startLevel(1);
+    openPause();
+    for (int i = 1; i <= 4; ++i) {
+        auto* text = dynamic_cast<engine::Label*>(row(P::kTagText, i));
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->getString().find("\u00bb"), std::string::npos) << text->getString();
+        engine::MenuItem* button = upgradeItem(i);
+        ASSERT_NE(button, nullptr);
+        const engine::Rect b = button->getNodeToWorldTransform().boundsOf(button->getContentSize());
+        const engine::Rect t = text->getNodeToWorldTransform().boundsOf(text->getContentSize());
+        EXPECT_LT(t.getMaxX(), b.getMinX()) << text->getString();
+        EXPECT_GT(t.getMinX(), 0) << text->getString();
+        // Still one line, of a size that reads.
+        EXPECT_LT(t.size.height, b.size.height) << text->getString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RowFitTest,
+                         ::testing::Values(RowFitCase{"EnglishPortrait", true, 450, 800},
+                                           RowFitCase{"ChinesePortrait", false, 450, 800},
+                                           RowFitCase{"EnglishLandscape", true, 1280, 720},
+                                           RowFitCase{"ChineseLandscape", false, 1280, 720}),
+                         sltest::caseName);
+
+// The focused button's key hint covers no other button and no text, on every pause target.
+TEST_F(PauseTest, TheKeyHintCoversNothingElse) {
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english);
+        store().setBool(keys::kIsEng, english);
+        startLevel(1);
+        openPause();
+        TorvinFunc* kit = nullptr;
+        for (const auto& c : pause->getChildren())
+            if (auto* k = dynamic_cast<TorvinFunc*>(c.get())) kit = k;
+        ASSERT_NE(kit, nullptr);
+        KeyFocus& focus = kit->keyFocus();
+        auto inside = [](engine::Node* n, engine::Node* root) {
+            for (; n; n = n->getParent())
+                if (n == root) return true;
+            return false;
+        };
+        releaseKey(engine::KeyCode::Down);  // shows it on the return button
+        for (int step = 0; step < 6; ++step) {
+            frames(1);
+            engine::Node* focused = focus.getFocused();
+            ASSERT_NE(focused, nullptr);
+            auto* hint = dynamic_cast<engine::Label*>(focus.getChildByTag(KeyFocus::kTagHint));
+            ASSERT_NE(hint, nullptr);
+            ASSERT_TRUE(hint->isVisible());
+            const engine::Rect h = hint->getNodeToWorldTransform().boundsOf(hint->getContentSize());
+            EXPECT_GE(h.getMinX(), 0);
+            EXPECT_LE(h.getMaxX(), W);
+            std::vector<engine::Node*> stack{director->getRunningScene()};
+            while (!stack.empty()) {
+                engine::Node* n = stack.back();
+                stack.pop_back();
+                if (!n->isVisible() || n == hint || n == focused) continue;
+                auto* label = dynamic_cast<engine::Label*>(n);
+                const bool other = dynamic_cast<engine::MenuItem*>(n) != nullptr;
+                if (((label && !label->getString().empty()) || other) && !inside(n, focused)) {
+                    const engine::Rect r =
+                        n->getNodeToWorldTransform().boundsOf(n->getContentSize());
+                    EXPECT_FALSE(r.intersectsRect(h))
+                        << "focus " << focused->getTag() << " hint over tag " << n->getTag()
+                        << (label ? " " + label->getString() : std::string());
+                }
+                for (const auto& ch : n->getChildren()) stack.push_back(ch.get());
+            }
+            releaseKey(engine::KeyCode::Down);
+        }
+        pause->back(nullptr);
+        frames(1);
     }
 }
 

@@ -42,7 +42,7 @@ class ProgressionTest : public sltest::HeadlessTest {
     }
 
     LevelSelect* openAtlas() {
-        scene = LevelSelect::createScene(session);
+        scene = LevelSelect::createScene(session, director->getRandom());
         director->runWithScene(scene);
         frames(1);
         atlas = dynamic_cast<LevelSelect*>(scene->getChildren().front().get());
