@@ -169,7 +169,6 @@ class EatSnakeScene : public engine::Layer {
     void checkMission(int count);
 
     // State, public for the kit's callers and for tests.
-    TorvinFunc* kit = nullptr;
     SnakeNode* head = nullptr;
     std::vector<engine::Ptr<SnakeNode>> bodies;
     std::vector<engine::Ptr<SnakeNode>> objects;
@@ -180,6 +179,8 @@ class EatSnakeScene : public engine::Layer {
     const LevelTerms& levelTerms() const { return terms; }
     const LevelCounters& counters() const { return tally; }
     const HeadEffects& effects() const { return fx; }
+    // The kit the level reports through: its bar, tips and results board.
+    TorvinFunc* getKit() const { return kit; }
     // Whether endLevel() has run: the level is won or lost.
     bool hasEnded() const { return levelOver; }
     // Puts the head under these effects, as the pickups would have; the pace
@@ -233,6 +234,7 @@ class EatSnakeScene : public engine::Layer {
     LevelTerms terms;
     LevelCounters tally;
     HeadEffects fx;
+    TorvinFunc* kit = nullptr;
     bool levelOver = false;
     std::array<int, 2> queuedTurns{};
     int queuedTurnCount = 0;

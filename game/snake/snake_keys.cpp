@@ -63,9 +63,9 @@ class SnakeKeys : public engine::Node {
     }
 
     void pause() {
-        if (level.hasEnded() || !level.kit) return;
+        if (level.hasEnded() || !level.getKit()) return;
         ResAudio::getInstance()->effPause();
-        GameSceneManager::goToPauseScene(level.kit->menuGameID);
+        GameSceneManager::goToPauseScene(level.getKit()->menuGameID);
     }
 
     void keyPressed(engine::KeyCode key) {

@@ -341,7 +341,7 @@ TEST_F(PauseTest, TouchesAreSwallowedAndContinueResumesTheSameLevelState) {
     EXPECT_FLOAT_EQ(levelLayer->timeLeft(), timeLeft);
     director->getEventDispatcher()->removeEventListener(behind);
 
-    ASSERT_TRUE(levelLayer->kit->isScheduled("timerLine"));
+    ASSERT_TRUE(levelLayer->getKit()->isScheduled("timerLine"));
     EXPECT_TRUE(logged("showAdsBanner1"));
     tap({W * 0.5f, H / 12});
     frames(1);

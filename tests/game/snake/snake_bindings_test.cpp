@@ -57,7 +57,7 @@ TEST_F(SnakeBindingsTest, TheHintsStripFollowsTheOptionAndTheBindings) {
     Store s = store();
     b.save(s);
     start(1, 2);
-    engine::Node* strip = layer->kit->getChildByTag(TorvinFunc::kTagKeyHints);
+    engine::Node* strip = layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints);
     ASSERT_NE(strip, nullptr) << "on by default";
     std::string text;
     for (const auto& c : strip->getChildren())
@@ -67,7 +67,7 @@ TEST_F(SnakeBindingsTest, TheHintsStripFollowsTheOptionAndTheBindings) {
 
     store().setBool(keys::kKeyHints, false);
     start(1, 2);
-    EXPECT_EQ(layer->kit->getChildByTag(TorvinFunc::kTagKeyHints), nullptr);
+    EXPECT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints), nullptr);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class SnakeEndTest : public SnakeLevelTest {
   protected:
     // The results board's overlay layer under the kit.
     engine::Node* overlay() const {
-        for (const auto& c : layer->kit->getChildren())
+        for (const auto& c : layer->getKit()->getChildren())
             if (dynamic_cast<engine::LayerColor*>(c.get())) return c.get();
         return nullptr;
     }
@@ -118,7 +118,7 @@ TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
     // One gold on the head now: its tip is rising when the level is won.
     putOnHead(5, 10);
     layer->checkHit();
-    ASSERT_EQ(layer->kit->getChildByTag(TorvinFunc::kTagTipImg) != nullptr, true);
+    ASSERT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagTipImg) != nullptr, true);
     layer->setGold(1000);
     const engine::Vec2 at = layer->head->getPosition();
     const int column = layer->head->column;
@@ -129,7 +129,7 @@ TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
     EXPECT_EQ(layer->head->column, column);
     EXPECT_EQ(layer->head->getPosition(), at);
     EXPECT_EQ(reasonLine(), nullptr);  // a win needs no reason
-    EXPECT_EQ(layer->kit->getChildByTag(TorvinFunc::kTagTipImg), nullptr);
+    EXPECT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagTipImg), nullptr);
     engine::Node* o = overlay();
     ASSERT_NE(o, nullptr);
     // Whatever the level drew before the board now lies under the overlay.
@@ -138,7 +138,7 @@ TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
         engine::Node* n = stack.back();
         stack.pop_back();
         if (n == o) continue;  // the board and its banner
-        if (n != layer && n->getParent() == layer->kit &&
+        if (n != layer && n->getParent() == layer->getKit() &&
             n->getOrderOfArrival() > o->getOrderOfArrival())
             continue;  // the results' own table, rank and stars come after the overlay
         EXPECT_LE(n->getGlobalZOrder(), o->getGlobalZOrder())

@@ -52,9 +52,9 @@ TEST_P(NextOrReplayTest, NextPlaysTheFollowingLevelAndReplayTheSameOne) {
     winNow();
     scriptDraws({5});  // no reward level comes between
     if (c.next)
-        layer->kit->nextItemCallback(nullptr);
+        layer->getKit()->nextItemCallback(nullptr);
     else
-        layer->kit->restartItemCallback(nullptr);
+        layer->getKit()->restartItemCallback(nullptr);
     arrive();
     EXPECT_EQ(EatSnakeScene::getGameLevelNum(), c.after);
     EXPECT_EQ(store().getInt(keys::kPlayLevelNum, 0), c.after);
@@ -87,7 +87,7 @@ TEST_F(SnakeFlowTest, AReplayKeepsTheMusicAndTheLevelAfterStartsItAgain) {
     EXPECT_EQ(audio->getCurrentMusic(), "ResAudio/bgm_God.mp3");
     winNow();
     EXPECT_EQ(EatSnakeScene::getFirstCome(), 1);
-    layer->kit->restartItemCallback(nullptr);
+    layer->getKit()->restartItemCallback(nullptr);
     arrive();
     EXPECT_EQ(musicStarts(), 1);
     EXPECT_EQ(EatSnakeScene::getFirstCome(), 2);

@@ -186,9 +186,9 @@ TEST_P(FocusAfterAttemptTest, FocusLossPausesTheNewAttempt) {
         ASSERT_TRUE(layer->hasEnded());
         scriptDraws({5});  // no reward level comes between
         if (c.next)
-            layer->kit->nextItemCallback(nullptr);
+            layer->getKit()->nextItemCallback(nullptr);
         else
-            layer->kit->restartItemCallback(nullptr);
+            layer->getKit()->restartItemCallback(nullptr);
         seconds(c.lossAfter);
         findLevel();
         app.applicationDidLoseFocus();

@@ -104,7 +104,7 @@ TEST_F(SnakePlotTest, AFirstWinsPlotComesAfterTheBankingAndBeforeTheResults) {
     EXPECT_TRUE(resultsShown());
 
     // A replay of the won level shows the results at once.
-    layer->kit->restartItemCallback(nullptr);
+    layer->getKit()->restartItemCallback(nullptr);
     seconds(1.5);
     layer = nullptr;
     for (const auto& child : director->getRunningScene()->getChildren())
