@@ -76,6 +76,25 @@ struct SqliteSettings::Impl {
         return kind;
     }
 
+    // A new save is written whole beside its place and renamed in, so a kill during the
+    // first start never leaves an empty settings.db, which reads as damage. When this
+    // fails the open below makes the file as before.
+    static void createWhole(const std::string& path) {
+        const std::string fresh = path + ".new";
+        std::error_code ec;
+        std::filesystem::remove(fresh, ec);
+        std::filesystem::remove(fresh + "-journal", ec);
+        sqlite3* made = nullptr;
+        int rc = sqlite3_open_v2(fresh.c_str(), &made,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(made, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
+        sqlite3_close(made);
+        if (rc == SQLITE_OK) std::filesystem::rename(fresh, path, ec);
+        if (rc != SQLITE_OK || ec) std::filesystem::remove(fresh, ec);
+    }
+
     // Opens path and reads every row into the cache. On trouble the file is
     // left open and untouched for the caller, with whatever was read so far in
     // the cache.
@@ -86,6 +105,9 @@ struct SqliteSettings::Impl {
             if (!why.empty()) return Trouble::Unwritable;
         }
         std::error_code ec;
+        if (!std::filesystem::exists(path, ec) && !ec &&
+            !std::filesystem::exists(path + "-wal", ec))
+            createWhole(path);
         const bool existed = std::filesystem::exists(path, ec);
         const uintmax_t size = existed ? std::filesystem::file_size(path, ec) : 0;
         // Checked before SQLite reads the WAL, which would drop a damaged tail quietly.

@@ -245,10 +245,12 @@ void KeyFocus::placeHint() {
     const engine::Rect glowRect = worldRect(glow);
     const float gap = 2;
     const float right = std::min(glowRect.getMaxX(), visible.width - gap);
+    // A label wider than a button at the screen's left edge moves right, staying on screen.
+    const float aboveX = std::max(gap, right - own.width);
     const float midY = glowRect.getMidY() - own.height / 2;
     const engine::Rect places[] = {
-        {right - own.width, glowRect.getMaxY() + gap, own.width, own.height},
-        {right - own.width, glowRect.getMinY() - gap - own.height, own.width, own.height},
+        {aboveX, glowRect.getMaxY() + gap, own.width, own.height},
+        {aboveX, glowRect.getMinY() - gap - own.height, own.width, own.height},
         {glowRect.getMinX() - gap - own.width, midY, own.width, own.height},
         {glowRect.getMaxX() + gap, midY, own.width, own.height},
     };

@@ -151,6 +151,23 @@ TEST_F(SqliteDamageTest, AnEmptyOrOneByteFileIsMovedAside) {
     }
 }
 
+// A first start killed while it made the file leaves at most its half-made twin beside
+// it, never an empty settings.db: the next start begins afresh without a damage notice.
+TEST_F(SqliteDamageTest, ANewSaveIsMadeWholeBeforeItTakesItsName) {
+    dir.write("settings.db.new", "");
+    LogCapture log;
+    {
+        auto store = SqliteSettings::open(dir.path());
+        ASSERT_NE(dynamic_cast<SqliteSettings*>(store.get()), nullptr);
+        EXPECT_FALSE(log.contains("damaged")) << log.joined();
+        EXPECT_GE(fs::file_size(dbPath()), 512u) << "a new save holds its first page at once";
+        EXPECT_FALSE(fs::exists(dbPath() + ".new"));
+        store->setIntegerForKey("levelTime1_1", 7);
+    }
+    auto again = SqliteSettings::open(dir.path());
+    EXPECT_EQ(again->getIntegerForKey("levelTime1_1", 0), 7);
+}
+
 TEST_F(SqliteDamageTest, ABadLeafPageCostsOnlyItsOwnRows) {
     writeRows(2000);
     ASSERT_FALSE(fs::exists(dbPath() + "-wal"));

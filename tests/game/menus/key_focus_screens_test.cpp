@@ -63,6 +63,27 @@ TEST_F(KeyFocusScreensTest, TheMenuFocusShowsAtAKeyMovesPressesAndHidesAtATap) {
     EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director->getRunningScene()), nullptr);
 }
 
+// The gear sits at the screen's left edge beside Quit: its key hint, wider than the gear,
+// stays on screen and off the neighbouring buttons.
+TEST_F(KeyFocusScreensTest, TheHintOfTheMenusEdgeButtonLeavesItsNeighboursFree) {
+    GameMenu* m = openMenu();
+    seconds(1);
+    releaseKey(KeyCode::Down);
+    ASSERT_EQ(focus()->getFocused(), m->getOptionsItem());
+    seconds(0.1);
+    auto* hint = dynamic_cast<engine::Label*>(focus()->getChildByTag(KeyFocus::kTagHint));
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->isVisible());
+    auto bounds = [](engine::Node* n) {
+        return n->getNodeToWorldTransform().boundsOf(n->getContentSize());
+    };
+    const engine::Rect h = bounds(hint);
+    EXPECT_GE(h.getMinX(), 0);
+    for (engine::Node* other : {static_cast<engine::Node*>(m->getQuitItem()),
+                                static_cast<engine::Node*>(m->getLanToggle())})
+        EXPECT_FALSE(bounds(other).intersectsRect(h)) << "hint over tag " << other->getTag();
+}
+
 TEST_F(KeyFocusScreensTest, TopicCardsAreChosenByKeysAndTheUnsealNoticeAnswered) {
     store().setInt(keys::res(1, kGameSnake), 100);
     show(screens::createSelectTopicScene());
