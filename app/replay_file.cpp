@@ -41,6 +41,10 @@ bool unescape(const std::string& text, std::string& out) {
     out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
+            // What escape() writes as %XX never stands bare, so a word read back
+            // writes again no longer than it came.
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < ' ' || c == '=' || c == 0x7F) return false;
             out += text[i];
             continue;
         }

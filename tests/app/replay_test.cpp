@@ -145,6 +145,8 @@ TEST(ReplayFormat, RefusesWhatIsNotARecordingAndSaysWhere) {
         {head + "5 set int %zz 3\n", "set needs"},
         {head + "5 c abc\n", "digest"},
         {head + "5 c 0123456789abcdef novalue\n", "NAME=VALUE"},
+        {head + "5 c 0123456789abcdef a=b" + std::string(3, '\0') + "\n", "NAME=VALUE"},
+        {head + "5 c 0123456789abcdef a=b=c\n", "NAME=VALUE"},
         {head + "5 teleport\n", "unknown event"},
         {head + "-1 t d 0 1 2\n", "frame"},
         {head + "99999999999 t d 0 1 2\n", "frame"},
