@@ -459,9 +459,10 @@ void LevelSelect::startGame() {
     if (leaving) return;
     leaving = true;
     Store store = Store::current();
-    kit->curGameID = kGameSnake;
-    kit->curTopic = topic;
-    kit->curStage = currentPage;
+    TorvinFunc::LevelContext where = kit->levelContext();
+    where.game = kGameSnake;
+    where.topic = topic;
+    where.stage = currentPage;
     int level = 0;
     if (startFromLast) {
         store.setBool(keys::kIsFromLastLevel, true);
@@ -471,11 +472,12 @@ void LevelSelect::startGame() {
         // What EatSnakeScene::setLevel does, on the session this screen was built for.
         session.currentTopic = topic;
         session.gameLevelNum = chosenLevel;
-        kit->curLevel = chosenLevel;
+        where.level = chosenLevel;
         level = chosenLevel;
     }
+    kit->setLevelContext(where);
     if (progression::drawsRewardLevel(currentPage, level)) kit->addRewardLevel(0);
-    if (!kit->isAddRewardLevelThisTime) GameSceneManager::goGameEatSnakeScene();
+    if (!kit->rewardLevelStarted()) GameSceneManager::goGameEatSnakeScene();
 }
 
 void LevelSelect::menuReturnCallback() {
