@@ -1,4 +1,4 @@
-// What every screen and its kit are handed when they are built: the app's services and the running game.
+// The screen context: what every screen and its kit are handed when they are built.
 #pragma once
 
 #include "game/shell/store_keys.h"
