@@ -140,6 +140,16 @@ class TorvinFunc : public engine::Node {
     void H_ScoreUpdate(float dt);
     void tableW(int n, float width, float ratio, engine::Vec2 origin, const std::string& prefix);
     void addTableItem(int k);
+    // The row of icons the last tableW laid, for a screen that marks or taps them.
+    struct TableGeometry {
+        std::string prefix;
+        engine::Vec2 origin;  // left end of the row, at its height
+        float cellW = 0;
+        float cellGap = 0;
+        // Centre of icon k for k = 1 … 19.
+        CheckedArray<engine::Vec2, 20, 1> cells{"tableCells"};
+    };
+    TableGeometry table() const;
     void findScaleRate(float width, int a, int b, const std::string& digitStrip);
     void addRewardLevel(int rewardLevel);
     // What the running level earned of resource 0 … 9; a win or a table loss banks it.
@@ -194,14 +204,6 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
-
-    // ---- Resource bar and icon table --------------------------------------
-    float cellW = 0;
-    float cellGap = 0;
-    std::string tablePrefix;
-    engine::Vec2 tablePointXY;
-    // Centre of table icon k for k = 1 … 19.
-    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
 
     // ---- Time bar and combos ----------------------------------------------
     engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
@@ -274,6 +276,13 @@ class TorvinFunc : public engine::Node {
     int storedLevelTime = 0;
     bool isTimeForRecord = false;
     float numScale = 1;
+
+    // ---- Icon table -------------------------------------------------------
+    float cellW = 0;
+    float cellGap = 0;
+    std::string tablePrefix;
+    engine::Vec2 tablePointXY;
+    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
 
     // Wall clock of the director (virtual in headless runs).
     WallTime now() const;

@@ -109,7 +109,7 @@ TEST_F(KitMessagesTest, OutOfRangeIndicesDoNothingAndLog) {
     kit->setEarnedAmount(-1, 3);
     EXPECT_TRUE(logged("earnedRes[10] is out of range 0..9: ignored"));
     EXPECT_TRUE(logged("earnedRes[-1] is out of range 0..9: ignored"));
-    EXPECT_EQ(kit->tableCells[0], engine::Vec2(0, 0));
+    EXPECT_EQ(kit->table().cells[0], engine::Vec2(0, 0));
     EXPECT_TRUE(logged("tableCells[0] is out of range 1..19: ignored"));
     size_t before = kit->getChildrenCount();
     kit->addTableItem(20);
