@@ -384,13 +384,13 @@ void LevelSelect::openCard(int level) {
     KeyFocus& focus = kit->keyFocus();
     const bool shown = focus.isShown();
     LevelInfoLayer* panel = info;
-    focus.pushTargets({KeyFocus::item(startItem),
-                       KeyFocus::Target{panel->getChildByTag(LevelInfoLayer::kTagPanel),
-                                        [this] {
-                                            if (LevelInfoLayer* open = infoLayer())
-                                                open->onTouchEndedRestart();
-                                        },
-                                        nullptr}});
+    focus.pushTargets(
+        {KeyFocus::item(startItem),
+         KeyFocus::Target{engine::Ptr(panel->getChildByTag(LevelInfoLayer::kTagPanel)),
+                          [this] {
+                              if (LevelInfoLayer* open = infoLayer()) open->onTouchEndedRestart();
+                          },
+                          nullptr}});
     panelFocus = true;
     if (shown) focus.focusOn(startItem);
 }
