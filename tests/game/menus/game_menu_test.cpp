@@ -114,8 +114,9 @@ TEST_P(MenuLayoutTest, PiecesStandWhereTheScreenPutsThem) {
     EXPECT_NEAR(m->getItemSide(), 33.2308f, 1e-3f);
     EXPECT_NEAR(m->getItemGap(), 16.6154f, 1e-3f);
     // Slot 0 stays empty; sound, help and the reward take slots 1, 2 and 3.
-    const std::pair<engine::Node*, float> row[] = {
-        {m->getSoundToggle(), 107.0769f}, {m->getHelpItem(), 156.9231f}, {m->getRewardItem(), 206.7692f}};
+    const std::pair<engine::Node*, float> row[] = {{m->getSoundToggle(), 107.0769f},
+                                                   {m->getHelpItem(), 156.9231f},
+                                                   {m->getRewardItem(), 206.7692f}};
     for (const auto& [item, x] : row) {
         SCOPED_TRACE(x);
         expectAt(item, x, c.rowY, 33.2308f);

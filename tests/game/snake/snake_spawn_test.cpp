@@ -62,8 +62,10 @@ TEST_P(LessonTest, TopicOneLessonsSpawnOneKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonTest,
-                         ::testing::Values(LessonCase{1, kGoldPickupTag}, LessonCase{2, kGoldPickupTag},
-                                           LessonCase{3, kSoldierPickupTag}, LessonCase{4, kSoldierPickupTag}));
+                         ::testing::Values(LessonCase{1, kGoldPickupTag},
+                                           LessonCase{2, kGoldPickupTag},
+                                           LessonCase{3, kSoldierPickupTag},
+                                           LessonCase{4, kSoldierPickupTag}));
 
 TEST_F(SnakeLevelTest, BossLevelPlacesOneBossOnly) {
     start(2, 24, false);
