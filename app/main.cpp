@@ -107,10 +107,11 @@ void useBackdrop(engine::Renderer* renderer, bool inWindow) {
     if (!sdl) return;
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     if (!inWindow) {
-        sdl->setBackdrop(cache->addImage(kBackdropPicture));
+        sdl->setBackdrop(engine::Ptr(cache->addImage(kBackdropPicture)));
         return;
     }
-    cache->addImageAsync(kBackdropPicture, [sdl](engine::Texture2D* t) { sdl->setBackdrop(t); });
+    cache->addImageAsync(kBackdropPicture,
+                         [sdl](engine::Texture2D* t) { sdl->setBackdrop(engine::Ptr(t)); });
 }
 
 // Reads the command line and answers --help and --version; an exit status

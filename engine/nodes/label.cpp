@@ -582,7 +582,7 @@ Ptr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string
         size_t slash = fntFile.find_last_of('/');
         std::string folder = slash == std::string::npos ? "" : fntFile.substr(0, slash + 1);
         for (const std::string& page : impl.bitmapFont->pages) {
-            impl.pages.push_back(textureCache()->addImage(folder + page));
+            impl.pages.emplace_back(textureCache()->addImage(folder + page));
         }
     }
     label->text = text;
@@ -603,7 +603,7 @@ Ptr<Label> Label::createWithCharMap(const std::string& pngFile, int itemWidth, i
         logWarning("Label: digit strip \"%s\" with cells %d x %d; the label shows nothing",
                    pngFile.c_str(), itemWidth, itemHeight);
     } else {
-        impl.atlas = textureCache()->addImage(pngFile);
+        impl.atlas = Ptr(textureCache()->addImage(pngFile));
     }
     label->updateContent();
     return label;

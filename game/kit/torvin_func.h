@@ -98,11 +98,29 @@ class TorvinFunc : public engine::Node {
     void addOverLayer(overType type, const std::string& tablePrefix);
     void nextItemCallback(engine::Ref* sender);
     void restartItemCallback(engine::Ref* sender);
-    // Set by a screen that shows something between a win's banking and its
-    // results board. A win calls it once with the function that builds the
-    // board; when it returns true the screen calls that function itself later
-    // (or leaves for another screen and never does).
-    std::function<bool(std::function<void()> showResults)> wonLevelInterlude;
+    // The level the results, records and reward draw are about.
+    struct LevelContext {
+        GameID game = kGameSnake;
+        int topic = 1;
+        int stage = 1;
+        // Level within its stage; the level atlas puts the level number 1 … 48 here.
+        int level = 1;
+    };
+    // The atlas names its level before the reward draw; gameOver sets the level ended.
+    void setLevelContext(const LevelContext& where);
+    LevelContext levelContext() const;
+    // The id given to inGameMenu, which every scene change of the kit uses (0: none).
+    GameID menuGame() const { return menuGameID; }
+    // A reward level was started from this kit, which then changes no scene itself.
+    bool rewardLevelStarted() const { return isAddRewardLevelThisTime; }
+    // Set by the screen before gameOver when it knows why the level was lost.
+    void setLossReason(kit::LossReason why) { lossReason = why; }
+    // For a screen that shows something between a win's banking and its results
+    // board. A win calls it once with the function that builds the board; when it
+    // returns true the screen calls that function itself later (or leaves for
+    // another screen and never does).
+    using WonLevelInterlude = std::function<bool(std::function<void()> showResults)>;
+    void setWonLevelInterlude(WonLevelInterlude interlude);
     // Stores the grade of the level just ended (time record and stars) as the
     // results board does, for a win whose board is never built.
     void storeGrade();
@@ -172,21 +190,7 @@ class TorvinFunc : public engine::Node {
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
 
-    // ---- Level context (results board) ------------------------------------
-    GameID curGameID = kGameSnake;
-    int curTopic = 1;
-    int curStage = 1;
-    // Level within its stage; the level atlas puts the level number 1 … 48 here.
-    int curLevel = 1;
-    int score = 0;
-    int fullScore = 0;
-    // The id given to inGameMenu; every scene change of the kit uses it (0: none).
-    GameID menuGameID = GameID(0);
-    int playedLevelNum = 0;
-    // A reward level was started from this kit; the kit then changes no scene itself.
-    bool isAddRewardLevelThisTime = false;
-    // Set by the screen before gameOver when it knows why the level was lost.
-    kit::LossReason lossReason = kit::LossReason::None;
+    // ---- Earned amounts ---------------------------------------------------
     // Amounts of resources 0 … 9 earned in the running level.
     CheckedArray<int, 10> earnedRes{"earnedRes"};
     int resCount = 0;
@@ -254,6 +258,19 @@ class TorvinFunc : public engine::Node {
     static constexpr size_t kMaxRipples = 8;
 
   private:
+    // ---- Level context (results board) ------------------------------------
+    GameID curGameID = kGameSnake;
+    int curTopic = 1;
+    int curStage = 1;
+    int curLevel = 1;
+    int score = 0;
+    int fullScore = 0;
+    GameID menuGameID = GameID(0);
+    int playedLevelNum = 0;
+    bool isAddRewardLevelThisTime = false;
+    kit::LossReason lossReason = kit::LossReason::None;
+    WonLevelInterlude wonLevelInterlude;
+
     // Wall clock of the director (virtual in headless runs).
     WallTime now() const;
     // One draw of the 48-bit generator: 0 … 2^31 − 1 (not a render: Node::draw is that).

@@ -73,7 +73,6 @@ bool SelectTopic::init() {
     finishedCount.fill(0);
     addUI();
 
-    kit->curGameID = kGameSnake;
     kit->showScoreWithUserDefault(2, vis.height * 0.9f, kGameSnake, currentTopic, 1, 1,
                                   TorvinFunc::sideMiddle, false, true, "ChargeMoney/money_base");
     kit->tableW(topicCount, vis.width * 4 / 5 - 20, 0.1f, Vec2(10, vis.width / 5 * 0.5f),

@@ -162,8 +162,7 @@ bool EatSnakeScene::init() {
     kit->showKeyHints(TorvinFunc::hintsLevel, vis.height * 0.045f);
 
     // The opening story comes last, over everything else of the level.
-    addGamePlot(kit->menuGameID);
-    kit->curGameID = kGameSnake;
+    addGamePlot(kit->menuGame());
 
     // The resource bar shows the stored amounts, refreshed as other screens spend them.
     kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, session.currentTopic,

@@ -284,7 +284,7 @@ TEST_F(KitMessagesTest, TheBackKeyPopsAPushedScreenOnce) {
 
 TEST_F(KitMessagesTest, InGameButtonsSitInTheTopCorners) {
     kit->inGameMenu(kGameSnake);
-    EXPECT_EQ(kit->menuGameID, kGameSnake);
+    EXPECT_EQ(kit->menuGame(), kGameSnake);
     auto* menu = kit->getChildByTag(T::kTagInGameMenu);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getLocalZOrder(), T::kTagInGameMenu);
