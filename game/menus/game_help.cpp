@@ -216,7 +216,8 @@ void GameHelp::addHelpInfo() {
 }
 
 void GameHelp::addLevel() {
-    const HelpRowMetrics m = helpRowMetrics(director()->getWinSize().height, barHeight);
+    const HelpRowMetrics m =
+        helpRowMetrics(director()->getWinSize().height, barHeight, helpRows, helpColumns);
     rowHeight = m.rowHeight;
     rowGap = m.rowGap;
     for (int i = 1; i <= helpRows; ++i) addItem(i);
