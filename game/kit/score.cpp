@@ -286,6 +286,16 @@ void TorvinFunc::tableW(int n, float width, float ratio, Vec2 origin, const std:
     for (int k = 1; k <= n; ++k) addTableItem(k);
 }
 
+TorvinFunc::TableGeometry TorvinFunc::table() const {
+    TableGeometry t;
+    t.prefix = tablePrefix;
+    t.origin = tablePointXY;
+    t.cellW = cellW;
+    t.cellGap = cellGap;
+    t.cells = tableCells;
+    return t;
+}
+
 void TorvinFunc::addTableItem(int k) {
     if (!decltype(tableCells)::inRange(k)) {
         logIndexOutOfRange("tableCells", k, decltype(tableCells)::first(),

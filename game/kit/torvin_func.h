@@ -140,8 +140,23 @@ class TorvinFunc : public engine::Node {
     void H_ScoreUpdate(float dt);
     void tableW(int n, float width, float ratio, engine::Vec2 origin, const std::string& prefix);
     void addTableItem(int k);
+    // The row of icons the last tableW laid, for a screen that marks or taps them.
+    struct TableGeometry {
+        std::string prefix;
+        engine::Vec2 origin;  // left end of the row, at its height
+        float cellW = 0;
+        float cellGap = 0;
+        // Centre of icon k for k = 1 … 19.
+        CheckedArray<engine::Vec2, 20, 1> cells{"tableCells"};
+    };
+    TableGeometry table() const;
     void findScaleRate(float width, int a, int b, const std::string& digitStrip);
     void addRewardLevel(int rewardLevel);
+    // What the running level earned of resource 0 … 9; a win or a table loss banks it.
+    int earnedAmount(int index) const { return earnedRes[index]; }
+    void setEarnedAmount(int index, int amount) { earnedRes[index] = amount; }
+    // The amount of resource 0 … 9 the bar holds, as last read from the store.
+    int heldAmount(int index) const { return Res[index]; }
 
     // ---- Time bar and combos ----------------------------------------------
     void addTimeBar(float y);
@@ -189,28 +204,6 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
-
-    // ---- Earned amounts ---------------------------------------------------
-    // Amounts of resources 0 … 9 earned in the running level.
-    CheckedArray<int, 10> earnedRes{"earnedRes"};
-    int resCount = 0;
-    int resStart = 1;
-
-    // ---- Resource bar and icon table --------------------------------------
-    CheckedArray<int, 10> Res{"Res"};
-    CheckedArray<int, 10> bestRes{"bestRes"};
-    CheckedArray<engine::Ptr<engine::Label>, 5> resLabels{"resLabels"};
-    GameID hudGameID = GameID(0);
-    int rankLevel = 0;
-    int storedLevelTime = 0;
-    bool isTimeForRecord = false;
-    float numScale = 1;
-    float cellW = 0;
-    float cellGap = 0;
-    std::string tablePrefix;
-    engine::Vec2 tablePointXY;
-    // Centre of table icon k for k = 1 … 19.
-    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
 
     // ---- Time bar and combos ----------------------------------------------
     engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
@@ -270,6 +263,26 @@ class TorvinFunc : public engine::Node {
     bool isAddRewardLevelThisTime = false;
     kit::LossReason lossReason = kit::LossReason::None;
     WonLevelInterlude wonLevelInterlude;
+
+    // ---- Earned and held amounts, the resource bar ------------------------
+    CheckedArray<int, 10> earnedRes{"earnedRes"};
+    int resCount = 0;
+    int resStart = 1;
+    CheckedArray<int, 10> Res{"Res"};
+    CheckedArray<int, 10> bestRes{"bestRes"};
+    CheckedArray<engine::Ptr<engine::Label>, 5> resLabels{"resLabels"};
+    GameID hudGameID = GameID(0);
+    int rankLevel = 0;
+    int storedLevelTime = 0;
+    bool isTimeForRecord = false;
+    float numScale = 1;
+
+    // ---- Icon table -------------------------------------------------------
+    float cellW = 0;
+    float cellGap = 0;
+    std::string tablePrefix;
+    engine::Vec2 tablePointXY;
+    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
 
     // Wall clock of the director (virtual in headless runs).
     WallTime now() const;

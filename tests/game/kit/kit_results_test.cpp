@@ -26,8 +26,8 @@ class KitResultsTest : public KitTest {
         store().setInt(keys::kPlayLevelNum, levelNumber);
         kit->showScoreWithUserDefault(2, H * 0.95f, kGameSnake, topic, stage, level, T::sideMiddle,
                                       false, false, "eatSnakeImg/res");
-        kit->earnedRes[1] = gold;
-        kit->earnedRes[2] = soldiers;
+        kit->setEarnedAmount(1, gold);
+        kit->setEarnedAmount(2, soldiers);
     }
     void end(T::overType type, int topic, int levelNumber, int score) {
         kit->gameOver(type, kGameSnake, topic, stageOfLevel(levelNumber), levelInStage(levelNumber),
@@ -88,7 +88,7 @@ TEST_F(KitResultsTest, BankingSaturatesAtTheIntRange) {
 TEST_F(KitResultsTest, AKitWithoutABarBanksNothing) {
     store().setInt(keys::res(1, 1), 10);
     store().setInt(keys::kPlayLevelNum, 4);
-    kit->earnedRes[1] = 99;
+    kit->setEarnedAmount(1, 99);
     end(T::overWin, 1, 4, 50);
     EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 10);
     EXPECT_TRUE(store().getBool(keys::levelFinish(1, 1, 1, 4), false));
