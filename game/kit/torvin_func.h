@@ -163,6 +163,12 @@ class TorvinFunc : public engine::Node {
     void timerLine(float dt);
     void checkBarStatus(engine::ProgressTimer* bar);
     void addComboSys(int windowSeconds, int bonusStep);
+    // The chain of quick kills: its length and the gold bonus of its last kill.
+    struct ComboChain {
+        int count = 1;
+        int bonus = 0;
+    };
+    ComboChain combo() const { return ComboChain{comboNum, combo_Bonus}; }
 
     // ---- Messages, tips and notices ---------------------------------------
     // "plist/eng/" or "plist/chn/" (by the stored isEng) followed by name.
@@ -204,17 +210,6 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
-
-    // ---- Time bar and combos ----------------------------------------------
-    engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
-    engine::Sprite* timeBarFrame = nullptr;    // child with tag 40405
-    float timeStep = 0.2f;
-    bool lowTimeBlinking = false;
-    bool firstCombo = true;
-    int comboNum = 1;
-    int combo_Bonus = 0;
-    WallTime lastComboTime;
-    WallTime nowTime;
 
     // ---- Messages, tips and notices ---------------------------------------
     engine::Sprite* tickerBar = nullptr;
@@ -276,6 +271,17 @@ class TorvinFunc : public engine::Node {
     int storedLevelTime = 0;
     bool isTimeForRecord = false;
     float numScale = 1;
+
+    // ---- Time bar and combos ----------------------------------------------
+    engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
+    engine::Sprite* timeBarFrame = nullptr;    // child with tag 40405
+    float timeStep = 0.2f;
+    bool lowTimeBlinking = false;
+    bool firstCombo = true;
+    int comboNum = 1;
+    int combo_Bonus = 0;
+    WallTime lastComboTime;
+    WallTime nowTime;
 
     // ---- Icon table -------------------------------------------------------
     float cellW = 0;
