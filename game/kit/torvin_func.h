@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -186,13 +187,37 @@ class TorvinFunc : public engine::Node {
     void onShowTipImgNumDone();
     void addScrollingText(float y);
     void ScrollingText(float dt);
+    // The news ticker's band and moving line (null before addScrollingText).
+    struct TickerView {
+        const engine::Sprite* bar = nullptr;
+        const engine::Label* line = nullptr;
+    };
+    TickerView ticker() const { return TickerView{tickerBar, tickerLine}; }
     void secondNotice(const std::string& key, int cost, GameID game, int resIndex);
     void yesItemCallBack(engine::Ref* sender);
     void noItemCallBack(engine::Ref* sender);
     void yesItem();
     void noItem();
+    // The yes/no notice as its screen polls it: up or not, and whether "yes" paid.
+    struct NoticeOutcome {
+        bool open = false;
+        bool accepted = false;
+        int cost = 0;
+    };
+    NoticeOutcome notice() const {
+        return NoticeOutcome{noticeBoard != nullptr, noticeAccepted, noticeCost};
+    }
+    // The screen has applied a paid answer, or moved on: the answer is forgotten.
+    void clearNoticeAnswer() { noticeAccepted = false; }
+    // The notice's board while it is up, for a screen that adds to it; null otherwise.
+    engine::Sprite* noticeBoardNode() const { return noticeBoard; }
     void inGameMenu(GameID game);
     void addMobileExit();
+    // Keys the screen uses for itself, which the back-key exit leaves alone
+    // (the main menu's Enter and Space press start).
+    void setExitIgnoredKeys(std::vector<engine::KeyCode> keys) {
+        exitIgnoredKeys = std::move(keys);
+    }
     void addMobilePopScene();
 
     // ---- Ambient effects and touch feedback -------------------------------
@@ -210,25 +235,6 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
-
-    // ---- Messages, tips and notices ---------------------------------------
-    engine::Sprite* tickerBar = nullptr;
-    engine::Label* tickerLine = nullptr;
-    // The dictionary of "scrollingText.plist" the ticker picks its texts from.
-    engine::ValueMap tickerTexts;
-    engine::Sprite* noticeBoard = nullptr;
-    std::string noticeKey;
-    int noticeCost = 0;
-    GameID noticeGame = GameID(0);
-    int noticeRes = 0;
-    // "Yes" was pressed and paid; the screen polls and clears it.
-    bool noticeAccepted = false;
-    bool exitArmed = false;
-    // Keys the screen uses for itself, which the back-key exit leaves alone
-    // (the main menu's Enter and Space press start).
-    std::vector<engine::KeyCode> exitIgnoredKeys;
-    WallTime exitTipTime;
-    WallTime exitPressTime;
 
     // ---- Ambient effects --------------------------------------------------
     int windDir = 0;
@@ -282,6 +288,23 @@ class TorvinFunc : public engine::Node {
     int combo_Bonus = 0;
     WallTime lastComboTime;
     WallTime nowTime;
+
+    // ---- Messages, tips and notices ---------------------------------------
+    engine::Sprite* tickerBar = nullptr;
+    engine::Label* tickerLine = nullptr;
+    // The dictionary of "scrollingText.plist" the ticker picks its texts from.
+    engine::ValueMap tickerTexts;
+    engine::Sprite* noticeBoard = nullptr;
+    std::string noticeKey;
+    int noticeCost = 0;
+    GameID noticeGame = GameID(0);
+    int noticeRes = 0;
+    // "Yes" was pressed and paid; the screen polls and clears it.
+    bool noticeAccepted = false;
+    bool exitArmed = false;
+    std::vector<engine::KeyCode> exitIgnoredKeys;
+    WallTime exitTipTime;
+    WallTime exitPressTime;
 
     // ---- Icon table -------------------------------------------------------
     float cellW = 0;
