@@ -38,11 +38,11 @@ struct WallTime {
 
 // The shared game kit. A screen creates one with `new`, adds it as a child and
 // keeps it for its whole life; the kit draws nothing of its own and offers the
-// screen ready-made operations. Its public fields are the values screens set
-// before a call or poll afterwards (level context, earned amounts, the notice
-// outcome, the table geometry). All random draws come from the generator the
-// screen hands in (it must outlive the kit), reseeded whenever the kit enters
-// the stage.
+// screen ready-made operations. Its state is its own: a screen hands values in
+// through calls (the level context, what the level earned) and reads back small
+// views (the table geometry, the notice's outcome, the combo chain). All random
+// draws come from the generator the screen hands in (it must outlive the kit),
+// reseeded whenever the kit enters the stage.
 class TorvinFunc : public engine::Node {
   public:
     // How a level ended.
@@ -235,20 +235,19 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
+    // The wind the flakes drift with, their fall per step, and the ripple's running time.
+    struct AmbientState {
+        int windDir = 0;  // 1 calm, 2 from the right, 3 from the left
+        int windX = 0;    // drift per step, moving towards windTarget
+        int windTarget = 0;
+        int fallStep = 0;
+        float clickElapsed = 0;
+    };
+    AmbientState ambient() const {
+        return AmbientState{windDir, windX, windTarget, fallStep, clickElapsed};
+    }
 
-    // ---- Ambient effects --------------------------------------------------
-    int windDir = 0;
-    int windX = 0;
-    int windTarget = 0;
-    int fallStep = 0;
-    int maxFlakes = 100;
-    std::vector<engine::Ptr<engine::Sprite>> flakes;
-    engine::Sprite* curLeaf = nullptr;
-    bool clickOn = false;
-    engine::Vec2 clickOffset;
-    float clickElapsed = 0;
-    // Ripples still playing, oldest first; a burst of taps replaces the oldest.
-    std::vector<engine::Ptr<engine::Node>> ripples;
+    // Ripples playing at once; a burst of taps replaces the oldest.
     static constexpr size_t kMaxRipples = 8;
 
   private:
@@ -305,6 +304,20 @@ class TorvinFunc : public engine::Node {
     std::vector<engine::KeyCode> exitIgnoredKeys;
     WallTime exitTipTime;
     WallTime exitPressTime;
+
+    // ---- Ambient effects --------------------------------------------------
+    int windDir = 0;
+    int windX = 0;
+    int windTarget = 0;
+    int fallStep = 0;
+    int maxFlakes = 100;
+    std::vector<engine::Ptr<engine::Sprite>> flakes;
+    engine::Sprite* curLeaf = nullptr;
+    bool clickOn = false;
+    engine::Vec2 clickOffset;
+    float clickElapsed = 0;
+    // Ripples still playing, oldest first.
+    std::vector<engine::Ptr<engine::Node>> ripples;
 
     // ---- Icon table -------------------------------------------------------
     float cellW = 0;
