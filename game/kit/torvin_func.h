@@ -15,6 +15,7 @@
 #include "game/kit/checked_array.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/texts.h"
+#include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 
 namespace engine {
@@ -41,8 +42,8 @@ struct WallTime {
 // screen ready-made operations. Its state is its own: a screen hands values in
 // through calls (the level context, what the level earned) and reads back small
 // views (the table geometry, the notice's outcome, the combo chain). All random
-// draws come from the generator the screen hands in (it must outlive the kit),
-// reseeded whenever the kit enters the stage.
+// draws come from the generator of the screen's context (it must outlive the
+// kit), reseeded whenever the kit enters the stage.
 class TorvinFunc : public engine::Node {
   public:
     // How a level ended.
@@ -78,7 +79,9 @@ class TorvinFunc : public engine::Node {
     // The floating tips' draw order: over the screen, under the story.
     static constexpr int kZTipFront = 99999935;
 
-    explicit TorvinFunc(engine::Random& random);
+    // The kit reaches the app's services, the generator and navigation through
+    // the screen's context; it keeps a copy.
+    explicit TorvinFunc(const ScreenContext& context);
     ~TorvinFunc() override;
     const char* getClassName() const override { return "TorvinFunc"; }
 
@@ -366,6 +369,7 @@ class TorvinFunc : public engine::Node {
     engine::Ptr<engine::Sprite> makeFlake();
     void placeFlake(engine::Sprite* flake, bool onCreation);
 
+    const ScreenContext context;
     engine::Random& random;
     TextTables texts;
     KeyFocus* focus = nullptr;
