@@ -155,8 +155,9 @@ int main() {
 
     auto* g = new WebGame();
     theGame = g;
-    engine::agent::onNativeLibraryLoaded(engine::agent::HostEnvironment{},
-                                         [g] { g->app = std::make_unique<game::AppDelegate>(); });
+    engine::agent::onNativeLibraryLoaded(engine::agent::HostEnvironment{}, [g, director] {
+        g->app = std::make_unique<game::AppDelegate>(*director);
+    });
     g->app->initGLContextAttrs();
     game::installGame(g->app->getSession());
 
@@ -175,7 +176,7 @@ int main() {
     }
     director->setRenderer(g->window->createRenderer());
     if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(director->getRenderer()))
-        sdl->setBackdrop(director->getTextureCache()->addImage(kBackdropPicture));
+        sdl->setBackdrop(engine::Ptr(director->getTextureCache()->addImage(kBackdropPicture)));
     // Web audio lives on the main thread; the browser starts it on the first
     // click or key, which SDL waits for.
     director->setAudioEngine(std::make_unique<engine::SdlAudioEngine>());

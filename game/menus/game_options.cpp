@@ -44,10 +44,6 @@ std::string rowTextKey(int r) {
     return std::string("key_") + keyActionName(KeyAction(r - kRowFirstKey));
 }
 
-engine::Director* director() {
-    return engine::Director::getInstance();
-}
-
 engine::Ptr<engine::Label> makeLabel(const std::string& text, float size) {
     auto label = engine::Label::createWithTTF(text, kChineseFont, size);
     label->setTextColor(engine::Color4B{255, 244, 214, 255});
@@ -56,31 +52,45 @@ engine::Ptr<engine::Label> makeLabel(const std::string& text, float size) {
 
 }  // namespace
 
-engine::Ptr<engine::Scene> GameOptions::createScene(GameSession& session) {
+engine::Ptr<engine::Scene> GameOptions::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    engine::Ptr<GameOptions> layer(new GameOptions(session));
+    engine::Ptr<GameOptions> layer(new GameOptions(context));
     layer->build();
     scene->addChild(layer);
     return scene;
 }
 
-GameOptions::GameOptions(GameSession& s) : session(s) {}
+GameOptions::GameOptions(const ScreenContext& c) : context(c), session(c.session) {}
 
 std::string GameOptions::text(const std::string& key) {
     return texts.text(kTable, key);
 }
 
 float GameOptions::rowY(int row) const {
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     return visible.height - 128 - kRowStep * float(row);
 }
 
 void GameOptions::build() {
-    Store store = Store::current();
+    Store store = context.store();
     bindings = KeyBindings::load(store);
     volumes = {musicVolume(store), effectsVolume(store)};
-    const engine::Size visible = director()->getVisibleSize();
 
+    addBackdrop(store.isEng());
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
+    kit = kitNode;
+    addChild(kitNode, kKitZ);
+    addOptionRows();
+    engine::MenuItemImage* reset = addKeyRows();
+    addMessageLine();
+    engine::MenuItemImage* back = addBackButton();
+    listFocusTargets(back, reset);
+    addListeners();
+    refreshTexts();
+}
+
+void GameOptions::addBackdrop(bool english) {
+    const engine::Size visible = context.director.getVisibleSize();
     auto background = engine::Sprite::create("background/atGround/stage_bg_8.png");
     const engine::Size size = background->getContentSize();
     if (size.width > 0 && size.height > 0)
@@ -89,24 +99,27 @@ void GameOptions::build() {
     background->setColor(engine::Color3B{110, 110, 130});
     addChild(background, -1);
 
-    auto heading = engine::Sprite::create(store.isEng() ? "desktop/options_title_eng.png"
-                                                        : "desktop/options_title_chn.png");
+    auto heading = engine::Sprite::create(english ? "desktop/options_title_eng.png"
+                                                  : "desktop/options_title_chn.png");
     layout::scaleToWidth(heading, 0.6f * visible.width);
     heading->setPosition(visible.width / 2, visible.height - 56);
     addChild(heading, kRowZ);
     title = heading;
+}
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(director()->getRandom()));
-    kit = kitNode;
-    addChild(kitNode, kKitZ);
-
+// The volumes, fullscreen, language and key hints.
+void GameOptions::addOptionRows() {
     for (int r = kRowMusic; r <= kRowHints; ++r) addRow(r, rowTextKey(r));
     addSlider(kRowMusic, 0);
     addSlider(kRowEffects, 1);
     fullscreenItem = addValueButton(kRowFullscreen, kTagFullscreen, [this] { toggleFullscreen(); });
     languageItem = addValueButton(kRowLanguage, kTagLanguage, [this] { toggleLanguage(); });
     hintsItem = addValueButton(kRowHints, kTagHints, [this] { toggleHints(); });
+}
 
+// The keys' heading, a row per action and the reset button, which it returns.
+engine::MenuItemImage* GameOptions::addKeyRows() {
+    const engine::Size visible = context.director.getVisibleSize();
     auto header = makeLabel(text(rowTextKey(kRowKeys)), kLabelSize);
     header->setAnchorPoint({0, 0.5f});
     header->setPosition(kLabelX - 12, rowY(kRowKeys));
@@ -123,20 +136,30 @@ void GameOptions::build() {
     layout::stretchTo(reset, 0.7f * visible.width, kRowHeight);
     reset->setPosition(visible.width / 2, rowY(kRowReset));
     valueLabels[size_t(kRowReset)]->setPositionX(visible.width / 2);
+    return reset;
+}
 
+// The line under the rows that answers a key binding.
+void GameOptions::addMessageLine() {
+    const engine::Size visible = context.director.getVisibleSize();
     auto line = makeLabel("", 15);
     line->setPosition(visible.width / 2, rowY(kRowReset) - 38);
     line->setTextColor(engine::Color4B{255, 210, 120, 255});
     addChild(line, kRowZ);
     message = line;
+}
 
-    auto back = press::makeReturnButton(visible, [this] { close(); });
+engine::MenuItemImage* GameOptions::addBackButton() {
+    auto back = press::makeReturnButton(context.director.getVisibleSize(), [this] { close(); });
     back->setTag(kTagBack);
     auto menu = engine::Menu::create({back.get()});
     menu->setPosition(0, 0);
     addChild(menu, kMenuZ);
+    return back;
+}
 
-    // Screen order: the way back first, then the rows from the top.
+// Screen order: the way back first, then the rows from the top.
+void GameOptions::listFocusTargets(engine::MenuItemImage* back, engine::MenuItemImage* reset) {
     std::vector<KeyFocus::Target> targets{KeyFocus::item(back)};
     for (int which = 0; which < 2; ++which) {
         targets.push_back(KeyFocus::Target{
@@ -149,11 +172,15 @@ void GameOptions::build() {
     for (engine::MenuItemImage* item : keyItems) targets.push_back(KeyFocus::item(item));
     targets.push_back(KeyFocus::item(reset));
     kit->keyFocus().setTargets(std::move(targets));
+}
 
+// The keys (bindings, the back key) and the sliders' drags.
+void GameOptions::addListeners() {
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { onKeyPressed(k); };
     keyListener->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { onKeyReleased(k); };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 
     sliderListener = engine::EventListenerTouchOneByOne::create();
     sliderListener->setSwallowTouches(true);
@@ -165,13 +192,12 @@ void GameOptions::build() {
     };
     sliderListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { dragging = -1; };
     sliderListener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { dragging = -1; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(sliderListener, this);
-
-    refreshTexts();
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(sliderListener,
+                                                                                  this);
 }
 
 void GameOptions::addRow(int row, const std::string& key) {
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     auto band = engine::Sprite::create("desktop/option_row.png");
     layout::stretchTo(band, kRowWidth, kRowHeight);
     band->setPosition(visible.width / 2, rowY(row));
@@ -236,7 +262,7 @@ void GameOptions::showVolume(int which) {
 }
 
 void GameOptions::refreshTexts() {
-    Store store = Store::current();
+    Store store = context.store();
     const bool full = session.hasWindow() ? session.isFullscreen()
                                           : store.getBool(keys::kWindowFullscreen, false);
     valueLabels[size_t(kRowFullscreen)]->setString(text(full ? "optOn" : "optOff"));
@@ -258,7 +284,7 @@ void GameOptions::setVolume(int which, int percent) {
     const int v = stepVolume(percent, 0);
     if (v == volumes[size_t(which)]) return;
     volumes[size_t(which)] = v;
-    Store store = Store::current();
+    Store store = context.store();
     if (which == 0) {
         setMusicVolume(store, v);
         ResAudio::getInstance()->applyMusicVolume();
@@ -271,7 +297,7 @@ void GameOptions::setVolume(int which, int percent) {
 }
 
 void GameOptions::toggleFullscreen() {
-    Store store = Store::current();
+    Store store = context.store();
     const bool on = !(session.hasWindow() ? session.isFullscreen()
                                           : store.getBool(keys::kWindowFullscreen, false));
     if (session.hasWindow()) {
@@ -284,7 +310,7 @@ void GameOptions::toggleFullscreen() {
 }
 
 void GameOptions::toggleLanguage() {
-    Store store = Store::current();
+    Store store = context.store();
     store.setBool(keys::kIsEng, !store.isEng());
     engine::log("isEng changed");
     texts = TextTables();
@@ -298,7 +324,7 @@ void GameOptions::toggleLanguage() {
 }
 
 void GameOptions::toggleHints() {
-    Store store = Store::current();
+    Store store = context.store();
     store.setBool(keys::kKeyHints, !keyHintsOn(store));
     ResAudio::getInstance()->effTouch();
     refreshTexts();
@@ -313,7 +339,7 @@ void GameOptions::startBinding(KeyAction action) {
 
 void GameOptions::resetKeys() {
     bindings = KeyBindings::defaults();
-    Store store = Store::current();
+    Store store = context.store();
     bindings.save(store);
     waiting.reset();
     kit->keyFocus().setPaused(false);
@@ -326,7 +352,7 @@ void GameOptions::close() {
     if (closed) return;
     closed = true;
     ResAudio::getInstance()->effReturn();
-    director()->popScene();
+    context.director.popScene();
 }
 
 std::string GameOptions::getMessage() const {
@@ -351,7 +377,7 @@ void GameOptions::onKeyPressed(engine::KeyCode key) {
     KeyAction holder = action;
     switch (bindings.bind(action, key, &holder)) {
         case KeyBindings::Change::Done: {
-            Store store = Store::current();
+            Store store = context.store();
             bindings.save(store);
             say("");
             ResAudio::getInstance()->effTouch();

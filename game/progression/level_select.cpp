@@ -21,7 +21,6 @@
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 
-using engine::Director;
 using engine::Ptr;
 using engine::Vec2;
 
@@ -39,36 +38,36 @@ constexpr const char* kStarDigits = "Num/fps_images-hd.png";
 // The page arrows' width over the bar reference width: as wide as a reward box,
 // where a twentieth left a triangle of ten pixels.
 constexpr float kPageArrowWidth = 0.12f;
-
-engine::Size winSize() {
-    return Director::getInstance()->getWinSize();
-}
-engine::Size visibleSize() {
-    return Director::getInstance()->getVisibleSize();
-}
 }  // namespace
 
-Ptr<engine::Scene> LevelSelect::createScene(GameSession& session, engine::Random& random) {
+Ptr<engine::Scene> LevelSelect::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    if (auto layer = create(session, random)) scene->addChild(layer);
+    if (auto layer = create(context)) scene->addChild(layer);
     return scene;
 }
 
-Ptr<LevelSelect> LevelSelect::create(GameSession& session, engine::Random& random) {
-    Ptr<LevelSelect> layer(new LevelSelect(session, random));
+Ptr<LevelSelect> LevelSelect::create(const ScreenContext& context) {
+    Ptr<LevelSelect> layer(new LevelSelect(context));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
+engine::Size LevelSelect::winSize() const {
+    return context.director.getWinSize();
+}
+engine::Size LevelSelect::visibleSize() const {
+    return context.director.getVisibleSize();
+}
+
 bool LevelSelect::init() {
     const engine::Size win = winSize();
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(random));
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     kit->setGlobalZOrder(5);
     addChild(kitNode);
 
-    topic = progression::topicInRange(Store::current().topicID());
-    pointerMayMove = true;
+    topic = progression::topicInRange(context.store().topicID());
+    pointer.mayMove = true;
     ResAudio::getInstance()->bgmGameAtlas();
     schedule([this](float dt) { updateMove(dt); }, 0.1f, "updateMove");
 
@@ -79,13 +78,13 @@ bool LevelSelect::init() {
     addChild(title, kTagStageTitle, kTagStageTitle);
     stageTitle = title;
 
-    barReferenceWidth = visibleSize().width * 0.6f;
+    rewardStrip.referenceWidth = visibleSize().width * 0.6f;
     getAllPoints();
     addLevelUI();
     addTouch();
     addKeys();
     listFocusTargets();
-    kit->addScrollingText(cellHeight * 0.1f);
+    kit->addScrollingText(grid.cellHeight * 0.1f);
     return true;
 }
 
@@ -105,16 +104,16 @@ void LevelSelect::listFocusTargets() {
 }
 
 void LevelSelect::checkHV() {
-    if (columns * rows > maxCards) columns = rows = 4;
+    if (grid.columns * grid.rows > grid.maxCards) grid.columns = grid.rows = 4;
     const engine::Size win = winSize();
-    cellWidth = win.width / float(columns);
-    cellHeight = (win.height - win.height / 5) / float(rows);
-    currentPage = progression::pageOfLevel(Store::current().levelStart(topic));
+    grid.cellWidth = win.width / float(grid.columns);
+    grid.cellHeight = (win.height - win.height / 5) / float(grid.rows);
+    currentPage = progression::pageOfLevel(context.store().levelStart(topic));
 }
 
 void LevelSelect::getAllPoints() {
     checkHV();
-    halfCellHeight = cellHeight * 0.5f;
+    grid.halfCellHeight = grid.cellHeight * 0.5f;
     const engine::Size win = winSize();
     auto layer = engine::LayerColor::create(engine::Color4B{0, 0, 0, 255}, win.width,
                                             win.height - win.height / 5);
@@ -128,16 +127,17 @@ void LevelSelect::getAllPoints() {
 void LevelSelect::addLevelComLab() {
     const float visW = visibleSize().width;
     auto star = engine::Sprite::create("levelSelect/star.png");
-    layout::scaleToWidth(star, barReferenceWidth * 0.1f);
+    layout::scaleToWidth(star, rewardStrip.referenceWidth * 0.1f);
     star->setAnchorPoint(Vec2(0, 0.5f));
-    star->setPosition(visW * 0.05f + barReferenceWidth * 0.05f, halfCellHeight * 1.25f);
+    star->setPosition(visW * 0.05f + rewardStrip.referenceWidth * 0.05f,
+                      grid.halfCellHeight * 1.25f);
     addChild(star, kZStarIcon);
 }
 
 void LevelSelect::showPlayMode(int page) {
     const engine::Size win = winSize();
     const float visW = visibleSize().width;
-    Store store = Store::current();
+    Store store = context.store();
     const int frontier = store.levelStart(topic);
     starTotal[page] = 0;
     stageTitle->setTexture(progression::stageTitle(page));
@@ -159,24 +159,25 @@ void LevelSelect::showPlayMode(int page) {
     total->setString(formatText("%d/%d", starTotal[page], progression::kMaxStageStars));
     total->setColor(engine::Color3B::WHITE);
     // One scale both ways inside its place: stretched to the box, the digits stood tall and thin.
-    layout::fitInside(total, engine::Size(barReferenceWidth * 0.2f, win.width * 0.15f));
+    layout::fitInside(total, engine::Size(rewardStrip.referenceWidth * 0.2f, win.width * 0.15f));
     total->setAnchorPoint(Vec2(0, 0.5f));
-    total->setPosition(visW * 0.05f + barReferenceWidth * 0.15f, halfCellHeight * 1.25f);
+    total->setPosition(visW * 0.05f + rewardStrip.referenceWidth * 0.15f,
+                       grid.halfCellHeight * 1.25f);
     cardsLayer->addChild(total, kZCardsTop, kTagStarTotal);
 
-    addRewardBox(progression::kRewardBoxes, int(halfCellHeight * 1.25f), page);
+    addRewardBox(progression::kRewardBoxes, int(grid.halfCellHeight * 1.25f), page);
 }
 
 void LevelSelect::addCard(int level, bool unlocked, int page) {
     const engine::Size win = winSize();
     const progression::Cell cell = progression::cellOnPage(level, page);
     const Vec2 centre(
-        cellWidth * float(cell.column) + cellWidth * 0.5f,
-        (win.height - win.height / 5) - cellHeight * float(cell.row) - cellHeight * 0.5f);
-    const float w = cellWidth - float(horizontalGapTotal) / float(columns);
-    const float h = cellHeight - float(verticalGapTotal) / float(rows);
+        grid.cellWidth * float(cell.column) + grid.cellWidth * 0.5f,
+        (win.height - win.height / 5) - grid.cellHeight * float(cell.row) - grid.cellHeight * 0.5f);
+    const float w = grid.cellWidth - float(grid.horizontalGapTotal) / float(grid.columns);
+    const float h = grid.cellHeight - float(grid.verticalGapTotal) / float(grid.rows);
 
-    Ptr<LevelCard> card = unlocked ? LevelCard::create(level) : nullptr;
+    Ptr<LevelCard> card = unlocked ? LevelCard::create(context.store(), level) : nullptr;
     if (!card) {
         auto lock = engine::Sprite::create("levelSelect/card_face_bg_lock.png");
         lock->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -202,7 +203,7 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
     const int stage = stageOfLevel(level);
     // Ranks are 0 … 3; a damaged stored value neither shows nor counts as more.
     const int stored =
-        Store::current().getInt(keys::levelRank(kGameSnake, topic, stage, levelInStage(level)), 0);
+        context.store().getInt(keys::levelRank(kGameSnake, topic, stage, levelInStage(level)), 0);
     const int rank = stored < 0 ? 0 : (stored > 3 ? 3 : stored);
     lastCardRank[stage] = rank;
     starTotal[stage] += rank;
@@ -244,8 +245,8 @@ void LevelSelect::addLevelUI() {
     auto start =
         engine::MenuItemImage::create("menuButton/btz_1008.png", "menuButton/btz_1008_press.png",
                                       [this](engine::Ref*) { startGame(); });
-    layout::scaleToHeight(start, cellHeight * 0.6f);
-    start->setPosition(win.width * 0.8f, halfCellHeight);
+    layout::scaleToHeight(start, grid.cellHeight * 0.6f);
+    start->setPosition(win.width * 0.8f, grid.halfCellHeight);
     start->setCascadeOpacityEnabled(true);
     start->setOpacity(200);
     startItem = start;
@@ -258,14 +259,14 @@ void LevelSelect::addLevelUI() {
                                               "menuButton/next_triangle_right_2.png",
                                               [this](engine::Ref*) { menuNextCallback(); });
     next->setAnchorPoint(Vec2(1, 0.5f));
-    next->setPosition(vis.width * 0.5f, halfCellHeight * 0.75f);
-    layout::scaleToWidth(next, kPageArrowWidth * barReferenceWidth);
+    next->setPosition(vis.width * 0.5f, grid.halfCellHeight * 0.75f);
+    layout::scaleToWidth(next, kPageArrowWidth * rewardStrip.referenceWidth);
     auto last = engine::MenuItemImage::create("menuButton/next_triangle_left.png",
                                               "menuButton/next_triangle_left_2.png",
                                               [this](engine::Ref*) { menuLastCallback(); });
     last->setAnchorPoint(Vec2(0, 0.5f));
-    last->setPosition(vis.width * 0.25f, halfCellHeight * 0.75f);
-    layout::scaleToWidth(last, kPageArrowWidth * barReferenceWidth);
+    last->setPosition(vis.width * 0.25f, grid.halfCellHeight * 0.75f);
+    layout::scaleToWidth(last, kPageArrowWidth * rewardStrip.referenceWidth);
     nextItem = next;
     lastItem = last;
     auto pageMenu = engine::Menu::create({next.get(), last.get()});
@@ -285,8 +286,8 @@ void LevelSelect::addTouch() {
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
         onTouchEndedPairs(t, e);
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
 }
 
 // Enter and Space press the start button; the back key closes an open panel,
@@ -304,8 +305,8 @@ void LevelSelect::addKeys() {
                 menuReturnCallback();
         }
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 }
 
 LevelInfoLayer* LevelSelect::infoLayer() const {
@@ -320,26 +321,26 @@ bool LevelSelect::isOnPage(int level) const {
 }
 
 bool LevelSelect::onTouchBeganAtlas(engine::Touch* touch, engine::Event*) {
-    touchedACard = false;
+    gesture.onCard = false;
     // A tap is a touch that begins and ends on the same card.
-    touchBeganLevel = 0;
+    gesture.beganLevel = 0;
     const Vec2 p = touch->getLocation();
     const float visW = visibleSize().width;
-    const float w = cellWidth - float(horizontalGapTotal) / float(columns);
-    const float h = cellHeight - float(verticalGapTotal) / float(rows);
+    const float w = grid.cellWidth - float(grid.horizontalGapTotal) / float(grid.columns);
+    const float h = grid.cellHeight - float(grid.verticalGapTotal) / float(grid.rows);
     for (const auto& card : touchableCards) {
         if (!card->getBoundingBox().containsPoint(cardsLayer->convertToNodeSpace(p))) continue;
         const int level = card->getTag();
         if (!isOnPage(level)) continue;
-        if (showPointer) {
-            showPointer = false;
+        if (pointer.show) {
+            pointer.show = false;
             auto hand = engine::Sprite::create("levelSelect/navi_finger.png");
             hand->setAnchorPoint(Vec2(1, 0));
             layout::scaleToWidth(hand, visW * 0.0625f);
             hand->setPosition(p);
             addChild(hand, kZPointer, kTagPointer);
         }
-        touchedACard = true;
+        gesture.onCard = true;
         card->setLocalZOrder(++layeringCounter);
         const engine::Size cs = card->getContentSize();
         const float sx = w / cs.width, sy = h / cs.height;
@@ -347,13 +348,13 @@ bool LevelSelect::onTouchBeganAtlas(engine::Touch* touch, engine::Event*) {
         card->runAction(
             engine::Sequence::create({engine::ScaleTo::create(0.2f, sx * 1.2f, sy * 1.2f),
                                       engine::ScaleTo::create(0.2f, sx, sy)}));
-        touchBeganLevel = lastTouchedLevel = level;
+        gesture.beganLevel = pointer.lastTouchedLevel = level;
     }
-    if (touchedACard) {
-        touchedLevels.push_back(lastTouchedLevel);
+    if (gesture.onCard) {
+        pointer.touchedLevels.push_back(pointer.lastTouchedLevel);
         moveStar();
     }
-    touchStart = p;
+    gesture.start = p;
     return true;
 }
 
@@ -361,7 +362,7 @@ void LevelSelect::onTouchMovedAtlas(engine::Touch*, engine::Event*) {}
 
 void LevelSelect::openCard(int level) {
     if (infoLayer()) return;
-    Store store = Store::current();
+    Store store = context.store();
     const std::string seen = keys::levelChecked(level);
     if (!store.getBool(seen, false)) {
         store.setBool(seen, true);
@@ -371,7 +372,7 @@ void LevelSelect::openCard(int level) {
     chosenLevel = level;
     // Closing the panel makes the start button play the frontier again, and the
     // keys go back to the atlas.
-    auto info = LevelInfoLayer::create(level, [this] {
+    auto info = LevelInfoLayer::create(context, level, [this] {
         setStartLast(true);
         if (panelFocus) {
             panelFocus = false;
@@ -384,13 +385,13 @@ void LevelSelect::openCard(int level) {
     KeyFocus& focus = kit->keyFocus();
     const bool shown = focus.isShown();
     LevelInfoLayer* panel = info;
-    focus.pushTargets({KeyFocus::item(startItem),
-                       KeyFocus::Target{panel->getChildByTag(LevelInfoLayer::kTagPanel),
-                                        [this] {
-                                            if (LevelInfoLayer* open = infoLayer())
-                                                open->onTouchEndedRestart();
-                                        },
-                                        nullptr}});
+    focus.pushTargets(
+        {KeyFocus::item(startItem),
+         KeyFocus::Target{engine::Ptr(panel->getChildByTag(LevelInfoLayer::kTagPanel)),
+                          [this] {
+                              if (LevelInfoLayer* open = infoLayer()) open->onTouchEndedRestart();
+                          },
+                          nullptr}});
     panelFocus = true;
     if (shown) focus.focusOn(startItem);
 }
@@ -402,11 +403,11 @@ void LevelSelect::onTouchEndedPairs(engine::Touch* touch, engine::Event*) {
     for (const auto& card : touchableCards) {
         if (!card->getBoundingBox().containsPoint(cardsLayer->convertToNodeSpace(p))) continue;
         if (!isOnPage(card->getTag())) continue;
-        touchEndedLevel = card->getTag();
-        if (touchEndedLevel == touchBeganLevel) tapped = touchEndedLevel;
+        gesture.endedLevel = card->getTag();
+        if (gesture.endedLevel == gesture.beganLevel) tapped = gesture.endedLevel;
     }
     if (tapped != 0) openCard(tapped);
-    const int turn = progression::swipeDirection(touchStart, p);
+    const int turn = progression::swipeDirection(gesture.start, p);
     if (turn < 0) menuLastCallback();
     if (turn > 0) menuNextCallback();
 }
@@ -416,32 +417,33 @@ void LevelSelect::updateMove(float) {
 }
 
 void LevelSelect::canMove(float) {
-    pointerMayMove = true;
+    pointer.mayMove = true;
 }
 
 void LevelSelect::moveStar() {
-    if (!pointerMayMove || touchedLevels.empty()) return;
-    const int v = touchedLevels.front();
-    touchedLevels.pop_front();
+    if (!pointer.mayMove || pointer.touchedLevels.empty()) return;
+    const int v = pointer.touchedLevels.front();
+    pointer.touchedLevels.pop_front();
     engine::Node* hand = getChildByTag(kTagPointer);
     // Moves queued for another page went with the hand at the page change.
     if (!hand || !isOnPage(v)) return;
     const progression::Cell cell = progression::cellOnPage(v, currentPage);
-    const Vec2 to(cellWidth * float(cell.column + 1),
-                  visibleSize().height - winSize().height / 5 - cellHeight * float(cell.row + 1));
+    const Vec2 to(
+        grid.cellWidth * float(cell.column + 1),
+        visibleSize().height - winSize().height / 5 - grid.cellHeight * float(cell.row + 1));
     hand->runAction(engine::MoveTo::create(0.2f, to));
-    pointerMayMove = false;
+    pointer.mayMove = false;
     scheduleOnce([this](float dt) { canMove(dt); }, 0.2f, "canMove");
 }
 
 void LevelSelect::turnPage(int page) {
-    if (Store::current().soundEffect()) ResAudio::getInstance()->effChangePage();
+    if (context.store().soundEffect()) ResAudio::getInstance()->effChangePage();
     touchableCards.clear();
     cardsLayer->removeAllChildrenWithCleanup(true);
-    currentRewardBox = nullptr;
+    rewardStrip.currentBox = nullptr;
     removeChildByTag(kTagPointer);
-    showPointer = true;
-    touchedLevels.clear();
+    pointer.show = true;
+    pointer.touchedLevels.clear();
     currentPage = page;
     showPlayMode(page);
     listFocusTargets();
@@ -458,10 +460,11 @@ void LevelSelect::menuLastCallback() {
 void LevelSelect::startGame() {
     if (leaving) return;
     leaving = true;
-    Store store = Store::current();
-    kit->curGameID = kGameSnake;
-    kit->curTopic = topic;
-    kit->curStage = currentPage;
+    Store store = context.store();
+    TorvinFunc::LevelContext where = kit->levelContext();
+    where.game = kGameSnake;
+    where.topic = topic;
+    where.stage = currentPage;
     int level = 0;
     if (startFromLast) {
         store.setBool(keys::kIsFromLastLevel, true);
@@ -471,11 +474,12 @@ void LevelSelect::startGame() {
         // What EatSnakeScene::setLevel does, on the session this screen was built for.
         session.currentTopic = topic;
         session.gameLevelNum = chosenLevel;
-        kit->curLevel = chosenLevel;
+        where.level = chosenLevel;
         level = chosenLevel;
     }
+    kit->setLevelContext(where);
     if (progression::drawsRewardLevel(currentPage, level)) kit->addRewardLevel(0);
-    if (!kit->isAddRewardLevelThisTime) GameSceneManager::goGameEatSnakeScene();
+    if (!kit->rewardLevelStarted()) GameSceneManager::goGameEatSnakeScene();
 }
 
 void LevelSelect::menuReturnCallback() {

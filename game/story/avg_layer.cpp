@@ -35,31 +35,38 @@ void fadeIn(engine::Node* node) {
 }
 }  // namespace
 
-engine::Ptr<AvgLayer> AvgLayer::create() {
-    engine::Ptr<AvgLayer> layer(new AvgLayer());
+engine::Ptr<AvgLayer> AvgLayer::create(const ScreenContext& context) {
+    engine::Ptr<AvgLayer> layer(new AvgLayer(context));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
 bool AvgLayer::init() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size vis = director->getVisibleSize();
-    engine::Size win = director->getWinSize();
-    setContentSize(vis);
+    setContentSize(context.director.getVisibleSize());
 
-    auto kitNode =
-        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode);
 
-    headSlotWidth = vis.width * 0.125f;
-    Store store = Store::current();
-    bool english = store.isEng();
+    Store store = context.store();
+    const bool english = store.isEng();
     plotFile = story::plotTextFile(english);
     plotTexts = engine::getValueMapFromFile(plotFile);
     topicID = store.topicID();
 
-    // The background waits, invisible, for a step that names one.
+    addBackground();
+    engine::Sprite* box = addDialogBox();
+    addPortraitRow();
+    addStoryText(box, english);
+    schedule([this](float dt) { avgStepCheck(dt); }, kTickSeconds, "avgStepCheck");
+    addInput();
+    return true;
+}
+
+// The background waits, invisible, for a step that names one.
+void AvgLayer::addBackground() {
+    const engine::Size vis = context.director.getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
     auto bg = engine::Sprite::create(kPlaceholder);
     layout::stretchTo(bg, vis.width, vis.height);
     bg->setPosition(win.width / 2, win.height / 2);
@@ -67,9 +74,11 @@ bool AvgLayer::init() {
     bg->setGlobalZOrder(kPlotGlobalZ);
     background = bg;
     addChild(bg);
+}
 
+engine::Sprite* AvgLayer::addDialogBox() {
+    const engine::Size vis = context.director.getVisibleSize();
     auto box = engine::Sprite::create(kBoxPicture);
-    engine::Size boxSize = box->getContentSize();
     layout::stretchTo(box, vis.width, vis.height / 5);
     box->setAnchorPoint(Vec2(0.5f, 0));
     box->setPosition(vis.width / 2, 10);
@@ -78,11 +87,17 @@ bool AvgLayer::init() {
     dialogBox = box;
     addChild(box);
     fadeIn(box);
+    return box;
+}
 
-    // Portrait row: six slot widths and seven gaps across the screen.
-    float w = headSlotWidth;
-    float gap = (vis.width - 6 * w) / 7;
-    float y = vis.height / 5 + 10;
+// Portrait row: six slot widths and seven gaps across the screen, a name beside each head.
+void AvgLayer::addPortraitRow() {
+    const engine::Size vis = context.director.getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
+    headSlotWidth = vis.width * 0.125f;
+    const float w = headSlotWidth;
+    const float gap = (vis.width - 6 * w) / 7;
+    const float y = vis.height / 5 + 10;
     auto makeHead = [&](float x) {
         auto head = engine::Sprite::create(kPlaceholder);
         layout::scaleToWidth(head, w);
@@ -113,12 +128,17 @@ bool AvgLayer::init() {
     middleName = makeName("MName", middleHead->getPositionX() - gap, 1);
     rightHead = makeHead(middleHead->getPositionX() + 2 * w + 2 * gap);
     rightName = makeName("RName", rightHead->getPositionX() - gap, 1);
-    float placeholderWidth = middleName->getContentSize().width;
+    const float placeholderWidth = middleName->getContentSize().width;
     nameScale = placeholderWidth > 0 ? w / placeholderWidth : 1;
+}
 
-    // The story text fills the middle 90 % × 80 % of the box on screen.
+// The story text fills the middle 90 % × 80 % of the box on screen.
+void AvgLayer::addStoryText(engine::Sprite* box, bool english) {
+    const engine::Size vis = context.director.getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
+    const engine::Size boxSize = box->getContentSize();
+    const float boxH = vis.height / 5;
     engine::Ptr<engine::Label> text;
-    float boxH = vis.height / 5;
     if (english) {
         text = engine::Label::createWithBMFont(kStoryFontEnglish, "storyText",
                                                engine::TextHAlignment::Left);
@@ -137,15 +157,16 @@ bool AvgLayer::init() {
     text->setGlobalZOrder(kPlotGlobalZ);
     storyLabel = text;
     box->addChild(text);
+}
 
-    schedule([this](float dt) { avgStepCheck(dt); }, kTickSeconds, "avgStepCheck");
-
+// Every touch is the layer's; a tap, Enter or Space advances.
+void AvgLayer::addInput() {
     auto touch = engine::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
         return onTouchBeganClick(t, e);
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
     auto keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
@@ -153,8 +174,7 @@ bool AvgLayer::init() {
             if (textMode) clickStep();
         }
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    return true;
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 void AvgLayer::avgStepCheck(float dt) {
@@ -250,7 +270,7 @@ void AvgLayer::showHead(int code, ps position) {
 }
 
 void AvgLayer::showSlot(int code, engine::Sprite* head, engine::Label* name, bool mirrored) {
-    engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    engine::Size vis = context.director.getVisibleSize();
     // Both fades run; the fade-in, started last, is what shows.
     fadeOut(head);
     head->setTexture(story::portraitPicture(code));
@@ -284,7 +304,7 @@ void AvgLayer::hideHeadR() {
 
 void AvgLayer::showBg(int n) {
     if (bgShown) return;
-    engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    engine::Size vis = context.director.getVisibleSize();
     fadeOut(background);
     background->setTexture(story::backgroundPicture(n));
     layout::stretchTo(background, vis.width, vis.height);
