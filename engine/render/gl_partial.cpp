@@ -10,6 +10,7 @@
 
 #ifndef __EMSCRIPTEN__
 #include <SDL_opengl.h>
+#include <dlfcn.h>
 #endif
 
 namespace engine {
@@ -27,7 +28,9 @@ GlPartialFrames::~GlPartialFrames() = default;
 void GlPartialFrames::beginMarking() {}
 void GlPartialFrames::beginMasked() {}
 void GlPartialFrames::end() {}
-void GlPartialFrames::present(int, int, int, int, int) {}
+bool GlPartialFrames::present(int, int, int, int, int) {
+    return false;
+}
 void GlPartialFrames::setDepth(unsigned) {}
 
 #else
@@ -51,6 +54,10 @@ struct GlPartialFrames::Gl {
     int (*queryContext)(Display*, void*, int, int*) = nullptr;
     const char* (*extensions)(Display*, int) = nullptr;
     void (*copySubBuffer)(Display*, unsigned long, int, int, int, int) = nullptr;
+    // From the X library SDL loaded: a failed copy is an X error, fatal by default.
+    using ErrorHandler = int (*)(Display*, void*);
+    ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
+    int (*sync)(Display*, int) = nullptr;
 };
 
 namespace {
@@ -63,6 +70,20 @@ template <typename F>
 bool load(F& f, const char* name) {
     f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
     return f != nullptr;
+}
+
+template <typename F>
+bool loadFrom(void* library, F& f, const char* name) {
+    f = library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+    return f != nullptr;
+}
+
+// Set by the X error handler while a copy is checked (main thread only).
+bool copyFailed = false;
+
+int onCopyError(void*, void*) {
+    copyFailed = true;
+    return 0;
 }
 
 bool hasWord(const char* list, const char* word) {
@@ -94,6 +115,10 @@ std::unique_ptr<GlPartialFrames> GlPartialFrames::create(SDL_Renderer* renderer)
               load(gl->queryContext, "glXQueryContext") &&
               load(gl->extensions, "glXQueryExtensionsString") &&
               load(gl->copySubBuffer, "glXCopySubBufferMESA");
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    ok = ok && loadFrom(x11, gl->setErrorHandler, "XSetErrorHandler") &&
+         loadFrom(x11, gl->sync, "XSync");
+    if (x11) dlclose(x11);  // SDL still holds it
     if (!ok) return nullptr;
     Gl::Display* display = gl->currentDisplay();
     void* context = gl->currentContext();
@@ -158,11 +183,20 @@ void GlPartialFrames::end() {
     gl->depthRange(0.0, 1.0);
 }
 
-void GlPartialFrames::present(int x, int y, int w, int h, int outputHeight) {
+bool GlPartialFrames::present(int x, int y, int w, int h, int outputHeight) {
     SDL_RenderFlush(renderer);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return true;
+    // A window resized behind SDL's back has a back buffer of another size, which
+    // the copy may overrun: the X error is caught and the frame drawn again whole.
+    Gl::Display* display = gl->currentDisplay();
+    copyFailed = false;
+    Gl::ErrorHandler previous = gl->setErrorHandler(onCopyError);
     // GLX counts rows from the bottom.
-    gl->copySubBuffer(gl->currentDisplay(), gl->currentDrawable(), x, outputHeight - y - h, w, h);
+    gl->copySubBuffer(display, gl->currentDrawable(), x, outputHeight - y - h, w, h);
+    gl->sync(display, 0);
+    gl->setErrorHandler(previous);
+    if (copyFailed) cleared = false;
+    return !copyFailed;
 }
 
 #endif

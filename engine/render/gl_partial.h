@@ -25,7 +25,8 @@ class GlPartialFrames {
     // Back to plain drawing.
     void end();
     // Shows the rectangle (window pixels, origin top-left) of the back buffer.
-    void present(int x, int y, int w, int h, int outputHeight);
+    // False when it could not (the window changed size): draw the next frame whole.
+    bool present(int x, int y, int w, int h, int outputHeight);
     // The output was resized or lost: the next marks start from a cleared mask.
     void forget() { cleared = false; }
 

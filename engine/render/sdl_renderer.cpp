@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,6 +132,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(std::shared_ptr<SDL_Wi
         log("SdlRenderer: drawing with %s%s", info.name,
             info.flags & SDL_RENDERER_PRESENTVSYNC ? ", vsync" : "");
     r->partial = GlPartialFrames::create(r->renderer);
+    r->checkPartial = r->partial && std::getenv("SL_CHECK_PARTIAL");
     return r;
 }
 
@@ -777,12 +779,33 @@ void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
         lastOutput = getOutputSize();
         dirty = false;
     }
+    if (partial && checkPartial && !surface &&
+        lastRedrawn < long(lastOutput.width * lastOutput.height))
+        checkPartialFrame();
     if (partial && !surface) {
-        partial->present(presentRect.x, presentRect.y, presentRect.w, presentRect.h,
-                         int(lastOutput.height));
+        if (!partial->present(presentRect.x, presentRect.y, presentRect.w, presentRect.h,
+                              int(lastOutput.height)))
+            dirty = true;
     } else {
         SDL_RenderPresent(renderer);
     }
+}
+
+void SdlRenderer::checkPartialFrame() {
+    const std::vector<uint8_t> shown = readOutput();
+    drawCommands(lastCommands, *lastView);
+    const std::vector<uint8_t> whole = readOutput();
+    size_t differ = 0;
+    for (size_t i = 0; i + 3 < shown.size() && shown.size() == whole.size(); i += 4)
+        differ += std::memcmp(&shown[i], &whole[i], 3) != 0;
+    ++checkedFrames;
+    if (differ)
+        logWarning("SdlRenderer: frame %u redrawn in part differs at %zu pixels", drawnFrames,
+                   differ);
+    // The whole frame is shown, so the back buffer holds it: present all of it.
+    presentRect = SDL_Rect{0, 0, int(lastOutput.width), int(lastOutput.height)};
+    if (checkedFrames % 600 == 0)
+        log("SdlRenderer: %u frames redrawn in part checked", checkedFrames);
 }
 
 namespace {

@@ -100,6 +100,9 @@ class SdlRenderer : public Renderer {
     void drawBackdrop(const SDL_Rect& viewport);
     // Draws the batch; nearest: its texels as they are, unfiltered.
     void flush(SDL_Texture* texture, BlendMode blend, bool nearest);
+    // SL_CHECK_PARTIAL set: compares a frame redrawn in part with the whole
+    // frame drawn again, logs the pixels that differ, and shows the whole one.
+    void checkPartialFrame();
     void keepForScreenshot(const RenderQueue& queue, const GLView& view);
     // Whether the window shows this very frame already.
     bool showsAlready(const RenderQueue& queue, const GLView& view) const;
@@ -138,6 +141,8 @@ class SdlRenderer : public Renderer {
     int cellCols = 0, cellRows = 0;
     SDL_Rect presentRect{};  // what this frame presents
     long lastRedrawn = 0;
+    bool checkPartial = false;
+    unsigned checkedFrames = 0;
 };
 
 }  // namespace engine
