@@ -25,6 +25,8 @@ constexpr const char* kOptionsTable = "options.plist";
 constexpr int kTouchPriority = -900;
 constexpr float kGlowMargin = 1.18f;
 constexpr float kHintSize = 15;
+constexpr const char* kFollowKey = "keyFocusFollow";
+constexpr const char* kAfterPressKey = "keyFocusAfterPress";
 
 engine::Vec2 stepOf(KeyAction action) {
     switch (action) {
@@ -74,7 +76,8 @@ void KeyFocus::onEnter() {
         return false;
     };
     events->addEventListenerWithFixedPriority(touches, kTouchPriority);
-    schedule([this](float dt) { place(dt); }, 0, "keyFocusPlace");
+    // Back on stage (a screen over this one went): what it shows may have moved meanwhile.
+    place();
 }
 
 void KeyFocus::onExit() {
@@ -194,7 +197,7 @@ void KeyFocus::show(int index) {
         }
         hint->setVisible(true);
     }
-    place(0);
+    place();
 }
 
 void KeyFocus::focusOn(engine::Node* node) {
@@ -212,9 +215,13 @@ void KeyFocus::hide() {
     shown = false;
     if (glow) glow->setVisible(false);
     if (hint) hint->setVisible(false);
+    unschedule(kFollowKey);
 }
 
-void KeyFocus::place(float) {
+// The glow and the hint are placed when the focus shows or moves, when the list
+// changes, after a press and when the screen comes back; in between they stay,
+// in design units, so a window resize moves them with everything else.
+void KeyFocus::place() {
     engine::Node* node = getFocused();
     if (!shown) return;
     if (!node || !usable(layers.back()[size_t(current)])) {
@@ -234,7 +241,41 @@ void KeyFocus::place(float) {
         glow->setScale(r.size.width * kGlowMargin / own.width,
                        r.size.height * kGlowMargin / own.height);
     glow->setPosition(centre);
+    placedAt = r;
     if (hint && hint->isVisible()) placeHint();
+    followWhileMoving(node);
+}
+
+namespace {
+
+bool moving(const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->getParent())
+        if (n->getNumberOfRunningActions() > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// A focused button that an action moves (a board's buttons jumping into place, a
+// press swelling, a transition) is followed frame by frame until the action ends;
+// a still one costs nothing per frame.
+void KeyFocus::followWhileMoving(engine::Node* node) {
+    if (!moving(node)) {
+        unschedule(kFollowKey);
+        return;
+    }
+    if (isScheduled(kFollowKey)) return;
+    schedule(
+        [this](float) {
+            engine::Node* focused = getFocused();
+            if (!focused || !moving(focused)) {
+                unschedule(kFollowKey);
+                place();  // where it came to rest
+            } else if (!(worldRect(focused) == placedAt)) {
+                place();
+            }
+        },
+        0, kFollowKey);
 }
 
 // Above the glow at its right end, else below, left or right of it: the first place on screen
@@ -326,7 +367,11 @@ void KeyFocus::keyReleased(engine::KeyCode key) {
     if (current < 0 || current >= int(top().size()) || !usable(top()[size_t(current)])) return;
     // The press may rebuild the list (a board closes): call a copy.
     std::function<void()> press = top()[size_t(current)].press;
-    if (press) press();
+    if (!press) return;
+    engine::Ptr<KeyFocus> keep(this);
+    press();
+    // It may also close, disable or move what had the focus: look again next frame.
+    if (isRunning()) scheduleOnce([this](float) { place(); }, 0, kAfterPressKey);
 }
 
 }  // namespace game

@@ -72,13 +72,15 @@ class KeyFocus : public engine::Node {
     int firstUsable() const;
     int nextFrom(int from, engine::Vec2 direction) const;
     void show(int index);
-    void place(float dt);
+    void place();
     void placeHint();
+    void followWhileMoving(engine::Node* node);
 
     std::vector<std::vector<Target>> layers{1};
     int current = -1;
     bool shown = false;
     bool paused = false;
+    engine::Rect placedAt;  // the focused node's rectangle when the glow was placed
     engine::Sprite* glow = nullptr;
     engine::Label* hint = nullptr;
     TextTables texts;
