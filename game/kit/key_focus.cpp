@@ -51,8 +51,8 @@ bool onStage(const engine::Node* node) {
 
 }  // namespace
 
-engine::Ptr<KeyFocus> KeyFocus::create() {
-    return engine::Ptr<KeyFocus>(new KeyFocus());
+engine::Ptr<KeyFocus> KeyFocus::create(const ScreenContext& context) {
+    return engine::Ptr<KeyFocus>(new KeyFocus(context));
 }
 
 KeyFocus::Target KeyFocus::item(engine::MenuItem* item) {
@@ -62,7 +62,7 @@ KeyFocus::Target KeyFocus::item(engine::MenuItem* item) {
 
 void KeyFocus::onEnter() {
     engine::Node::onEnter();
-    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    engine::EventDispatcher* events = context.director.getEventDispatcher();
     if (!keys) {
         keys = engine::EventListenerKeyboard::create();
         keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { keyPressed(k); };
@@ -72,7 +72,7 @@ void KeyFocus::onEnter() {
     touches = engine::EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [this](engine::Touch*, engine::Event*) {
         // Only a touch on this screen: a pushed screen's own focus sees its own.
-        if (isRunning() && engine::Director::getInstance()->getRunningScene() == getScene()) hide();
+        if (isRunning() && context.director.getRunningScene() == getScene()) hide();
         return false;
     };
     events->addEventListenerWithFixedPriority(touches, kTouchPriority);
@@ -81,8 +81,7 @@ void KeyFocus::onEnter() {
 }
 
 void KeyFocus::onExit() {
-    if (touches)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touches);
+    if (touches) context.director.getEventDispatcher()->removeEventListener(touches);
     touches = nullptr;
     engine::Node::onExit();
 }
@@ -178,7 +177,7 @@ void KeyFocus::show(int index) {
     }
     glow->setVisible(shown);
     if (hint) hint->setVisible(false);
-    Store store = Store::current();
+    Store store = context.store();
     if (shown && keyHintsOn(store)) {
         const KeyBindings keys = KeyBindings::load(store);
         const bool slider = static_cast<bool>(layers.back()[size_t(index)].adjust);
@@ -281,7 +280,7 @@ void KeyFocus::followWhileMoving(engine::Node* node) {
 // Above the glow at its right end, else below, left or right of it: the first place on screen
 // that covers no other target, so the label never sits on a neighbouring row.
 void KeyFocus::placeHint() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     const engine::Size own = hint->getContentSize();
     const engine::Rect glowRect = worldRect(glow);
     const float gap = 2;
@@ -305,8 +304,7 @@ void KeyFocus::placeHint() {
     for (size_t i = 0; i < list.size(); ++i)
         if (int(i) != current && usable(list[i])) taken.push_back(worldRect(list[i].node));
     std::vector<engine::Node*> stack;
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
-        stack.push_back(scene);
+    if (engine::Scene* scene = context.director.getRunningScene()) stack.push_back(scene);
     while (!stack.empty()) {
         engine::Node* n = stack.back();
         stack.pop_back();
@@ -340,7 +338,7 @@ void KeyFocus::placeHint() {
 
 void KeyFocus::keyPressed(engine::KeyCode key) {
     if (paused || top().empty()) return;
-    const auto action = KeyBindings::load(Store::current()).actionFor(key);
+    const auto action = KeyBindings::load(context.store()).actionFor(key);
     if (!action) return;
     const engine::Vec2 d = stepOf(*action);
     if (d.x == 0 && d.y == 0) return;
@@ -362,7 +360,7 @@ void KeyFocus::keyPressed(engine::KeyCode key) {
 
 void KeyFocus::keyReleased(engine::KeyCode key) {
     if (paused || !shown || top().empty()) return;
-    const auto action = KeyBindings::load(Store::current()).actionFor(key);
+    const auto action = KeyBindings::load(context.store()).actionFor(key);
     if (action != KeyAction::Confirm) return;
     if (current < 0 || current >= int(top().size()) || !usable(top()[size_t(current)])) return;
     // The press may rebuild the list (a board closes): call a copy.
