@@ -14,6 +14,7 @@
 #include "game/kit/layout.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
+#include "game/menus/title_row.h"
 #include "game/shell/game_identity.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
@@ -126,11 +127,10 @@ void GameOptions::build() {
     addChild(line, kRowZ);
     message = line;
 
-    auto back = press::makeReturnButton(visible, [this] { close(); });
+    engine::MenuItemImage* back = menus::addTitleRow(
+                                      *this, visible, [this] { close(); }, {}, kMenuZ)
+                                      .back;
     back->setTag(kTagBack);
-    auto menu = engine::Menu::create({back.get()});
-    menu->setPosition(0, 0);
-    addChild(menu, kMenuZ);
 
     // Screen order: the way back first, then the rows from the top.
     std::vector<KeyFocus::Target> targets{KeyFocus::item(back)};
