@@ -3,7 +3,8 @@
 
   public mutable fields  data members declared in a `public:` part of TorvinFunc
                          and EatSnakeScene that are neither static, const,
-                         constexpr nor references
+                         constexpr nor references (with `= x`, `{x}` or no
+                         initialiser)
   mutable statics        variables in game/ at namespace scope (named or anonymous
                          namespace), static data members of a class and static
                          locals of a function, that are not const/constexpr
@@ -43,8 +44,14 @@ def class_body(text, name):
 
 def top_level_statements(body):
     """Statements at brace depth 0 of a class body, with the access part they sit in."""
-    access, depth, cur, out = "private", 0, "", []
+    access, depth, cur, out, braced = "private", 0, "", [], False
     for ch in body:
+        if braced and not ch.isspace():
+            # A braced part followed by ";" is a field's initialiser (or a nested
+            # type's definition); followed by anything else it was an inline body.
+            braced = False
+            if ch != ";":
+                cur = ""
         if depth == 0 and ch in ";}":
             if ch == ";":
                 out.append((access, cur.strip()))
@@ -55,7 +62,8 @@ def top_level_statements(body):
         elif ch == "}":
             depth -= 1
             if depth == 0:
-                cur = ""  # an inline body or nested type ends a declaration
+                cur += "{}"
+                braced = True
                 continue
         if depth == 0:
             cur += ch
@@ -72,13 +80,10 @@ def is_mutable_field(stmt):
         return False
     if re.match(r"^(static|constexpr|const)\b", s) or "static " in s.split("=")[0]:
         return False
-    head = s.split("=")[0]
+    head = s.split("=")[0].split("{")[0]
     head = re.sub(r"<[^<>]*(<[^<>]*>[^<>]*)*>", "<>", head)  # template arguments
-    if "(" in head and not head.rstrip().endswith(")") is False:
-        pass
-    if re.search(r"\)\s*(const)?\s*(override|final|noexcept)?\s*(=\s*(0|default|delete))?$",
-                 s) or re.search(r"\w\s*\(", head):
-        return False  # a method (or operator) declaration
+    if re.search(r"\w\s*\(", head):
+        return False  # a method (or operator) declaration: `= 0`, `= default` included
     if "&" in head.replace("&&", ""):
         return False
     return True
