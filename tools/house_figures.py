@@ -82,7 +82,7 @@ def is_mutable_field(stmt):
     head = re.sub(r"<[^<>]*(<[^<>]*>[^<>]*)*>", "<>", head)  # template arguments
     # A method (or operator) has its parameters left of any `=`; a call on the
     # right (`GameID id = GameID(0)`) is a field's initialiser.
-    if re.search(r"\w\s*\(", head):
+    if re.search(r"\w\s*\(", head) or not re.search(r"\w\s*(\[[^\]]*\])?\s*$", head):
         return False
     if "&" in head.replace("&&", ""):
         return False
