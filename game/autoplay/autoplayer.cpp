@@ -94,7 +94,7 @@ void Autoplayer::onLevel(EatSnakeScene& l, double now) {
         if (now == screenSince) ++levelsStarted;
         levelBot.update(l);
         // A player pauses now and then: the pause screen is pushed over the level.
-        if (mode == Mode::Roam && !pausedOnce && l.started && draw(2400) == 0) {
+        if (mode == Mode::Roam && !pausedOnce && l.hasStarted() && draw(2400) == 0) {
             pausedOnce = true;
             jump({"pause"});
         }

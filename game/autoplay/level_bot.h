@@ -46,10 +46,10 @@ class LevelBot {
         int value;
         double firstSeen;
     };
-    void look(EatSnakeScene& level, double now);
-    uint64_t signature(const EatSnakeScene& level) const;
+    void look(const snake::Board& board, double now);
+    uint64_t signature(const snake::Board& board) const;
     const Seen* find(uint64_t node) const;
-    void tap(EatSnakeScene& level, int heading);
+    void tap(EatSnakeScene& level, const snake::Board& board, int heading);
 
     // Identity by node serial, never by address: a new node may take the place
     // of one freed, and where it lands is the allocator's choice, which differs

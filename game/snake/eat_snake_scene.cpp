@@ -66,9 +66,7 @@ Ptr<EatSnakeScene> EatSnakeScene::create(GameSession& session, engine::Random& r
 
 bool EatSnakeScene::init() {
     Director* director = Director::getInstance();
-    engine::Size win = director->getWinSize();
-    engine::Size vis = director->getVisibleSize();
-    setContentSize(vis);
+    setContentSize(director->getVisibleSize());
     Store store = Store::current();
 
     // The kit first: everything below reports through it, and this level's earnings start at zero.
@@ -79,6 +77,26 @@ bool EatSnakeScene::init() {
     kit->earnedRes[2] = 0;
     engine::log("gameLevelNum===%d", session.gameLevelNum);
 
+    bool fromLevelSelect = chooseLevel(store);
+    // Skills decide the board size, so they come before the board.
+    checkSkillNextEffect();
+    layBoard();
+
+    // A board never starts empty.
+    newObj();
+    addLabels();
+    missioinDataInput();
+    addMission(4);
+    kit->inGameMenu(kGameSnake);
+
+    scheduleTicks();
+    listenForSteering();
+    startMusicUnlessKept(store, fromLevelSelect);
+    addKitBars();
+    return true;
+}
+
+bool EatSnakeScene::chooseLevel(Store& store) {
     // Which level is played. Out-of-range numbers never index the tables.
     session.currentTopic = snake::normaliseTopic(store.topicID());
     // Entered from the level select, whose start stops the music (see the music below).
@@ -96,10 +114,13 @@ bool EatSnakeScene::init() {
     }
     session.gameLevelNum = snake::normaliseLevel(session.gameLevelNum);
     store.setInt(keys::kPlayLevelNum, session.gameLevelNum);
+    return fromLevelSelect;
+}
 
-    // Skills decide the board size, so they come before the board.
-    checkSkillNextEffect();
-
+void EatSnakeScene::layBoard() {
+    Director* director = Director::getInstance();
+    engine::Size win = director->getWinSize();
+    engine::Size vis = director->getVisibleSize();
     // The boss title blinks on a boss level.
     terms.stage = stageOfLevel(session.gameLevelNum);
     terms.levelInStage = game::levelInStage(session.gameLevelNum);
@@ -121,32 +142,31 @@ bool EatSnakeScene::init() {
     head = h;
     head->setPositionRC(grid.cells / 2, grid.cells / 2 + 2);
     addChild(h, kZHead);
+}
 
-    // A board never starts empty.
-    newObj();
-    addLabels();
-    missioinDataInput();
-    addMission(4);
-
-    kit->inGameMenu(kGameSnake);
-
+void EatSnakeScene::scheduleTicks() {
     schedule([this](float dt) { gameLogic(dt); }, fx.tickInterval, "gameLogic");
     schedule([this](float dt) { newObjPT(dt); }, 2.0f, "newObjPT");
     schedule([this](float dt) { darkEnemySkill(dt); }, 3.0f, "darkEnemySkill");
     if (session.currentTopic == 5) schedule([this](float dt) { darkSkill(dt); }, 3.0f, "darkSkill");
+}
 
+void EatSnakeScene::listenForSteering() {
     // Steering swallows the tap, so nothing under the board sees it.
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
         return onSteer(t, e);
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
     addKeyControls();
+}
 
-    // Music: a replay or next level from the results board keeps the piece
-    // playing. A level started from the level select always starts it: that way
-    // in stops the music, and a level ended just before would leave it silent.
+void EatSnakeScene::startMusicUnlessKept(Store& store, bool fromLevelSelect) {
+    // A replay or next level from the results board keeps the piece playing. A
+    // level started from the level select always starts it: that way in stops
+    // the music, and a level ended just before would leave it silent.
     bool justReward = store.getBool(keys::kIsJustFinishRewardLevel, false);
     if (session.firstCome != 1 || justReward || fromLevelSelect) {
         engine::log("firstCome = %d", session.firstCome);
@@ -156,7 +176,10 @@ bool EatSnakeScene::init() {
         engine::log("firstCome = %d", session.firstCome);
         ++session.firstCome;
     }
+}
 
+void EatSnakeScene::addKitBars() {
+    engine::Size vis = Director::getInstance()->getVisibleSize();
     kit->clickFunc();
     kit->addTimeBar(vis.height * 0.02f);
     kit->showKeyHints(TorvinFunc::hintsLevel, vis.height * 0.045f);
@@ -172,7 +195,6 @@ bool EatSnakeScene::init() {
     TorvinFunc* k = kit;
     kit->schedule([k](float dt) { k->refreshSavedData_ShowScoreWithUserDefault(dt); }, 5.5f,
                   "refreshSavedData_ShowScoreWithUserDefault");
-    return true;
 }
 
 void EatSnakeScene::checkSkillNextEffect() {
@@ -281,6 +303,89 @@ float EatSnakeScene::timeLeft() const {
 
 void EatSnakeScene::setTimeLeft(float percentage) {
     if (auto* bar = timeBar()) bar->setPercentage(percentage);
+}
+
+snake::Tally EatSnakeScene::tally() const {
+    snake::Tally t;
+    t.soldiers = soldiers();
+    t.gold = gold();
+    t.enemyBeaten = enemyBeaten;
+    t.bossBeaten = bossBeaten;
+    t.timeLeft = timeLeft();
+    return t;
+}
+
+void EatSnakeScene::writeTally(const snake::Tally& t) {
+    setSoldiers(t.soldiers);
+    setGold(t.gold);
+    enemyBeaten = t.enemyBeaten;
+    bossBeaten = t.bossBeaten;
+    if (t.timeLeft != timeLeft()) setTimeLeft(t.timeLeft);
+}
+
+namespace {
+snake::Piece pieceOf(const SnakeNode& n) {
+    return {n.column, n.row, n.direction};
+}
+}  // namespace
+
+snake::Piece EatSnakeScene::headPiece() const {
+    return pieceOf(*head);
+}
+
+std::vector<snake::Piece> EatSnakeScene::bodyPieces() const {
+    std::vector<snake::Piece> pieces;
+    pieces.reserve(bodies.size());
+    for (const auto& segment : bodies) pieces.push_back(pieceOf(*segment));
+    return pieces;
+}
+
+snake::Board EatSnakeScene::board() const {
+    snake::Board b;
+    b.grid = grid;
+    b.topic = session.currentTopic;
+    b.level = session.gameLevelNum;
+    b.terms = terms;
+    b.missions = missionState;
+    b.effects = fx;
+    b.tally = tally();
+    b.bossSpawned = bossSpawned;
+    b.started = started;
+    if (head) {
+        b.head = headPiece();
+        b.headX = head->getPositionX();
+        b.headY = head->getPositionY();
+    }
+    b.body = bodyPieces();
+    b.objects.reserve(objects.size());
+    for (const auto& o : objects) {
+        b.objects.push_back(
+            {o->getSerial(), o->kind, o->getTag(), o->column, o->row, o->random, o->raceID});
+    }
+    b.freeCells.reserve(freeCells.size());
+    for (const Vec2& p : freeCells) b.freeCells.push_back({p.x, p.y});
+    return b;
+}
+
+void EatSnakeScene::placeHead(int column, int row, int heading) {
+    head->setPositionRC(column, row);
+    head->direction = heading;
+}
+
+SnakeNode* EatSnakeScene::placeObject(int kind, int value, int column, int row) {
+    auto node = SnakeNode::create(session.currentTopic, kind, value, rng);
+    if (!node) return nullptr;
+    node->setPositionRC(column, row);
+    node->setTag(snake::tagOfKind(kind));
+    addChild(node);
+    objects.push_back(node);
+    return node;
+}
+
+void EatSnakeScene::clearObjects() {
+    for (auto& o : objects) o->removeFromParent();
+    objects.clear();
+    addUnUsedPoints();
 }
 
 int EatSnakeScene::soldiers() const {

@@ -75,7 +75,7 @@ class SnakeKeys : public engine::Node {
             return;
         }
         int heading = headingFor(action);
-        if (heading == snake::kStill || !level.head || level.hasEnded()) return;
+        if (heading == snake::kStill || level.hasEnded()) return;
         // Keys steer only while the level takes taps (not under its story).
         if (!level.takesTaps()) return;
         level.queueTurn(heading);

@@ -41,12 +41,12 @@ void EatSnakeScene::newObj() {
             kind = lesson;
 
         engine::Ptr<SnakeNode> node;
-        if (session.gameLevelNum % 12 == 0 && !tally.bossSpawned) {
+        if (session.gameLevelNum % 12 == 0 && !bossSpawned) {
             auto boss = snake::bossFor(session.currentTopic, terms.stage);
             kind = boss.kind;
             engine::log("boss random==%d", boss.strength);
             node = SnakeNode::create(session.currentTopic, kind, boss.strength, rng);
-            tally.bossSpawned = true;
+            bossSpawned = true;
         } else {
             int strength = 0;
             const snake::BoardKind* row = snake::boardKind(kind);
