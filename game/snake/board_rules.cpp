@@ -148,7 +148,8 @@ bool markMissions(const Tally& t, Missions& m, int count) {
     const auto current = missionCurrents(t);
     int done = 0;
     for (int i = 1; i <= count; ++i) {
-        if (!m.done[size_t(i)] && current[size_t(i)] >= m.target[size_t(i)]) m.done[size_t(i)] = true;
+        if (!m.done[size_t(i)] && current[size_t(i)] >= m.target[size_t(i)])
+            m.done[size_t(i)] = true;
         if (m.done[size_t(i)]) ++done;
     }
     return done == count;

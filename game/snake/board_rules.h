@@ -44,8 +44,8 @@ void openHiddenBox(Tally& tally, bool doubles);
 void changeTime(Tally& tally, float change);
 // The effect of a pickup of this row on the counters. What it does to the head (pace,
 // faint, confusion, turns) is left to the caller.
-void applyPickup(const BoardKind& row, int shown, Tally& tally, const LevelTerms& terms,
-                 int topic, bool hideDoubles);
+void applyPickup(const BoardKind& row, int shown, Tally& tally, const LevelTerms& terms, int topic,
+                 bool hideDoubles);
 
 // What a fight with a foe of this strength costs, refunds and counts as the blow.
 struct Blow {

@@ -27,8 +27,8 @@ constexpr int playableSide(int cells) {
     return cells - 1;
 }
 constexpr bool isPlayableCell(int cells, int column, int row) {
-    return column >= kFirstColumn && row >= kFirstRow && column < kFirstColumn + playableSide(cells) &&
-           row < kFirstRow + playableSide(cells);
+    return column >= kFirstColumn && row >= kFirstRow &&
+           column < kFirstColumn + playableSide(cells) && row < kFirstRow + playableSide(cells);
 }
 
 // What set-up fixed for this attempt: where the level sits in its topic, the

@@ -100,8 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, PlannerAndLevelTest,
     ::testing::Values(
         // Gold, soldiers 30, a trap and gold 30 in a row; the body grows as the army does.
-        Scripted{"PickupsAndGrowth", 1, 5, 0, 1, 3, 0, 0,
-                 {{5, 0, 1, 4}, {4, 0, 1, 5}, {9, 0, 2, 5}, {6, 0, 3, 5}}, {U, U, R, R, D}},
+        Scripted{"PickupsAndGrowth",
+                 1,
+                 5,
+                 0,
+                 1,
+                 3,
+                 0,
+                 0,
+                 {{5, 0, 1, 4}, {4, 0, 1, 5}, {9, 0, 2, 5}, {6, 0, 3, 5}},
+                 {U, U, R, R, D}},
         // A fight the army pays for, with the attack's refund; the body shrinks after it.
         Scripted{"AFightItPaysFor", 1, 5, 4, 2, 4, 30, 0, {{51, 12, 2, 5}}, {U, L, D, D}},
         Scripted{"AFightTooDear", 1, 5, 0, 2, 4, 5, 0, {{51, 20, 2, 5}}, {U, L}},
@@ -114,8 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Two segments behind a head going up; turning back bites the second.
         Scripted{"IntoItsOwnBody", 1, 5, 0, 2, 3, 20, 0, {}, {U, U, D}},
         // Level 2 wants 30 gold: the third piece does it, and the next tick wins.
-        Scripted{"TheLastMissionWins", 1, 2, 0, 2, 4, 0, 0,
-                 {{5, 0, 2, 5}, {5, 0, 2, 6}, {5, 0, 3, 6}}, {U, U, R, D, D}},
+        Scripted{"TheLastMissionWins",
+                 1,
+                 2,
+                 0,
+                 2,
+                 4,
+                 0,
+                 0,
+                 {{5, 0, 2, 5}, {5, 0, 2, 6}, {5, 0, 3, 6}},
+                 {U, U, R, D, D}},
         Scripted{"TimePickups", 1, 5, 0, 2, 4, 0, 0, {{18, 0, 2, 5}, {17, 0, 3, 5}}, {U, R, D}}),
     sltest::caseName);
 
