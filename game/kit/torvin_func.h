@@ -14,6 +14,7 @@
 #include "game/kit/checked_array.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/texts.h"
+#include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 
 namespace engine {
@@ -39,8 +40,8 @@ struct WallTime {
 // keeps it for its whole life; the kit draws nothing of its own and offers the
 // screen ready-made operations. Its public fields are the values screens set
 // before a call or poll afterwards (level context, earned amounts, the notice
-// outcome, the table geometry). All random draws come from the generator the
-// screen hands in (it must outlive the kit), reseeded whenever the kit enters
+// outcome, the table geometry). All random draws come from the generator of the
+// screen's context (it must outlive the kit), reseeded whenever the kit enters
 // the stage.
 class TorvinFunc : public engine::Node {
   public:
@@ -77,7 +78,9 @@ class TorvinFunc : public engine::Node {
     // The floating tips' draw order: over the screen, under the story.
     static constexpr int kZTipFront = 99999935;
 
-    explicit TorvinFunc(engine::Random& random);
+    // The kit reaches the app's services, the generator and navigation through
+    // the screen's context; it keeps a copy.
+    explicit TorvinFunc(const ScreenContext& context);
     ~TorvinFunc() override;
     const char* getClassName() const override { return "TorvinFunc"; }
 
@@ -324,6 +327,7 @@ class TorvinFunc : public engine::Node {
     engine::Ptr<engine::Sprite> makeFlake();
     void placeFlake(engine::Sprite* flake, bool onCreation);
 
+    const ScreenContext context;
     engine::Random& random;
     TextTables texts;
     KeyFocus* focus = nullptr;

@@ -183,7 +183,7 @@ TEST_F(KitEffectsTest, EnteringTheStageReseedsFromTheClock) {
     engine::Rand48 expected;
     expected.srand48(clock->nowSeconds());
     auto other = engine::Scene::create();
-    auto second = KitScreen::create(*random);
+    auto second = KitScreen::create(context());
     other->addChild(second);
     director->replaceScene(other);
     frames(1);

@@ -268,7 +268,7 @@ TEST_F(KitMessagesTest, AnyFirstKeyArmsTheExitButOnlyBackKeysQuit) {
 TEST_F(KitMessagesTest, TheBackKeyPopsAPushedScreenOnce) {
     // The level runs; the pause screen with its kit is pushed over it.
     auto pause = engine::Scene::create();
-    auto pauseScreen = KitScreen::create(*random);
+    auto pauseScreen = KitScreen::create(context());
     pause->addChild(pauseScreen);
     director->pushScene(pause);
     frames(1);
