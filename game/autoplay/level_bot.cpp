@@ -60,7 +60,7 @@ uint64_t LevelBot::signature(const snake::Board& b) const {
         h = mix(h, o.column * 64 + o.row);
     }
     // The clock's second decides when a confusion ends.
-    if (b.effects.confused) h = mix(h, engine::Director::getInstance()->getClock()->nowSeconds());
+    if (b.effects.confused) h = mix(h, director.getClock()->nowSeconds());
     return h;
 }
 
@@ -103,7 +103,7 @@ void LevelBot::look(const snake::Board& b, double now) {
     // The level lifts a confusion at the first tick more than 5 whole seconds after
     // it began: the clock's second at the next tick decides how the next move turns.
     const HeadEffects& fx = b.effects;
-    const engine::Clock* clock = engine::Director::getInstance()->getClock();
+    const engine::Clock* clock = director.getClock();
     const int64_t nowMicros = clock->nowMicros();
     const int64_t step = std::max<int64_t>(1, std::llround(double(fx.tickInterval) * 1e6));
     view.confusionMode = fx.confusionMode;
@@ -122,7 +122,7 @@ void LevelBot::look(const snake::Board& b, double now) {
 
 void LevelBot::update(EatSnakeScene& s) {
     if (s.hasEnded()) return;
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = &director;
     if (playing != s.getSerial()) {
         reset();
         playing = s.getSerial();
@@ -168,7 +168,7 @@ void LevelBot::update(EatSnakeScene& s) {
 }
 
 void LevelBot::tap(EatSnakeScene& s, const snake::Board& b, int heading) {
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = &director;
     // One cell beside the head as it is drawn now: the steering compares the
     // tapped cell with the drawn head's cell, also in the middle of a move.
     const auto delta = snake::headingDelta(heading);

@@ -6,6 +6,10 @@
 
 #include "game/autoplay/bot_planner.h"
 
+namespace engine {
+class Director;
+}
+
 namespace game {
 class EatSnakeScene;
 class SnakeNode;
@@ -23,6 +27,8 @@ inline constexpr int kNavigatorTouchId = 1001;
 // the same way: it draws nothing at random.
 class LevelBot {
   public:
+    // Taps through the director's event dispatcher and reads its clock.
+    explicit LevelBot(engine::Director& director) : director(director) {}
     // Call once per frame, before the frame runs.
     void update(EatSnakeScene& level);
     // Forget what was seen (a new level scene).
@@ -54,6 +60,7 @@ class LevelBot {
     // Identity by node serial, never by address: a new node may take the place
     // of one freed, and where it lands is the allocator's choice, which differs
     // between builds and C libraries.
+    engine::Director& director;
     uint64_t playing = 0;  // the level's serial
     // Objects with when they were first seen (a handful: a list is quickest).
     std::vector<Seen> seen, stillThere;

@@ -61,9 +61,8 @@ Ptr<EatSnakeScene> EatSnakeScene::create(const ScreenContext& context) {
 }
 
 bool EatSnakeScene::init() {
-    Director* director = Director::getInstance();
-    setContentSize(director->getVisibleSize());
-    Store store = Store::current();
+    setContentSize(context.director.getVisibleSize());
+    Store store = context.store();
 
     // The kit first: everything below reports through it, and this level's earnings start at zero.
     auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(context));
@@ -114,9 +113,8 @@ bool EatSnakeScene::chooseLevel(Store& store) {
 }
 
 void EatSnakeScene::layBoard() {
-    Director* director = Director::getInstance();
-    engine::Size win = director->getWinSize();
-    engine::Size vis = director->getVisibleSize();
+    engine::Size win = context.director.getWinSize();
+    engine::Size vis = context.director.getVisibleSize();
     // The boss title blinks on a boss level.
     terms.stage = stageOfLevel(session.gameLevelNum);
     terms.levelInStage = game::levelInStage(session.gameLevelNum);
@@ -134,7 +132,7 @@ void EatSnakeScene::layBoard() {
     addUnUsedPoints();
 
     // The head waits still until the first tap.
-    auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, rng);
+    auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, context);
     head = h;
     head->setPositionRC(grid.cells / 2, grid.cells / 2 + 2);
     addChild(h, kZHead);
@@ -154,8 +152,8 @@ void EatSnakeScene::listenForSteering() {
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
         return onSteer(t, e);
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
     addKeyControls();
 }
 
@@ -175,7 +173,7 @@ void EatSnakeScene::startMusicUnlessKept(Store& store, bool fromLevelSelect) {
 }
 
 void EatSnakeScene::addKitBars() {
-    engine::Size vis = Director::getInstance()->getVisibleSize();
+    engine::Size vis = context.director.getVisibleSize();
     kit->clickFunc();
     kit->addTimeBar(vis.height * 0.02f);
     kit->showKeyHints(TorvinFunc::hintsLevel, vis.height * 0.045f);
@@ -193,7 +191,7 @@ void EatSnakeScene::addKitBars() {
 }
 
 void EatSnakeScene::checkSkillNextEffect() {
-    Store store = Store::current();
+    Store store = context.store();
     for (int i = 1; i <= 4; ++i) {
         std::string key = keys::skillLevel(kGameSnake, session.currentTopic, i);
         int pending = store.getInt(keys::skillLevelTemp(kGameSnake, session.currentTopic, i), 0);
@@ -205,7 +203,7 @@ void EatSnakeScene::checkSkillNextEffect() {
         }
         skillLevels[i] = snake::skillInRange(skillLevels[i]);
     }
-    float winW = Director::getInstance()->getWinSize().width;
+    float winW = context.director.getWinSize().width;
     terms.pointsPerSegment = snake::pointsPerSegment(skillLevels[1]);
     grid.cellWidth = snake::cellWidthFor(winW, skillLevels[2]);
     terms.goldBonusPercent = snake::goldBonusPercent(skillLevels[3]);
@@ -234,8 +232,8 @@ void EatSnakeScene::addMap(int n) {
 }
 
 void EatSnakeScene::addLabels() {
-    engine::Size win = Director::getInstance()->getWinSize();
-    engine::Size vis = Director::getInstance()->getVisibleSize();
+    engine::Size win = context.director.getWinSize();
+    engine::Size vis = context.director.getVisibleSize();
     auto bar = engine::Sprite::create("serverbarbg.png");
     engine::Size bs = bar->getContentSize();
     bar->setPosition(vis.width / 2, vis.height - vis.height / 6);
@@ -368,7 +366,7 @@ void EatSnakeScene::placeHead(int column, int row, int heading) {
 }
 
 SnakeNode* EatSnakeScene::placeObject(int kind, int value, int column, int row) {
-    auto node = SnakeNode::create(session.currentTopic, kind, value, rng);
+    auto node = SnakeNode::create(session.currentTopic, kind, value, context);
     if (!node) return nullptr;
     node->setPositionRC(column, row);
     node->setTag(snake::tagOfKind(kind));
@@ -405,7 +403,7 @@ int EatSnakeScene::drawChoice(int m) const {
 }
 
 int64_t EatSnakeScene::wallSeconds() const {
-    return Director::getInstance()->getClock()->nowSeconds();
+    return context.director.getClock()->nowSeconds();
 }
 
 std::string EatSnakeScene::soldierPicture() const {

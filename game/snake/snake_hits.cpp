@@ -354,7 +354,7 @@ void EatSnakeScene::createUnDead(engine::Node* n) {
     }
     int w = snake::convertedWorth(node->random);
     engine::log("newSnakeNode->random * 3 / 10==%d", w);
-    auto soldier = SnakeNode::create(session.currentTopic, snake::kKindSoldier, w, rng);
+    auto soldier = SnakeNode::create(session.currentTopic, snake::kKindSoldier, w, context);
     if (!soldier) return;
     soldier->setTag(snake::tagOfKind(snake::kKindSoldier));
     Vec2 p = node->getPosition();

@@ -25,7 +25,7 @@ void EatSnakeScene::missioinDataInput() {
 }
 
 void EatSnakeScene::addMission(int count) {
-    engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    engine::Size vis = context.director.getVisibleSize();
     int zero = 0;
     for (int i = 1; i <= count; ++i) zero += missionState.target[size_t(i)] == 0 ? 1 : 0;
     int shown = std::max(2, count - zero);
@@ -81,7 +81,7 @@ void EatSnakeScene::addStageAndRecord(engine::Size vis, float titleY) {
     float stageH = stageLabel->getContentSize().height * stageLabel->getScaleY();
     record->setPosition(vis.width - titleX - vis.width * 0.2f, titleY - stageH * 1.2f);
     addChild(record);
-    int best = Store::current().levelTime(session.currentTopic, terms.stage, terms.levelInStage);
+    int best = context.store().levelTime(session.currentTopic, terms.stage, terms.levelInStage);
     auto bestLabel = engine::Label::createWithCharMap("Num/crit_num_1.png", 57, 58, '0');
     bestLabel->setString(best == 0 ? ";;" : formatText("%ds", 100 - best));
     float recordH = record->getContentSize().height * record->getScaleY();

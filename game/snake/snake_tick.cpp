@@ -150,7 +150,7 @@ void EatSnakeScene::setTailNumber(SnakeNode* tail, int value) {
 }
 
 void EatSnakeScene::newBody() {
-    auto segment = SnakeNode::create(session.currentTopic, snake::kKindBody, 0, rng);
+    auto segment = SnakeNode::create(session.currentTopic, snake::kKindBody, 0, context);
     if (!segment) return;
     snake::Piece at = snake::pieceBehind(bodies.empty() ? headPiece() : bodyPieces().back());
     segment->direction = at.heading;
@@ -207,7 +207,7 @@ void EatSnakeScene::endLevel(int overType, kit::LossReason why) {
                   terms.stage, terms.levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
     session.firstCome = 1;
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+        context.director.getEventDispatcher()->removeEventListener(touchListener);
     }
     unscheduleAllCallbacks();
     stopAllActions();

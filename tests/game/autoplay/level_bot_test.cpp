@@ -37,7 +37,7 @@ TEST_F(LevelBotTest, WinsTheFirstLessonsThroughTapsAlone) {
     for (int level : {1, 3, 5}) {
         SetUp();
         start(1, level, false);
-        LevelBot bot;
+        LevelBot bot(*director);
         LevelReport r = playOut(bot);
         EXPECT_TRUE(r.ended) << level;
         EXPECT_TRUE(r.won) << level << " lost: " << r.cause;
@@ -54,7 +54,7 @@ TEST_F(LevelBotTest, TheSameStartClockPlaysTheSameGame) {
     for (int run = 0; run < 2; ++run) {
         SetUp();
         start(1, 7, false);
-        LevelBot bot;
+        LevelBot bot(*director);
         LevelReport r = playOut(bot);
         games.push_back({r.won, r.gold, r.soldiers, bot.taps()});
         EXPECT_GT(bot.taps(), 0);
