@@ -215,7 +215,8 @@ void GameHelp::addHelpInfo() {
 }
 
 void GameHelp::addLevel() {
-    const HelpRowMetrics m = helpRowMetrics(context.director.getWinSize().height, barHeight);
+    const HelpRowMetrics m =
+        helpRowMetrics(context.director.getWinSize().height, barHeight, helpRows, helpColumns);
     rowHeight = m.rowHeight;
     rowGap = m.rowGap;
     for (int i = 1; i <= helpRows; ++i) addItem(i);

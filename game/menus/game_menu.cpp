@@ -108,13 +108,14 @@ void GameMenu::build() {
     kit->clickFunc();
     kit->fallThings(TorvinFunc::weatherRandom);
     // Every key but the back keys is the menu's own (start, the focus, the bindings).
-    kit->exitIgnoredKeys.clear();
+    std::vector<engine::KeyCode> own;
     for (int k = 1; k <= int(engine::KeyCode::Last); ++k) {
         const auto key = engine::KeyCode(k);
         if (key != engine::KeyCode::Back && key != engine::KeyCode::Escape &&
             key != engine::KeyCode::Backspace)
-            kit->exitIgnoredKeys.push_back(key);
+            own.push_back(key);
     }
+    kit->setExitIgnoredKeys(std::move(own));
     kit->addMobileExit();
     listFocusTargets();
 

@@ -357,13 +357,13 @@ void SelectTopic::chooseTopic(int t) {
     // before the choice moves on, and a notice still open is closed, so
     // that no answer lands on another topic.
     checkSecondNotice(0);
-    if (kit->noticeBoard) kit->noItem();
+    if (kit->notice().open) kit->noItem();
     currentTopic = t;
     placeMarker();
     topicInfoUpdate();
     ResAudio::getInstance()->effTouch();
     portrait->setTexture(progression::racePortrait(t));
-    kit->noticeAccepted = false;
+    kit->clearNoticeAnswer();
     noticeHandled = false;
     context.store().setInt(keys::kTopicID, currentTopic);
 }
@@ -393,7 +393,7 @@ void SelectTopic::start() {
 
 // The price stands on the notice between its two buttons, with the gold icon.
 void SelectTopic::addNoticePrice(int price) {
-    engine::Sprite* board = kit->noticeBoard;
+    engine::Sprite* board = kit->noticeBoardNode();
     if (!board) return;
     const engine::Size bs = board->getContentSize();
     auto digits = layout::digitLabel();
@@ -424,7 +424,7 @@ void SelectTopic::addTopicPlot(int firstStep, int endStep) {
 }
 
 void SelectTopic::checkSecondNotice(float) {
-    if (noticeHandled || !kit->noticeAccepted || noticeTopic == 0) return;
+    if (noticeHandled || !kit->notice().accepted || noticeTopic == 0) return;
     const int t = noticeTopic;
     if (engine::Node* lock = getChildByTag(kTagLockBase + t)) lock->setVisible(false);
     Store store = context.store();

@@ -278,8 +278,8 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
         return;
     }
     kit->addComboSys(5, 2);
-    setGold(saturatingAdd(gold(), kit->combo_Bonus));
-    engine::log("gk->combo_Bonus==%d", kit->combo_Bonus);
+    setGold(saturatingAdd(gold(), kit->combo().bonus));
+    engine::log("gk->combo_Bonus==%d", kit->combo().bonus);
     t = tally();
     snake::bankBeaten(t, v, snake::isBossTag(enemy->getTag()));
     writeTally(t);
