@@ -184,8 +184,18 @@ void setUpDirector(const Options& options, const game::app::Recording* replay,
         return;
     }
     director.setSettings(engine::SqliteSettings::open(dataFolder(options), game::kDataFolderName));
-    if (engine::Settings* settings = director.getSettings())
+    if (engine::Settings* settings = director.getSettings()) {
+        // A window's first start writes its language once the first frame is
+        // out: a new file's first write waits for two syncs. A kill before then
+        // loses nothing the next start would not choose again.
+        if (!options.headless) {
+            settings->beginBatch();
+            director.whenFirstFrameDrawn([&director, settings] {
+                if (director.getSettings() == settings) settings->endBatch();
+            });
+        }
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
+    }
     const bool headlessAutoplay = options.headless && options.autoplay.on;
     // A script replays identically: its wall clock starts at a fixed epoch and
     // moves with the frames. A headless bot's seed is its start clock.
@@ -237,13 +247,21 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
         std::cerr << "serpent-legion: cannot open a window (try --headless --script FILE)\n";
         return false;
     }
+    engine::traceStartup("window");
     out.window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
+    engine::traceStartup("icon");
     out.frame = out.window->getDrawableSize();
     if (replaying) {
         out.replayRenderer = out.window->createRenderer(false);
         useBackdrop(out.replayRenderer.get(), true);
     } else {
         director.setRenderer(out.window->createRenderer());
+        engine::traceStartup("renderer");
+        // Decoding waits until the first frame is out, so it does not compete
+        // with it for the cores.
+        engine::TextureCache* cache = director.getTextureCache();
+        cache->holdLoaders(true);
+        director.whenFirstFrameDrawn([cache] { cache->holdLoaders(false); });
         useBackdrop(director.getRenderer(), true);
     }
     // The device opens once the first frame is up, so the window shows at once.
@@ -384,8 +402,10 @@ int runGame(int argc, char** argv) {
     // drawn): a fixed threshold keeps them in their own mappings, handed back
     // to the system when freed, instead of letting the heap grow around them.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    engine::traceStartup("main");
     Options options;
     if (std::optional<int> exit = readCommandLine(argc, argv, options)) return *exit;
+    engine::traceStartup("options");
     std::optional<game::app::Recording> replay;
     if (!options.replay.empty()) {
         replay.emplace();
@@ -394,12 +414,15 @@ int runGame(int argc, char** argv) {
     DisplaySize display;
     std::ifstream scriptFile;
     if (std::optional<int> exit = checkInputs(options, display, scriptFile)) return *exit;
+    engine::traceStartup("display query");
     // A replay's window takes the recorded size.
     if (replay) options.sizeGiven = true;
 
     game::configureEngineForGame();
+    engine::traceStartup("engine configured");
     engine::Director* director = engine::Director::getInstance();
     setUpDirector(options, replay ? &*replay : nullptr, *director);
+    engine::traceStartup("store open");
     // A replay plays in memory and leaves the data folder to whoever holds it.
     if (!replay &&
         game::app::stopsAsSecondCopy(*director->getSettings(), options.headless, std::cerr))
@@ -412,6 +435,7 @@ int runGame(int argc, char** argv) {
                                          [&app] { app = std::make_unique<game::AppDelegate>(); });
     app->initGLContextAttrs();
     game::installGame(app->getSession());
+    engine::traceStartup("app object");
 
     // The launch fits the design width to a portrait frame; the real frame
     // (any shape) letterboxes that design area afterwards.
@@ -420,6 +444,7 @@ int runGame(int argc, char** argv) {
 
     Frontend front;
     if (!openFrontend(options, display, *director, front, replay.has_value())) return 1;
+    engine::traceStartup("frontend");
     if (replay) front.frame = engine::Size(float(replay->frameWidth), float(replay->frameHeight));
     if (engine::SdlWindow* window = front.window.get()) {
         // The options screen's fullscreen switch.
@@ -450,6 +475,7 @@ int runGame(int argc, char** argv) {
     if (recorder)
         options.autoplay.onJump = [&](const std::vector<std::string>& w) { recorder->botJump(w); };
     if (!app->applicationDidFinishLaunching()) return 1;
+    engine::traceStartup("launched");
     view->setFrameSize(front.frame.width, front.frame.height);
 
     int status = 0;

@@ -72,21 +72,52 @@ void heldSize(int w, int h, Limit limit, int& sw, int& sh) {
     sh = std::max(1, int(std::ceil(h * s)));
 }
 
+// lround for a non-negative finite value, inlined: the part past the integer
+// is exact in a double, so the result is the same as the library's.
+inline uint8_t roundHalfUp(double v) {
+    const double whole = double(int64_t(v));
+    return uint8_t(int64_t(whole) + (v - whole >= 0.5 ? 1 : 0));
+}
+
+// The source pixels an output column or row covers, with the part of each it covers.
+struct Span {
+    int first = 0, count = 0;
+    size_t weights = 0;  // index of the first weight
+};
+
+std::vector<Span> spans(int src, int out, std::vector<double>& weights) {
+    std::vector<Span> result(static_cast<size_t>(out));
+    const double f = double(src) / out;
+    for (int i = 0; i < out; ++i) {
+        const double a = i * f, b = (i + 1) * f;
+        Span& s = result[size_t(i)];
+        s.first = int(a);
+        s.weights = weights.size();
+        for (int k = int(a); k < src && k < b; ++k) {
+            weights.push_back(std::min(b, k + 1.0) - std::max(a, double(k)));
+            ++s.count;
+        }
+    }
+    return result;
+}
+
 // Area average onto nw × nh, colours weighted by alpha so transparent
-// neighbours leave no dark fringe.
+// neighbours leave no dark fringe. The spans are worked out once per column
+// and row; the sums are the same, in the same order, as pixel by pixel.
 std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int nw, int nh) {
     std::vector<uint8_t> out(size_t(nw) * nh * 4);
-    const double fx = double(w) / nw, fy = double(h) / nh;
+    std::vector<double> wxs, wys;
+    const std::vector<Span> cols = spans(w, nw, wxs), rows = spans(h, nh, wys);
     for (int y = 0; y < nh; ++y) {
-        const double y0 = y * fy, y1 = (y + 1) * fy;
+        const Span& row = rows[size_t(y)];
         for (int x = 0; x < nw; ++x) {
-            const double x0 = x * fx, x1 = (x + 1) * fx;
+            const Span& col = cols[size_t(x)];
             double acc[4] = {0, 0, 0, 0}, area = 0;
-            for (int sy = int(y0); sy < h && sy < y1; ++sy) {
-                const double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
-                for (int sx = int(x0); sx < w && sx < x1; ++sx) {
-                    const double wgt = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
-                    const uint8_t* p = &src[(size_t(sy) * w + sx) * 4];
+            for (int j = 0; j < row.count; ++j) {
+                const double wy = wys[row.weights + size_t(j)];
+                const uint8_t* p = &src[(size_t(row.first + j) * w + col.first) * 4];
+                for (int i = 0; i < col.count; ++i, p += 4) {
+                    const double wgt = wy * wxs[col.weights + size_t(i)];
                     const double a = p[3] * wgt;
                     acc[0] += p[0] * a;
                     acc[1] += p[1] * a;
@@ -96,9 +127,8 @@ std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int n
                 }
             }
             uint8_t* q = &out[(size_t(y) * nw + x) * 4];
-            for (int c = 0; c < 3; ++c)
-                q[c] = acc[3] > 0 ? uint8_t(std::lround(acc[c] / acc[3])) : 0;
-            q[3] = area > 0 ? uint8_t(std::lround(acc[3] / area)) : 0;
+            for (int c = 0; c < 3; ++c) q[c] = acc[3] > 0 ? roundHalfUp(acc[c] / acc[3]) : 0;
+            q[3] = area > 0 ? roundHalfUp(acc[3] / area) : 0;
         }
     }
     return out;
@@ -274,7 +304,8 @@ struct TextureCache::Impl {
     std::set<std::string> untaken;  // preloaded, not yet asked for by a screen
     std::vector<std::pair<uint64_t, Decoded>> done;
     std::condition_variable finishedOne;
-    int busy = 0;  // loaders decoding now
+    int busy = 0;       // loaders decoding now
+    bool held = false;  // loaders wait (see holdLoaders)
     // Main thread: results are absorbed in the order their jobs were queued, so
     // a frame's work is named by one count whichever loader finished first.
     uint64_t queued = 0, absorbed = 0;
@@ -362,7 +393,7 @@ struct TextureCache::Impl {
     void runWorker() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            wake.wait(lock, [this] { return stopping || (!held && !jobs.empty()); });
             if (stopping) return;
             auto job = std::move(jobs.front());
             jobs.pop_front();
@@ -478,8 +509,9 @@ size_t TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::processCompletions() {
+    if (impl->absorbTarget) holdLoaders(false);
     // A threadless build decodes here: the whole queue when a replay sets the pace.
-    if (kDecodeOnMainThread) impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
+    if (kDecodeOnMainThread && !impl->held) impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
     // Up to the target (waiting for those decodes), or as far as they have come.
     const uint64_t want =
         impl->absorbTarget ? std::min(*impl->absorbTarget, impl->queued) : impl->queued;
@@ -556,7 +588,17 @@ void TextureCache::processCompletions() {
     }
 }
 
+void TextureCache::holdLoaders(bool held) {
+    {
+        std::lock_guard lock(impl->mutex);
+        if (impl->held == held) return;
+        impl->held = held;
+    }
+    if (!held) impl->wake.notify_all();
+}
+
 void TextureCache::waitForQueue() {
+    holdLoaders(false);
     if (kDecodeOnMainThread) impl->decodeHere(0);
     std::unique_lock lock(impl->mutex);
     impl->idle.wait(lock, [this] { return impl->jobs.empty() && impl->busy == 0; });

@@ -279,7 +279,9 @@ void Director::mainLoopStep() {
         setNextScene();
         releaseAfterChange = true;
     }
+    if (!firstFrameDrawn) traceStartup("scene set");
     textureCache->processCompletions();
+    if (!firstFrameDrawn) traceStartup("completions");
     spent(&FrameProfile::services);
     actionManager->update(dt * scheduler->getTimeScale());
     spent(&FrameProfile::actions);
@@ -339,8 +341,23 @@ void Director::drawScene() {
         return;
     }
     buildRenderQueue(*queue);
+    if (!firstFrameDrawn) traceStartup("queue built");
     renderer->render(*queue, *view);
+    if (firstFrameDrawn) return;
+    traceStartup("rendered");
     firstFrameDrawn = true;
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(afterFirstFrame);
+    for (auto& task : tasks) task();
+}
+
+void Director::whenFirstFrameDrawn(std::function<void()> task) {
+    if (!task) return;
+    if (firstFrameDrawn) {
+        task();
+        return;
+    }
+    afterFirstFrame.push_back(std::move(task));
 }
 
 // ---- view and services ----
