@@ -101,13 +101,77 @@ std::vector<Span> spans(int src, int out, std::vector<double>& weights) {
     return result;
 }
 
+// A decoded surface's pixels read in place as straight RGBA: a palette or a
+// picture without alpha needs no converted full-size copy first.
+class SurfacePixels {
+  public:
+    // False for a layout this does not read (the caller converts it first).
+    bool open(const SDL_Surface* s) {
+        const Uint32 f = s->format->format;
+        base = static_cast<const uint8_t*>(s->pixels);
+        pitch = size_t(s->pitch);
+        if (f == SDL_PIXELFORMAT_RGBA32) {
+            kind = Kind::Rgba;
+        } else if (f == SDL_PIXELFORMAT_RGB24) {
+            kind = Kind::Rgb;
+        } else if (f == SDL_PIXELFORMAT_INDEX8 && s->format->palette &&
+                   !SDL_HasColorKey(const_cast<SDL_Surface*>(s))) {
+            // A palette with see-through entries is left to SDL's own conversion.
+            const SDL_Palette* pal = s->format->palette;
+            for (int i = 0; i < 256; ++i) {
+                const SDL_Color c = i < pal->ncolors ? pal->colors[i] : SDL_Color{0, 0, 0, 255};
+                if (c.a != 255) return false;
+                palette[i][0] = c.r;
+                palette[i][1] = c.g;
+                palette[i][2] = c.b;
+                palette[i][3] = 255;
+            }
+            kind = Kind::Index;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    // The pixel at (x, y), four bytes.
+    const uint8_t* at(int x, int y, uint8_t (&scratch)[4]) const {
+        const uint8_t* row = base + size_t(y) * pitch;
+        switch (kind) {
+            case Kind::Rgba:
+                return row + size_t(x) * 4;
+            case Kind::Index:
+                return palette[row[x]];
+            case Kind::Rgb:
+                break;
+        }
+        std::memcpy(scratch, row + size_t(x) * 3, 3);
+        scratch[3] = 255;
+        return scratch;
+    }
+    void copyRow(int y, int w, uint8_t* out) const {
+        if (kind == Kind::Rgba) {
+            std::memcpy(out, base + size_t(y) * pitch, size_t(w) * 4);
+            return;
+        }
+        uint8_t scratch[4];
+        for (int x = 0; x < w; ++x) std::memcpy(out + size_t(x) * 4, at(x, y, scratch), 4);
+    }
+
+  private:
+    enum class Kind { Rgba, Rgb, Index };
+    Kind kind = Kind::Rgba;
+    const uint8_t* base = nullptr;
+    size_t pitch = 0;
+    uint8_t palette[256][4] = {};
+};
+
 // Area average onto nw × nh, colours weighted by alpha so transparent
 // neighbours leave no dark fringe. The spans are worked out once per column
 // and row; the sums are the same, in the same order, as pixel by pixel.
-std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int nw, int nh) {
+std::vector<uint8_t> reduce(const SurfacePixels& src, int w, int h, int nw, int nh) {
     std::vector<uint8_t> out(size_t(nw) * nh * 4);
     std::vector<double> wxs, wys;
     const std::vector<Span> cols = spans(w, nw, wxs), rows = spans(h, nh, wys);
+    uint8_t scratch[4];
     for (int y = 0; y < nh; ++y) {
         const Span& row = rows[size_t(y)];
         for (int x = 0; x < nw; ++x) {
@@ -115,8 +179,8 @@ std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int n
             double acc[4] = {0, 0, 0, 0}, area = 0;
             for (int j = 0; j < row.count; ++j) {
                 const double wy = wys[row.weights + size_t(j)];
-                const uint8_t* p = &src[(size_t(row.first + j) * w + col.first) * 4];
-                for (int i = 0; i < col.count; ++i, p += 4) {
+                for (int i = 0; i < col.count; ++i) {
+                    const uint8_t* p = src.at(col.first + i, row.first + j, scratch);
                     const double wgt = wy * wxs[col.weights + size_t(i)];
                     const double a = p[3] * wgt;
                     acc[0] += p[0] * a;
@@ -228,31 +292,34 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
         d.error = IMG_GetError();
         return d;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        d.error = SDL_GetError();
-        return d;
+    SurfacePixels pixels;
+    if (!pixels.open(loaded)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        loaded = rgba;
+        if (!loaded) {
+            d.error = SDL_GetError();
+            return d;
+        }
+        pixels.open(loaded);
     }
-    d.width = rgba->w;
-    d.height = rgba->h;
-    d.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
-        std::copy(row, row + size_t(rgba->w) * 4, d.rgba.begin() + size_t(y) * rgba->w * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    if (d.width <= 0 || d.height <= 0) {
+    const int fileW = loaded->w, fileH = loaded->h;
+    if (fileW <= 0 || fileH <= 0) {
+        SDL_FreeSurface(loaded);
         d.error = "empty picture";
         return d;
     }
-    const int fileW = d.width, fileH = d.height;
     if (hasHeader && (header.width != fileW || header.height != fileH)) header = {};
     layOut(d, fileW, fileH, header.logicalW, header.logicalH, limit);
-    if (d.storedWidth != fileW || d.storedHeight != fileH)
-        d.rgba = reduce(d.rgba, fileW, fileH, d.storedWidth, d.storedHeight);
+    SDL_LockSurface(loaded);
+    if (d.storedWidth != fileW || d.storedHeight != fileH) {
+        d.rgba = reduce(pixels, fileW, fileH, d.storedWidth, d.storedHeight);
+    } else {
+        d.rgba.resize(size_t(fileW) * size_t(fileH) * 4);
+        for (int y = 0; y < fileH; ++y) pixels.copyRow(y, fileW, &d.rgba[size_t(y) * fileW * 4]);
+    }
+    SDL_UnlockSurface(loaded);
+    SDL_FreeSurface(loaded);
     d.opaque = true;
     for (size_t i = 3; i < d.rgba.size() && d.opaque; i += 4) d.opaque = d.rgba[i] == 255;
     return d;
