@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -178,12 +179,12 @@ std::string dataFolder(const Options& options) {
 
 // The store (and the first run's language) and the clock; a replay's come from its recording.
 void setUpDirector(const Options& options, const game::app::Recording* replay,
-                   engine::Director& director) {
+                   std::unique_ptr<engine::Settings> store, engine::Director& director) {
     if (replay) {
         game::app::prepareReplay(*replay, director);
         return;
     }
-    director.setSettings(engine::SqliteSettings::open(dataFolder(options), game::kDataFolderName));
+    director.setSettings(std::move(store));
     if (engine::Settings* settings = director.getSettings()) {
         // A window's first start writes its language once the first frame is
         // out: a new file's first write waits for two syncs. A kill before then
@@ -248,10 +249,10 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
         return false;
     }
     engine::traceStartup("window");
-    out.window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
-    engine::traceStartup("icon");
     out.frame = out.window->getDrawableSize();
+    const std::string icon = engine::FileUtils::getInstance().fullPathForFilename(kIconPicture);
     if (replaying) {
+        out.window->setIcon(icon);
         out.replayRenderer = out.window->createRenderer(false);
         useBackdrop(out.replayRenderer.get(), true);
     } else {
@@ -262,6 +263,8 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
         engine::TextureCache* cache = director.getTextureCache();
         cache->holdLoaders(true);
         director.whenFirstFrameDrawn([cache] { cache->holdLoaders(false); });
+        // The title bar's picture is no part of the first frame either.
+        director.whenFirstFrameDrawn([window = out.window.get(), icon] { window->setIcon(icon); });
         useBackdrop(director.getRenderer(), true);
     }
     // The device opens once the first frame is up, so the window shows at once.
@@ -411,6 +414,14 @@ int runGame(int argc, char** argv) {
         replay.emplace();
         if (std::optional<int> exit = game::app::loadReplay(options, *replay)) return *exit;
     }
+    // The store opens while the display is asked for its size: a first start
+    // waits for the disk there, the display query for the X server.
+    std::future<std::unique_ptr<engine::Settings>> store;
+    if (!replay) {
+        store = std::async(std::launch::async, [folder = dataFolder(options)] {
+            return engine::SqliteSettings::open(folder, game::kDataFolderName);
+        });
+    }
     DisplaySize display;
     std::ifstream scriptFile;
     if (std::optional<int> exit = checkInputs(options, display, scriptFile)) return *exit;
@@ -421,7 +432,7 @@ int runGame(int argc, char** argv) {
     game::configureEngineForGame();
     engine::traceStartup("engine configured");
     engine::Director* director = engine::Director::getInstance();
-    setUpDirector(options, replay ? &*replay : nullptr, *director);
+    setUpDirector(options, replay ? &*replay : nullptr, replay ? nullptr : store.get(), *director);
     engine::traceStartup("store open");
     // A replay plays in memory and leaves the data folder to whoever holds it.
     if (!replay &&

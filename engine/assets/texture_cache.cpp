@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +31,9 @@ namespace engine {
 namespace {
 
 constexpr int kPlaceholderSize = 32;
-// Decoding is the loading screen's whole cost; a few threads share it
-// without crowding the main thread off a small machine.
-constexpr unsigned kMaxLoaders = 4;
+// Decoding is the loading screen's whole cost: one loader a core the process
+// may run on, up to a few (the main thread mostly waits for the display then).
+constexpr unsigned kMaxLoaders = 8;
 constexpr int kPlaceholderCell = 8;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 // A build without threads decodes the queue on the main thread, a slice a frame,
@@ -325,6 +328,15 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
     return d;
 }
 
+// The cores this process may run on (a CPU set given to it), not all the machine's.
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 Ptr<Texture2D> makePlaceholder(const std::string& path) {
     std::vector<uint8_t> px(size_t(kPlaceholderSize) * kPlaceholderSize * 4);
     for (int y = 0; y < kPlaceholderSize; ++y) {
@@ -434,8 +446,8 @@ struct TextureCache::Impl {
     // work than loaders, up to the pool's size.
     void startWorker() {
         if (kDecodeOnMainThread) return;
-        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        unsigned limit = std::min(kMaxLoaders, cores);
+        static const unsigned cores = usableCores();
+        const unsigned limit = std::min(kMaxLoaders, cores);
         if (workers.size() >= limit) return;
         if (workers.size() >= jobs.size() + size_t(busy)) return;
         workers.emplace_back([this] { runWorker(); });

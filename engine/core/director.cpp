@@ -344,7 +344,8 @@ void Director::drawScene() {
     if (!firstFrameDrawn) traceStartup("queue built");
     renderer->render(*queue, *view);
     if (firstFrameDrawn) return;
-    traceStartup("rendered");
+    // The start-up benchmark times the first frame on screen by this line.
+    traceStartup("first frame");
     firstFrameDrawn = true;
     std::vector<std::function<void()>> tasks;
     tasks.swap(afterFirstFrame);
