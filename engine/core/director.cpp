@@ -279,9 +279,7 @@ void Director::mainLoopStep() {
         setNextScene();
         releaseAfterChange = true;
     }
-    if (!firstFrameDrawn) traceStartup("scene set");
     textureCache->processCompletions();
-    if (!firstFrameDrawn) traceStartup("completions");
     spent(&FrameProfile::services);
     actionManager->update(dt * scheduler->getTimeScale());
     spent(&FrameProfile::actions);
@@ -341,7 +339,6 @@ void Director::drawScene() {
         return;
     }
     buildRenderQueue(*queue);
-    if (!firstFrameDrawn) traceStartup("queue built");
     renderer->render(*queue, *view);
     if (firstFrameDrawn) return;
     // The start-up benchmark times the first frame on screen by this line.

@@ -76,7 +76,7 @@ void traceStartup(const char* what) {
     using Clock = std::chrono::steady_clock;
     static const Clock::time_point first = Clock::now();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - first).count();
-    std::fprintf(stderr, "startup: %s +%.1f @%.6f\n", what, ms, std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
+    std::fprintf(stderr, "startup: %s +%.1f\n", what, ms);
 }
 
 void setLogVerbose(bool on) {

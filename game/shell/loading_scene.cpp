@@ -86,14 +86,10 @@ std::string LoadingScene::percentText(int loaded, int total) {
 
 void LoadingScene::onEnter() {
     Scene::onEnter();
-    engine::traceStartup("loading enter");
     AddSDK::getInstance()->preloadAdsFULLSCREEN();
     addRandomBG(1);
-    engine::traceStartup("bg");
     addLoadBar();
-    engine::traceStartup("loadbar");
     loadRes();
-    engine::traceStartup("loadres");
 }
 
 void LoadingScene::addRandomBG(int n) {
@@ -159,9 +155,7 @@ void LoadingScene::addUnkeptNotice() {
 
 void LoadingScene::loadRes() {
     ResImg::getInstance()->prepare();
-    engine::traceStartup("resimg");
     ResAudio::getInstance()->prepare();
-    engine::traceStartup("resaudio");
     engine::log("====%d\n", 88);
 
     const std::vector<std::string>& pictures = pictureList();
