@@ -86,7 +86,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         }
     }
     auto item = std::make_shared<Impl::Item>();
-    item->action = action;
+    item->action = Ptr(action);
     item->addedInFrame = impl->stepping ? impl->frame : 0;
     t->items.push_back(item);
     action->startWithTarget(target);

@@ -66,17 +66,15 @@ Held apply(int outcome, Held held) {
 
 }  // namespace bonus
 
-engine::Ptr<engine::Scene> BonusLevelLoading::createScene(GameSession& session,
-                                                          engine::Random& random) {
+engine::Ptr<engine::Scene> BonusLevelLoading::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    if (auto layer = create(session, random)) scene->addChild(layer);
+    if (auto layer = create(context)) scene->addChild(layer);
     return scene;
 }
 
-engine::Ptr<BonusLevelLoading> BonusLevelLoading::create(GameSession& session,
-                                                         engine::Random& random) {
-    engine::Ptr<BonusLevelLoading> layer(new BonusLevelLoading(session));
-    if (!layer->init(random)) return nullptr;
+engine::Ptr<BonusLevelLoading> BonusLevelLoading::create(const ScreenContext& context) {
+    engine::Ptr<BonusLevelLoading> layer(new BonusLevelLoading(context));
+    if (!layer->init(context.random)) return nullptr;
     return layer;
 }
 
@@ -129,7 +127,7 @@ bool BonusLevelLoading::init(engine::Random& random) {
         scheduleOnce([this](float dt) { playTrapLevelEff(dt); }, kSoundDelay, "playTrapLevelEff");
     scheduleOnce([this](float dt) { showBonusLevel(dt); }, kNextLevelDelay, "showBonusLevel");
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(random));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kZKit);
     kit->showBlinkMessageForever(TorvinFunc::msgText, formatText("BonusStr_%d", outcome), W * 0.8f,

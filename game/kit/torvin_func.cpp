@@ -16,7 +16,7 @@
 
 namespace game {
 
-TorvinFunc::TorvinFunc(engine::Random& r) : random(r) {}
+TorvinFunc::TorvinFunc(const ScreenContext& c) : context(c), random(c.random) {}
 TorvinFunc::~TorvinFunc() = default;
 
 void TorvinFunc::onEnter() {

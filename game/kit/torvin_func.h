@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -14,6 +15,7 @@
 #include "game/kit/checked_array.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/texts.h"
+#include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 
 namespace engine {
@@ -37,11 +39,11 @@ struct WallTime {
 
 // The shared game kit. A screen creates one with `new`, adds it as a child and
 // keeps it for its whole life; the kit draws nothing of its own and offers the
-// screen ready-made operations. Its public fields are the values screens set
-// before a call or poll afterwards (level context, earned amounts, the notice
-// outcome, the table geometry). All random draws come from the generator the
-// screen hands in (it must outlive the kit), reseeded whenever the kit enters
-// the stage.
+// screen ready-made operations. Its state is its own: a screen hands values in
+// through calls (the level context, what the level earned) and reads back small
+// views (the table geometry, the notice's outcome, the combo chain). All random
+// draws come from the generator of the screen's context (it must outlive the
+// kit), reseeded whenever the kit enters the stage.
 class TorvinFunc : public engine::Node {
   public:
     // How a level ended.
@@ -77,7 +79,9 @@ class TorvinFunc : public engine::Node {
     // The floating tips' draw order: over the screen, under the story.
     static constexpr int kZTipFront = 99999935;
 
-    explicit TorvinFunc(engine::Random& random);
+    // The kit reaches the app's services, the generator and navigation through
+    // the screen's context; it keeps a copy.
+    explicit TorvinFunc(const ScreenContext& context);
     ~TorvinFunc() override;
     const char* getClassName() const override { return "TorvinFunc"; }
 
@@ -98,11 +102,29 @@ class TorvinFunc : public engine::Node {
     void addOverLayer(overType type, const std::string& tablePrefix);
     void nextItemCallback(engine::Ref* sender);
     void restartItemCallback(engine::Ref* sender);
-    // Set by a screen that shows something between a win's banking and its
-    // results board. A win calls it once with the function that builds the
-    // board; when it returns true the screen calls that function itself later
-    // (or leaves for another screen and never does).
-    std::function<bool(std::function<void()> showResults)> wonLevelInterlude;
+    // The level the results, records and reward draw are about.
+    struct LevelContext {
+        GameID game = kGameSnake;
+        int topic = 1;
+        int stage = 1;
+        // Level within its stage; the level atlas puts the level number 1 … 48 here.
+        int level = 1;
+    };
+    // The atlas names its level before the reward draw; gameOver sets the level ended.
+    void setLevelContext(const LevelContext& where);
+    LevelContext levelContext() const;
+    // The id given to inGameMenu, which every scene change of the kit uses (0: none).
+    GameID menuGame() const { return menuGameID; }
+    // A reward level was started from this kit, which then changes no scene itself.
+    bool rewardLevelStarted() const { return isAddRewardLevelThisTime; }
+    // Set by the screen before gameOver when it knows why the level was lost.
+    void setLossReason(kit::LossReason why) { lossReason = why; }
+    // For a screen that shows something between a win's banking and its results
+    // board. A win calls it once with the function that builds the board; when it
+    // returns true the screen calls that function itself later (or leaves for
+    // another screen and never does).
+    using WonLevelInterlude = std::function<bool(std::function<void()> showResults)>;
+    void setWonLevelInterlude(WonLevelInterlude interlude);
     // Stores the grade of the level just ended (time record and stars) as the
     // results board does, for a win whose board is never built.
     void storeGrade();
@@ -122,14 +144,35 @@ class TorvinFunc : public engine::Node {
     void H_ScoreUpdate(float dt);
     void tableW(int n, float width, float ratio, engine::Vec2 origin, const std::string& prefix);
     void addTableItem(int k);
+    // The row of icons the last tableW laid, for a screen that marks or taps them.
+    struct TableGeometry {
+        std::string prefix;
+        engine::Vec2 origin;  // left end of the row, at its height
+        float cellW = 0;
+        float cellGap = 0;
+        // Centre of icon k for k = 1 … 19.
+        CheckedArray<engine::Vec2, 20, 1> cells{"tableCells"};
+    };
+    TableGeometry table() const;
     void findScaleRate(float width, int a, int b, const std::string& digitStrip);
     void addRewardLevel(int rewardLevel);
+    // What the running level earned of resource 0 … 9; a win or a table loss banks it.
+    int earnedAmount(int index) const { return earnedRes[index]; }
+    void setEarnedAmount(int index, int amount) { earnedRes[index] = amount; }
+    // The amount of resource 0 … 9 the bar holds, as last read from the store.
+    int heldAmount(int index) const { return Res[index]; }
 
     // ---- Time bar and combos ----------------------------------------------
     void addTimeBar(float y);
     void timerLine(float dt);
     void checkBarStatus(engine::ProgressTimer* bar);
     void addComboSys(int windowSeconds, int bonusStep);
+    // The chain of quick kills: its length and the gold bonus of its last kill.
+    struct ComboChain {
+        int count = 1;
+        int bonus = 0;
+    };
+    ComboChain combo() const { return ComboChain{comboNum, combo_Bonus}; }
 
     // ---- Messages, tips and notices ---------------------------------------
     // "plist/eng/" or "plist/chn/" (by the stored isEng) followed by name.
@@ -147,13 +190,37 @@ class TorvinFunc : public engine::Node {
     void onShowTipImgNumDone();
     void addScrollingText(float y);
     void ScrollingText(float dt);
+    // The news ticker's band and moving line (null before addScrollingText).
+    struct TickerView {
+        const engine::Sprite* bar = nullptr;
+        const engine::Label* line = nullptr;
+    };
+    TickerView ticker() const { return TickerView{tickerBar, tickerLine}; }
     void secondNotice(const std::string& key, int cost, GameID game, int resIndex);
     void yesItemCallBack(engine::Ref* sender);
     void noItemCallBack(engine::Ref* sender);
     void yesItem();
     void noItem();
+    // The yes/no notice as its screen polls it: up or not, and whether "yes" paid.
+    struct NoticeOutcome {
+        bool open = false;
+        bool accepted = false;
+        int cost = 0;
+    };
+    NoticeOutcome notice() const {
+        return NoticeOutcome{noticeBoard != nullptr, noticeAccepted, noticeCost};
+    }
+    // The screen has applied a paid answer, or moved on: the answer is forgotten.
+    void clearNoticeAnswer() { noticeAccepted = false; }
+    // The notice's board while it is up, for a screen that adds to it; null otherwise.
+    engine::Sprite* noticeBoardNode() const { return noticeBoard; }
     void inGameMenu(GameID game);
     void addMobileExit();
+    // Keys the screen uses for itself, which the back-key exit leaves alone
+    // (the main menu's Enter and Space press start).
+    void setExitIgnoredKeys(std::vector<engine::KeyCode> keys) {
+        exitIgnoredKeys = std::move(keys);
+    }
     void addMobilePopScene();
 
     // ---- Ambient effects and touch feedback -------------------------------
@@ -171,28 +238,39 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
+    // The wind the flakes drift with, their fall per step, and the ripple's running time.
+    struct AmbientState {
+        int windDir = 0;  // 1 calm, 2 from the right, 3 from the left
+        int windX = 0;    // drift per step, moving towards windTarget
+        int windTarget = 0;
+        int fallStep = 0;
+        float clickElapsed = 0;
+    };
+    AmbientState ambient() const {
+        return AmbientState{windDir, windX, windTarget, fallStep, clickElapsed};
+    }
 
+    // Ripples playing at once; a burst of taps replaces the oldest.
+    static constexpr size_t kMaxRipples = 8;
+
+  private:
     // ---- Level context (results board) ------------------------------------
     GameID curGameID = kGameSnake;
     int curTopic = 1;
     int curStage = 1;
-    // Level within its stage; the level atlas puts the level number 1 … 48 here.
     int curLevel = 1;
     int score = 0;
     int fullScore = 0;
-    // The id given to inGameMenu; every scene change of the kit uses it (0: none).
     GameID menuGameID = GameID(0);
     int playedLevelNum = 0;
-    // A reward level was started from this kit; the kit then changes no scene itself.
     bool isAddRewardLevelThisTime = false;
-    // Set by the screen before gameOver when it knows why the level was lost.
     kit::LossReason lossReason = kit::LossReason::None;
-    // Amounts of resources 0 … 9 earned in the running level.
+    WonLevelInterlude wonLevelInterlude;
+
+    // ---- Earned and held amounts, the resource bar ------------------------
     CheckedArray<int, 10> earnedRes{"earnedRes"};
     int resCount = 0;
     int resStart = 1;
-
-    // ---- Resource bar and icon table --------------------------------------
     CheckedArray<int, 10> Res{"Res"};
     CheckedArray<int, 10> bestRes{"bestRes"};
     CheckedArray<engine::Ptr<engine::Label>, 5> resLabels{"resLabels"};
@@ -201,12 +279,6 @@ class TorvinFunc : public engine::Node {
     int storedLevelTime = 0;
     bool isTimeForRecord = false;
     float numScale = 1;
-    float cellW = 0;
-    float cellGap = 0;
-    std::string tablePrefix;
-    engine::Vec2 tablePointXY;
-    // Centre of table icon k for k = 1 … 19.
-    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
 
     // ---- Time bar and combos ----------------------------------------------
     engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
@@ -232,8 +304,6 @@ class TorvinFunc : public engine::Node {
     // "Yes" was pressed and paid; the screen polls and clears it.
     bool noticeAccepted = false;
     bool exitArmed = false;
-    // Keys the screen uses for itself, which the back-key exit leaves alone
-    // (the main menu's Enter and Space press start).
     std::vector<engine::KeyCode> exitIgnoredKeys;
     WallTime exitTipTime;
     WallTime exitPressTime;
@@ -249,11 +319,16 @@ class TorvinFunc : public engine::Node {
     bool clickOn = false;
     engine::Vec2 clickOffset;
     float clickElapsed = 0;
-    // Ripples still playing, oldest first; a burst of taps replaces the oldest.
+    // Ripples still playing, oldest first.
     std::vector<engine::Ptr<engine::Node>> ripples;
-    static constexpr size_t kMaxRipples = 8;
 
-  private:
+    // ---- Icon table -------------------------------------------------------
+    float cellW = 0;
+    float cellGap = 0;
+    std::string tablePrefix;
+    engine::Vec2 tablePointXY;
+    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
+
     // Wall clock of the director (virtual in headless runs).
     WallTime now() const;
     // One draw of the 48-bit generator: 0 … 2^31 − 1 (not a render: Node::draw is that).
@@ -294,6 +369,7 @@ class TorvinFunc : public engine::Node {
     engine::Ptr<engine::Sprite> makeFlake();
     void placeFlake(engine::Sprite* flake, bool onCreation);
 
+    const ScreenContext context;
     engine::Random& random;
     TextTables texts;
     KeyFocus* focus = nullptr;

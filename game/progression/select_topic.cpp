@@ -22,7 +22,6 @@
 #include "game/shell/store_keys.h"
 #include "game/story/avg_layer.h"
 
-using engine::Director;
 using engine::Ptr;
 using engine::Vec2;
 
@@ -40,40 +39,40 @@ constexpr float kMarksGlobalZ = 9;
 // Row captions and values stand 4 % of the panel's height tall.
 constexpr float kRowHeight = 0.04f;
 
-engine::Size visibleSize() {
-    return Director::getInstance()->getVisibleSize();
-}
 }  // namespace
 
-Ptr<engine::Scene> SelectTopic::createScene() {
+Ptr<engine::Scene> SelectTopic::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
+    if (auto layer = create(context)) scene->addChild(layer);
     return scene;
 }
 
-Ptr<SelectTopic> SelectTopic::create() {
-    Ptr<SelectTopic> layer(new SelectTopic());
+Ptr<SelectTopic> SelectTopic::create(const ScreenContext& context) {
+    Ptr<SelectTopic> layer(new SelectTopic(context));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
+engine::Size SelectTopic::visibleSize() const {
+    return context.director.getVisibleSize();
+}
+
 bool SelectTopic::init() {
-    Director* director = Director::getInstance();
-    if (engine::AudioEngine* audio = director->getAudioEngine()) audio->stopBackgroundMusic();
+    if (engine::AudioEngine* audio = context.director.getAudioEngine())
+        audio->stopBackgroundMusic();
     const engine::Size vis = visibleSize();
 
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kZKit);
 
-    Store store = Store::current();
+    Store store = context.store();
     currentTopic = progression::topicInRange(store.topicID());
     store.setBool(keys::topicSealed(1), false);
 
     finishedCount.fill(0);
     addUI();
 
-    kit->curGameID = kGameSnake;
     kit->showScoreWithUserDefault(2, vis.height * 0.9f, kGameSnake, currentTopic, 1, 1,
                                   TorvinFunc::sideMiddle, false, true, "ChargeMoney/money_base");
     kit->tableW(topicCount, vis.width * 4 / 5 - 20, 0.1f, Vec2(10, vis.width / 5 * 0.5f),
@@ -82,13 +81,14 @@ bool SelectTopic::init() {
     kit->schedule([k](float dt) { k->refreshSavedData_ShowScoreWithUserDefault(dt); }, 5.5f,
                   "refreshSavedData_ShowScoreWithUserDefault");
 
-    const float cellW = kit->cellW;
+    const TorvinFunc::TableGeometry table = kit->table();
+    const float cellW = table.cellW;
     for (int t = 1; t <= topicCount; ++t) {
         auto lock = engine::Sprite::create("SelectTopic/card_bg_lock.png");
         lock->setVisible(store.isTopicSealed(t));
         layout::scaleToWidth(lock, cellW / 3);
         lock->setAnchorPoint(Vec2(1, 0));
-        lock->setPosition(kit->tableCells[t].x + cellW * 0.5f, kit->tableCells[t].y);
+        lock->setPosition(table.cells[t].x + cellW * 0.5f, table.cells[t].y);
         lock->setGlobalZOrder(kMarksGlobalZ);
         addChild(lock, kTagLockBase, kTagLockBase + t);
     }
@@ -109,7 +109,8 @@ bool SelectTopic::init() {
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
         onTouchEndedTheme(t, e);
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
     addKeys();
     listFocusTargets();
     return true;
@@ -118,13 +119,14 @@ bool SelectTopic::init() {
 void SelectTopic::listFocusTargets() {
     // Screen order: the way back, the cards from the left, start.
     std::vector<KeyFocus::Target> targets{KeyFocus::item(backItem)};
-    const float cellW = kit->cellW;
+    const TorvinFunc::TableGeometry table = kit->table();
+    const float cellW = table.cellW;
     for (int t = 1; t <= topicCount; ++t) {
         // The card's place, for the glow (the card itself is the kit's).
         auto area = engine::Node::create();
         area->setContentSize(engine::Size(cellW, cellW));
         area->setAnchorPoint(Vec2(0.5f, 0.5f));
-        area->setPosition(kit->tableCells[t]);
+        area->setPosition(table.cells[t]);
         addChild(area);
         targets.push_back(KeyFocus::Target{area, [this, t] { chooseTopic(t); }, nullptr});
     }
@@ -141,13 +143,14 @@ void SelectTopic::addKeys() {
         if (confirm) start();
         if (key == engine::KeyCode::Escape || key == engine::KeyCode::Back) menuReturnCallback();
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 }
 
 void SelectTopic::placeMarker() {
-    const float cellW = kit->cellW;
-    const Vec2 c = kit->tableCells[currentTopic];
+    const TorvinFunc::TableGeometry table = kit->table();
+    const float cellW = table.cellW;
+    const Vec2 c = table.cells[currentTopic];
     marker->setPosition(c.x + cellW * 0.5f, c.y - cellW * 0.5f);
 }
 
@@ -225,7 +228,7 @@ engine::Label* SelectTopic::addPanelLabel(const std::string& value, bool longTex
         const float visW = visibleSize().width;
         label = engine::Label::createWithTTF(value, kChineseFont, kFontSize,
                                              engine::Size(visW - 100, (visW - 20) * 0.2f));
-        if (!Store::current().isEng()) label->setLineBreakWithoutSpace(true);
+        if (!context.store().isEng()) label->setLineBreakWithoutSpace(true);
     } else if (bitmapFont) {
         label = engine::Label::createWithBMFont(kEnglishFont, value);
     } else {
@@ -254,7 +257,7 @@ void SelectTopic::addLabels() {
     auto* board = getChildByTag(kTagPanel);
     const engine::Size ps = board->getContentSize();
     const float visW = visibleSize().width;
-    const bool english = Store::current().isEng();
+    const bool english = context.store().isEng();
     const char* captionKeys[] = {"topicLabel", "topicSkill", "topicLevel", "topicReward"};
     for (int i = 1; i <= 4; ++i) {
         engine::Label* caption = addPanelLabel(text(captionKeys[i - 1]), false, english);
@@ -289,7 +292,7 @@ void SelectTopic::addLabels() {
 }
 
 void SelectTopic::addLevelComLab() {
-    Store store = Store::current();
+    Store store = context.store();
     for (int t = 1; t <= topicCount; ++t) {
         for (int i = 1; i <= progression::kLevelsPerTopic; ++i) {
             if (store.isLevelFinished(t, stageOfLevel(i), levelInStage(i))) ++finishedCount[t];
@@ -312,7 +315,7 @@ void SelectTopic::placeValues() {
 }
 
 void SelectTopic::topicInfoUpdate() {
-    Store store = Store::current();
+    Store store = context.store();
     const int t = currentTopic;
     const progression::TopicValueKeys k = progression::topicValueKeys(t);
     if (store.isTopicSealed(t)) {
@@ -334,13 +337,14 @@ void SelectTopic::topicInfoUpdate() {
 }
 
 bool SelectTopic::onTouchBeganTheme(engine::Touch* touch, engine::Event*) {
-    Store store = Store::current();
+    Store store = context.store();
     currentTopic = progression::topicInRange(store.topicID());
     const Vec2 p = touch->getLocation();
-    const float cellW = kit->cellW;
-    if (std::abs(p.y - kit->tablePointXY.y) <= cellW / 2) {
+    const TorvinFunc::TableGeometry table = kit->table();
+    const float cellW = table.cellW;
+    if (std::abs(p.y - table.origin.y) <= cellW / 2) {
         for (int t = 1; t <= topicCount; ++t) {
-            if (std::abs(p.x - kit->tableCells[t].x) > cellW / 2) continue;
+            if (std::abs(p.x - table.cells[t].x) > cellW / 2) continue;
             chooseTopic(t);
         }
     }
@@ -353,15 +357,15 @@ void SelectTopic::chooseTopic(int t) {
     // before the choice moves on, and a notice still open is closed, so
     // that no answer lands on another topic.
     checkSecondNotice(0);
-    if (kit->noticeBoard) kit->noItem();
+    if (kit->notice().open) kit->noItem();
     currentTopic = t;
     placeMarker();
     topicInfoUpdate();
     ResAudio::getInstance()->effTouch();
     portrait->setTexture(progression::racePortrait(t));
-    kit->noticeAccepted = false;
+    kit->clearNoticeAnswer();
     noticeHandled = false;
-    Store::current().setInt(keys::kTopicID, currentTopic);
+    context.store().setInt(keys::kTopicID, currentTopic);
 }
 
 void SelectTopic::onTouchEndedTheme(engine::Touch*, engine::Event*) {}
@@ -369,7 +373,7 @@ void SelectTopic::onTouchEndedTheme(engine::Touch*, engine::Event*) {}
 void SelectTopic::start() {
     if (leaving) return;
     checkSecondNotice(0);
-    Store store = Store::current();
+    Store store = context.store();
     const int t = currentTopic;
     if (store.isTopicSealed(t)) {
         noticeTopic = t;
@@ -389,7 +393,7 @@ void SelectTopic::start() {
 
 // The price stands on the notice between its two buttons, with the gold icon.
 void SelectTopic::addNoticePrice(int price) {
-    engine::Sprite* board = kit->noticeBoard;
+    engine::Sprite* board = kit->noticeBoardNode();
     if (!board) return;
     const engine::Size bs = board->getContentSize();
     auto digits = layout::digitLabel();
@@ -413,17 +417,17 @@ void SelectTopic::addTopicPlot(int firstStep, int endStep) {
     engine::log("topic plot %d..%d", firstStep, endStep);
     // The story takes every touch while it is up and opens the atlas at its end.
     leaving = true;
-    auto plot = AvgLayer::create();
+    auto plot = AvgLayer::create(context);
     plot->gameStep = firstStep;
     plot->levelSelectEndStep = endStep;
     addChild(plot, kZPlot);
 }
 
 void SelectTopic::checkSecondNotice(float) {
-    if (noticeHandled || !kit->noticeAccepted || noticeTopic == 0) return;
+    if (noticeHandled || !kit->notice().accepted || noticeTopic == 0) return;
     const int t = noticeTopic;
     if (engine::Node* lock = getChildByTag(kTagLockBase + t)) lock->setVisible(false);
-    Store store = Store::current();
+    Store store = context.store();
     store.setBool(keys::topicSealed(t), false);
     store.flush();
     topicInfoUpdate();
@@ -434,8 +438,7 @@ void SelectTopic::menuReturnCallback() {
     if (leaving) return;
     leaving = true;
     press::pressFirstButton(getChildByTag(kTagReturnMenu),
-                            Director::getInstance()->getWinSize().width * 0.125f,
-                            [this] { menuReturn(); });
+                            context.director.getWinSize().width * 0.125f, [this] { menuReturn(); });
 }
 
 void SelectTopic::menuReturn() {

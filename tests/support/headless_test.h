@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ class HeadlessTest : public ::testing::Test {
         game::configureEngineForGame();
         logs.clear();
         session = game::GameSession{};
-        game::installGame(session);
+        screenContext = &game::installGame(session);
         engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
     }
 
@@ -101,6 +102,23 @@ class HeadlessTest : public ::testing::Test {
         }
     }
 
+    // Visits root and every node under it, depth first; where `visit` returns
+    // false, that node's children are passed over.
+    static void forEachNode(engine::Node* root, const std::function<bool(engine::Node*)>& visit) {
+        if (!root || !visit(root)) return;
+        for (const auto& c : root->getChildren()) forEachNode(c.get(), visit);
+    }
+    // The first node under root (root too, depth first) that `match` takes, or null.
+    static engine::Node* findNode(engine::Node* root,
+                                  const std::function<bool(engine::Node*)>& match) {
+        engine::Node* found = nullptr;
+        forEachNode(root, [&](engine::Node* n) {
+            if (!found && match(n)) found = n;
+            return !found;
+        });
+        return found;
+    }
+
     // The next draws of the game's generator, in order.
     void scriptDraws(std::initializer_list<int32_t> draws) { random->script(draws); }
 
@@ -111,6 +129,11 @@ class HeadlessTest : public ::testing::Test {
     std::vector<std::string> logs;
     // The running game's session for this case, installed in navigation.
     game::GameSession session;
+    // What navigation hands each screen: for screens a case builds by hand.
+    const game::ScreenContext& context() const { return *screenContext; }
+
+  private:
+    const game::ScreenContext* screenContext = nullptr;
 };
 
 // A fixture run once for each row of a table of cases: TEST_P on an alias

@@ -12,7 +12,7 @@ class SelectTopicTest : public ProgressionTest {
   protected:
     engine::Node* lock(int t) { return topics->getChildByTag(SelectTopic::kTagLockBase + t); }
     std::string value(int i) { return topics->valueLabels[i]->getString(); }
-    void touchTopic(int t) { tap(topics->kit->tableCells[t]); }
+    void touchTopic(int t) { tap(topics->kit->table().cells[t]); }
     void pressStart() {
         auto items = withPicture(topics, "menuButton/btz_1008.png");
         ASSERT_EQ(items.size(), 1u);
@@ -20,8 +20,8 @@ class SelectTopicTest : public ProgressionTest {
     }
     // Yes on the open notice; the kit answers after the button's 0.2 s swell.
     void confirmNotice() {
-        ASSERT_NE(topics->kit->noticeBoard, nullptr);
-        auto yes = withPicture(topics->kit->noticeBoard, "secondNotice/yesImg.png");
+        ASSERT_TRUE(topics->kit->notice().open);
+        auto yes = withPicture(topics->kit->noticeBoardNode(), "secondNotice/yesImg.png");
         ASSERT_FALSE(yes.empty());
         tapNode(yes.front()->getParent());
         seconds(0.3);
@@ -41,9 +41,9 @@ TEST_F(SelectTopicTest, FreshInstallOpensTopicOneAndLocksTheOthers) {
         topics->getChildByTag(SelectTopic::kTagPanel)->getChildByTag(SelectTopic::kTagRewardValue),
         topics->valueLabels[4]);
     // The marker sits on the lower-right corner of the chosen picture.
-    const float cellW = topics->kit->cellW;
-    EXPECT_FLOAT_EQ(topics->marker->getPositionX(), topics->kit->tableCells[1].x + cellW / 2);
-    EXPECT_FLOAT_EQ(topics->marker->getPositionY(), topics->kit->tableCells[1].y - cellW / 2);
+    const float cellW = topics->kit->table().cellW;
+    EXPECT_FLOAT_EQ(topics->marker->getPositionX(), topics->kit->table().cells[1].x + cellW / 2);
+    EXPECT_FLOAT_EQ(topics->marker->getPositionY(), topics->kit->table().cells[1].y - cellW / 2);
     EXPECT_EQ(topics->portrait->getDumpPicture(), "eatSnakeImg/spHead1_1.png");
 }
 
@@ -53,7 +53,7 @@ TEST_F(SelectTopicTest, TouchingASealedTopicChoosesItAndHidesItsTexts) {
     EXPECT_EQ(topics->currentTopic, 3);
     EXPECT_EQ(store().topicID(), 3);
     EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
-                    topics->kit->tableCells[3].x + topics->kit->cellW / 2);
+                    topics->kit->table().cells[3].x + topics->kit->table().cellW / 2);
     EXPECT_EQ(value(1), "???");
     EXPECT_EQ(value(2), "???");
     EXPECT_EQ(value(3), "--");
@@ -73,7 +73,7 @@ TEST_F(SelectTopicTest, ATouchBetweenPicturesOnlyStoresTheTopicAgain) {
     const engine::Vec2 marker = topics->marker->getPosition();
     const std::string race = value(1);
     // Midway between the centres of topics 2 and 3 lies in the gap of no cell.
-    const engine::Vec2 gap = (topics->kit->tableCells[2] + topics->kit->tableCells[3]) * 0.5f;
+    const engine::Vec2 gap = (topics->kit->table().cells[2] + topics->kit->table().cells[3]) * 0.5f;
     store().setInt("TopicID", 2);
     tap(gap);
     EXPECT_EQ(store().topicID(), 2);
@@ -81,7 +81,7 @@ TEST_F(SelectTopicTest, ATouchBetweenPicturesOnlyStoresTheTopicAgain) {
     EXPECT_EQ(topics->marker->getPosition().x, marker.x);
     EXPECT_EQ(value(1), race);
     // Above the row nothing is hit either.
-    tap(topics->kit->tableCells[4] + engine::Vec2(0, topics->kit->cellW));
+    tap(topics->kit->table().cells[4] + engine::Vec2(0, topics->kit->table().cellW));
     EXPECT_EQ(topics->currentTopic, 2);
 }
 
@@ -100,10 +100,10 @@ TEST_P(UnsealTest, UnsealingTopicThreeNeedsMoreThanItsPrice) {
     openTopics();
     touchTopic(3);
     pressStart();
-    ASSERT_NE(topics->kit->noticeBoard, nullptr);
-    EXPECT_EQ(topics->kit->noticeCost, 50000);
+    ASSERT_TRUE(topics->kit->notice().open);
+    EXPECT_EQ(topics->kit->notice().cost, 50000);
     // The price stands on the notice itself, the row that names it lies under it.
-    auto* price = topics->kit->noticeBoard->getChildByTag(SelectTopic::kTagNoticePrice + 1);
+    auto* price = topics->kit->noticeBoardNode()->getChildByTag(SelectTopic::kTagNoticePrice + 1);
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->getDumpText(), "50000");
     confirmNotice();
@@ -131,7 +131,7 @@ TEST_F(SelectTopicTest, APaidUnsealIsKeptWhenAnotherTopicIsTouchedBeforeThePoll)
     touchTopic(3);
     pressStart();
     confirmNotice();
-    ASSERT_TRUE(topics->kit->noticeAccepted);
+    ASSERT_TRUE(topics->kit->notice().accepted);
     touchTopic(5);
     seconds(1.5);
     EXPECT_FALSE(store().isTopicSealed(3));
@@ -147,9 +147,9 @@ TEST_F(SelectTopicTest, ANoticeLeftOpenIsClosedWhenTheChoiceMoves) {
     openTopics();
     touchTopic(3);
     pressStart();
-    ASSERT_NE(topics->kit->noticeBoard, nullptr);
+    ASSERT_TRUE(topics->kit->notice().open);
     touchTopic(5);
-    EXPECT_EQ(topics->kit->noticeBoard, nullptr);
+    EXPECT_FALSE(topics->kit->notice().open);
     seconds(1.5);
     // Nothing was paid, and no answer can land on topic 5 at topic 3's price.
     EXPECT_EQ(store().resource(1), 600000);
@@ -225,7 +225,7 @@ TEST_P(TopicOutOfRangeTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
     EXPECT_EQ(topics->currentTopic, 1);
     EXPECT_EQ(value(1), "Humans");
     EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
-                    topics->kit->tableCells[1].x + topics->kit->cellW / 2);
+                    topics->kit->table().cells[1].x + topics->kit->table().cellW / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, TopicOutOfRangeTest, ::testing::Values(0, 6, -1, 1000000));
