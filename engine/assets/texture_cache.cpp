@@ -590,7 +590,8 @@ size_t TextureCache::removeUnusedTextures() {
 void TextureCache::processCompletions() {
     if (impl->absorbTarget) holdLoaders(false);
     // A threadless build decodes here: the whole queue when a replay sets the pace.
-    if (kDecodeOnMainThread && !impl->held) impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
+    if (kDecodeOnMainThread && !impl->held)
+        impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
     // Up to the target (waiting for those decodes), or as far as they have come.
     const uint64_t want =
         impl->absorbTarget ? std::min(*impl->absorbTarget, impl->queued) : impl->queued;

@@ -3,9 +3,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 

@@ -149,7 +149,8 @@ TEST_F(TextureCacheTest, EveryPixelLayoutReadsAsTheSameColours) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(indexed, SDL_PIXELFORMAT_RGBA32, 0);
     const std::vector<std::pair<std::string, SDL_Surface*>> files = {
         {"sl_layout_index.png", indexed}, {"sl_layout_rgb.png", rgb}, {"sl_layout_rgba.png", rgba}};
-    for (const auto& [name, surface] : files) ASSERT_EQ(IMG_SavePNG(surface, (dir + "/" + name).c_str()), 0);
+    for (const auto& [name, surface] : files)
+        ASSERT_EQ(IMG_SavePNG(surface, (dir + "/" + name).c_str()), 0);
 
     for (Limit limit : {Limit{0, 0}, Limit{7, 5}}) {
         TextureCache fresh;
@@ -159,7 +160,8 @@ TEST_F(TextureCacheTest, EveryPixelLayoutReadsAsTheSameColours) {
             SCOPED_TRACE(name);
             SDL_Surface* loaded = IMG_Load((dir + "/" + name).c_str());
             ASSERT_NE(loaded, nullptr);
-            EXPECT_EQ(loaded->format->format, surface->format->format) << "the file keeps its layout";
+            EXPECT_EQ(loaded->format->format, surface->format->format)
+                << "the file keeps its layout";
             SDL_FreeSurface(loaded);
             Texture2D* t = fresh.addImage(name);
             ASSERT_FALSE(t->isPlaceholder());
