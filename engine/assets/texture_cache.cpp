@@ -45,6 +45,65 @@ constexpr bool kDecodeOnMainThread = false;
 constexpr Uint64 kDecodeSliceMs = 0;
 #endif
 
+// A preload held smaller than RGBA until something draws it, and expanded
+// for that (a table look-up or a byte a pixel, no decoding): a picture of at
+// most 256 colours as one byte a pixel beside its colours, an opaque one
+// without its alpha.
+struct CompactPixels {
+    std::vector<uint8_t> bytes;     // indices, or RGB triples
+    std::vector<uint32_t> colours;  // empty for RGB
+
+    // False when the pixels have more than 256 colours.
+    static bool makePalette(const std::vector<uint8_t>& rgba, CompactPixels& out) {
+        constexpr size_t kSlots = 1024;  // open addressing, at most a quarter full
+        std::vector<uint32_t> keys(kSlots);
+        std::vector<int16_t> values(kSlots, -1);
+        out.bytes.resize(rgba.size() / 4);
+        out.colours.clear();
+        uint32_t last = 0;
+        int lastIndex = -1;
+        for (size_t i = 0; i < out.bytes.size(); ++i) {
+            uint32_t px;
+            std::memcpy(&px, &rgba[i * 4], 4);
+            if (px != last || lastIndex < 0) {
+                size_t slot = (px * 2654435761u) >> 22;
+                while (values[slot] >= 0 && keys[slot] != px) slot = (slot + 1) % kSlots;
+                if (values[slot] < 0) {
+                    if (out.colours.size() == 256) return false;
+                    keys[slot] = px;
+                    values[slot] = int16_t(out.colours.size());
+                    out.colours.push_back(px);
+                }
+                last = px;
+                lastIndex = values[slot];
+            }
+            out.bytes[i] = uint8_t(lastIndex);
+        }
+        return true;
+    }
+
+    static void makeRgb(const std::vector<uint8_t>& rgba, CompactPixels& out) {
+        const size_t n = rgba.size() / 4;
+        out.bytes.resize(n * 3);
+        out.colours.clear();
+        for (size_t i = 0; i < n; ++i) std::memcpy(&out.bytes[i * 3], &rgba[i * 4], 3);
+    }
+
+    std::vector<uint8_t> expand() const {
+        const size_t n = colours.empty() ? bytes.size() / 3 : bytes.size();
+        std::vector<uint8_t> rgba(n * 4);
+        if (colours.empty()) {
+            for (size_t i = 0; i < n; ++i) {
+                std::memcpy(&rgba[i * 4], &bytes[i * 3], 3);
+                rgba[i * 4 + 3] = 255;
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) std::memcpy(&rgba[i * 4], &colours[bytes[i]], 4);
+        }
+        return rgba;
+    }
+};
+
 // A picture decoded to RGBA8 (or the reason it could not be).
 struct Decoded {
     std::string path;
@@ -55,7 +114,10 @@ struct Decoded {
     bool opaque = false;                // every alpha is 255
     int fileWidth = 0, fileHeight = 0;  // the pixels the file has
     bool pixelsDeferred = false;        // measured only: rgba is empty until asked for
-    std::string error;                  // empty on success
+    bool paletteFile = false;           // the file has at most 256 colours
+    // Set instead of rgba for a preload held as one byte a pixel (see holdCompact).
+    std::shared_ptr<const CompactPixels> compact;
+    std::string error;  // empty on success
 };
 
 struct Limit {
@@ -208,6 +270,7 @@ std::vector<uint8_t> reduce(const SurfacePixels& src, int w, int h, int nw, int 
 struct PngHeader {
     int width = 0, height = 0;
     int logicalW = 0, logicalH = 0;
+    bool palette = false;  // colour type 3: at most 256 colours
 };
 
 uint32_t bigEndian(const uint8_t* p) {
@@ -228,6 +291,7 @@ bool readPngHeader(const std::string& fullPath, PngHeader& out) {
     if (w == 0 || ht == 0 || w > 16384 || ht > 16384) return false;
     h.width = int(w);
     h.height = int(ht);
+    h.palette = head[25] == 3;
     static const char kKey[] = "logical-size";  // its terminating zero ends the keyword
     for (size_t at = 8; at + 8 <= n;) {
         const size_t length = bigEndian(head + at);
@@ -314,6 +378,7 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
     }
     if (hasHeader && (header.width != fileW || header.height != fileH)) header = {};
     layOut(d, fileW, fileH, header.logicalW, header.logicalH, limit);
+    d.paletteFile = header.palette;
     SDL_LockSurface(loaded);
     if (d.storedWidth != fileW || d.storedHeight != fileH) {
         d.rgba = reduce(pixels, fileW, fileH, d.storedWidth, d.storedHeight);
@@ -326,6 +391,21 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
     d.opaque = true;
     for (size_t i = 3; i < d.rgba.size() && d.opaque; i += 4) d.opaque = d.rgba[i] == 255;
     return d;
+}
+
+// A preload waits in the cache, often for a screen much later: held
+// compact meanwhile (a palette file's pixels as it held them, an opaque
+// picture without alpha).
+void holdCompact(Decoded& d) {
+    if (!d.error.empty() || d.pixelsDeferred || d.rgba.empty()) return;
+    auto compact = std::make_shared<CompactPixels>();
+    const bool whole = d.storedWidth == d.fileWidth && d.storedHeight == d.fileHeight;
+    if (!(d.paletteFile && whole && CompactPixels::makePalette(d.rgba, *compact))) {
+        if (!d.opaque) return;
+        CompactPixels::makeRgb(d.rgba, *compact);
+    }
+    d.compact = std::move(compact);
+    d.rgba = std::vector<uint8_t>();
 }
 
 // The cores this process may run on (a CPU set given to it), not all the machine's.
@@ -421,7 +501,7 @@ struct TextureCache::Impl {
     Texture2D* store(Decoded&& d) {
         Ptr<Texture2D> t;
         if (d.error.empty()) {
-            t = d.pixelsDeferred
+            t = d.pixelsDeferred || d.compact
                     ? Texture2D::createUndecoded(d.width, d.height, d.storedWidth, d.storedHeight,
                                                  d.path)
                     : Texture2D::createReduced(d.width, d.height, d.storedWidth, d.storedHeight,
@@ -429,7 +509,11 @@ struct TextureCache::Impl {
         }
         if (t) {
             t->setOpaque(d.opaque);
-            givePixelSource(*t, d.fullPath);
+            if (d.compact) {
+                t->setPixelSource([compact = d.compact] { return compact->expand(); });
+            } else {
+                givePixelSource(*t, d.fullPath);
+            }
         }
         if (!t) {
             if (warned.insert(d.path).second) {
@@ -463,6 +547,7 @@ struct TextureCache::Impl {
             jobs.pop_front();
             lock.unlock();
             Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
+            holdCompact(d);
             lock.lock();
             done.emplace_back(job.seq, std::move(d));
             if (sliceMs > 0 && SDL_GetTicks64() - start >= sliceMs) break;
@@ -479,6 +564,7 @@ struct TextureCache::Impl {
             ++busy;
             lock.unlock();
             Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
+            holdCompact(d);
             lock.lock();
             --busy;
             done.emplace_back(job.seq, std::move(d));

@@ -185,6 +185,31 @@ TEST_F(TextureCacheTest, EveryPixelLayoutReadsAsTheSameColours) {
     for (const auto& file : files) std::remove((dir + "/" + file.first).c_str());
 }
 
+// Preloads wait held small (a palette picture as one byte a pixel, an opaque
+// one without alpha) and give the same pixels as a picture loaded at once.
+TEST_F(TextureCacheTest, PreloadsWaitSmallAndDrawTheSame) {
+    cache.setPictureLimit(450, 800);
+    for (const char* path : {kIcon, kBackground}) cache.addImageAsync(path, nullptr);
+    cache.waitForQueue();
+    cache.processCompletions();
+    TextureCache direct;
+    direct.setPictureLimit(450, 800);
+    for (const char* path : {kIcon, kBackground}) {
+        SCOPED_TRACE(path);
+        Texture2D* t = cache.getTextureForKey(path);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->hasPixelsInMemory());
+        const std::vector<uint8_t>& want = direct.addImage(path)->getPixels();
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(t->getPixels(), want);
+        // Drawn (the renderer has its copy): the full pixels go, the small ones stay.
+        EXPECT_TRUE(t->releasePixels());
+        EXPECT_EQ(t->getPixels(), want);
+    }
+    EXPECT_TRUE(cache.getTextureForKey(kBackground)->isOpaque());
+    EXPECT_FALSE(cache.getTextureForKey(kIcon)->isOpaque());
+}
+
 // Held loaders decode nothing; letting go, or waiting for the queue, lets them work.
 TEST_F(TextureCacheTest, HeldLoadersWaitUntilLetGo) {
     int arrived = 0;
