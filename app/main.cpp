@@ -107,10 +107,11 @@ void useBackdrop(engine::Renderer* renderer, bool inWindow) {
     if (!sdl) return;
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     if (!inWindow) {
-        sdl->setBackdrop(cache->addImage(kBackdropPicture));
+        sdl->setBackdrop(engine::Ptr(cache->addImage(kBackdropPicture)));
         return;
     }
-    cache->addImageAsync(kBackdropPicture, [sdl](engine::Texture2D* t) { sdl->setBackdrop(t); });
+    cache->addImageAsync(kBackdropPicture,
+                         [sdl](engine::Texture2D* t) { sdl->setBackdrop(engine::Ptr(t)); });
 }
 
 // Reads the command line and answers --help and --version; an exit status
@@ -379,23 +380,65 @@ int runReplay(const game::app::Recording& recording, const Options& options, Fro
     return game::app::runReplay(recording, host, options.speed, std::cout, std::cerr);
 }
 
+// What the command line asks for, read and checked before anything starts.
+struct Launch {
+    Options options;
+    std::optional<game::app::Recording> replay;
+    DisplaySize display;
+    std::ifstream scriptFile;
+};
+
+std::optional<int> readLaunch(int argc, char** argv, Launch& launch) {
+    Options& options = launch.options;
+    if (std::optional<int> exit = readCommandLine(argc, argv, options)) return *exit;
+    if (!options.replay.empty()) {
+        launch.replay.emplace();
+        if (std::optional<int> exit = game::app::loadReplay(options, *launch.replay)) return *exit;
+    }
+    if (std::optional<int> exit = checkInputs(options, launch.display, launch.scriptFile))
+        return *exit;
+    // A replay's window takes the recorded size.
+    if (launch.replay) options.sizeGiven = true;
+    return std::nullopt;
+}
+
+// The options screen's fullscreen switch, in a window.
+void connectFullscreenSwitch(const Frontend& front, engine::Director* director,
+                             game::AppDelegate& app) {
+    engine::SdlWindow* window = front.window.get();
+    if (!window) return;
+    app.getSession().setFullscreenHooks(
+        [window, director](bool on) {
+            window->setFullscreen(on);
+            rememberWindow(*window, director->getSettings());
+        },
+        [window] { return window->isFullscreen(); });
+}
+
+// Runs the mode asked for (replay, headless bot, script or window) to its end.
+int play(Launch& launch, Frontend& front, engine::Director& director, engine::GLView& view,
+         game::AppDelegate& app, game::app::Recorder* recorder, uint64_t hostDecodes) {
+    const Options& options = launch.options;
+    if (launch.replay) return runReplay(*launch.replay, options, front, app, hostDecodes);
+    if (options.headless && options.autoplay.on) {
+        return options.scene.empty() ? game::app::runHeadlessFromLaunch(options.autoplay, std::cout)
+                                     : game::app::runHeadlessLevel(options.autoplay, std::cout);
+    }
+    if (!options.script.empty())
+        return runScript(options, launch.scriptFile, front, director, view, app, recorder);
+    runWindow(options, *front.window, director, app, recorder);
+    return 0;
+}
+
 int runGame(int argc, char** argv) {
     // Decoded pictures are large and short-lived on the CPU side (freed once
     // drawn): a fixed threshold keeps them in their own mappings, handed back
     // to the system when freed, instead of letting the heap grow around them.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    Options options;
-    if (std::optional<int> exit = readCommandLine(argc, argv, options)) return *exit;
-    std::optional<game::app::Recording> replay;
-    if (!options.replay.empty()) {
-        replay.emplace();
-        if (std::optional<int> exit = game::app::loadReplay(options, *replay)) return *exit;
-    }
-    DisplaySize display;
-    std::ifstream scriptFile;
-    if (std::optional<int> exit = checkInputs(options, display, scriptFile)) return *exit;
-    // A replay's window takes the recorded size.
-    if (replay) options.sizeGiven = true;
+    Launch launch;
+    if (std::optional<int> exit = readLaunch(argc, argv, launch)) return *exit;
+    Options& options = launch.options;
+    std::optional<game::app::Recording>& replay = launch.replay;
 
     game::configureEngineForGame();
     engine::Director* director = engine::Director::getInstance();
@@ -419,17 +462,9 @@ int runGame(int argc, char** argv) {
     director->setOpenGLView(view);
 
     Frontend front;
-    if (!openFrontend(options, display, *director, front, replay.has_value())) return 1;
+    if (!openFrontend(options, launch.display, *director, front, replay.has_value())) return 1;
     if (replay) front.frame = engine::Size(float(replay->frameWidth), float(replay->frameHeight));
-    if (engine::SdlWindow* window = front.window.get()) {
-        // The options screen's fullscreen switch.
-        app->getSession().setFullscreenHooks(
-            [window, director](bool on) {
-                window->setFullscreen(on);
-                rememberWindow(*window, director->getSettings());
-            },
-            [window] { return window->isFullscreen(); });
-    }
+    connectFullscreenSwitch(front, director, *app);
 
     if (!options.scene.empty()) {
         app->setFirstScene([words = options.scene] {
@@ -452,18 +487,7 @@ int runGame(int argc, char** argv) {
     if (!app->applicationDidFinishLaunching()) return 1;
     view->setFrameSize(front.frame.width, front.frame.height);
 
-    int status = 0;
-    if (replay) {
-        status = runReplay(*replay, options, front, *app, hostDecodes);
-    } else if (options.headless && options.autoplay.on) {
-        status = options.scene.empty()
-                     ? game::app::runHeadlessFromLaunch(options.autoplay, std::cout)
-                     : game::app::runHeadlessLevel(options.autoplay, std::cout);
-    } else if (!options.script.empty()) {
-        status = runScript(options, scriptFile, front, *director, *view, *app, recorder.get());
-    } else {
-        runWindow(options, *front.window, *director, *app, recorder.get());
-    }
+    int status = play(launch, front, *director, *view, *app, recorder.get(), hostDecodes);
     if (recorder) recorder->finish("quit");
 
     if (front.window) rememberWindow(*front.window, director->getSettings());

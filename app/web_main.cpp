@@ -175,7 +175,7 @@ int main() {
     }
     director->setRenderer(g->window->createRenderer());
     if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(director->getRenderer()))
-        sdl->setBackdrop(director->getTextureCache()->addImage(kBackdropPicture));
+        sdl->setBackdrop(engine::Ptr(director->getTextureCache()->addImage(kBackdropPicture)));
     // Web audio lives on the main thread; the browser starts it on the first
     // click or key, which SDL waits for.
     director->setAudioEngine(std::make_unique<engine::SdlAudioEngine>());

@@ -23,6 +23,8 @@ import tempfile
 import threading
 import time
 
+from balance import usable_cpus
+
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|"
                        r"SUMMARY: (Address|Undefined|Leak)Sanitizer")
 # Values that may only grow, flags that once set stay set, seals that once paid stay open.
@@ -178,7 +180,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--binary", required=True, help="serpent-legion, best a sanitizer build")
     ap.add_argument("--hours", type=float, default=2, help="game hours in all (all lanes)")
-    ap.add_argument("--lanes", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    ap.add_argument("--lanes", type=int, default=max(1, usable_cpus() // 2))
     ap.add_argument("--chunk", type=float, default=2, help="game hours a process asks for")
     ap.add_argument("--kill-share", type=float, default=0.5,
                     help="share of processes killed at a random moment")

@@ -13,7 +13,7 @@ namespace engine {
 
 Ptr<Animate> Animate::create(Animation* animation) {
     Ptr<Animate> a = fresh(animation ? animation->getDuration() * float(animation->getLoops()) : 0);
-    a->animation = animation;
+    a->animation = Ptr(animation);
     return a;
 }
 
@@ -21,7 +21,7 @@ void Animate::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     lastFrame = -1;
     auto* sprite = dynamic_cast<Sprite*>(t);
-    original = sprite ? sprite->getSpriteFrame() : nullptr;
+    original = Ptr(sprite ? sprite->getSpriteFrame() : nullptr);
 }
 
 void Animate::update(float t) {

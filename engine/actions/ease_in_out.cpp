@@ -9,7 +9,7 @@ namespace engine {
 
 Ptr<EaseInOut> EaseInOut::create(ActionInterval* action, float rate) {
     Ptr<EaseInOut> e = fresh(action ? action->getDuration() : 0);
-    e->inner = action;
+    e->inner = Ptr(action);
     e->rate = rate;
     return e;
 }

@@ -14,7 +14,7 @@ constexpr double kTimeEpsilon = 1e-6;
 
 Ptr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
     Ptr<Repeat> r = fresh();
-    r->inner = action;
+    r->inner = Ptr(action);
     r->times = action ? times : 0;
     r->initWithDuration(action ? action->getDuration() * float(times) : 0);
     return r;

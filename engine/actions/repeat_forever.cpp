@@ -5,7 +5,7 @@ namespace engine {
 
 Ptr<RepeatForever> RepeatForever::create(ActionInterval* action) {
     Ptr<RepeatForever> r = fresh(action ? action->getDuration() : 0);
-    r->inner = action;
+    r->inner = Ptr(action);
     return r;
 }
 

@@ -1,21 +1,15 @@
 // ScaleBy: multiplies a node's scale by given factors.
 #pragma once
 
-#include "engine/actions/action_of.h"
-#include "engine/actions/scale_to.h"
+#include "engine/actions/scale_action.h"
 
 namespace engine {
 
-// A ScaleTo whose end is the start scale times the factors; keeps the factors in endX/endY.
-class ScaleBy : public ActionOf<ScaleBy, ScaleTo> {
-  public:
-    static Ptr<ScaleBy> create(float duration, float s);
-    static Ptr<ScaleBy> create(float duration, float sx, float sy);
-    void startWithTarget(Node* t) override;
-
+// Scales from the node's scale at start to that scale times the factors.
+class ScaleBy : public ScaleAction<ScaleBy> {
   private:
-    friend ActionOf;
-    auto settings() const { return std::tuple(duration, endX, endY); }
+    friend ScaleAction;
+    static float endScale(float start, float by) { return start * by; }
 };
 
 }  // namespace engine

@@ -1,24 +1,15 @@
 // ScaleTo: scales a node to given factors.
 #pragma once
 
-#include "engine/actions/action_of.h"
+#include "engine/actions/scale_action.h"
 
 namespace engine {
 
 // Scales from the node's scale at start to the given scale on each axis.
-class ScaleTo : public ActionOf<ScaleTo, ActionInterval> {
-  public:
-    static Ptr<ScaleTo> create(float duration, float s);
-    static Ptr<ScaleTo> create(float duration, float sx, float sy);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-
-  protected:
-    float startX = 1, startY = 1, endX = 1, endY = 1, deltaX = 0, deltaY = 0;
-
+class ScaleTo : public ScaleAction<ScaleTo> {
   private:
-    friend ActionOf;
-    auto settings() const { return std::tuple(duration, endX, endY); }
+    friend ScaleAction;
+    static float endScale(float /*start*/, float to) { return to; }
 };
 
 }  // namespace engine

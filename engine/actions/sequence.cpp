@@ -5,40 +5,22 @@
 
 namespace engine {
 
-namespace {
-
-// Float frame sums fall a hair short of round times; within this a part has ended.
-constexpr double kTimeEpsilon = 1e-6;
-
-}  // namespace
-
-// A part may remove the target (remove-self); the manager then stops the
-// sequence, which clears `target`, and the walk ends there.
-
-Ptr<Sequence> Sequence::create(std::initializer_list<FiniteTimeAction*> list) {
-    std::vector<Ptr<FiniteTimeAction>> parts;
-    for (FiniteTimeAction* a : list)
-        if (a) parts.emplace_back(a);
-    return create(parts);
-}
-
-Ptr<Sequence> Sequence::create(const std::vector<Ptr<FiniteTimeAction>>& parts) {
-    Ptr<Sequence> s = fresh();
+float Sequence::layOut() {
     float total = 0;
-    for (auto& a : parts) {
-        if (!a) continue;
-        s->actions.push_back(a);
+    for (auto& a : actions) {
         total += a->getDuration();
-        s->ends.push_back(total);
+        ends.push_back(total);
     }
-    s->initWithDuration(total);
-    return s;
+    return total;
 }
 
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     current = -1;
 }
+
+// A part may remove the target (remove-self); the manager then stops the
+// sequence, which clears `target`, and the walk ends there.
 
 void Sequence::update(float t) {
     if (!target) return;

@@ -20,8 +20,6 @@ list(APPEND SL_ENGINE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/repeat_forever.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rotate_by.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rotate_to.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/scale_by.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/scale_to.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sequence.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/show.cpp

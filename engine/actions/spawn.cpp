@@ -5,27 +5,10 @@
 
 namespace engine {
 
-namespace {
-
-// Float frame sums fall a hair short of round times; within this a part has ended.
-constexpr double kTimeEpsilon = 1e-6;
-
-}  // namespace
-
-Ptr<Spawn> Spawn::create(std::initializer_list<FiniteTimeAction*> list) {
-    return create(std::vector<Ptr<FiniteTimeAction>>(list.begin(), list.end()));
-}
-
-Ptr<Spawn> Spawn::create(const std::vector<Ptr<FiniteTimeAction>>& parts) {
-    Ptr<Spawn> s = fresh();
+float Spawn::layOut() const {
     float longest = 0;
-    for (auto& a : parts) {
-        if (!a) continue;
-        s->actions.push_back(a);
-        longest = std::max(longest, a->getDuration());
-    }
-    s->initWithDuration(longest);
-    return s;
+    for (auto& a : actions) longest = std::max(longest, a->getDuration());
+    return longest;
 }
 
 void Spawn::startWithTarget(Node* t) {

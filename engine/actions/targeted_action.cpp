@@ -7,8 +7,8 @@ namespace engine {
 
 Ptr<TargetedAction> TargetedAction::create(Node* forcedTarget, FiniteTimeAction* action) {
     Ptr<TargetedAction> a = fresh(action ? action->getDuration() : 0);
-    a->forced = forcedTarget;
-    a->inner = action;
+    a->forced = Ptr(forcedTarget);
+    a->inner = Ptr(action);
     return a;
 }
 

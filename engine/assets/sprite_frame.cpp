@@ -8,7 +8,7 @@ namespace engine {
 Ptr<SpriteFrame> SpriteFrame::createWithTexture(Texture2D* texture, Rect rect, bool rotated,
                                                 Vec2 offset, Size originalSize) {
     Ptr<SpriteFrame> f(new SpriteFrame());
-    f->texture = texture;
+    f->texture = Ptr(texture);
     f->rect = rect;
     f->rotated = rotated;
     f->offset = offset;

@@ -101,7 +101,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         Ptr<SpriteFrame> frame =
             SpriteFrame::createWithTexture(texture, *rect, rotated, offset, source);
         frame->setName(name);
-        frames[name] = frame;
+        frames[name] = Ptr(frame);
     }
     if (bad > 0) {
         logWarning("SpriteFrameCache: atlas \"%s\": skipped %d frames with a bad rectangle",
@@ -112,7 +112,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    frames[name] = frame;
+    frames[name] = Ptr(frame);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {

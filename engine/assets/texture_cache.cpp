@@ -532,7 +532,7 @@ void TextureCache::processCompletions() {
         impl->inFlight.erase(d.path);
         // A synchronous load may have cached the picture meanwhile; keep that one.
         Texture2D* t = getTextureForKey(d.path);
-        ready[d.path] = t ? t : impl->store(std::move(d));
+        ready[d.path] = Ptr(t ? t : impl->store(std::move(d)));
     }
     // Only the requests made before this call run now; callbacks may ask for more.
     size_t count = impl->requests.size();
@@ -545,9 +545,9 @@ void TextureCache::processCompletions() {
         if (auto it = ready.find(r.path); it != ready.end()) {
             t = it->second;
         } else if (!impl->inFlight.count(r.path)) {
-            t = getTextureForKey(r.path);
+            t = Ptr(getTextureForKey(r.path));
             // Removed from the cache before its completion ran: load it again.
-            if (!t) t = addImage(r.path);
+            if (!t) t = Ptr(addImage(r.path));
         }
         if (t) {
             due.emplace_back(t, std::move(r.callback));

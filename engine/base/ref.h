@@ -32,7 +32,8 @@ class Ptr {
   public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
-    Ptr(T* p) : ptr(p) {
+    // Explicit, so taking a share of a raw pointer is visible at the call site.
+    explicit Ptr(T* p) : ptr(p) {
         if (ptr) ptr->retain();
     }
     Ptr(const Ptr& o) : Ptr(o.ptr) {}

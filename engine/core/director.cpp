@@ -85,8 +85,8 @@ void Director::dropAllScenes() {
     for (auto& s : droppedScenes) all.push_back(s);
     droppedScenes.clear();
     if (auto* t = dynamic_cast<TransitionScene*>(runningScene.get())) {
-        if (t->getInScene()) all.push_back(t->getInScene());
-        if (t->getOutScene()) all.push_back(t->getOutScene());
+        if (t->getInScene()) all.emplace_back(t->getInScene());
+        if (t->getOutScene()) all.emplace_back(t->getOutScene());
     }
     sceneStack.clear();
     runningScene.reset();
@@ -115,7 +115,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     sceneStack.emplace_back(scene);
-    nextScene = scene;
+    nextScene = Ptr(scene);
     startAnimation();
 }
 
@@ -132,7 +132,7 @@ void Director::replaceScene(Scene* scene) {
     // (a level under its pause screen) are dropped with it, at the change.
     for (size_t i = 0; i + 1 < sceneStack.size(); ++i) droppedScenes.push_back(sceneStack[i]);
     sceneStack.assign(1, Ptr<Scene>(scene));
-    nextScene = scene;
+    nextScene = Ptr(scene);
     eventDispatcher->setSceneChangePending(true);
 }
 
@@ -142,7 +142,7 @@ void Director::pushScene(Scene* scene) {
         return;
     }
     sceneStack.emplace_back(scene);
-    nextScene = scene;
+    nextScene = Ptr(scene);
     eventDispatcher->setSceneChangePending(true);
 }
 
@@ -233,9 +233,9 @@ void Director::releaseDroppedScenes(Scene* leaving) {
 
 void Director::finishTransition(TransitionScene* transition, Scene* inScene) {
     for (auto& s : sceneStack)
-        if (s.get() == transition) s = inScene;
-    if (runningScene.get() == transition) runningScene = inScene;
-    if (nextScene.get() == transition) nextScene = inScene;
+        if (s.get() == transition) s = Ptr(inScene);
+    if (runningScene.get() == transition) runningScene = Ptr(inScene);
+    if (nextScene.get() == transition) nextScene = Ptr(inScene);
 }
 
 // ---- frame loop ----
@@ -346,7 +346,7 @@ void Director::drawScene() {
 // ---- view and services ----
 
 void Director::setOpenGLView(GLView* v) {
-    view = v;
+    view = Ptr(v);
 }
 
 Size Director::getWinSize() const {

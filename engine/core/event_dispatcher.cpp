@@ -195,7 +195,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchO
                                                              Node* node) {
     if (!l || !node) return;
     auto e = std::make_shared<Impl::Entry>();
-    e->touch = l;
+    e->touch = Ptr(l);
     e->node = node;
     impl->add(e);
 }
@@ -203,7 +203,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchO
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerKeyboard* l, Node* node) {
     if (!l || !node) return;
     auto e = std::make_shared<Impl::Entry>();
-    e->keyboard = l;
+    e->keyboard = Ptr(l);
     e->node = node;
     impl->add(e);
 }
@@ -212,7 +212,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListenerTouchOneByO
                                                         int priority) {
     if (!l) return;
     auto e = std::make_shared<Impl::Entry>();
-    e->touch = l;
+    e->touch = Ptr(l);
     e->priority = priority == 0 ? 1 : priority;  // 0 is the scene graph's place
     impl->add(e);
 }
@@ -220,7 +220,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListenerTouchOneByO
 void EventDispatcher::addEventListenerWithFixedPriority(EventListenerKeyboard* l, int priority) {
     if (!l) return;
     auto e = std::make_shared<Impl::Entry>();
-    e->keyboard = l;
+    e->keyboard = Ptr(l);
     e->priority = priority == 0 ? 1 : priority;
     impl->add(e);
 }

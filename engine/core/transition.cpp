@@ -41,7 +41,7 @@ bool TransitionScene::initWithDuration(float t, Scene* scene) {
         logWarning("%s: no incoming scene", getClassName());
         return false;
     }
-    inScene = scene;
+    inScene = Ptr(scene);
     duration = std::max(0.0f, t);
     return true;
 }
@@ -54,7 +54,7 @@ float TransitionScene::getProgress() const {
 void TransitionScene::start(Scene* outgoing) {
     if (started) return;
     started = true;
-    outScene = outgoing;
+    outScene = Ptr(outgoing);
     elapsed = 0;
     Director* d = Director::getInstance();
     d->getEventDispatcher()->setSuspended(true);

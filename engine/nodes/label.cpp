@@ -195,6 +195,12 @@ struct TextLine {
     int x = 0, top = 0;  // canvas pixels, origin top-left
 };
 
+// The drawable characters of a text, each with the index of the font that draws it.
+struct FontedText {
+    std::u32string glyphs;
+    std::vector<int> fontOf;
+};
+
 struct Label::Impl {
     LabelKind kind = LabelKind::TrueType;
     std::string file;
@@ -252,6 +258,10 @@ struct Label::Impl {
     }
 
     Size layoutTrueType(const std::string& text);
+    FontedText assignFonts(const std::string& text) const;
+    std::vector<TextRun> runsOf(const FontedText& text, size_t b, size_t e) const;
+    std::vector<std::pair<size_t, size_t>> wrapTrueType(const FontedText& text) const;
+    Size placeTrueTypeLines(const std::set<int>& usedFonts, int textW);
     Size layoutBitmapFont(const std::string& text);
     Size layoutCharMap(const std::string& text);
     void render();
@@ -287,9 +297,25 @@ Size Label::Impl::layoutTrueType(const std::string& text) {
         canvasW = canvasH = 0;
         return boxFor(0, 0);
     }
-    // Each character goes to the first font of the chain that has it; the rest are skipped.
-    std::u32string glyphs;
-    std::vector<int> fontOf;
+    FontedText fonted = assignFonts(text);
+    std::set<int> used{0};
+    int textW = 0;
+    for (auto [b, e] : wrapTrueType(fonted)) {
+        TextLine line;
+        line.runs = runsOf(fonted, b, e);
+        for (const TextRun& r : line.runs) {
+            line.width += r.width;
+            used.insert(r.font);
+        }
+        textW = std::max(textW, line.width);
+        lines.push_back(std::move(line));
+    }
+    return placeTrueTypeLines(used, textW);
+}
+
+// Each character goes to the first font of the chain that has it; the rest are skipped.
+FontedText Label::Impl::assignFonts(const std::string& text) const {
+    FontedText out;
     for (char32_t c : decodeUtf8(text)) {
         int font = -1;
         if (c == U'\n') {
@@ -300,34 +326,37 @@ Size Label::Impl::layoutTrueType(const std::string& text) {
             }
         }
         if (font < 0) continue;
-        glyphs.push_back(c);
-        fontOf.push_back(font);
+        out.glyphs.push_back(c);
+        out.fontOf.push_back(font);
     }
-    auto runsOf = [&](size_t b, size_t e) {
-        std::vector<TextRun> runs;
-        for (size_t k = b; k < e; ++k) {
-            if (runs.empty() || runs.back().font != fontOf[k]) runs.push_back({fontOf[k], {}, 0});
-            textlayout::appendUtf8(runs.back().utf8, glyphs[k]);
-        }
-        for (TextRun& r : runs) {
-            int w = 0, h = 0;
-            if (TTF_SizeUTF8(fonts[size_t(r.font)], r.utf8.c_str(), &w, &h) == 0) r.width = w;
-        }
-        return runs;
-    };
-    auto exactWidth = [&](size_t b, size_t e) {
-        float w = 0;
-        for (const TextRun& r : runsOf(b, e)) w += float(r.width);
-        return w;
-    };
+    return out;
+}
+
+// Characters [b, e) as runs of one font each, shaped for their widths.
+std::vector<TextRun> Label::Impl::runsOf(const FontedText& text, size_t b, size_t e) const {
+    std::vector<TextRun> runs;
+    for (size_t k = b; k < e; ++k) {
+        if (runs.empty() || runs.back().font != text.fontOf[k])
+            runs.push_back({text.fontOf[k], {}, 0});
+        textlayout::appendUtf8(runs.back().utf8, text.glyphs[k]);
+    }
+    for (TextRun& r : runs) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(fonts[size_t(r.font)], r.utf8.c_str(), &w, &h) == 0) r.width = w;
+    }
+    return runs;
+}
+
+std::vector<std::pair<size_t, size_t>> Label::Impl::wrapTrueType(const FontedText& text) const {
     // The breaker only compares widths with the line width: a line whose summed
     // advances stay an em short of it fits for sure, so only lines near the
     // limit are shaped in full.
+    const std::u32string& glyphs = text.glyphs;
     std::vector<float> advanceBefore(glyphs.size() + 1, 0);
     for (size_t k = 0; k < glyphs.size(); ++k) {
         int advance = 0;
         if (glyphs[k] != U'\n') {
-            TTF_GlyphMetrics32(fonts[size_t(fontOf[k])], glyphs[k], nullptr, nullptr, nullptr,
+            TTF_GlyphMetrics32(fonts[size_t(text.fontOf[k])], glyphs[k], nullptr, nullptr, nullptr,
                                nullptr, &advance);
         }
         advanceBefore[k + 1] = advanceBefore[k] + float(advance);
@@ -337,24 +366,18 @@ Size Label::Impl::layoutTrueType(const std::string& text) {
     auto measure = [&](size_t b, size_t e) {
         float estimate = advanceBefore[e] - advanceBefore[b];
         if (estimate + slack < wrap) return estimate;
-        return exactWidth(b, e);
+        float exact = 0;
+        for (const TextRun& r : runsOf(text, b, e)) exact += float(r.width);
+        return exact;
     };
-    std::set<int> used{0};
-    int textW = 0;
-    for (auto [b, e] : breakLines(glyphs, wrap, breakAnywhere, measure)) {
-        TextLine line;
-        line.runs = runsOf(b, e);
-        for (const TextRun& r : line.runs) {
-            line.width += r.width;
-            used.insert(r.font);
-        }
-        textW = std::max(textW, line.width);
-        lines.push_back(std::move(line));
-    }
-    // Lines are spaced for the tallest font in use, all on one baseline.
+    return breakLines(glyphs, wrap, breakAnywhere, measure);
+}
+
+// Lines are spaced for the tallest font in use, all on one baseline.
+Size Label::Impl::placeTrueTypeLines(const std::set<int>& usedFonts, int textW) {
     ascent = 0;
     int lineSkip = 0;
-    for (int f : used) {
+    for (int f : usedFonts) {
         ascent = std::max(ascent, TTF_FontAscent(fonts[size_t(f)]));
         lineSkip = std::max(lineSkip, TTF_FontLineSkip(fonts[size_t(f)]));
     }
@@ -582,7 +605,7 @@ Ptr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string
         size_t slash = fntFile.find_last_of('/');
         std::string folder = slash == std::string::npos ? "" : fntFile.substr(0, slash + 1);
         for (const std::string& page : impl.bitmapFont->pages) {
-            impl.pages.push_back(textureCache()->addImage(folder + page));
+            impl.pages.emplace_back(textureCache()->addImage(folder + page));
         }
     }
     label->text = text;
@@ -603,7 +626,7 @@ Ptr<Label> Label::createWithCharMap(const std::string& pngFile, int itemWidth, i
         logWarning("Label: digit strip \"%s\" with cells %d x %d; the label shows nothing",
                    pngFile.c_str(), itemWidth, itemHeight);
     } else {
-        impl.atlas = textureCache()->addImage(pngFile);
+        impl.atlas = Ptr(textureCache()->addImage(pngFile));
     }
     label->updateContent();
     return label;

@@ -61,7 +61,7 @@ namespace {
 void placeImage(Node* item, Ptr<Node>& slot, Node* image) {
     if (image == slot.get()) return;
     if (slot) item->removeChild(slot, true);
-    slot = image;
+    slot = Ptr(image);
     if (!image) return;
     if (image->getParent()) {
         logWarning("MenuItemSprite: the %s already has a parent; taking it over",
@@ -286,7 +286,7 @@ bool Menu::touchBegan(Touch* touch) {
         if (!n->isVisible()) return false;
     MenuItem* item = getItemForTouch(touch);
     if (!item) return false;
-    selectedItem = item;
+    selectedItem = Ptr(item);
     tracking = true;
     item->selected();
     return true;
@@ -297,7 +297,7 @@ void Menu::touchMoved(Touch* touch) {
     MenuItem* item = enabled ? getItemForTouch(touch) : nullptr;
     if (item == selectedItem.get()) return;
     if (selectedItem) selectedItem->unselected();
-    selectedItem = item;
+    selectedItem = Ptr(item);
     if (item) item->selected();
 }
 

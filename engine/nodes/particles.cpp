@@ -28,7 +28,7 @@ ParticleSystem::ParticleSystem() {
 }
 
 void ParticleSystem::setTexture(Texture2D* t) {
-    texture = t;
+    texture = Ptr(t);
 }
 
 void ParticleSystem::setSeed(unsigned s) {

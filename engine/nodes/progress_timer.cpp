@@ -18,7 +18,7 @@ Ptr<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
         p->sprite = Sprite::create();
         p->sprite->setTextureRect(Rect(0, 0, 32, 32));
     } else {
-        p->sprite = sprite;
+        p->sprite = Ptr(sprite);
     }
     p->setContentSize(p->sprite->getContentSize());
     return p;

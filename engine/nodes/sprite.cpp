@@ -48,7 +48,7 @@ Ptr<Sprite> Sprite::create(const std::string& file) {
 
 Ptr<Sprite> Sprite::create(const std::string& file, const Rect& rect) {
     Ptr<Sprite> s(new Sprite());
-    s->texture = textureCache()->addImage(file);
+    s->texture = Ptr(textureCache()->addImage(file));
     s->picture = file;
     // A placeholder has none of the asked rectangle; show all of it.
     Texture2D* t = s->texture;
@@ -70,7 +70,7 @@ Ptr<Sprite> Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
         s->becomePlaceholder("a null texture");
         return s;
     }
-    s->texture = texture;
+    s->texture = Ptr(texture);
     s->picture = texture->getPath();
     s->setTextureRect(rect);
     return s;
@@ -94,7 +94,7 @@ Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
 
 void Sprite::setTexture(const std::string& file) {
     Texture2D* t = textureCache()->addImage(file);
-    texture = t;
+    texture = Ptr(t);
     missing = false;
     picture = file;
     showRect(Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())), false, Vec2(),
@@ -107,7 +107,7 @@ void Sprite::setTexture(Texture2D* t) {
         return;
     }
     bool sameTexture = texture.get() == t;
-    texture = t;
+    texture = Ptr(t);
     missing = false;
     picture = t->getPath();
     // A new picture is shown whole; the same one keeps its rectangle.
@@ -132,7 +132,7 @@ void Sprite::setSpriteFrame(SpriteFrame* f) {
         becomePlaceholder("a sprite frame without texture");
         return;
     }
-    texture = t;
+    texture = Ptr(t);
     missing = false;
     picture = f->getName().empty() ? t->getPath() : f->getName();
     const Rect& r = f->getRect();
@@ -146,7 +146,7 @@ void Sprite::setSpriteFrame(SpriteFrame* f) {
     quadOrigin = origin;
     quadSize = shown;
     setContentSize(original);
-    frame = f;
+    frame = Ptr(f);
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -203,7 +203,7 @@ bool Sprite::isPlaceholder() const {
 }
 
 void Sprite::setGLProgram(GLProgram* p) {
-    program = p;
+    program = Ptr(p);
 }
 
 GLProgram* Sprite::getGLProgram() const {

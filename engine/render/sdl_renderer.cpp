@@ -454,7 +454,7 @@ void SdlRenderer::keepForScreenshot(const RenderQueue& queue, const GLView& view
             previous = c.texture;
         }
     }
-    lastView = const_cast<GLView*>(&view);
+    lastView = Ptr(const_cast<GLView*>(&view));
 }
 
 namespace {

@@ -316,48 +316,8 @@ void SdlWindow::releaseTouchId(long long fingerId) {
 }
 
 void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out, bool input) {
+    if (handleAppEvent(e, director, out)) return;
     EventDispatcher* events = director.getEventDispatcher();
-    switch (e.type) {
-        case SDL_QUIT:
-            out.quit = true;
-            director.end();
-            return;
-        case SDL_APP_WILLENTERBACKGROUND:
-            out.enteredBackground = true;
-            return;
-        case SDL_APP_DIDENTERFOREGROUND:
-            out.enteredForeground = true;
-            return;
-        case SDL_AUDIODEVICEREMOVED:
-            if (!e.adevice.iscapture)
-                if (AudioEngine* a = director.getAudioEngine()) a->onDeviceLost();
-            return;
-        case SDL_WINDOWEVENT:
-            // Shown, exposed, resized or restored: the picture may be gone; draw anew.
-            if (e.window.event != SDL_WINDOWEVENT_MINIMIZED)
-                if (auto* r = dynamic_cast<SdlRenderer*>(director.getRenderer())) r->invalidate();
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                out.resized = true;
-                Size px = getDrawableSize();
-                if (GLView* view = director.getOpenGLView(); view && px.width > 0 && px.height > 0)
-                    view->setFrameSize(px.width, px.height);
-                rememberWindowedRect();
-            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                movedTicks = SDL_GetTicks64();
-                rememberWindowedRect();
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                out.enteredBackground = true;
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                out.enteredForeground = true;
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                out.focusLost = true;
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                out.focusGained = true;
-            }
-            return;
-        default:
-            break;
-    }
     // A script's simulated pad plays even where real input is dropped.
     const bool padInput = input || VirtualGamepad::isAttached();
     if (gamepads && gamepads->handleEvent(e, padInput ? events : nullptr)) return;
@@ -371,55 +331,131 @@ void SdlWindow::handleEvent(const SDL_Event& e, Director& director, Events& out,
     if (!input || !events) return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP:
+            dispatchMouse(e, director, *events);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            dispatchFinger(e, director, *events);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            dispatchKey(e, *events);
+            return;
+        default:
+            return;
+    }
+}
+
+bool SdlWindow::handleAppEvent(const SDL_Event& e, Director& director, Events& out) {
+    switch (e.type) {
+        case SDL_QUIT:
+            out.quit = true;
+            director.end();
+            return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.enteredBackground = true;
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.enteredForeground = true;
+            return true;
+        case SDL_AUDIODEVICEREMOVED:
+            if (!e.adevice.iscapture)
+                if (AudioEngine* a = director.getAudioEngine()) a->onDeviceLost();
+            return true;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e, director, out);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SdlWindow::handleWindowEvent(const SDL_Event& e, Director& director, Events& out) {
+    // Shown, exposed, resized or restored: the picture may be gone; draw anew.
+    if (e.window.event != SDL_WINDOWEVENT_MINIMIZED)
+        if (auto* r = dynamic_cast<SdlRenderer*>(director.getRenderer())) r->invalidate();
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            out.resized = true;
+            Size px = getDrawableSize();
+            if (GLView* view = director.getOpenGLView(); view && px.width > 0 && px.height > 0)
+                view->setFrameSize(px.width, px.height);
+            rememberWindowedRect();
+            return;
+        }
+        case SDL_WINDOWEVENT_MOVED:
+            movedTicks = SDL_GetTicks64();
+            rememberWindowedRect();
+            return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.enteredBackground = true;
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.enteredForeground = true;
+            return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.focusLost = true;
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.focusGained = true;
+            return;
+        default:
+            return;
+    }
+}
+
+void SdlWindow::dispatchMouse(const SDL_Event& e, Director& director, EventDispatcher& events) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
             // Touch screens also send mouse events; their finger events are used instead.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             mouseDown = true;
-            events->dispatchTouch(TouchPhase::Began, kMouseTouchId,
-                                  toDesign(director, float(e.button.x), float(e.button.y)));
+            events.dispatchTouch(TouchPhase::Began, kMouseTouchId,
+                                 toDesign(director, float(e.button.x), float(e.button.y)));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) return;
-            events->dispatchTouch(TouchPhase::Moved, kMouseTouchId,
-                                  toDesign(director, float(e.motion.x), float(e.motion.y)));
+            events.dispatchTouch(TouchPhase::Moved, kMouseTouchId,
+                                 toDesign(director, float(e.motion.x), float(e.motion.y)));
             return;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
                 !mouseDown)
                 return;
             mouseDown = false;
-            events->dispatchTouch(TouchPhase::Ended, kMouseTouchId,
-                                  toDesign(director, float(e.button.x), float(e.button.y)));
+            events.dispatchTouch(TouchPhase::Ended, kMouseTouchId,
+                                 toDesign(director, float(e.button.x), float(e.button.y)));
             return;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            int id = touchIdFor(e.tfinger.fingerId);
-            if (id < 0) return;
-            Size win = getWindowSize();
-            Vec2 at = toDesign(director, e.tfinger.x * win.width, e.tfinger.y * win.height);
-            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                        : TouchPhase::Moved;
-            if (phase == TouchPhase::Ended) releaseTouchId(e.tfinger.fingerId);
-            events->dispatchTouch(phase, id, at);
-            return;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            // The Enter of Alt+Enter belongs to the fullscreen toggle.
-            if (e.type == SDL_KEYUP && swallowEnterUp &&
-                (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
-                swallowEnterUp = false;
-                return;
-            }
-            KeyCode k = keyFor(e.key.keysym);
-            if (k == KeyCode::Unknown || e.key.repeat) return;
-            events->dispatchKey(k, e.type == SDL_KEYDOWN);
-            return;
-        }
         default:
             return;
     }
+}
+
+void SdlWindow::dispatchFinger(const SDL_Event& e, Director& director, EventDispatcher& events) {
+    int id = touchIdFor(e.tfinger.fingerId);
+    if (id < 0) return;
+    Size win = getWindowSize();
+    Vec2 at = toDesign(director, e.tfinger.x * win.width, e.tfinger.y * win.height);
+    TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                       : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                : TouchPhase::Moved;
+    if (phase == TouchPhase::Ended) releaseTouchId(e.tfinger.fingerId);
+    events.dispatchTouch(phase, id, at);
+}
+
+void SdlWindow::dispatchKey(const SDL_Event& e, EventDispatcher& events) {
+    // The Enter of Alt+Enter belongs to the fullscreen toggle.
+    if (e.type == SDL_KEYUP && swallowEnterUp &&
+        (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+        swallowEnterUp = false;
+        return;
+    }
+    KeyCode k = keyFor(e.key.keysym);
+    if (k == KeyCode::Unknown || e.key.repeat) return;
+    events.dispatchKey(k, e.type == SDL_KEYDOWN);
 }
 
 SdlWindow::Events SdlWindow::pollEvents(Director& director) {

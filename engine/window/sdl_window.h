@@ -15,6 +15,7 @@ union SDL_Event;
 namespace engine {
 
 class Director;
+class EventDispatcher;
 class Renderer;
 
 // A resizable window whose picture is the design space letterboxed into it.
@@ -78,6 +79,12 @@ class SdlWindow {
   private:
     SdlWindow() = default;
     void handleEvent(const SDL_Event& e, Director& director, Events& out, bool input);
+    // Quit, background, audio device and window events; false for any other.
+    bool handleAppEvent(const SDL_Event& e, Director& director, Events& out);
+    void handleWindowEvent(const SDL_Event& e, Director& director, Events& out);
+    void dispatchMouse(const SDL_Event& e, Director& director, EventDispatcher& events);
+    void dispatchFinger(const SDL_Event& e, Director& director, EventDispatcher& events);
+    void dispatchKey(const SDL_Event& e, EventDispatcher& events);
     void rememberWindowedRect();
     // Puts the client area (not the manager's frame) at x, y, from the next
     // pumps of events: once the frame's edges are known, and again by the

@@ -1,6 +1,7 @@
 // The level end: banking, the finish flag and frontier, and the results board with its buttons.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/actions.h"
@@ -72,6 +73,21 @@ void TorvinFunc::gameOver(overType type, GameID game, int topic, int stage, int 
         if (interlude([this, type, tablePrefix] { addOverLayer(type, tablePrefix); })) return;
     }
     addOverLayer(type, tablePrefix);
+}
+
+void TorvinFunc::setLevelContext(const LevelContext& where) {
+    curGameID = where.game;
+    curTopic = where.topic;
+    curStage = where.stage;
+    curLevel = where.level;
+}
+
+TorvinFunc::LevelContext TorvinFunc::levelContext() const {
+    return LevelContext{curGameID, curTopic, curStage, curLevel};
+}
+
+void TorvinFunc::setWonLevelInterlude(WonLevelInterlude interlude) {
+    wonLevelInterlude = std::move(interlude);
 }
 
 // Only a win or a table loss keeps what the level earned.

@@ -125,10 +125,10 @@ void TorvinFunc::runStarEntrance(engine::Sprite* star, engine::FiniteTimeAction*
     float endScale = w > 0 ? visibleWidth() / 5 / w : 1;
     std::vector<engine::Ptr<engine::FiniteTimeAction>> steps;
     steps.push_back(engine::DelayTime::create(0.05f));
-    if (withSpin) steps.push_back(withSpin);
+    if (withSpin) steps.emplace_back(withSpin);
     steps.push_back(engine::Spawn::create(
         {engine::ScaleTo::create(0.25f, endScale), engine::RotateBy::create(0.25f, 720)}));
-    if (afterwards) steps.push_back(afterwards);
+    if (afterwards) steps.emplace_back(afterwards);
     star->runAction(engine::Sequence::create(steps));
 }
 
@@ -284,6 +284,16 @@ void TorvinFunc::tableW(int n, float width, float ratio, Vec2 origin, const std:
     tablePrefix = prefix;
     tablePointXY = origin;
     for (int k = 1; k <= n; ++k) addTableItem(k);
+}
+
+TorvinFunc::TableGeometry TorvinFunc::table() const {
+    TableGeometry t;
+    t.prefix = tablePrefix;
+    t.origin = tablePointXY;
+    t.cellW = cellW;
+    t.cellGap = cellGap;
+    t.cells = tableCells;
+    return t;
 }
 
 void TorvinFunc::addTableItem(int k) {

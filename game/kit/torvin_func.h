@@ -98,11 +98,29 @@ class TorvinFunc : public engine::Node {
     void addOverLayer(overType type, const std::string& tablePrefix);
     void nextItemCallback(engine::Ref* sender);
     void restartItemCallback(engine::Ref* sender);
-    // Set by a screen that shows something between a win's banking and its
-    // results board. A win calls it once with the function that builds the
-    // board; when it returns true the screen calls that function itself later
-    // (or leaves for another screen and never does).
-    std::function<bool(std::function<void()> showResults)> wonLevelInterlude;
+    // The level the results, records and reward draw are about.
+    struct LevelContext {
+        GameID game = kGameSnake;
+        int topic = 1;
+        int stage = 1;
+        // Level within its stage; the level atlas puts the level number 1 … 48 here.
+        int level = 1;
+    };
+    // The atlas names its level before the reward draw; gameOver sets the level ended.
+    void setLevelContext(const LevelContext& where);
+    LevelContext levelContext() const;
+    // The id given to inGameMenu, which every scene change of the kit uses (0: none).
+    GameID menuGame() const { return menuGameID; }
+    // A reward level was started from this kit, which then changes no scene itself.
+    bool rewardLevelStarted() const { return isAddRewardLevelThisTime; }
+    // Set by the screen before gameOver when it knows why the level was lost.
+    void setLossReason(kit::LossReason why) { lossReason = why; }
+    // For a screen that shows something between a win's banking and its results
+    // board. A win calls it once with the function that builds the board; when it
+    // returns true the screen calls that function itself later (or leaves for
+    // another screen and never does).
+    using WonLevelInterlude = std::function<bool(std::function<void()> showResults)>;
+    void setWonLevelInterlude(WonLevelInterlude interlude);
     // Stores the grade of the level just ended (time record and stars) as the
     // results board does, for a win whose board is never built.
     void storeGrade();
@@ -122,8 +140,23 @@ class TorvinFunc : public engine::Node {
     void H_ScoreUpdate(float dt);
     void tableW(int n, float width, float ratio, engine::Vec2 origin, const std::string& prefix);
     void addTableItem(int k);
+    // The row of icons the last tableW laid, for a screen that marks or taps them.
+    struct TableGeometry {
+        std::string prefix;
+        engine::Vec2 origin;  // left end of the row, at its height
+        float cellW = 0;
+        float cellGap = 0;
+        // Centre of icon k for k = 1 … 19.
+        CheckedArray<engine::Vec2, 20, 1> cells{"tableCells"};
+    };
+    TableGeometry table() const;
     void findScaleRate(float width, int a, int b, const std::string& digitStrip);
     void addRewardLevel(int rewardLevel);
+    // What the running level earned of resource 0 … 9; a win or a table loss banks it.
+    int earnedAmount(int index) const { return earnedRes[index]; }
+    void setEarnedAmount(int index, int amount) { earnedRes[index] = amount; }
+    // The amount of resource 0 … 9 the bar holds, as last read from the store.
+    int heldAmount(int index) const { return Res[index]; }
 
     // ---- Time bar and combos ----------------------------------------------
     void addTimeBar(float y);
@@ -172,42 +205,6 @@ class TorvinFunc : public engine::Node {
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
 
-    // ---- Level context (results board) ------------------------------------
-    GameID curGameID = kGameSnake;
-    int curTopic = 1;
-    int curStage = 1;
-    // Level within its stage; the level atlas puts the level number 1 … 48 here.
-    int curLevel = 1;
-    int score = 0;
-    int fullScore = 0;
-    // The id given to inGameMenu; every scene change of the kit uses it (0: none).
-    GameID menuGameID = GameID(0);
-    int playedLevelNum = 0;
-    // A reward level was started from this kit; the kit then changes no scene itself.
-    bool isAddRewardLevelThisTime = false;
-    // Set by the screen before gameOver when it knows why the level was lost.
-    kit::LossReason lossReason = kit::LossReason::None;
-    // Amounts of resources 0 … 9 earned in the running level.
-    CheckedArray<int, 10> earnedRes{"earnedRes"};
-    int resCount = 0;
-    int resStart = 1;
-
-    // ---- Resource bar and icon table --------------------------------------
-    CheckedArray<int, 10> Res{"Res"};
-    CheckedArray<int, 10> bestRes{"bestRes"};
-    CheckedArray<engine::Ptr<engine::Label>, 5> resLabels{"resLabels"};
-    GameID hudGameID = GameID(0);
-    int rankLevel = 0;
-    int storedLevelTime = 0;
-    bool isTimeForRecord = false;
-    float numScale = 1;
-    float cellW = 0;
-    float cellGap = 0;
-    std::string tablePrefix;
-    engine::Vec2 tablePointXY;
-    // Centre of table icon k for k = 1 … 19.
-    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
-
     // ---- Time bar and combos ----------------------------------------------
     engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
     engine::Sprite* timeBarFrame = nullptr;    // child with tag 40405
@@ -254,6 +251,39 @@ class TorvinFunc : public engine::Node {
     static constexpr size_t kMaxRipples = 8;
 
   private:
+    // ---- Level context (results board) ------------------------------------
+    GameID curGameID = kGameSnake;
+    int curTopic = 1;
+    int curStage = 1;
+    int curLevel = 1;
+    int score = 0;
+    int fullScore = 0;
+    GameID menuGameID = GameID(0);
+    int playedLevelNum = 0;
+    bool isAddRewardLevelThisTime = false;
+    kit::LossReason lossReason = kit::LossReason::None;
+    WonLevelInterlude wonLevelInterlude;
+
+    // ---- Earned and held amounts, the resource bar ------------------------
+    CheckedArray<int, 10> earnedRes{"earnedRes"};
+    int resCount = 0;
+    int resStart = 1;
+    CheckedArray<int, 10> Res{"Res"};
+    CheckedArray<int, 10> bestRes{"bestRes"};
+    CheckedArray<engine::Ptr<engine::Label>, 5> resLabels{"resLabels"};
+    GameID hudGameID = GameID(0);
+    int rankLevel = 0;
+    int storedLevelTime = 0;
+    bool isTimeForRecord = false;
+    float numScale = 1;
+
+    // ---- Icon table -------------------------------------------------------
+    float cellW = 0;
+    float cellGap = 0;
+    std::string tablePrefix;
+    engine::Vec2 tablePointXY;
+    CheckedArray<engine::Vec2, 20, 1> tableCells{"tableCells"};
+
     // Wall clock of the director (virtual in headless runs).
     WallTime now() const;
     // One draw of the 48-bit generator: 0 … 2^31 − 1 (not a render: Node::draw is that).

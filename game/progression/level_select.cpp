@@ -384,13 +384,13 @@ void LevelSelect::openCard(int level) {
     KeyFocus& focus = kit->keyFocus();
     const bool shown = focus.isShown();
     LevelInfoLayer* panel = info;
-    focus.pushTargets({KeyFocus::item(startItem),
-                       KeyFocus::Target{panel->getChildByTag(LevelInfoLayer::kTagPanel),
-                                        [this] {
-                                            if (LevelInfoLayer* open = infoLayer())
-                                                open->onTouchEndedRestart();
-                                        },
-                                        nullptr}});
+    focus.pushTargets(
+        {KeyFocus::item(startItem),
+         KeyFocus::Target{engine::Ptr(panel->getChildByTag(LevelInfoLayer::kTagPanel)),
+                          [this] {
+                              if (LevelInfoLayer* open = infoLayer()) open->onTouchEndedRestart();
+                          },
+                          nullptr}});
     panelFocus = true;
     if (shown) focus.focusOn(startItem);
 }
@@ -459,9 +459,10 @@ void LevelSelect::startGame() {
     if (leaving) return;
     leaving = true;
     Store store = Store::current();
-    kit->curGameID = kGameSnake;
-    kit->curTopic = topic;
-    kit->curStage = currentPage;
+    TorvinFunc::LevelContext where = kit->levelContext();
+    where.game = kGameSnake;
+    where.topic = topic;
+    where.stage = currentPage;
     int level = 0;
     if (startFromLast) {
         store.setBool(keys::kIsFromLastLevel, true);
@@ -471,11 +472,12 @@ void LevelSelect::startGame() {
         // What EatSnakeScene::setLevel does, on the session this screen was built for.
         session.currentTopic = topic;
         session.gameLevelNum = chosenLevel;
-        kit->curLevel = chosenLevel;
+        where.level = chosenLevel;
         level = chosenLevel;
     }
+    kit->setLevelContext(where);
     if (progression::drawsRewardLevel(currentPage, level)) kit->addRewardLevel(0);
-    if (!kit->isAddRewardLevelThisTime) GameSceneManager::goGameEatSnakeScene();
+    if (!kit->rewardLevelStarted()) GameSceneManager::goGameEatSnakeScene();
 }
 
 void LevelSelect::menuReturnCallback() {

@@ -404,9 +404,8 @@ void PauseAndLevel::_sprite1Callback(engine::Ref* sender) {
     store.setInt(keys::skillLevelTemp(kGameSnake, topic, i), levels[i] + skills::kPendingOffset);
     held[r] = kit::saturatingSub(held[r], price);
     store.setInt(keys::res(r, kGameSnake), held[r]);
-    for (int k = 1; k <= 2; ++k) kit->Res[k] = held[k];
     store.flush();
-    // The bar shows the new amount now, not at its next refresh.
+    // The bar reads and shows the new amount now, not at its next refresh.
     kit->refreshSavedData_ShowScoreWithUserDefault(0);
     engine::log("skill %d of topic %d upgraded to %d", i, topic, levels[i]);
 

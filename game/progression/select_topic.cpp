@@ -73,7 +73,6 @@ bool SelectTopic::init() {
     finishedCount.fill(0);
     addUI();
 
-    kit->curGameID = kGameSnake;
     kit->showScoreWithUserDefault(2, vis.height * 0.9f, kGameSnake, currentTopic, 1, 1,
                                   TorvinFunc::sideMiddle, false, true, "ChargeMoney/money_base");
     kit->tableW(topicCount, vis.width * 4 / 5 - 20, 0.1f, Vec2(10, vis.width / 5 * 0.5f),
@@ -82,13 +81,14 @@ bool SelectTopic::init() {
     kit->schedule([k](float dt) { k->refreshSavedData_ShowScoreWithUserDefault(dt); }, 5.5f,
                   "refreshSavedData_ShowScoreWithUserDefault");
 
-    const float cellW = kit->cellW;
+    const TorvinFunc::TableGeometry table = kit->table();
+    const float cellW = table.cellW;
     for (int t = 1; t <= topicCount; ++t) {
         auto lock = engine::Sprite::create("SelectTopic/card_bg_lock.png");
         lock->setVisible(store.isTopicSealed(t));
         layout::scaleToWidth(lock, cellW / 3);
         lock->setAnchorPoint(Vec2(1, 0));
-        lock->setPosition(kit->tableCells[t].x + cellW * 0.5f, kit->tableCells[t].y);
+        lock->setPosition(table.cells[t].x + cellW * 0.5f, table.cells[t].y);
         lock->setGlobalZOrder(kMarksGlobalZ);
         addChild(lock, kTagLockBase, kTagLockBase + t);
     }
@@ -118,13 +118,14 @@ bool SelectTopic::init() {
 void SelectTopic::listFocusTargets() {
     // Screen order: the way back, the cards from the left, start.
     std::vector<KeyFocus::Target> targets{KeyFocus::item(backItem)};
-    const float cellW = kit->cellW;
+    const TorvinFunc::TableGeometry table = kit->table();
+    const float cellW = table.cellW;
     for (int t = 1; t <= topicCount; ++t) {
         // The card's place, for the glow (the card itself is the kit's).
         auto area = engine::Node::create();
         area->setContentSize(engine::Size(cellW, cellW));
         area->setAnchorPoint(Vec2(0.5f, 0.5f));
-        area->setPosition(kit->tableCells[t]);
+        area->setPosition(table.cells[t]);
         addChild(area);
         targets.push_back(KeyFocus::Target{area, [this, t] { chooseTopic(t); }, nullptr});
     }
@@ -146,8 +147,9 @@ void SelectTopic::addKeys() {
 }
 
 void SelectTopic::placeMarker() {
-    const float cellW = kit->cellW;
-    const Vec2 c = kit->tableCells[currentTopic];
+    const TorvinFunc::TableGeometry table = kit->table();
+    const float cellW = table.cellW;
+    const Vec2 c = table.cells[currentTopic];
     marker->setPosition(c.x + cellW * 0.5f, c.y - cellW * 0.5f);
 }
 
@@ -337,10 +339,11 @@ bool SelectTopic::onTouchBeganTheme(engine::Touch* touch, engine::Event*) {
     Store store = Store::current();
     currentTopic = progression::topicInRange(store.topicID());
     const Vec2 p = touch->getLocation();
-    const float cellW = kit->cellW;
-    if (std::abs(p.y - kit->tablePointXY.y) <= cellW / 2) {
+    const TorvinFunc::TableGeometry table = kit->table();
+    const float cellW = table.cellW;
+    if (std::abs(p.y - table.origin.y) <= cellW / 2) {
         for (int t = 1; t <= topicCount; ++t) {
-            if (std::abs(p.x - kit->tableCells[t].x) > cellW / 2) continue;
+            if (std::abs(p.x - table.cells[t].x) > cellW / 2) continue;
             chooseTopic(t);
         }
     }

@@ -75,8 +75,8 @@ bool EatSnakeScene::init() {
     auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(rng));
     kit = kitNode;
     addChild(kitNode);
-    kit->earnedRes[1] = 0;
-    kit->earnedRes[2] = 0;
+    kit->setEarnedAmount(1, 0);
+    kit->setEarnedAmount(2, 0);
     engine::log("gameLevelNum===%d", session.gameLevelNum);
 
     // Which level is played. Out-of-range numbers never index the tables.
@@ -162,8 +162,7 @@ bool EatSnakeScene::init() {
     kit->showKeyHints(TorvinFunc::hintsLevel, vis.height * 0.045f);
 
     // The opening story comes last, over everything else of the level.
-    addGamePlot(kit->menuGameID);
-    kit->curGameID = kGameSnake;
+    addGamePlot(kit->menuGame());
 
     // The resource bar shows the stored amounts, refreshed as other screens spend them.
     kit->showScoreWithUserDefault(2, vis.height * 0.95f, kGameSnake, session.currentTopic,
@@ -247,21 +246,21 @@ void EatSnakeScene::addLabels() {
         bar->addChild(label, kZBarContent, tag);
     };
     auto gold = addIcon("eatSnakeImg/res1.png", bs.width * 0.125f);
-    addNumber(gold, kit->earnedRes[1], kTagGoldLabel);
+    addNumber(gold, kit->earnedAmount(1), kTagGoldLabel);
     auto soldier = addIcon("eatSnakeImg/res2.png", bs.width * 0.55f);
-    addNumber(soldier, kit->earnedRes[2], kTagSoldierLabel);
+    addNumber(soldier, kit->earnedAmount(2), kTagSoldierLabel);
 }
 
 void EatSnakeScene::scoreUpdate() {
     auto* bar = getChildByTag(kTagHudBar);
     if (!bar) return;
-    if (kit->earnedRes[2] >= 0) {
+    if (kit->earnedAmount(2) >= 0) {
         if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kTagSoldierLabel))) {
-            l->setString(std::to_string(kit->earnedRes[2]));
+            l->setString(std::to_string(kit->earnedAmount(2)));
         }
     }
     if (auto* l = dynamic_cast<engine::Label*>(bar->getChildByTag(kTagGoldLabel))) {
-        l->setString(std::to_string(kit->earnedRes[1]));
+        l->setString(std::to_string(kit->earnedAmount(1)));
     }
 }
 
@@ -284,16 +283,16 @@ void EatSnakeScene::setTimeLeft(float percentage) {
 }
 
 int EatSnakeScene::soldiers() const {
-    return kit->earnedRes[2];
+    return kit->earnedAmount(2);
 }
 void EatSnakeScene::setSoldiers(int v) {
-    kit->earnedRes[2] = v;
+    kit->setEarnedAmount(2, v);
 }
 int EatSnakeScene::gold() const {
-    return kit->earnedRes[1];
+    return kit->earnedAmount(1);
 }
 void EatSnakeScene::setGold(int v) {
-    kit->earnedRes[1] = v;
+    kit->setEarnedAmount(1, v);
 }
 
 int EatSnakeScene::drawX(int m) const {

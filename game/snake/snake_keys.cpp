@@ -65,7 +65,7 @@ class SnakeKeys : public engine::Node {
     void pause() {
         if (level.hasEnded() || !level.getKit()) return;
         ResAudio::getInstance()->effPause();
-        GameSceneManager::goToPauseScene(level.getKit()->menuGameID);
+        GameSceneManager::goToPauseScene(level.getKit()->menuGame());
     }
 
     void keyPressed(engine::KeyCode key) {

@@ -35,9 +35,9 @@ void EatSnakeScene::addGamePlot(int id) {
     int winSlot = snake::wonLevelPlotSlot(session.currentTopic, session.gameLevelNum);
     if (winSlot >= 0 &&
         !store.isLevelFinished(session.currentTopic, terms.stage, terms.levelInStage)) {
-        kit->wonLevelInterlude = [this, winSlot](std::function<void()> showResults) {
+        kit->setWonLevelInterlude([this, winSlot](std::function<void()> showResults) {
             return layWonLevelPlot(winSlot, std::move(showResults));
-        };
+        });
     }
 
     int slot = snake::openingPlotSlot(session.currentTopic, session.gameLevelNum, frontier,

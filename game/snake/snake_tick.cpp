@@ -228,7 +228,7 @@ void EatSnakeScene::lastBodyLabelUpdate() {
 void EatSnakeScene::endLevel(int overType, kit::LossReason why) {
     if (levelOver) return;
     levelOver = true;
-    kit->lossReason = why;
+    kit->setLossReason(why);
     kit->gameOver(static_cast<TorvinFunc::overType>(overType), kGameSnake, session.currentTopic,
                   terms.stage, terms.levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
     session.firstCome = 1;

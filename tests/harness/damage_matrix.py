@@ -296,7 +296,7 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--sample", type=int, default=0,
                         help="run about N damaged files, spread over the kinds")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--jobs", type=int, default=hc.usable_cpus())
     parser.add_argument("--seed", type=int, default=int(time.time()))
     parser.add_argument("--keys", type=int, default=300, help="values in the valid save")
     args = parser.parse_args()

@@ -11,6 +11,14 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
 MOVED_MARK = "moved it to "
 
 
+def usable_cpus():
+    """CPUs this process may run on (its affinity mask), not the machine's count."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 2
+
+
 def game_env():
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")

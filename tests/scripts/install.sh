@@ -26,22 +26,37 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 grep -qx 'Name\[zh_CN\]=蛇之军团' "$P/share/applications/serpent-legion.desktop" || fail "no Chinese menu name"
 grep -q '^Comment\[zh_CN\]=' "$P/share/applications/serpent-legion.desktop" || fail "no Chinese comment"
-python3 - "$P/share/metainfo/$APP_ID.metainfo.xml" "$ROOT" <<'PY' || fail "the AppStream file lacks a translation or a screenshot"
-import os, sys, xml.etree.ElementTree as ET
+python3 - "$P/share/metainfo/$APP_ID.metainfo.xml" <<'PY' || fail "the AppStream file lacks a translation or lists screenshots at a guessed address"
+import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 lang = "{http://www.w3.org/XML/1998/namespace}lang"
 assert [n.text for n in root.findall("name") if n.get(lang) == "zh_CN"] == ["蛇之军团"]
 assert any(n.get(lang) == "zh_CN" for n in root.findall("summary"))
-images = [i.text for i in root.iter("image")]
-assert images, "no screenshots"
-for url in images:  # each one a picture shipped in the tree
-    assert os.path.isfile(os.path.join(sys.argv[2], url.split("/main/", 1)[1])), url
+# Built without SL_SCREENSHOT_BASE: no address made up for the pictures.
+assert root.find("screenshots") is None, [i.text for i in root.iter("image")]
 assert root.find("releases/release").get("date") != "2026-01-01"
 PY
-if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$P/share/metainfo/$APP_ID.metainfo.xml" >"$T/as.txt" ||
-        fail "appstreamcli validate: $(cat "$T/as.txt")"
+# Told where the tree is published, the file lists the shipped pictures under that address.
+BASE=https://example.org/serpent-legion/tree/
+cmake -DSOURCE="$ROOT" -DOUT="$T/shots.xml" -DVERSION=1.0 -DBASE="$BASE" -P "$ROOT/cmake/metainfo.cmake" ||
+    fail "the AppStream file could not be written with screenshots"
+python3 - "$T/shots.xml" "$ROOT" "$BASE" <<'PY' || fail "the AppStream screenshots are not the shipped pictures"
+import os, sys, xml.etree.ElementTree as ET
+images = [i.text for i in ET.parse(sys.argv[1]).getroot().iter("image")]
+assert images, "no screenshots"
+for url in images:
+    assert url.startswith(sys.argv[3]), url
+    assert os.path.isfile(os.path.join(sys.argv[2], url[len(sys.argv[3]):])), url
+PY
+if cmake -DSOURCE="$ROOT" -DOUT="$T/bad.xml" -DVERSION=1.0 -DBASE=docs/ -P "$ROOT/cmake/metainfo.cmake" \
+    >/dev/null 2>&1; then
+    fail "a screenshot base that is no web address was taken"
 fi
+for f in "$P/share/metainfo/$APP_ID.metainfo.xml" "$T/shots.xml"; do
+    if command -v appstreamcli >/dev/null; then
+        appstreamcli validate --no-net "$f" >"$T/as.txt" || fail "appstreamcli validate $f: $(cat "$T/as.txt")"
+    fi
+done
 
 # Away from the sources and the build, with no asset variable: its own share/ folder.
 mkdir "$T/elsewhere"

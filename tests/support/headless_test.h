@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,23 @@ class HeadlessTest : public ::testing::Test {
             if (c->getDumpPicture() == picture) out.push_back(c.get());
             collect(c.get(), picture, out);
         }
+    }
+
+    // Visits root and every node under it, depth first; where `visit` returns
+    // false, that node's children are passed over.
+    static void forEachNode(engine::Node* root, const std::function<bool(engine::Node*)>& visit) {
+        if (!root || !visit(root)) return;
+        for (const auto& c : root->getChildren()) forEachNode(c.get(), visit);
+    }
+    // The first node under root (root too, depth first) that `match` takes, or null.
+    static engine::Node* findNode(engine::Node* root,
+                                  const std::function<bool(engine::Node*)>& match) {
+        engine::Node* found = nullptr;
+        forEachNode(root, [&](engine::Node* n) {
+            if (!found && match(n)) found = n;
+            return !found;
+        });
+        return found;
     }
 
     // The next draws of the game's generator, in order.

@@ -191,12 +191,15 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- the level: steer with the arrow keys to the nearest gold ---------------------------
 
+// The +10 soldier pickup: the lowest tag of a board object (the head is 9091, the body 9092).
+const FIRST_OBJECT_TAG = 9093;
+
 function levelOf(state) {
   const layers = findClass(state, "EatSnakeScene");
   if (!layers.length) return null;
   const kids = layers[0].children;
   const head = kids.find((n) => n.class === "SnakeNode" && n.z === 99);
-  const objects = kids.filter((n) => n.class === "SnakeNode" && n.tag >= 9093);
+  const objects = kids.filter((n) => n.class === "SnakeNode" && n.tag >= FIRST_OBJECT_TAG);
   const tiles = kids.filter((n) => n.z === -1);
   const cell = tiles.length ? tiles[0].width * tiles[0].scaleX : 80;
   const cells = tiles.length ? Math.round(Math.sqrt(tiles.length)) + 1 : 5;

@@ -233,7 +233,7 @@ TEST_F(SpriteTest, APictureSpriteCanReturnToItsOwnFrame) {
     writePng("pic/a.png", 20, 12);
     writeAtlas();
     Sprite* s = atOrigin(Sprite::create("pic/a.png"));
-    Ptr<engine::SpriteFrame> own = s->getSpriteFrame();
+    Ptr<engine::SpriteFrame> own(s->getSpriteFrame());
     ASSERT_NE(own, nullptr);
     s->setSpriteFrame("trim.png");
     EXPECT_EQ(s->getContentSize(), Size(30, 40));

@@ -13,25 +13,17 @@
 #include <map>
 
 #include "engine/store/settings.h"
+#include "tests/engine/services/store_test_support.h"
 #include "tests/engine/services/test_support.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::exec;
 using testing::LogCapture;
 using testing::TempDir;
 using Values = std::map<std::string, Settings::Value>;
-
-void exec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << "\n" << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 // A file some other program (or another shape of this one) left where the store lives.
 struct ShapeCase {
@@ -199,14 +191,9 @@ TEST_F(SqliteDamageTest, ABadLeafPageCostsOnlyItsOwnRows) {
 
 // A killed run's WAL of one commit per value.
 void killedRunWrites(const std::string& dir, int n) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto store = SqliteSettings::open(dir);
-        for (int i = 0; i < n; ++i) store->setIntegerForKey("Res" + std::to_string(i), i);
-        raise(SIGKILL);
-    }
-    waitpid(child, nullptr, 0);
+    testing::killedRun(dir, [n](Settings& store) {
+        for (int i = 0; i < n; ++i) store.setIntegerForKey("Res" + std::to_string(i), i);
+    });
 }
 
 struct WalCase {
@@ -283,17 +270,11 @@ void asReader(const std::string& folder, const std::function<int()>& body) {
     chmod(fs::path(folder).parent_path().c_str(), 0755);
     for (const auto& entry : fs::directory_iterator(folder)) chmod(entry.path().c_str(), 0644);
     chmod(folder.c_str(), 0555);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    testing::inChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 100;
+        return body();
+    });
     chmod(folder.c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks in the reader";
 }
 
 TEST_F(SqliteDamageTest, AReadOnlyFolderShowsTheSaveAndKeepsNothing) {
@@ -304,31 +285,27 @@ TEST_F(SqliteDamageTest, AReadOnlyFolderShowsTheSaveAndKeepsNothing) {
         store->setBoolForKey("islevelFinish_Game1_Topic1_Stage1_Level1", true);
     }
     // A WAL left by a killed run must be read too.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto killed = SqliteSettings::open(data);
-        killed->setIntegerForKey("LevelStart_1_1", 5);
-        killed->setIntegerForKey("Res2_Game1", 77);
-        raise(SIGKILL);
-    }
-    waitpid(child, nullptr, 0);
+    testing::killedRun(data, [](Settings& killed) {
+        killed.setIntegerForKey("LevelStart_1_1", 5);
+        killed.setIntegerForKey("Res2_Game1", 77);
+    });
     ASSERT_TRUE(fs::exists(data + "/settings.db-wal"));
     const std::string before = testing::readFile(data + "/settings.db");
     asReader(data, [&] {
         int failures = 0;
         LogCapture log;
         auto store = SqliteSettings::open(data);
-        failures += dynamic_cast<MemorySettings*>(store.get()) == nullptr;
-        failures += store->getIntegerForKey("Res1_Game1", 0) != 1234;
-        failures += store->getIntegerForKey("Res2_Game1", 0) != 77;
-        failures += store->getIntegerForKey("LevelStart_1_1", 0) != 5;
-        failures += !store->getBoolForKey("islevelFinish_Game1_Topic1_Stage1_Level1", false);
-        failures += store->unkeptReason().empty();
-        failures += !log.contains("nothing new will be kept");
-        failures += log.contains("moved it");
+        failures += FAILED_IF(dynamic_cast<MemorySettings*>(store.get()) == nullptr);
+        failures += FAILED_IF(store->getIntegerForKey("Res1_Game1", 0) != 1234);
+        failures += FAILED_IF(store->getIntegerForKey("Res2_Game1", 0) != 77);
+        failures += FAILED_IF(store->getIntegerForKey("LevelStart_1_1", 0) != 5);
+        failures +=
+            FAILED_IF(!store->getBoolForKey("islevelFinish_Game1_Topic1_Stage1_Level1", false));
+        failures += FAILED_IF(store->unkeptReason().empty());
+        failures += FAILED_IF(!log.contains("nothing new will be kept"));
+        failures += FAILED_IF(log.contains("moved it"));
         store->setIntegerForKey("Res1_Game1", 1);
-        failures += store->getIntegerForKey("Res1_Game1", 0) != 1;
+        failures += FAILED_IF(store->getIntegerForKey("Res1_Game1", 0) != 1);
         return failures;
     });
     EXPECT_EQ(testing::readFile(data + "/settings.db"), before);
@@ -347,9 +324,9 @@ TEST_F(SqliteDamageTest, ADamagedSaveInAReadOnlyFolderIsSalvagedIntoMemory) {
         int failures = 0;
         LogCapture log;
         auto store = SqliteSettings::open(data);
-        failures += store->getIntegerForKey("TopicID", 0) != 2;
-        failures += !log.contains("cannot be moved aside; salvaged 1 values");
-        failures += store->unkeptReason().empty();
+        failures += FAILED_IF(store->getIntegerForKey("TopicID", 0) != 2);
+        failures += FAILED_IF(!log.contains("cannot be moved aside; salvaged 1 values"));
+        failures += FAILED_IF(store->unkeptReason().empty());
         return failures;
     });
     EXPECT_FALSE(fs::exists(data + "/settings.db.corrupt-1"));
@@ -358,30 +335,24 @@ TEST_F(SqliteDamageTest, ADamagedSaveInAReadOnlyFolderIsSalvagedIntoMemory) {
 // No HOME and no passwd entry: never a folder under the current directory.
 TEST(SqliteSettingsHome, WithoutAnyHomeTheSettingsStayInMemory) {
     TempDir cwd;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    testing::inChild([&] {
         unsetenv("HOME");
         unsetenv("XDG_DATA_HOME");
-        if (chdir(cwd.path().c_str()) != 0) _exit(101);
+        if (chdir(cwd.path().c_str()) != 0) return 101;
         // A user id with no passwd entry (only root can take one).
-        if (geteuid() == 0 && setuid(54321) != 0) _exit(100);
+        if (geteuid() == 0 && setuid(54321) != 0) return 100;
         int failures = 0;
         const std::string dir = SqliteSettings::defaultDirectory("serpent-legion");
-        if (geteuid() == 54321) failures += !dir.empty();
+        if (geteuid() == 54321) failures += FAILED_IF(!dir.empty());
         LogCapture log;
         auto store = SqliteSettings::open("");
-        failures += dynamic_cast<MemorySettings*>(store.get()) == nullptr;
-        failures += !log.contains("no home folder");
-        failures += store->unkeptReason().empty();
+        failures += FAILED_IF(dynamic_cast<MemorySettings*>(store.get()) == nullptr);
+        failures += FAILED_IF(!log.contains("no home folder"));
+        failures += FAILED_IF(store->unkeptReason().empty());
         store->setIntegerForKey("TopicID", 2);
-        failures += store->getIntegerForKey("TopicID", 0) != 2;
-        _exit(failures);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        failures += FAILED_IF(store->getIntegerForKey("TopicID", 0) != 2);
+        return failures;
+    });
     EXPECT_TRUE(fs::is_empty(cwd.path()));
 }
 

@@ -16,48 +16,18 @@
 
 #include "engine/store/settings.h"
 #include "engine/store/sqlite_file.h"
+#include "tests/engine/services/store_test_support.h"
 #include "tests/engine/services/test_support.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::exec;
+using testing::inChild;
 using testing::LogCapture;
 using testing::TempDir;
 using Values = std::map<std::string, Settings::Value>;
-
-// Counts a failed check in a child, saying which on standard error.
-int failedIf(bool failed, const char* what, int line) {
-    if (failed) std::fprintf(stderr, "line %d: failed: %s\n", line, what);
-    return failed ? 1 : 0;
-}
-#define FAILED_IF(condition) failedIf((condition), #condition, __LINE__)
-
-// Runs `body` in a child that is stopped after `seconds` (a hang fails instead
-// of stopping the suite); the child's exit status is its number of failed checks.
-void inChild(const std::function<int()>& body, unsigned seconds = 20) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(seconds);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status)
-                                   << (WTERMSIG(status) == SIGALRM ? " (it hung)" : "");
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks in the child";
-}
-
-void exec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << "\n" << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 // A checkpointed save of n values, then a killed run that left `more` values in its WAL.
 void saveWithWal(const std::string& dir, int n, int more) {
@@ -65,14 +35,9 @@ void saveWithWal(const std::string& dir, int n, int more) {
         auto store = SqliteSettings::open(dir);
         for (int i = 0; i < n; ++i) store->setIntegerForKey("Res" + std::to_string(i), i);
     }
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto store = SqliteSettings::open(dir);
-        for (int i = n; i < n + more; ++i) store->setIntegerForKey("Res" + std::to_string(i), i);
-        raise(SIGKILL);
-    }
-    waitpid(child, nullptr, 0);
+    testing::killedRun(dir, [&](Settings& store) {
+        for (int i = n; i < n + more; ++i) store.setIntegerForKey("Res" + std::to_string(i), i);
+    });
     ASSERT_TRUE(fs::exists(dir + "/settings.db-wal"));
 }
 
@@ -391,14 +356,7 @@ TEST(SettingsSecondCopy, TheSecondCopyShowsTheSaveAndNeverWritesIt) {
 // The lock dies with its process, however it ends.
 TEST(SettingsSecondCopy, AKilledCopyLeavesTheFolderFree) {
     TempDir dir;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto store = SqliteSettings::open(dir.path());
-        store->setIntegerForKey("TopicID", 2);
-        raise(SIGKILL);
-    }
-    waitpid(child, nullptr, 0);
+    testing::killedRun(dir.path(), [](Settings& store) { store.setIntegerForKey("TopicID", 2); });
     auto store = SqliteSettings::open(dir.path());
     EXPECT_NE(dynamic_cast<SqliteSettings*>(store.get()), nullptr);
     EXPECT_FALSE(store->report().otherCopy);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/engine/services/store_test_support.h"
 #include "tests/engine/services/test_support.h"
 
 namespace engine {
@@ -129,17 +130,10 @@ TEST_F(SqliteSettingsTest, ValuesSurviveAReopen) {
 }
 
 TEST_F(SqliteSettingsTest, AKilledProcessLosesNoWrite) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto store = SqliteSettings::open(dir.path());
-        store->setIntegerForKey("LevelStart_1_1", 12);
-        store->setBoolForKey("islevelFinish_Game1_Topic1_Stage1_Level11", true);
-        raise(SIGKILL);  // no destructor, no flush
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    testing::killedRun(dir.path(), [](Settings& store) {  // no destructor, no flush
+        store.setIntegerForKey("LevelStart_1_1", 12);
+        store.setBoolForKey("islevelFinish_Game1_Topic1_Stage1_Level11", true);
+    });
     auto store = SqliteSettings::open(dir.path());
     EXPECT_EQ(store->getIntegerForKey("LevelStart_1_1", 1), 12);
     EXPECT_TRUE(store->getBoolForKey("islevelFinish_Game1_Topic1_Stage1_Level11", false));

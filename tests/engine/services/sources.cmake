@@ -1,6 +1,7 @@
 # Tests of the engine services: store, platform, assets readers, audio.
 list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/test_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/store_test_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_damage_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_faults_test.cpp

@@ -155,7 +155,7 @@ TEST_F(TextureCacheTest, UnusedPicturesGoExceptPreloadsNoScreenHasTakenYet) {
     cache.addImageAsync(kBackground, nullptr);
     cache.waitForQueue();
     cache.processCompletions();
-    Ptr<Texture2D> held = cache.addImage("eatSnakeImg/res2.png");
+    Ptr<Texture2D> held(cache.addImage("eatSnakeImg/res2.png"));
     cache.addImage(kIcon);  // taken and let go at once
     EXPECT_EQ(cache.removeUnusedTextures(), 1u);
     EXPECT_EQ(cache.getTextureForKey(kIcon), nullptr);

@@ -1,6 +1,7 @@
 // The resource bar on every screen that shows it (level, pause, topic selection): amounts keep
 // half the bar's height, never run into each other, and the redraw and the refresh agree.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/director.h"
@@ -31,10 +32,20 @@ class ResourceBarTest : public sltest::HeadlessTest {
         while (!stack.empty()) {
             engine::Node* n = stack.back();
             stack.pop_back();
-            if (auto* k = dynamic_cast<TorvinFunc*>(n); k && k->resCount > 0) return k;
+            if (auto* k = dynamic_cast<TorvinFunc*>(n); k && !amounts(k).empty()) return k;
             for (const auto& c : n->getChildren()) stack.push_back(c.get());
         }
         return nullptr;
+    }
+
+    // The bar's amount labels, by resource index.
+    static std::vector<std::pair<int, engine::Label*>> amounts(TorvinFunc* kit) {
+        std::vector<std::pair<int, engine::Label*>> out;
+        for (int i = 0; i < 10; ++i)
+            if (auto* label = dynamic_cast<engine::Label*>(
+                    kit->getChildByTag(TorvinFunc::kTagResLabelBase + i)))
+                out.emplace_back(i, label);
+        return out;
     }
 
     // The amounts show the stored values, never run into each other, and, when
@@ -43,11 +54,9 @@ class ResourceBarTest : public sltest::HeadlessTest {
         SCOPED_TRACE(when);
         const float minHeight = director->getVisibleSize().height / 20 * 0.5f;
         float lastRight = -1e9f;
-        for (int k = 1; k <= kit->resCount; ++k) {
-            int i = kit->resStart + k - 1;
-            auto* label =
-                dynamic_cast<engine::Label*>(kit->getChildByTag(TorvinFunc::kTagResLabelBase + i));
-            ASSERT_NE(label, nullptr);
+        const auto shown = amounts(kit);
+        ASSERT_EQ(shown.size(), 2u);
+        for (const auto& [i, label] : shown) {
             EXPECT_EQ(label->getString(),
                       std::to_string(Store::current().getInt(keys::res(i, kGameSnake), 0)));
             engine::Rect box = label->getBoundingBox();

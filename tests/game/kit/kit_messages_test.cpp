@@ -58,7 +58,7 @@ TEST_P(NoticeTest, TheNoticePaysOnlyWithMoreThanTheCost) {
     EXPECT_EQ(find("secondNotice/msg_bg2.png").size(), 1u);
     press("secondNotice/yesImg.png");
     EXPECT_EQ(store().getInt(keys::res(1, 1), -1), c.left);
-    EXPECT_EQ(kit->Res[1], c.left);
+    EXPECT_EQ(kit->heldAmount(1), c.left);
     EXPECT_EQ(kit->noticeAccepted, c.accepted);
     EXPECT_EQ(tipText(), tableText("showTip.plist", c.tip));
     EXPECT_TRUE(find("secondNotice/msg_bg2.png").empty());
@@ -104,12 +104,12 @@ TEST_F(KitMessagesTest, TheNoticeShowsItsTableText) {
 TEST_F(KitMessagesTest, OutOfRangeIndicesDoNothingAndLog) {
     kit->secondNotice("secondNotice_1", 1, kGameSnake, 10);
     EXPECT_EQ(kit->noticeBoard, nullptr);
-    kit->earnedRes[10] = 5;
-    EXPECT_EQ(kit->earnedRes[10], 0);
-    kit->earnedRes[-1] += 3;
+    kit->setEarnedAmount(10, 5);
+    EXPECT_EQ(kit->earnedAmount(10), 0);
+    kit->setEarnedAmount(-1, 3);
     EXPECT_TRUE(logged("earnedRes[10] is out of range 0..9: ignored"));
     EXPECT_TRUE(logged("earnedRes[-1] is out of range 0..9: ignored"));
-    EXPECT_EQ(kit->tableCells[0], engine::Vec2(0, 0));
+    EXPECT_EQ(kit->table().cells[0], engine::Vec2(0, 0));
     EXPECT_TRUE(logged("tableCells[0] is out of range 1..19: ignored"));
     size_t before = kit->getChildrenCount();
     kit->addTableItem(20);
@@ -117,11 +117,10 @@ TEST_F(KitMessagesTest, OutOfRangeIndicesDoNothingAndLog) {
     kit->showScoreWithUserDefault(5, 10, kGameSnake, 1, 1, 1, T::sideMiddle, false, false,
                                   "eatSnakeImg/res");
     EXPECT_EQ(kit->getChildrenCount(), before);
-    EXPECT_EQ(kit->resCount, 0);
     // From index 0 five kinds do fit.
     kit->showScoreWithUserDefault(5, 10, kGameSnake, 1, 1, 1, T::sideMiddle, false, true,
                                   "eatSnakeImg/res");
-    EXPECT_EQ(kit->resCount, 5);
+    for (int i = 0; i < 5; ++i) EXPECT_NE(kit->getChildByTag(T::kTagResLabelBase + i), nullptr);
 }
 
 TEST_F(KitMessagesTest, AMissingTextKeyShowsNothingAndLogsOnce) {
@@ -284,7 +283,7 @@ TEST_F(KitMessagesTest, TheBackKeyPopsAPushedScreenOnce) {
 
 TEST_F(KitMessagesTest, InGameButtonsSitInTheTopCorners) {
     kit->inGameMenu(kGameSnake);
-    EXPECT_EQ(kit->menuGameID, kGameSnake);
+    EXPECT_EQ(kit->menuGame(), kGameSnake);
     auto* menu = kit->getChildByTag(T::kTagInGameMenu);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getLocalZOrder(), T::kTagInGameMenu);

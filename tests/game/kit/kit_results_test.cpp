@@ -26,8 +26,8 @@ class KitResultsTest : public KitTest {
         store().setInt(keys::kPlayLevelNum, levelNumber);
         kit->showScoreWithUserDefault(2, H * 0.95f, kGameSnake, topic, stage, level, T::sideMiddle,
                                       false, false, "eatSnakeImg/res");
-        kit->earnedRes[1] = gold;
-        kit->earnedRes[2] = soldiers;
+        kit->setEarnedAmount(1, gold);
+        kit->setEarnedAmount(2, soldiers);
     }
     void end(T::overType type, int topic, int levelNumber, int score) {
         kit->gameOver(type, kGameSnake, topic, stageOfLevel(levelNumber), levelInStage(levelNumber),
@@ -88,7 +88,7 @@ TEST_F(KitResultsTest, BankingSaturatesAtTheIntRange) {
 TEST_F(KitResultsTest, AKitWithoutABarBanksNothing) {
     store().setInt(keys::res(1, 1), 10);
     store().setInt(keys::kPlayLevelNum, 4);
-    kit->earnedRes[1] = 99;
+    kit->setEarnedAmount(1, 99);
     end(T::overWin, 1, 4, 50);
     EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 10);
     EXPECT_TRUE(store().getBool(keys::levelFinish(1, 1, 1, 4), false));
@@ -125,7 +125,7 @@ TEST_P(LastLevelTest, ReplayStores48AndNextStores49) {
     playLevel(1, 48, 0, 0);
     end(T::overWin, 1, 48, 95);
     EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 1);
-    EXPECT_EQ(kit->playedLevelNum, 48);
+    EXPECT_TRUE(logged("level_num==48"));
     if (next)
         kit->nextItemCallback(nullptr);
     else
@@ -186,22 +186,35 @@ TEST_F(KitResultsTest, EveryWriteOfAWinGoesInOneBatch) {
     for (const std::string& key : noted->outside) EXPECT_TRUE(noted->inBatch.count(key)) << key;
 }
 
-TEST_F(KitResultsTest, RankPictureAndStoredBestScore) {
-    store().setInt(keys::levelTime(1, 1, 1, 6), 60);
+struct RankCase {
+    int stored, score, rank, variants;
+};
+using RankTest = sltest::WithCases<KitResultsTest, RankCase>;
+
+TEST_P(RankTest, RankPictureAndStoredBestScore) {
+    const RankCase& c = GetParam();
+    store().setInt(keys::levelTime(1, 1, 1, 6), c.stored);
     playLevel(1, 6, 0, 0);
-    end(T::overWin, 1, 6, 60);  // equal to the best: no new record
-    EXPECT_EQ(kit->rankLevel, 3);
+    end(T::overWin, 1, 6, c.score);  // not above the best: no new record
     EXPECT_TRUE(find("Rank/newRecord.png").empty());
-    EXPECT_EQ(find("Rank/rank3_1.png").size() + find("Rank/rank3_2.png").size(), 1u);
-    EXPECT_EQ(store().getInt(keys::levelTime(1, 1, 1, 6), 0), 60);
+    size_t shown = 0;
+    for (int v = 1; v <= c.variants; ++v)
+        shown +=
+            find("Rank/rank" + std::to_string(c.rank) + "_" + std::to_string(v) + ".png").size();
+    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(store().getInt(keys::levelTime(1, 1, 1, 6), 0), c.stored);
     EXPECT_TRUE(logged("gameID==1==1==1==6"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scores, RankTest,
+                         ::testing::Values(RankCase{60, 60, 3, 2}, RankCase{90, 75, 4, 4}));
 
 TEST_F(KitResultsTest, ABetterScoreIsANewRecord) {
     store().setInt(keys::levelTime(1, 1, 1, 6), 60);
     playLevel(1, 6, 0, 0);
     end(T::overWin, 1, 6, 75);
-    EXPECT_EQ(kit->rankLevel, 4);
+    seconds(1.5);
+    EXPECT_EQ(find("levelSelect/star.png").size(), 3u);
     ASSERT_EQ(find("Rank/newRecord.png").size(), 1u);
     EXPECT_FLOAT_EQ(find("Rank/newRecord.png")[0]->getBoundingBox().size.width, W / 5);
     EXPECT_EQ(store().getInt(keys::levelTime(1, 1, 1, 6), 0), 75);
@@ -379,52 +392,55 @@ TEST_P(FirstLevelsTest, TheFirstTwoLevelsNeverDrawARewardLevel) {
 INSTANTIATE_TEST_SUITE_P(Levels, FirstLevelsTest, ::testing::Values(1, 2, 3));
 
 TEST_F(KitResultsTest, ARewardLevelIsDrawnOncePerLevel) {
-    kit->curTopic = 2;
-    kit->curStage = 1;
-    kit->curLevel = 7;
+    kit->setLevelContext({kGameSnake, 2, 1, 7});
     scriptDraws({2});
     kit->addRewardLevel(0);
-    EXPECT_TRUE(kit->isAddRewardLevelThisTime);
+    EXPECT_TRUE(kit->rewardLevelStarted());
     EXPECT_TRUE(store().getBool(keys::addRewardLevel(1, 2, 1, 7), false));
     EXPECT_TRUE(store().getBool(keys::checkedRewardLevel(1, 2, 1, 7), false));
     EXPECT_TRUE(store().getBool(keys::kIsJustFinishRewardLevel, false));
     EXPECT_TRUE(logged("RewardLevel Start-----"));
 
-    // Already drawn: a hit never starts it again.
-    kit->isAddRewardLevelThisTime = false;
+    // Already drawn: a hit never starts it again, from this screen or the next one's kit.
     store().setBool(keys::addRewardLevel(1, 2, 1, 7), false);
+    store().setBool(keys::kIsJustFinishRewardLevel, false);
+    engine::Ptr<TorvinFunc> next(new TorvinFunc(*random));
+    screen->addChild(next);
+    next->setLevelContext({kGameSnake, 2, 1, 7});
     scriptDraws({0});
-    kit->addRewardLevel(0);
-    EXPECT_FALSE(kit->isAddRewardLevelThisTime);
+    next->addRewardLevel(0);
+    EXPECT_FALSE(next->rewardLevelStarted());
+    EXPECT_FALSE(store().getBool(keys::addRewardLevel(1, 2, 1, 7), false));
+    EXPECT_FALSE(store().getBool(keys::kIsJustFinishRewardLevel, false));
 }
 
 TEST_F(KitResultsTest, AMissedDrawStillCountsAsTheLevelsDraw) {
-    kit->curLevel = 8;
+    kit->setLevelContext({kGameSnake, 1, 1, 8});
     scriptDraws({3});
     kit->addRewardLevel(0);
-    EXPECT_FALSE(kit->isAddRewardLevelThisTime);
+    EXPECT_FALSE(kit->rewardLevelStarted());
     EXPECT_TRUE(store().getBool(keys::checkedRewardLevel(1, 1, 1, 8), false));
     EXPECT_TRUE(logged("ran==3"));
 }
 
 TEST_F(KitResultsTest, AGivenRewardLevelMakesNoDraw) {
-    kit->curLevel = 8;
+    kit->setLevelContext({kGameSnake, 1, 1, 8});
     uint64_t before = random->getState();
     kit->addRewardLevel(5);
     EXPECT_EQ(random->getState(), before);
-    EXPECT_FALSE(kit->isAddRewardLevelThisTime);
-    kit->curLevel = 9;
+    EXPECT_FALSE(kit->rewardLevelStarted());
+    kit->setLevelContext({kGameSnake, 1, 1, 9});
     kit->addRewardLevel(9);
-    EXPECT_TRUE(kit->isAddRewardLevelThisTime);
+    EXPECT_TRUE(kit->rewardLevelStarted());
 }
 
 TEST_F(KitResultsTest, AStartedRewardLevelKeepsTheNextButtonFromChangingScene) {
     playLevel(1, 7, 0, 0);
     end(T::overWin, 1, 7, 80);
-    kit->menuGameID = kGameSnake;
+    kit->inGameMenu(kGameSnake);
     scriptDraws({1});
     kit->nextItemCallback(nullptr);
-    EXPECT_TRUE(kit->isAddRewardLevelThisTime);
+    EXPECT_TRUE(kit->rewardLevelStarted());
     EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 8);
 }
 

@@ -58,8 +58,8 @@ class KitScreensTest : public KitTest {
         store().setInt(keys::kPlayLevelNum, 5);
         kit->showScoreWithUserDefault(2, H * 0.95f, kGameSnake, 1, 1, 5, T::sideMiddle, false,
                                       false, "eatSnakeImg/res");
-        kit->earnedRes[1] = 36;
-        kit->earnedRes[2] = 120;
+        kit->setEarnedAmount(1, 36);
+        kit->setEarnedAmount(2, 120);
         kit->gameOver(type, kGameSnake, 1, 1, 5, score, 100, "eatSnakeImg/res");
     }
 

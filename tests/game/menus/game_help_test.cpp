@@ -40,10 +40,17 @@ class GameHelpTest : public MenusTest {
     engine::Vec2 emptySpot() const { return {400, director->getVisibleSize().height / 2}; }
 };
 
-// Window sizes in pixels; the design width stays 480.
+// The rows worked out by hand from the screen's description, for a window whose design area is
+// 480 wide and H high: the bar b = 0.08 H; a row (H - 3b) / 21 high and wide, at x = 480 / 6 = 80,
+// rows 1.5 rows apart, row 1 at y = H - b - row and row 14 at H - b - 20.5 rows, so that row 14's
+// lower edge meets the link area at 2b; each text a row high, starting at 80 + row.
 struct View {
     const char* name;
-    float w, h;
+    float w, h;    // the window in pixels
+    float bar;     // b
+    float row;     // a row's height
+    float firstY;  // row 1's centre
+    float lastY;   // row 14's centre
 };
 std::ostream& operator<<(std::ostream& os, const View& v) {
     return os << v.name;
@@ -52,47 +59,44 @@ std::ostream& operator<<(std::ostream& os, const View& v) {
 class HelpRowsTest : public GameHelpTest, public ::testing::WithParamInterface<View> {};
 
 TEST_P(HelpRowsTest, FourteenRowsFillTheHeightBetweenTitleBarAndLinkEvenly) {
-    auto view =
-        engine::GLView::createWithRect("test", engine::Rect(0, 0, GetParam().w, GetParam().h));
+    const View& c = GetParam();
+    auto view = engine::GLView::createWithRect("test", engine::Rect(0, 0, c.w, c.h));
     view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
     director->setOpenGLView(view);
     GameHelp* h = openHelp();
-    const float H = director->getWinSize().height;
-    const float b = director->getVisibleSize().height * 0.08f;
-    const float row = (H - 3 * b) / 21;
-    EXPECT_FLOAT_EQ(h->getBarHeight(), b);
-    EXPECT_FLOAT_EQ(h->getRowHeight(), row);
-    EXPECT_FLOAT_EQ(h->getRowGap(), row / 2);
+    constexpr float kTol = 1e-3f;
+    EXPECT_NEAR(h->getBarHeight(), c.bar, kTol);
+    EXPECT_NEAR(h->getRowHeight(), c.row, kTol);
+    EXPECT_NEAR(h->getRowGap(), c.row / 2, kTol);
     for (int i = 1; i <= 14; ++i) {
         SCOPED_TRACE(i);
         engine::Node* picture = h->getChildByTag(i + GameHelp::kRowTagBase);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getLocalZOrder(), 1);
-        EXPECT_NEAR(picture->getBoundingBox().size.width, row, 1e-3);
-        EXPECT_FLOAT_EQ(picture->getPositionX(), 480.0f / 6);
-        if (i < 14) {
-            engine::Node* next = h->getChildByTag(i + 1 + GameHelp::kRowTagBase);
-            EXPECT_NEAR(picture->getPositionY() - next->getPositionY(), 1.5f * row, 1e-3);
-        }
+        EXPECT_NEAR(picture->getBoundingBox().size.width, c.row, kTol);
+        EXPECT_NEAR(picture->getPositionX(), 80, kTol);
+        // Evenly spaced from row 1 down to row 14.
+        EXPECT_NEAR(picture->getPositionY(), c.firstY + (c.lastY - c.firstY) * (i - 1) / 13, 1e-2);
         engine::Label* text = rowText(h, i);
         ASSERT_NE(text, nullptr);
         EXPECT_FALSE(text->getString().empty());
-        EXPECT_NEAR(text->getBoundingBox().size.height, row, 1e-3);
-        EXPECT_NEAR(text->getBoundingBox().origin.x, 480.0f / 6 + row, 1e-3);
+        EXPECT_NEAR(text->getBoundingBox().size.height, c.row, kTol);
+        EXPECT_NEAR(text->getBoundingBox().origin.x, 80 + c.row, kTol);
     }
-    // Row 1 starts half a gap under the title bar; row 14 ends on the link area's top.
+    // Row 1 starts half a gap under the title bar; row 14 ends on the link area's top (2b).
+    const float H = director->getWinSize().height;
     const engine::Rect first = h->getChildByTag(1 + GameHelp::kRowTagBase)->getBoundingBox();
     const engine::Rect last = h->getChildByTag(14 + GameHelp::kRowTagBase)->getBoundingBox();
-    EXPECT_NEAR(H - b - (first.getMidY() + row / 2), row / 2, 1e-2);
-    EXPECT_NEAR(last.getMidY() - row / 2, 2 * b, 1e-2);
+    EXPECT_NEAR(H - c.bar - first.getMaxY(), c.row / 2, 1e-2);
+    EXPECT_NEAR(last.getMinY(), 2 * c.bar, 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, HelpRowsTest,
-                         ::testing::Values(View{"Portrait", 450, 800}, View{"Landscape", 800, 450},
-                                           View{"Design", 480, 320}),
-                         [](const ::testing::TestParamInfo<View>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Views, HelpRowsTest,
+    ::testing::Values(View{"Portrait", 450, 800, 68.2667f, 30.8825f, 754.1841f, 151.9746f},
+                      View{"Landscape", 800, 450, 21.6f, 9.7714f, 238.6286f, 48.0857f},
+                      View{"Design", 480, 320, 25.6f, 11.5810f, 282.8190f, 56.9905f}),
+    [](const ::testing::TestParamInfo<View>& info) { return info.param.name; });
 
 TEST_F(GameHelpTest, RowsSpeakTheStoredLanguageAndTheUpAndDownRowsCarryArrows) {
     GameHelp* h = openHelp();

@@ -66,39 +66,112 @@ TEST_F(GameMenuTest, ItemsStayDisabledDuringTheScaleUpAndWorkAfterIt) {
     EXPECT_TRUE(startsTopicSelection());
 }
 
-TEST_F(GameMenuTest, LayoutFollowsTheWindow) {
+// Where the menu's pieces stand once the row has grown, worked out by hand from the screen's
+// description for a window whose design area is 480 wide and `height` high. The x places and
+// widths do not depend on the height: the start button 0.4 of the width at 3/4 across; the small
+// buttons a side of 480 * 0.45 / 6.5 = 33.23, their centres 0.05 * 480 + i * side + (i + 1) *
+// side / 2 + side / 2 for slots 1 to 3; the title 0.6 of the width; the hero 0.55 of it at 0.35
+// across; the decoration 0.6 of it at 2/3 across; version and language a twelfth of it.
+struct MenuPlaces {
+    const char* name;
+    float frameW, frameH;  // the window in pixels
+    float height;          // its design height
+    float rowY;            // start and small buttons, at 1/8 of the height
+    float titleY;          // 3/4
+    float decorationY;     // 3/5
+    float heroY;           // 1/3
+    float languageY;       // the switch's lower edge: height - height / 12 - 10
+};
+std::ostream& operator<<(std::ostream& os, const MenuPlaces& c) {
+    return os << c.name;
+}
+using MenuLayoutTest = sltest::WithCases<GameMenuTest, MenuPlaces>;
+
+// The rectangle a node covers on screen, in design units.
+engine::Rect shown(const engine::Node* node) {
+    return node->getNodeToWorldTransform().boundsOf(node->getContentSize());
+}
+
+TEST_P(MenuLayoutTest, PiecesStandWhereTheScreenPutsThem) {
+    const MenuPlaces& c = GetParam();
+    auto view = engine::GLView::createWithRect("test", engine::Rect(0, 0, c.frameW, c.frameH));
+    view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
+    director->setOpenGLView(view);
     GameMenu* m = readyMenu();
-    const engine::Size win = director->getWinSize();
-    EXPECT_FLOAT_EQ(m->getItemSide(), win.width * 0.45f / (4 + 5 * 0.5f));
-    EXPECT_FLOAT_EQ(m->getItemGap(), m->getItemSide() / 2);
-    engine::MenuItem* start = m->getStartItem();
-    EXPECT_FLOAT_EQ(start->getPositionX(), 0.75f * win.width);
-    EXPECT_FLOAT_EQ(start->getPositionY(), 0.125f * win.height);
-    EXPECT_NEAR(start->getBoundingBox().size.width, 0.4f * win.width, 0.01f);
-    // Slots 1, 2, 3: sound, help, reward, each itemSide wide, one gap apart.
-    const float side = m->getItemSide();
-    engine::Node* row[] = {m->getSoundToggle(), m->getHelpItem(), m->getRewardItem()};
-    for (int slot = 1; slot <= 3; ++slot) {
-        engine::Node* item = row[slot - 1];
-        SCOPED_TRACE(slot);
-        EXPECT_NEAR(item->getPositionX(),
-                    0.05f * win.width + slot * side + (slot + 1) * side / 2 + side / 2, 0.01f);
-        EXPECT_FLOAT_EQ(item->getPositionY(), start->getPositionY());
-        EXPECT_NEAR(item->getBoundingBox().size.width, side, 0.01f);
+    ASSERT_NEAR(director->getWinSize().height, c.height, 0.01f);
+    constexpr float kTol = 0.01f;
+    auto expectAt = [&](const engine::Node* node, float x, float y, float width) {
+        ASSERT_NE(node, nullptr);
+        const engine::Rect r = shown(node);
+        EXPECT_NEAR(r.getMidX(), x, kTol);
+        EXPECT_NEAR(r.getMidY(), y, kTol);
+        EXPECT_NEAR(r.size.width, width, kTol);
+    };
+    {
+        SCOPED_TRACE("start");
+        expectAt(m->getStartItem(), 360, c.rowY, 192);
     }
-    EXPECT_NEAR(m->getTitle()->getBoundingBox().size.width, 0.6f * win.width, 0.01f);
-    EXPECT_FLOAT_EQ(m->getTitle()->getPositionY(), 0.75f * win.height);
-    // The version label: "ver" of ChineseWords.xml, a twelfth of the width, bottom left.
+    EXPECT_NEAR(m->getItemSide(), 33.2308f, 1e-3f);
+    EXPECT_NEAR(m->getItemGap(), 16.6154f, 1e-3f);
+    // Slot 0 stays empty; sound, help and the reward take slots 1, 2 and 3.
+    const std::pair<engine::Node*, float> row[] = {{m->getSoundToggle(), 107.0769f},
+                                                   {m->getHelpItem(), 156.9231f},
+                                                   {m->getRewardItem(), 206.7692f}};
+    for (const auto& [item, x] : row) {
+        SCOPED_TRACE(x);
+        expectAt(item, x, c.rowY, 33.2308f);
+    }
+    {
+        SCOPED_TRACE("title");
+        expectAt(m->getTitle(), 240, c.titleY, 288);
+    }
+    {
+        SCOPED_TRACE("hero");
+        const auto hero = find("eatSnakeImg/hero.png");
+        ASSERT_EQ(hero.size(), 1u);
+        expectAt(hero[0], 168, c.heroY, 264);
+    }
+    {
+        SCOPED_TRACE("decoration");
+        const auto decoration = find("levelSelect/list_map_14.png");
+        ASSERT_EQ(decoration.size(), 1u);
+        expectAt(decoration[0], 320, c.decorationY, 288);
+        auto* sprite = dynamic_cast<engine::Sprite*>(decoration[0]);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->isFlippedX()) << "mirrored";
+    }
+    {
+        SCOPED_TRACE("background");
+        const auto background = find("background/atGround/stage_bg_8.png");
+        ASSERT_EQ(background.size(), 1u);
+        expectAt(background[0], 240, c.height / 2, 480);
+        EXPECT_NEAR(shown(background[0]).size.height, c.height, kTol);
+    }
+    // The language switch in the top right corner, ten units in.
+    const engine::Rect language = shown(m->getLanToggle());
+    EXPECT_NEAR(language.size.width, 40, kTol);
+    EXPECT_NEAR(language.getMinX(), 430, kTol);
+    EXPECT_NEAR(language.getMinY(), c.languageY, kTol);
+    // The version label: "ver" of ChineseWords.xml, 40 wide, ten units from the bottom left.
     EXPECT_EQ(GameMenu::versionText(), "v1.0");
     engine::Label* version = nullptr;
-    for (const auto& c : m->getChildren())
-        if (auto* l = dynamic_cast<engine::Label*>(c.get())) version = l;
+    for (const auto& child : m->getChildren())
+        if (auto* l = dynamic_cast<engine::Label*>(child.get())) version = l;
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->getString(), "v1.0");
-    EXPECT_NEAR(version->getBoundingBox().size.width, win.width / 12, 0.01f);
-    EXPECT_NEAR(version->getBoundingBox().origin.x, 10, 0.01f);
-    EXPECT_NEAR(version->getBoundingBox().origin.y, 10, 0.01f);
+    const engine::Rect v = shown(version);
+    EXPECT_NEAR(v.size.width, 40, kTol);
+    EXPECT_NEAR(v.getMinX(), 10, kTol);
+    EXPECT_NEAR(v.getMinY(), 10, kTol);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, MenuLayoutTest,
+    ::testing::Values(MenuPlaces{"Design", 480, 320, 320, 40, 240, 192, 106.6667f, 283.3333f},
+                      MenuPlaces{"Portrait", 450, 800, 853.3333f, 106.6667f, 640, 512, 284.4444f,
+                                 772.2222f},
+                      MenuPlaces{"Landscape", 800, 450, 270, 33.75f, 202.5f, 162, 90, 237.5f}),
+    sltest::caseName);
 
 TEST_F(GameMenuTest, TheDailyRewardPaysOnceAndStoresTodaysCode) {
     store().setInt(keys::res(1, kGameSnake), 5);

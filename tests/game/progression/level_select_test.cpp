@@ -258,7 +258,7 @@ TEST_P(RewardLevelTest, TheRewardLevelCheck) {
     start();
     const std::string key = keys::checkedRewardLevel(kGameSnake, 1, 1, c.chosen);
     EXPECT_EQ(store().getBool(key, false), c.checked);
-    EXPECT_EQ(atlas->kit->isAddRewardLevelThisTime, c.reward);
+    EXPECT_EQ(atlas->kit->rewardLevelStarted(), c.reward);
     EXPECT_EQ(store().getBool(keys::addRewardLevel(kGameSnake, 1, 1, c.chosen), false), c.reward);
     // A reward level goes to the bonus screen instead of the level.
     const std::string screen = screenAfterChange();

@@ -78,43 +78,35 @@ class PauseTest : public sltest::HeadlessTest {
         return mark->getDumpPicture();
     }
     engine::MenuItem* upgradeItem(int skill) const {
-        std::vector<engine::Node*> stack{pause};
-        while (!stack.empty()) {
-            engine::Node* n = stack.back();
-            stack.pop_back();
-            if (auto* item = dynamic_cast<engine::MenuItem*>(n);
-                item && n->getTag() == P::kTagUpgrade + skill)
-                return item;
-            for (const auto& c : n->getChildren()) stack.push_back(c.get());
-        }
-        return nullptr;
+        return dynamic_cast<engine::MenuItem*>(findNode(pause, [skill](engine::Node* n) {
+            return dynamic_cast<engine::MenuItem*>(n) && n->getTag() == P::kTagUpgrade + skill;
+        }));
     }
     // The upgrade button's centre on screen.
     engine::Vec2 upgradeButton(int skill) const {
-        std::vector<engine::Node*> stack{pause};
-        while (!stack.empty()) {
-            engine::Node* n = stack.back();
-            stack.pop_back();
-            if (dynamic_cast<engine::MenuItem*>(n) && n->getTag() == P::kTagUpgrade + skill)
-                return n->getParent()->convertToWorldSpace(n->getPosition());
-            for (const auto& c : n->getChildren()) stack.push_back(c.get());
+        engine::MenuItem* item = upgradeItem(skill);
+        if (!item) {
+            ADD_FAILURE() << "no upgrade button " << skill;
+            return {};
         }
-        ADD_FAILURE() << "no upgrade button " << skill;
-        return {};
+        return item->getParent()->convertToWorldSpace(item->getPosition());
     }
     void upgrade(int skill) {
         tap(upgradeButton(skill));
         frames(1);
     }
+    // The pause screen's own kit.
+    TorvinFunc* kit() const {
+        for (const auto& c : pause->getChildren())
+            if (auto* k = dynamic_cast<TorvinFunc*>(c.get())) return k;
+        return nullptr;
+    }
     // The text of the tip the kit shows, or "" when none rises.
     std::string tipText() const {
-        for (const auto& c : pause->getChildren()) {
-            auto* kit = dynamic_cast<TorvinFunc*>(c.get());
-            if (!kit) continue;
-            if (auto* tip = dynamic_cast<engine::Label*>(kit->getChildByTag(TorvinFunc::kTagTip)))
-                return tip->getString();
-        }
-        return "";
+        TorvinFunc* k = kit();
+        auto* tip =
+            k ? dynamic_cast<engine::Label*>(k->getChildByTag(TorvinFunc::kTagTip)) : nullptr;
+        return tip ? tip->getString() : "";
     }
     std::string key(int t, int k) const { return keys::skillLevel(kGameSnake, t, k); }
     std::string pendingKey(int t, int k) const { return keys::skillLevelTemp(kGameSnake, t, k); }
@@ -266,11 +258,8 @@ TEST_F(PauseTest, KeysMoveTheFocusOverTheSkillsAndEnterBuysWithTheGoldShownAtOnc
     store().setInt(keys::res(1, kGameSnake), 5000);
     startLevel(1);
     openPause();
-    TorvinFunc* kit = nullptr;
-    for (const auto& c : pause->getChildren())
-        if (auto* k = dynamic_cast<TorvinFunc*>(c.get())) kit = k;
-    ASSERT_NE(kit, nullptr);
-    KeyFocus& focus = kit->keyFocus();
+    ASSERT_NE(kit(), nullptr);
+    KeyFocus& focus = kit()->keyFocus();
     releaseKey(engine::KeyCode::Down);  // shows it on the return button
     releaseKey(engine::KeyCode::Down);  // skill 1
     releaseKey(engine::KeyCode::Down);  // skill 2
@@ -280,7 +269,8 @@ TEST_F(PauseTest, KeysMoveTheFocusOverTheSkillsAndEnterBuysWithTheGoldShownAtOnc
     frames(1);
     EXPECT_EQ(director->getSceneStackSize(), 2u) << "Enter pressed the skill, not continue";
     EXPECT_EQ(badge(2), "1");
-    auto* gold = dynamic_cast<engine::Label*>(kit->getChildByTag(TorvinFunc::kTagResLabelBase + 1));
+    auto* gold =
+        dynamic_cast<engine::Label*>(kit()->getChildByTag(TorvinFunc::kTagResLabelBase + 1));
     ASSERT_NE(gold, nullptr);
     EXPECT_EQ(gold->getString(), std::to_string(5000 - 60)) << "no wait for the bar's refresh";
     // Down to continue, and Enter resumes.
@@ -472,11 +462,8 @@ TEST_F(PauseTest, TheKeyHintCoversNothingElse) {
         store().setBool(keys::kIsEng, english);
         startLevel(1);
         openPause();
-        TorvinFunc* kit = nullptr;
-        for (const auto& c : pause->getChildren())
-            if (auto* k = dynamic_cast<TorvinFunc*>(c.get())) kit = k;
-        ASSERT_NE(kit, nullptr);
-        KeyFocus& focus = kit->keyFocus();
+        ASSERT_NE(kit(), nullptr);
+        KeyFocus& focus = kit()->keyFocus();
         auto inside = [](engine::Node* n, engine::Node* root) {
             for (; n; n = n->getParent())
                 if (n == root) return true;
@@ -493,11 +480,8 @@ TEST_F(PauseTest, TheKeyHintCoversNothingElse) {
             const engine::Rect h = hint->getNodeToWorldTransform().boundsOf(hint->getContentSize());
             EXPECT_GE(h.getMinX(), 0);
             EXPECT_LE(h.getMaxX(), W);
-            std::vector<engine::Node*> stack{director->getRunningScene()};
-            while (!stack.empty()) {
-                engine::Node* n = stack.back();
-                stack.pop_back();
-                if (!n->isVisible() || n == hint || n == focused) continue;
+            forEachNode(director->getRunningScene(), [&](engine::Node* n) {
+                if (!n->isVisible() || n == hint || n == focused) return false;
                 auto* label = dynamic_cast<engine::Label*>(n);
                 const bool other = dynamic_cast<engine::MenuItem*>(n) != nullptr;
                 if (((label && !label->getString().empty()) || other) && !inside(n, focused)) {
@@ -507,8 +491,8 @@ TEST_F(PauseTest, TheKeyHintCoversNothingElse) {
                         << "focus " << focused->getTag() << " hint over tag " << n->getTag()
                         << (label ? " " + label->getString() : std::string());
                 }
-                for (const auto& ch : n->getChildren()) stack.push_back(ch.get());
-            }
+                return true;
+            });
             releaseKey(engine::KeyCode::Down);
         }
         pause->back(nullptr);

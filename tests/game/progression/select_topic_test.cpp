@@ -12,7 +12,7 @@ class SelectTopicTest : public ProgressionTest {
   protected:
     engine::Node* lock(int t) { return topics->getChildByTag(SelectTopic::kTagLockBase + t); }
     std::string value(int i) { return topics->valueLabels[i]->getString(); }
-    void touchTopic(int t) { tap(topics->kit->tableCells[t]); }
+    void touchTopic(int t) { tap(topics->kit->table().cells[t]); }
     void pressStart() {
         auto items = withPicture(topics, "menuButton/btz_1008.png");
         ASSERT_EQ(items.size(), 1u);
@@ -41,9 +41,9 @@ TEST_F(SelectTopicTest, FreshInstallOpensTopicOneAndLocksTheOthers) {
         topics->getChildByTag(SelectTopic::kTagPanel)->getChildByTag(SelectTopic::kTagRewardValue),
         topics->valueLabels[4]);
     // The marker sits on the lower-right corner of the chosen picture.
-    const float cellW = topics->kit->cellW;
-    EXPECT_FLOAT_EQ(topics->marker->getPositionX(), topics->kit->tableCells[1].x + cellW / 2);
-    EXPECT_FLOAT_EQ(topics->marker->getPositionY(), topics->kit->tableCells[1].y - cellW / 2);
+    const float cellW = topics->kit->table().cellW;
+    EXPECT_FLOAT_EQ(topics->marker->getPositionX(), topics->kit->table().cells[1].x + cellW / 2);
+    EXPECT_FLOAT_EQ(topics->marker->getPositionY(), topics->kit->table().cells[1].y - cellW / 2);
     EXPECT_EQ(topics->portrait->getDumpPicture(), "eatSnakeImg/spHead1_1.png");
 }
 
@@ -53,7 +53,7 @@ TEST_F(SelectTopicTest, TouchingASealedTopicChoosesItAndHidesItsTexts) {
     EXPECT_EQ(topics->currentTopic, 3);
     EXPECT_EQ(store().topicID(), 3);
     EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
-                    topics->kit->tableCells[3].x + topics->kit->cellW / 2);
+                    topics->kit->table().cells[3].x + topics->kit->table().cellW / 2);
     EXPECT_EQ(value(1), "???");
     EXPECT_EQ(value(2), "???");
     EXPECT_EQ(value(3), "--");
@@ -73,7 +73,7 @@ TEST_F(SelectTopicTest, ATouchBetweenPicturesOnlyStoresTheTopicAgain) {
     const engine::Vec2 marker = topics->marker->getPosition();
     const std::string race = value(1);
     // Midway between the centres of topics 2 and 3 lies in the gap of no cell.
-    const engine::Vec2 gap = (topics->kit->tableCells[2] + topics->kit->tableCells[3]) * 0.5f;
+    const engine::Vec2 gap = (topics->kit->table().cells[2] + topics->kit->table().cells[3]) * 0.5f;
     store().setInt("TopicID", 2);
     tap(gap);
     EXPECT_EQ(store().topicID(), 2);
@@ -81,7 +81,7 @@ TEST_F(SelectTopicTest, ATouchBetweenPicturesOnlyStoresTheTopicAgain) {
     EXPECT_EQ(topics->marker->getPosition().x, marker.x);
     EXPECT_EQ(value(1), race);
     // Above the row nothing is hit either.
-    tap(topics->kit->tableCells[4] + engine::Vec2(0, topics->kit->cellW));
+    tap(topics->kit->table().cells[4] + engine::Vec2(0, topics->kit->table().cellW));
     EXPECT_EQ(topics->currentTopic, 2);
 }
 
@@ -225,7 +225,7 @@ TEST_P(TopicOutOfRangeTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
     EXPECT_EQ(topics->currentTopic, 1);
     EXPECT_EQ(value(1), "Humans");
     EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
-                    topics->kit->tableCells[1].x + topics->kit->cellW / 2);
+                    topics->kit->table().cells[1].x + topics->kit->table().cellW / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, TopicOutOfRangeTest, ::testing::Values(0, 6, -1, 1000000));

@@ -69,6 +69,18 @@ class LoadingSceneTest : public ShellTest {
         }
     }
 
+    // The loading screen's own notice says `text`, drawn, within the screen's width.
+    void expectStartNotice(LoadingScene* screen, const std::string& text) const {
+        ASSERT_NE(screen, nullptr);
+        auto* notice =
+            dynamic_cast<engine::Label*>(screen->getChildByTag(LoadingScene::kUnkeptNoticeTag));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getString(), text);
+        EXPECT_GT(notice->getContentSize().width, 0);
+        EXPECT_LE(notice->getContentSize().width * notice->getScaleX(),
+                  director->getVisibleSize().width);
+    }
+
     std::vector<std::string> labelTexts(engine::Node* node) const {
         std::vector<std::string> texts;
         for (const auto& child : node->getChildren()) {
@@ -89,25 +101,20 @@ TEST_F(LoadingSceneTest, TellsThePlayerWhenNothingWillBeKept) {
     director->setSettings(std::make_unique<engine::MemorySettings>(
         std::map<std::string, engine::Settings::Value>{{"TopicID", int32_t(2)}},
         "cannot write /data/settings.db"));
-    screen = run();
-    ASSERT_NE(screen, nullptr);
-    auto* notice =
-        dynamic_cast<engine::Label*>(screen->getChildByTag(LoadingScene::kUnkeptNoticeTag));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->getString(), LoadingScene::kUnkeptNotice);
-    const float width = notice->getContentSize().width * notice->getScaleX();
-    EXPECT_LE(width, director->getVisibleSize().width);
+    expectStartNotice(run(), LoadingScene::kUnkeptNotice);
 }
 
-// A damaged save was once told only on standard error, which a start from the
-// desktop menu never shows.
-TEST_F(LoadingSceneTest, TellsThePlayerWhatHappenedToTheSave) {
-    struct Case {
-        const char* name;
-        engine::SaveReport report;
-        const char* text;
-    };
-    engine::SaveReport damaged, damagedUncounted, otherCopy, damagedUnkept;
+// What the store can report at the start, with the notice each language tells it in (null
+// where a case is not checked in that language).
+struct SaveNoticeCase {
+    const char* name;
+    engine::SaveReport report;
+    const char* english;
+    const char* chinese;
+};
+
+std::vector<SaveNoticeCase> saveNoticeCases() {
+    engine::SaveReport damaged, damagedUncounted, otherCopy, damagedUnkept, failing;
     damaged.movedAside = "settings.db.corrupt-1";
     damaged.recovered = 386;
     damaged.held = 483;
@@ -117,81 +124,59 @@ TEST_F(LoadingSceneTest, TellsThePlayerWhatHappenedToTheSave) {
     otherCopy.unkept = "another copy of the game is using /d/settings.db";
     damagedUnkept = damaged;
     damagedUnkept.unkept = "cannot write the fresh /d/settings.db";
-    const Case cases[] = {
+    failing.failing = "database or disk is full";
+    return {
         {"damaged", damaged,
          "Your save was damaged: 386 of 483 values recovered;\nthe old file is kept as "
-         "settings.db.corrupt-1"},
+         "settings.db.corrupt-1",
+         "存档已损坏：483个数值中恢复了386个；\n旧文件保留为 settings.db.corrupt-1"},
         {"damaged, count unknown", damagedUncounted,
          "Your save was damaged: 386 values recovered;\nthe old file is kept as "
-         "settings.db.corrupt-1"},
-        {"second copy", otherCopy, "Saving is off: another copy of the game is using this save"},
+         "settings.db.corrupt-1",
+         "存档已损坏：恢复了386个数值；\n旧文件保留为 settings.db.corrupt-1"},
+        {"second copy", otherCopy, "Saving is off: another copy of the game is using this save",
+         "存档已关闭：另一个游戏正在使用这个存档"},
         {"damaged and unkept", damagedUnkept,
          "Your save was damaged: 386 of 483 values recovered;\nthe old file is kept as "
-         "settings.db.corrupt-1\nSaving is off: nothing new will be kept"},
+         "settings.db.corrupt-1\nSaving is off: nothing new will be kept",
+         nullptr},
+        {"writes failing", failing, nullptr,
+         "存档已关闭：database or disk is full；游戏会继续尝试保存"},
     };
-    for (const Case& c : cases) {
+}
+
+// A damaged save was once told only on standard error, which a start from the
+// desktop menu never shows.
+TEST_F(LoadingSceneTest, TellsThePlayerWhatHappenedToTheSave) {
+    for (const SaveNoticeCase& c : saveNoticeCases()) {
+        if (!c.english) continue;
         SCOPED_TRACE(c.name);
         director->setSettings(std::make_unique<engine::MemorySettings>(
             std::map<std::string, engine::Settings::Value>{}, c.report));
-        LoadingScene* screen = run();
-        ASSERT_NE(screen, nullptr);
-        auto* notice =
-            dynamic_cast<engine::Label*>(screen->getChildByTag(LoadingScene::kUnkeptNoticeTag));
-        ASSERT_NE(notice, nullptr);
-        EXPECT_EQ(notice->getString(), c.text);
-        EXPECT_LE(notice->getContentSize().width * notice->getScaleX(),
-                  director->getVisibleSize().width);
+        expectStartNotice(run(), c.english);
     }
 }
 
 // A player who chose Chinese reads the notices in Chinese, on the first screen
 // and over the next ones, in the font that has its characters.
 TEST_F(LoadingSceneTest, TellsAChinesePlayerInChinese) {
-    struct Case {
-        const char* name;
-        engine::SaveReport report;
-        const char* text;
-    };
-    engine::SaveReport damaged, damagedUncounted, otherCopy, failing;
-    damaged.movedAside = "settings.db.corrupt-1";
-    damaged.recovered = 386;
-    damaged.held = 483;
-    damagedUncounted = damaged;
-    damagedUncounted.held = -1;
-    otherCopy.otherCopy = true;
-    otherCopy.unkept = "another copy of the game is using /d/settings.db";
-    failing.failing = "database or disk is full";
-    const Case cases[] = {
-        {"damaged", damaged,
-         "存档已损坏：483个数值中恢复了386个；\n旧文件保留为 settings.db.corrupt-1"},
-        {"damaged, count unknown", damagedUncounted,
-         "存档已损坏：恢复了386个数值；\n旧文件保留为 settings.db.corrupt-1"},
-        {"second copy", otherCopy, "存档已关闭：另一个游戏正在使用这个存档"},
-        {"writes failing", failing, "存档已关闭：database or disk is full；游戏会继续尝试保存"},
-    };
     const std::map<std::string, engine::Settings::Value> chinese{{"isEng", false}};
-    for (const Case& c : cases) {
+    for (const SaveNoticeCase& c : saveNoticeCases()) {
+        if (!c.chinese) continue;
         SCOPED_TRACE(c.name);
         auto notice = SavingOffNotice::create();
         director->setNotificationNode(notice);
         director->setSettings(std::make_unique<engine::MemorySettings>(chinese, c.report));
         LoadingScene* screen = run();
-        ASSERT_NE(screen, nullptr);
         if (c.report.failing.empty()) {
-            auto* first =
-                dynamic_cast<engine::Label*>(screen->getChildByTag(LoadingScene::kUnkeptNoticeTag));
-            ASSERT_NE(first, nullptr);
-            EXPECT_EQ(first->getString(), c.text);
-            EXPECT_GT(first->getContentSize().width, 0);
-            EXPECT_LE(first->getContentSize().width * first->getScaleX(),
-                      director->getVisibleSize().width);
+            expectStartNotice(screen, c.chinese);
             director->replaceScene(engine::Scene::create());
             frames(1);
         }
         engine::RenderQueue queue;
         director->buildRenderQueue(queue);
         EXPECT_TRUE(notice->isShowing());
-        EXPECT_EQ(notice->text(), c.text);
+        EXPECT_EQ(notice->text(), c.chinese);
         director->setNotificationNode(nullptr);
     }
 }

@@ -221,7 +221,7 @@ TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
 TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     begin(3, 24);  // the elf boss 2002 of strength 200
     layer->setSoldiers(500);
-    engine::Ptr<SnakeNode> boss = putOnHead(2002, 200);
+    engine::Ptr<SnakeNode> boss(putOnHead(2002, 200));
     scriptDraws({1});
     layer->checkHit();
     EXPECT_EQ(layer->soldiers(), 300);
@@ -279,7 +279,7 @@ TEST_P(TopicTwoTest, WhoeverSurvivesOrDodgesStaysOnTheBoard) {
     const TopicTwoCase& c = GetParam();
     begin(2, 12, 4);  // attack 0.1
     layer->setSoldiers(50);
-    engine::Ptr<SnakeNode> enemy = putOnHead(c.kind, c.strength);
+    engine::Ptr<SnakeNode> enemy(putOnHead(c.kind, c.strength));
     // Only an elf draws for a dodge before the strike draw.
     if (c.kind == 52)
         scriptDraws({twoInTen(c.dodge), twoInTen(c.strike)});
@@ -315,7 +315,7 @@ TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
     // Topic 2, level 24: the undead boss survives a strike of 50 and rises again.
     begin(2, 24);
     layer->setSoldiers(50);
-    engine::Ptr<SnakeNode> boss = putOnHead(3002, 160);
+    engine::Ptr<SnakeNode> boss(putOnHead(3002, 160));
     scriptDraws({twoInTen(true)});
     layer->checkHit();
     EXPECT_EQ(layer->counters().bossBeaten, 50);

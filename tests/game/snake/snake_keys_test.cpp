@@ -66,7 +66,7 @@ class SnakeKeysTest : public SnakeLevelTest {
     void findLevel() {
         engine::Scene* top = director->getRunningScene();
         if (auto* t = dynamic_cast<engine::TransitionScene*>(top)) top = t->getInScene();
-        scene = top;
+        scene = engine::Ptr(top);
         layer = levelOf(top);
         ASSERT_NE(layer, nullptr);
     }

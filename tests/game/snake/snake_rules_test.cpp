@@ -5,8 +5,13 @@
 
 #include <map>
 
+#include "tests/game/snake/board_tags.h"
+
 namespace game::snake {
 namespace {
+
+using game::testing::kGoldPickupTag;
+using game::testing::kSoldierPickupTag;
 
 TEST(SnakeRules, BoardGrowsOneColumnPerFiveSkillLevels) {
     struct Case {
@@ -197,11 +202,21 @@ TEST(BoardObjects, PickupsGiveTheirAmountAndOnlyBossesStay) {
         Effect effect;
         int amount;
     } cases[] = {
-        {9093, Effect::Soldiers, 10}, {9094, Effect::Soldiers, 30}, {9095, Effect::Gold, 10},
-        {9096, Effect::Gold, 30},     {9113, Effect::Gold, 100},    {9099, Effect::Trap, 0},
-        {9100, Effect::SpeedUp, 0},   {9101, Effect::Faint, 0},     {9102, Effect::Confusion, 0},
-        {9104, Effect::Hide, 0},      {9105, Effect::TurnLeft, 0},  {9106, Effect::TurnRight, 0},
-        {9107, Effect::AddTime, 0},   {9108, Effect::SubTime, 0},   {9103, Effect::None, 0},
+        {kSoldierPickupTag, Effect::Soldiers, 10},
+        {9094, Effect::Soldiers, 30},
+        {kGoldPickupTag, Effect::Gold, 10},
+        {9096, Effect::Gold, 30},
+        {9113, Effect::Gold, 100},
+        {9099, Effect::Trap, 0},
+        {9100, Effect::SpeedUp, 0},
+        {9101, Effect::Faint, 0},
+        {9102, Effect::Confusion, 0},
+        {9104, Effect::Hide, 0},
+        {9105, Effect::TurnLeft, 0},
+        {9106, Effect::TurnRight, 0},
+        {9107, Effect::AddTime, 0},
+        {9108, Effect::SubTime, 0},
+        {9103, Effect::None, 0},
         {9112, Effect::None, 0},
     };
     for (const auto& c : cases) {

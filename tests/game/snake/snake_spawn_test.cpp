@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/snake/snake_rules.h"
+#include "tests/game/snake/board_tags.h"
 #include "tests/game/snake/snake_fixture.h"
 
 namespace game::testing {
@@ -61,8 +62,10 @@ TEST_P(LessonTest, TopicOneLessonsSpawnOneKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonTest,
-                         ::testing::Values(LessonCase{1, 9095}, LessonCase{2, 9095},
-                                           LessonCase{3, 9093}, LessonCase{4, 9093}));
+                         ::testing::Values(LessonCase{1, kGoldPickupTag},
+                                           LessonCase{2, kGoldPickupTag},
+                                           LessonCase{3, kSoldierPickupTag},
+                                           LessonCase{4, kSoldierPickupTag}));
 
 TEST_F(SnakeLevelTest, BossLevelPlacesOneBossOnly) {
     start(2, 24, false);

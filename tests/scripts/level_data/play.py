@@ -15,6 +15,8 @@ import sys
 
 CELL_TAP = 3  # taps land three cells away, so the heading reads the same mid-move
 GOLD_TAGS = (9095, 9096, 9113)
+# The +10 soldier pickup: the lowest tag of a board object (the head is 9091, the body 9092).
+FIRST_OBJECT_TAG = 9093
 
 
 class Game:
@@ -78,7 +80,7 @@ class Level:
         kids = self.layer["children"]
         heads = [n for n in kids if n["class"] == "SnakeNode" and n["z"] == 99]
         self.head = heads[0] if heads else None
-        self.objects = [n for n in kids if n["class"] == "SnakeNode" and n["tag"] >= 9093]
+        self.objects = [n for n in kids if n["class"] == "SnakeNode" and n["tag"] >= FIRST_OBJECT_TAG]
         tiles = [n for n in kids if n["z"] == -1]
         # A tile's displayed width is the cell width.
         self.cell = tiles[0]["width"] * tiles[0]["scaleX"] if tiles else 80.0
