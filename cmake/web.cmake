@@ -10,6 +10,10 @@ target_sources(engine PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/web_open.cpp)
 set(SL_WEB_LINK
     -sALLOW_MEMORY_GROWTH=1
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/library_funcs.json)
+# The linker's own warnings (emcc's, wasm-ld's) fail the build too.
+if(SL_WERROR)
+    list(APPEND SL_WEB_LINK -Werror)
+endif()
 
 target_link_options(serpent-legion PRIVATE ${SL_WEB_LINK} -sNODERAWFS=1 -sENVIRONMENT=node
                     -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576 --pre-js ${CMAKE_SOURCE_DIR}/tools/web/node_pre.js)

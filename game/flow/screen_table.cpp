@@ -15,25 +15,23 @@
 
 namespace game {
 
-ScreenTable gameScreens(engine::Random& random) {
+ScreenTable gameScreens() {
     ScreenTable t;
-    t.loading = [&random](GameSession&) { return LoadingScene::createScene(random); };
-    t.gameMenu = [&random](GameSession& s) { return GameMenu::createScene(s, random); };
-    t.gameHelp = [](GameSession&) { return GameHelp::createScene(); };
-    t.selectTopic = [](GameSession&) { return SelectTopic::createScene(); };
-    t.levelSelect = [&random](GameSession& s) { return LevelSelect::createScene(s, random); };
-    t.bonusLevelLoading = [&random](GameSession& s) {
-        return BonusLevelLoading::createScene(s, random);
-    };
-    t.eatSnake = [&random](GameSession& s) { return EatSnakeScene::createScene(s, random); };
-    t.pauseAndLevel = [](GameSession&) { return PauseAndLevel::createScene(); };
-    t.gameOptions = [](GameSession& s) { return GameOptions::createScene(s); };
+    t.loading = [](const ScreenContext& c) { return LoadingScene::createScene(c); };
+    t.gameMenu = [](const ScreenContext& c) { return GameMenu::createScene(c); };
+    t.gameHelp = [](const ScreenContext& c) { return GameHelp::createScene(c); };
+    t.selectTopic = [](const ScreenContext& c) { return SelectTopic::createScene(c); };
+    t.levelSelect = [](const ScreenContext& c) { return LevelSelect::createScene(c); };
+    t.bonusLevelLoading = [](const ScreenContext& c) { return BonusLevelLoading::createScene(c); };
+    t.eatSnake = [](const ScreenContext& c) { return EatSnakeScene::createScene(c); };
+    t.pauseAndLevel = [](const ScreenContext& c) { return PauseAndLevel::createScene(c); };
+    t.gameOptions = [](const ScreenContext& c) { return GameOptions::createScene(c); };
     return t;
 }
 
-void installGame(GameSession& session) {
+const ScreenContext& installGame(GameSession& session) {
     engine::Director* director = engine::Director::getInstance();
-    GameSceneManager::install(session, gameScreens(director->getRandom()));
+    return GameSceneManager::install(*director, director->getRandom(), session, gameScreens());
 }
 
 }  // namespace game

@@ -3,19 +3,15 @@
 
 #include "game/shell/game_scene_manager.h"
 
-namespace engine {
-class Random;
-}
-
 namespace game {
 
-// Each screen's scene-creation function, for navigation to install; the
-// screens that draw take the given generator, which must outlive the table.
-ScreenTable gameScreens(engine::Random& random);
+// Each screen's scene-creation function, for navigation to install; each is
+// built from the context navigation hands it.
+ScreenTable gameScreens();
 
-// Installs the game's screens, drawing from the director's generator, and the
-// given session into navigation: what the app does at start-up and what a
-// test does for each case.
-void installGame(GameSession& session);
+// Installs the game's screens into navigation with the running director, its
+// generator and the given session: what the app does at start-up and what a
+// test does for each case. Returns the context every screen is handed.
+const ScreenContext& installGame(GameSession& session);
 
 }  // namespace game

@@ -25,10 +25,6 @@ constexpr const char* kPrizeSound = "ResAudio/eff_gamewin2.wav";
 constexpr const char* kLight = "levelSelect/boxlight.png";
 constexpr float kLightTurnSeconds = 3.0f;
 
-engine::AudioEngine* audio() {
-    return engine::Director::getInstance()->getAudioEngine();
-}
-
 // Keeps nine or eight tenths, truncated towards zero, in exact integer arithmetic
 // (1005 keeps 904 and 804, where a double product could fall a unit short).
 int32_t keepTenths(int32_t amount, int tenths) {
@@ -66,22 +62,20 @@ Held apply(int outcome, Held held) {
 
 }  // namespace bonus
 
-engine::Ptr<engine::Scene> BonusLevelLoading::createScene(GameSession& session,
-                                                          engine::Random& random) {
+engine::Ptr<engine::Scene> BonusLevelLoading::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    if (auto layer = create(session, random)) scene->addChild(layer);
+    if (auto layer = create(context)) scene->addChild(layer);
     return scene;
 }
 
-engine::Ptr<BonusLevelLoading> BonusLevelLoading::create(GameSession& session,
-                                                         engine::Random& random) {
-    engine::Ptr<BonusLevelLoading> layer(new BonusLevelLoading(session));
-    if (!layer->init(random)) return nullptr;
+engine::Ptr<BonusLevelLoading> BonusLevelLoading::create(const ScreenContext& context) {
+    engine::Ptr<BonusLevelLoading> layer(new BonusLevelLoading(context));
+    if (!layer->init(context.random)) return nullptr;
     return layer;
 }
 
 bool BonusLevelLoading::init(engine::Random& random) {
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director = &context.director;
     const engine::Size vis = director->getVisibleSize();
     const float W = vis.width, H = vis.height;
 
@@ -110,7 +104,7 @@ bool BonusLevelLoading::init(engine::Random& random) {
     }
 
     // Stored before anything shows, so leaving early loses nothing.
-    Store store = Store::current();
+    Store store = context.store();
     bonus::Held held = bonus::apply(outcome, {store.resource(1), store.resource(2)});
     store.setInt(keys::res(1, kGameSnake), held.gold);
     store.setInt(keys::res(2, kGameSnake), held.soldiers);
@@ -122,14 +116,14 @@ bool BonusLevelLoading::init(engine::Random& random) {
             {engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.5f, W * 0.5f / ps.width)}));
     }
 
-    if (engine::AudioEngine* a = audio()) a->pauseBackgroundMusic();
+    if (engine::AudioEngine* a = context.director.getAudioEngine()) a->pauseBackgroundMusic();
     if (bonus::isPrize(outcome))
         scheduleOnce([this](float dt) { playBonusLevelEff(dt); }, kSoundDelay, "playBonusLevelEff");
     else
         scheduleOnce([this](float dt) { playTrapLevelEff(dt); }, kSoundDelay, "playTrapLevelEff");
     scheduleOnce([this](float dt) { showBonusLevel(dt); }, kNextLevelDelay, "showBonusLevel");
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(random));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kZKit);
     kit->showBlinkMessageForever(TorvinFunc::msgText, formatText("BonusStr_%d", outcome), W * 0.8f,
@@ -138,9 +132,10 @@ bool BonusLevelLoading::init(engine::Random& random) {
 }
 
 void BonusLevelLoading::playBonusLevelEff(float) {
-    if (!Store::current().soundEffect()) return;
-    const float gain = float(effectsVolume(Store::current())) / kVolumeMax;
-    if (engine::AudioEngine* a = audio()) a->playEffect(kPrizeSound, false, 1.0f, 0.0f, gain);
+    if (!context.store().soundEffect()) return;
+    const float gain = float(effectsVolume(context.store())) / kVolumeMax;
+    if (engine::AudioEngine* a = context.director.getAudioEngine())
+        a->playEffect(kPrizeSound, false, 1.0f, 0.0f, gain);
 }
 
 void BonusLevelLoading::playTrapLevelEff(float) {
@@ -148,8 +143,8 @@ void BonusLevelLoading::playTrapLevelEff(float) {
 }
 
 void BonusLevelLoading::showBonusLevel(float) {
-    if (engine::AudioEngine* a = audio()) a->resumeBackgroundMusic();
-    navigation().goGameEatSnakeScene();
+    if (engine::AudioEngine* a = context.director.getAudioEngine()) a->resumeBackgroundMusic();
+    context.navigation.goGameEatSnakeScene();
 }
 
 }  // namespace game

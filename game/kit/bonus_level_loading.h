@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "game/shell/draw_layers.h"
 #include "game/shell/game_session.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class Random;
@@ -37,10 +38,10 @@ Held apply(int outcome, Held held);
 // blinks its text, and starts the next snake level 4 s later. Takes no input.
 class BonusLevelLoading : public engine::Layer {
   public:
-    // An empty scene with this layer; the draw comes from `random`, reseeded
-    // with the wall clock's whole seconds.
-    static engine::Ptr<engine::Scene> createScene(GameSession& session, engine::Random& random);
-    static engine::Ptr<BonusLevelLoading> create(GameSession& session, engine::Random& random);
+    // An empty scene with this layer; the draw comes from the context's
+    // generator, reseeded with the wall clock's whole seconds.
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
+    static engine::Ptr<BonusLevelLoading> create(const ScreenContext& context);
     const char* getClassName() const override { return "BonusLevelLoading"; }
 
     void playBonusLevelEff(float dt);
@@ -54,9 +55,10 @@ class BonusLevelLoading : public engine::Layer {
     static constexpr float kNextLevelDelay = 4.0f;
 
   private:
-    explicit BonusLevelLoading(GameSession& s) : session(s) {}
+    explicit BonusLevelLoading(const ScreenContext& c) : context(c), session(c.session) {}
     bool init(engine::Random& random);
 
+    const ScreenContext context;
     GameSession& session;
     TorvinFunc* kit = nullptr;
     int outcome = 1;

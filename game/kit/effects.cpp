@@ -87,7 +87,7 @@ void TorvinFunc::fallThings(WeatherNum kind) {
                 particles = engine::ParticleSnow::create();
             else
                 particles = engine::ParticleRain::create();
-            auto* cache = engine::Director::getInstance()->getTextureCache();
+            auto* cache = context.director.getTextureCache();
             particles->setTexture(
                 cache->addImage(kind == weatherSnow ? kFlakePicture : "Weather/rain1.png"));
             particles->setSpeed(kind == weatherSnow ? 5 : 500);
@@ -164,7 +164,7 @@ void TorvinFunc::updateWind(float) {
 
 void TorvinFunc::createLeaves(float) {
     float W = visibleWidth();
-    float winHeight = engine::Director::getInstance()->getWinSize().height;
+    float winHeight = context.director.getWinSize().height;
     auto leaf = engine::Sprite::create("Weather/leaves1.png");
     leaf->setPosition(float(drawBelow(randomDraw(), W)), winHeight + 800);
     // The picture hangs far below its anchor, so the rotation swings it.
@@ -206,8 +206,8 @@ void TorvinFunc::clickFunc() {
     clickListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBeganClick(touch, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        clickListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(clickListener,
+                                                                                  this);
 }
 
 bool TorvinFunc::onTouchBeganClick(engine::Touch* touch, engine::Event*) {
@@ -221,8 +221,7 @@ void TorvinFunc::checkClick(float dt) {
 
 // The ripple strip holds six equal frames side by side.
 void TorvinFunc::clickAni(Vec2 pos) {
-    engine::Texture2D* strip =
-        engine::Director::getInstance()->getTextureCache()->addImage(kClickStrip);
+    engine::Texture2D* strip = context.director.getTextureCache()->addImage(kClickStrip);
     if (!strip) return;
     engine::Size size = strip->getContentSize();
     float fw = size.width / kClickFrames;

@@ -63,7 +63,7 @@ std::string TorvinFunc::readPlist(const std::string& name) const {
 // English text is drawn in the bitmap font, Chinese in the TrueType one.
 engine::Ptr<engine::Label> TorvinFunc::makeTextLabel(const std::string& text, float ttfSize,
                                                      float lineWidth) {
-    if (Store::current().isEng())
+    if (context.store().isEng())
         return engine::Label::createWithBMFont(kEnglishFont, text, engine::TextHAlignment::Left);
     auto label = engine::Label::createWithTTF(text, kChineseFont, ttfSize);
     label->setMaxLineWidth(lineWidth);
@@ -203,7 +203,7 @@ void TorvinFunc::addScrollingText(float y) {
 
     tickerTexts = texts.table(kTickerTable);
     std::string text = tickerText(randomDraw() % 28 + 1);
-    bool english = Store::current().isEng();
+    bool english = context.store().isEng();
     auto line = makeTextLabel(text, 24, 5 * W);
     if (english) {
         scaleToHeight(line, H / 30 * 0.6f);
@@ -317,7 +317,7 @@ void TorvinFunc::noItemCallBack(engine::Ref* sender) {
 // Holding exactly the cost is not enough: "yes" pays only with more than it.
 void TorvinFunc::yesItem() {
     float W = visibleWidth();
-    Store store = Store::current();
+    Store store = context.store();
     std::string key = keys::res(noticeRes, noticeGame);
     Res[noticeRes] = store.getInt(key, 0);
     if (noticeCost < Res[noticeRes]) {
@@ -349,7 +349,7 @@ void TorvinFunc::inGameMenu(GameID game) {
     auto pause = engine::MenuItemImage::create(
         "menuButton/pause_button_n.png", "menuButton/pause_button_p.png", [this](engine::Ref*) {
             ResAudio::getInstance()->effPause();
-            navigation().goToPauseScene(menuGameID);
+            context.navigation.goToPauseScene(menuGameID);
         });
     stretchTo(pause, W / 10, W / 10);
     pause->setPosition(W - W / 20, H - W / 20);
@@ -357,7 +357,7 @@ void TorvinFunc::inGameMenu(GameID game) {
     pause->setOpacity(128);
     auto back = press::makeReturnButton(engine::Size(W, H), [this] {
         ResAudio::getInstance()->effAtlas();
-        navigation().goToBackScene(menuGameID);
+        context.navigation.goToBackScene(menuGameID);
     });
     auto menu = engine::Menu::create({pause.get(), back.get()});
     menu->setPosition(0, 0);
@@ -374,7 +374,7 @@ void TorvinFunc::addMobileExit() {
         if (isBackKey(key) && exitArmed) {
             exitPressTime = now();
             if (exitPressTime.sec - exitTipTime.sec < 3) {
-                engine::Director::getInstance()->end();
+                context.director.end();
             } else {
                 exitTipTime = now();
                 showExitTip();
@@ -386,14 +386,13 @@ void TorvinFunc::addMobileExit() {
             showExitTip();
         }
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        exitListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(exitListener,
+                                                                                  this);
 }
 
 void TorvinFunc::showExitTip() {
     float W = visibleWidth();
-    const char* picture =
-        Store::current().isEng() ? "exitImg/exit_eng.png" : "exitImg/exit_chn.png";
+    const char* picture = context.store().isEng() ? "exitImg/exit_eng.png" : "exitImg/exit_chn.png";
     showTipImg(1, picture, "", "", "", W * 0.5f, Vec2(W * 0.5f, 30));
 }
 
@@ -402,15 +401,15 @@ void TorvinFunc::addMobilePopScene() {
     if (popListener) return;
     popListener = engine::EventListenerKeyboard::create();
     popListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        engine::Director* director = engine::Director::getInstance();
+        engine::Director* director = &context.director;
         if (!isBackKey(key) || popRequested || director->getSceneStackSize() < 2) return;
         // Enter presses the focused button while the key focus is up.
         if (key == engine::KeyCode::Enter && focus && focus->isShown()) return;
         popRequested = true;
         director->popScene();
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        popListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(popListener,
+                                                                                  this);
 }
 
 }  // namespace game

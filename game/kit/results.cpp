@@ -41,7 +41,7 @@ void TorvinFunc::gameOver(overType type, GameID game, int topic, int stage, int 
     curLevel = level;
 
     // The results board tells a new best from the one stored before this level.
-    storedLevelTime = Store::current().getInt(keys::levelTime(game, topic, stage, level), 0);
+    storedLevelTime = context.store().getInt(keys::levelTime(game, topic, stage, level), 0);
     switch (type) {
         case overLoseTable:
             bankEarnedResources(game);
@@ -51,7 +51,7 @@ void TorvinFunc::gameOver(overType type, GameID game, int topic, int stage, int 
         case overWin: {
             // Gold, records, the finish flag, the frontier, the best and the rank
             // reach the disk together: a restart never sees part of a win.
-            Store::Batch win(Store::current());
+            Store::Batch win(context.store());
             bankEarnedResources(game);
             H_ScoreSave(game, topic, stage, level);
             finishWonLevel();
@@ -92,7 +92,7 @@ void TorvinFunc::setWonLevelInterlude(WonLevelInterlude interlude) {
 
 // Only a win or a table loss keeps what the level earned.
 void TorvinFunc::bankEarnedResources(GameID game) {
-    Store store = Store::current();
+    Store store = context.store();
     for (int i = 1; i <= resCount; ++i) {
         if (!decltype(earnedRes)::inRange(i)) {
             logIndexOutOfRange("earnedRes", i, 0, decltype(earnedRes)::last());
@@ -105,7 +105,7 @@ void TorvinFunc::bankEarnedResources(GameID game) {
 // The level just won is the one the level scene stored when it started; the
 // frontier follows it but never falls back (a replayed old level keeps it).
 void TorvinFunc::finishWonLevel() {
-    Store store = Store::current();
+    Store store = context.store();
     store.setBool(keys::levelFinish(curGameID, curTopic, curStage, curLevel), true);
     store.flush();
     int won = store.getInt(keys::kPlayLevelNum, 1);
@@ -117,7 +117,7 @@ void TorvinFunc::finishWonLevel() {
 
 void TorvinFunc::addOverLayer(overType type, const std::string& tablePrefix) {
     float W = visibleWidth(), H = visibleHeight();
-    bool english = Store::current().isEng();
+    bool english = context.store().isEng();
     settleLevelUnderBoard();
 
     auto layer = engine::LayerColor::create(engine::Color4B{0, 0, 0, 200});
@@ -183,25 +183,22 @@ void TorvinFunc::addReplayListener() {
     listener->onTouchEnded = [this, raw](engine::Touch*, engine::Event*) {
         engine::Ptr<engine::EventListenerTouchOneByOne> keep(raw);
         // The key's listener goes too: one replay per board.
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(
-            overLayer);
-        navigation().goToSelfScene(menuGameID);
+        context.director.getEventDispatcher()->removeEventListenersForTarget(overLayer);
+        context.navigation.goToSelfScene(menuGameID);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, overLayer);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                  overLayer);
     // Enter, Space or the pad's A try again too, as the tap does.
     auto keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         if (boardAnswered ||
-            KeyBindings::load(Store::current()).actionFor(key) != KeyAction::Confirm)
+            KeyBindings::load(context.store()).actionFor(key) != KeyAction::Confirm)
             return;
         boardAnswered = true;
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(
-            overLayer);
-        navigation().goToSelfScene(menuGameID);
+        context.director.getEventDispatcher()->removeEventListenersForTarget(overLayer);
+        context.navigation.goToSelfScene(menuGameID);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keys, overLayer);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, overLayer);
 }
 
 // The tap-to-continue prompt half a board height below the board's lower edge.
@@ -268,7 +265,7 @@ void TorvinFunc::addResultsTable(engine::Sprite* board, float bw, const std::str
 
 void TorvinFunc::addWinButtons() {
     float W = visibleWidth(), H = visibleHeight();
-    Store store = Store::current();
+    Store store = context.store();
     playedLevelNum = store.getInt(keys::kPlayLevelNum, 1);
     if (playedLevelNum == kit::kLevelsPerTopic)
         store.setInt(keys::levelNumPlay(curGameID, curTopic), 1);
@@ -320,26 +317,25 @@ void TorvinFunc::addWinButtons() {
     };
     // Next, the main button, takes the focus first; replay lands on its left.
     keyFocus().pushTargets({KeyFocus::item(next), KeyFocus::item(replay)});
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keys, menu);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, menu);
 }
 
 // One answer per board: a second press while the scene changes does nothing.
 void TorvinFunc::nextItemCallback(engine::Ref*) {
     if (boardAnswered) return;
     boardAnswered = true;
-    Store store = Store::current();
+    Store store = context.store();
     store.setBool(keys::kIsFromNextLevel, true);
     store.setInt(keys::levelNumPlay(curGameID, curTopic), saturatingAdd(playedLevelNum, 1));
     if (playedLevelNum > 2) addRewardLevel(0);
-    if (!isAddRewardLevelThisTime) navigation().goToSelfScene(menuGameID);
+    if (!isAddRewardLevelThisTime) context.navigation.goToSelfScene(menuGameID);
 }
 
 void TorvinFunc::restartItemCallback(engine::Ref*) {
     if (boardAnswered) return;
     boardAnswered = true;
-    Store::current().setInt(keys::levelNumPlay(curGameID, curTopic), playedLevelNum);
-    navigation().goToSelfScene(menuGameID);
+    context.store().setInt(keys::levelNumPlay(curGameID, curTopic), playedLevelNum);
+    context.navigation.goToSelfScene(menuGameID);
 }
 
 }  // namespace game

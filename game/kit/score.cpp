@@ -37,7 +37,7 @@ void TorvinFunc::rank(int a, int b, int c, int d) {
     if (rankLevel == 4) variant = randomDraw() % 4 + 1;
     std::string picture = formatText("Rank/rank%d_%d.png", rankLevel, variant);
 
-    Store store = Store::current();
+    Store store = context.store();
     std::string key = keys::levelTime(curGameID, curTopic, curStage, curLevel);
     engine::log("gameID==%d==%d==%d==%d", int(curGameID), curTopic, curStage, curLevel);
     engine::log("notisTimeForRecord");
@@ -57,7 +57,7 @@ void TorvinFunc::rank(int a, int b, int c, int d) {
 void TorvinFunc::storeGrade() {
     kit::RankThresholds t = kit::rankThresholdsFor(fullScore);
     int stars = std::min(kit::rankFor(score, t.a, t.b, t.c, t.d), 3);
-    Store store = Store::current();
+    Store store = context.store();
     std::string timeKey = keys::levelTime(curGameID, curTopic, curStage, curLevel);
     if (kit::isNewRecord(score, store.getInt(timeKey, 0))) store.setInt(timeKey, score);
     std::string rankKey = keys::levelRank(curGameID, curTopic, curStage, curLevel);
@@ -67,7 +67,7 @@ void TorvinFunc::storeGrade() {
 
 void TorvinFunc::addRankStar(int stars) {
     stars = std::min(stars, 3);
-    Store store = Store::current();
+    Store store = context.store();
     std::string key = keys::levelRank(curGameID, curTopic, curStage, curLevel);
     if (store.getInt(key, 0) < stars) {
         store.setInt(key, stars);
@@ -143,7 +143,7 @@ void TorvinFunc::shakeLater() {
 }
 
 void TorvinFunc::H_ScoreSave(GameID game, int topic, int stage, int level) {
-    Store store = Store::current();
+    Store store = context.store();
     for (int i = resStart; i < resStart + resCount; ++i) {
         std::string key = keys::record(i, game, topic, stage, level);
         if (Res[i] > store.getInt(key, 0)) {
@@ -183,7 +183,7 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
     barCellGap = cellGap;
 
     resStart = start;
-    Store store = Store::current();
+    Store store = context.store();
     for (int i = resStart; i < resStart + n; ++i) {
         std::string key = keys::res(i, game);
         engine::log("resStr===%s", key.c_str());
@@ -265,7 +265,7 @@ void TorvinFunc::H_ScoreUpdate(float) {
 }
 
 void TorvinFunc::refreshSavedData_ShowScoreWithUserDefault(float) {
-    Store store = Store::current();
+    Store store = context.store();
     for (int i = resStart; i < resStart + resCount; ++i) {
         Res[i] = store.getInt(keys::res(i, hudGameID), 0);
         if (engine::Label* label = resLabels[i]) label->setString(std::to_string(Res[i]));
@@ -324,7 +324,7 @@ void TorvinFunc::addRewardLevel(int rewardLevel) {
     }
     engine::log("rewardLevelNum ==%d, levelID==%d;", rewardLevel, curLevel);
     engine::log("RewardLevel Start");
-    Store store = Store::current();
+    Store store = context.store();
     std::string grantedKey = keys::addRewardLevel(kGameSnake, curTopic, curStage, rewardLevel);
     bool granted = store.getBool(grantedKey, false);
     std::string drawnKey = keys::checkedRewardLevel(kGameSnake, curTopic, curStage, curLevel);
@@ -338,7 +338,7 @@ void TorvinFunc::addRewardLevel(int rewardLevel) {
         store.flush();
         store.setBool(keys::kIsJustFinishRewardLevel, true);
         isAddRewardLevelThisTime = true;
-        navigation().goBonusLevelLoadingScene();
+        context.navigation.goBonusLevelLoadingScene();
     }
 }
 

@@ -16,7 +16,7 @@
 
 namespace game {
 
-TorvinFunc::TorvinFunc(engine::Random& r) : random(r) {}
+TorvinFunc::TorvinFunc(const ScreenContext& c) : context(c), random(c.random) {}
 TorvinFunc::~TorvinFunc() = default;
 
 void TorvinFunc::onEnter() {
@@ -47,7 +47,7 @@ void TorvinFunc::showKeyHints(keyHintsFor screen, float y) {
 
 void TorvinFunc::refreshKeyHints() {
     removeFirstChildWithTag(kTagKeyHints);
-    Store store = Store::current();
+    Store store = context.store();
     if (hintsScreen == hintsNone || !keyHintsOn(store)) return;
     const KeyBindings keys = KeyBindings::load(store);
     const auto key = [&keys](KeyAction a) { return keyLabel(keys.keyFor(a)); };
@@ -76,7 +76,7 @@ void TorvinFunc::refreshKeyHints() {
 }
 
 WallTime TorvinFunc::now() const {
-    engine::Clock* clock = engine::Director::getInstance()->getClock();
+    engine::Clock* clock = context.director.getClock();
     if (!clock) return {};
     int64_t micros = clock->nowMicros();
     return {micros / 1000000, micros % 1000000};
@@ -87,11 +87,11 @@ int32_t TorvinFunc::randomDraw() const {
 }
 
 float TorvinFunc::visibleWidth() const {
-    return engine::Director::getInstance()->getVisibleSize().width;
+    return context.director.getVisibleSize().width;
 }
 
 float TorvinFunc::visibleHeight() const {
-    return engine::Director::getInstance()->getVisibleSize().height;
+    return context.director.getVisibleSize().height;
 }
 
 void TorvinFunc::removeFirstChildWithTag(int tag) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -14,6 +15,7 @@
 #include "game/kit/checked_array.h"
 #include "game/kit/kit_rules.h"
 #include "game/kit/texts.h"
+#include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 
 namespace engine {
@@ -37,11 +39,11 @@ struct WallTime {
 
 // The shared game kit. A screen creates one with `new`, adds it as a child and
 // keeps it for its whole life; the kit draws nothing of its own and offers the
-// screen ready-made operations. Its public fields are the values screens set
-// before a call or poll afterwards (level context, earned amounts, the notice
-// outcome, the table geometry). All random draws come from the generator the
-// screen hands in (it must outlive the kit), reseeded whenever the kit enters
-// the stage.
+// screen ready-made operations. Its state is its own: a screen hands values in
+// through calls (the level context, what the level earned) and reads back small
+// views (the table geometry, the notice's outcome, the combo chain). All random
+// draws come from the generator of the screen's context (it must outlive the
+// kit), reseeded whenever the kit enters the stage.
 class TorvinFunc : public engine::Node {
   public:
     // How a level ended.
@@ -77,7 +79,9 @@ class TorvinFunc : public engine::Node {
     // The floating tips' draw order: over the screen, under the story.
     static constexpr int kZTipFront = 99999935;
 
-    explicit TorvinFunc(engine::Random& random);
+    // The kit reaches the app's services, the generator and navigation through
+    // the screen's context; it keeps a copy.
+    explicit TorvinFunc(const ScreenContext& context);
     ~TorvinFunc() override;
     const char* getClassName() const override { return "TorvinFunc"; }
 
@@ -163,6 +167,12 @@ class TorvinFunc : public engine::Node {
     void timerLine(float dt);
     void checkBarStatus(engine::ProgressTimer* bar);
     void addComboSys(int windowSeconds, int bonusStep);
+    // The chain of quick kills: its length and the gold bonus of its last kill.
+    struct ComboChain {
+        int count = 1;
+        int bonus = 0;
+    };
+    ComboChain combo() const { return ComboChain{comboNum, combo_Bonus}; }
 
     // ---- Messages, tips and notices ---------------------------------------
     // "plist/eng/" or "plist/chn/" (by the stored isEng) followed by name.
@@ -180,13 +190,37 @@ class TorvinFunc : public engine::Node {
     void onShowTipImgNumDone();
     void addScrollingText(float y);
     void ScrollingText(float dt);
+    // The news ticker's band and moving line (null before addScrollingText).
+    struct TickerView {
+        const engine::Sprite* bar = nullptr;
+        const engine::Label* line = nullptr;
+    };
+    TickerView ticker() const { return TickerView{tickerBar, tickerLine}; }
     void secondNotice(const std::string& key, int cost, GameID game, int resIndex);
     void yesItemCallBack(engine::Ref* sender);
     void noItemCallBack(engine::Ref* sender);
     void yesItem();
     void noItem();
+    // The yes/no notice as its screen polls it: up or not, and whether "yes" paid.
+    struct NoticeOutcome {
+        bool open = false;
+        bool accepted = false;
+        int cost = 0;
+    };
+    NoticeOutcome notice() const {
+        return NoticeOutcome{noticeBoard != nullptr, noticeAccepted, noticeCost};
+    }
+    // The screen has applied a paid answer, or moved on: the answer is forgotten.
+    void clearNoticeAnswer() { noticeAccepted = false; }
+    // The notice's board while it is up, for a screen that adds to it; null otherwise.
+    engine::Sprite* noticeBoardNode() const { return noticeBoard; }
     void inGameMenu(GameID game);
     void addMobileExit();
+    // Keys the screen uses for itself, which the back-key exit leaves alone
+    // (the main menu's Enter and Space press start).
+    void setExitIgnoredKeys(std::vector<engine::KeyCode> keys) {
+        exitIgnoredKeys = std::move(keys);
+    }
     void addMobilePopScene();
 
     // ---- Ambient effects and touch feedback -------------------------------
@@ -204,50 +238,19 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
+    // The wind the flakes drift with, their fall per step, and the ripple's running time.
+    struct AmbientState {
+        int windDir = 0;  // 1 calm, 2 from the right, 3 from the left
+        int windX = 0;    // drift per step, moving towards windTarget
+        int windTarget = 0;
+        int fallStep = 0;
+        float clickElapsed = 0;
+    };
+    AmbientState ambient() const {
+        return AmbientState{windDir, windX, windTarget, fallStep, clickElapsed};
+    }
 
-    // ---- Time bar and combos ----------------------------------------------
-    engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
-    engine::Sprite* timeBarFrame = nullptr;    // child with tag 40405
-    float timeStep = 0.2f;
-    bool lowTimeBlinking = false;
-    bool firstCombo = true;
-    int comboNum = 1;
-    int combo_Bonus = 0;
-    WallTime lastComboTime;
-    WallTime nowTime;
-
-    // ---- Messages, tips and notices ---------------------------------------
-    engine::Sprite* tickerBar = nullptr;
-    engine::Label* tickerLine = nullptr;
-    // The dictionary of "scrollingText.plist" the ticker picks its texts from.
-    engine::ValueMap tickerTexts;
-    engine::Sprite* noticeBoard = nullptr;
-    std::string noticeKey;
-    int noticeCost = 0;
-    GameID noticeGame = GameID(0);
-    int noticeRes = 0;
-    // "Yes" was pressed and paid; the screen polls and clears it.
-    bool noticeAccepted = false;
-    bool exitArmed = false;
-    // Keys the screen uses for itself, which the back-key exit leaves alone
-    // (the main menu's Enter and Space press start).
-    std::vector<engine::KeyCode> exitIgnoredKeys;
-    WallTime exitTipTime;
-    WallTime exitPressTime;
-
-    // ---- Ambient effects --------------------------------------------------
-    int windDir = 0;
-    int windX = 0;
-    int windTarget = 0;
-    int fallStep = 0;
-    int maxFlakes = 100;
-    std::vector<engine::Ptr<engine::Sprite>> flakes;
-    engine::Sprite* curLeaf = nullptr;
-    bool clickOn = false;
-    engine::Vec2 clickOffset;
-    float clickElapsed = 0;
-    // Ripples still playing, oldest first; a burst of taps replaces the oldest.
-    std::vector<engine::Ptr<engine::Node>> ripples;
+    // Ripples playing at once; a burst of taps replaces the oldest.
     static constexpr size_t kMaxRipples = 8;
 
   private:
@@ -276,6 +279,48 @@ class TorvinFunc : public engine::Node {
     int storedLevelTime = 0;
     bool isTimeForRecord = false;
     float numScale = 1;
+
+    // ---- Time bar and combos ----------------------------------------------
+    engine::ProgressTimer* timeBar = nullptr;  // child with tag 40406
+    engine::Sprite* timeBarFrame = nullptr;    // child with tag 40405
+    float timeStep = 0.2f;
+    bool lowTimeBlinking = false;
+    bool firstCombo = true;
+    int comboNum = 1;
+    int combo_Bonus = 0;
+    WallTime lastComboTime;
+    WallTime nowTime;
+
+    // ---- Messages, tips and notices ---------------------------------------
+    engine::Sprite* tickerBar = nullptr;
+    engine::Label* tickerLine = nullptr;
+    // The dictionary of "scrollingText.plist" the ticker picks its texts from.
+    engine::ValueMap tickerTexts;
+    engine::Sprite* noticeBoard = nullptr;
+    std::string noticeKey;
+    int noticeCost = 0;
+    GameID noticeGame = GameID(0);
+    int noticeRes = 0;
+    // "Yes" was pressed and paid; the screen polls and clears it.
+    bool noticeAccepted = false;
+    bool exitArmed = false;
+    std::vector<engine::KeyCode> exitIgnoredKeys;
+    WallTime exitTipTime;
+    WallTime exitPressTime;
+
+    // ---- Ambient effects --------------------------------------------------
+    int windDir = 0;
+    int windX = 0;
+    int windTarget = 0;
+    int fallStep = 0;
+    int maxFlakes = 100;
+    std::vector<engine::Ptr<engine::Sprite>> flakes;
+    engine::Sprite* curLeaf = nullptr;
+    bool clickOn = false;
+    engine::Vec2 clickOffset;
+    float clickElapsed = 0;
+    // Ripples still playing, oldest first.
+    std::vector<engine::Ptr<engine::Node>> ripples;
 
     // ---- Icon table -------------------------------------------------------
     float cellW = 0;
@@ -324,6 +369,7 @@ class TorvinFunc : public engine::Node {
     engine::Ptr<engine::Sprite> makeFlake();
     void placeFlake(engine::Sprite* flake, bool onCreation);
 
+    const ScreenContext context;
     engine::Random& random;
     TextTables texts;
     KeyFocus* focus = nullptr;

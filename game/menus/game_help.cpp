@@ -40,24 +40,21 @@ constexpr float kCardFlipTime = 0.3f;
 constexpr int kBrandFrames = 4;
 constexpr float kBrandFrameTime = 0.25f;
 
-engine::Director* director() {
-    return engine::Director::getInstance();
-}
-
 }  // namespace
 
-engine::Ptr<engine::Scene> GameHelp::createScene() {
+engine::Ptr<engine::Scene> GameHelp::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    engine::Ptr<GameHelp> layer(new GameHelp());
+    engine::Ptr<GameHelp> layer(new GameHelp(context));
     layer->build();
     scene->addChild(layer);
     return scene;
 }
 
-GameHelp::GameHelp()
-    : helpColumns(kHelpColumns),
+GameHelp::GameHelp(const ScreenContext& c)
+    : context(c),
+      helpColumns(kHelpColumns),
       helpRows(kHelpRows),
-      barHeight(director()->getVisibleSize().height * 0.08f) {}
+      barHeight(c.director.getVisibleSize().height * 0.08f) {}
 
 std::string GameHelp::webPageAddress() {
     const char* value = std::getenv(kWebPageVariable);
@@ -73,15 +70,16 @@ void GameHelp::build() {
     touchListener->setSwallowTouches(false);
     touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { backToMenu(); };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
 
     addBrand();
     addPageButtons();
 }
 
 void GameHelp::addPageButtons() {
-    const engine::Size visible = director()->getVisibleSize();
-    const bool english = Store::current().isEng();
+    const engine::Size visible = context.director.getVisibleSize();
+    const bool english = context.store().isEng();
     auto more = engine::MenuItemImage::create(
         english ? "GameHelp/howto_eng.png" : "GameHelp/howto_chn.png",
         english ? "GameHelp/howto_eng_prs.png" : "GameHelp/howto_chn_prs.png",
@@ -95,7 +93,7 @@ void GameHelp::addPageButtons() {
     menu->setPosition(0, 0);
     addChild(menu, kLinkMenuZ, kLinkMenuTag + 1);
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(director()->getRandom()));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kCardZ + 2);
     kit->keyFocus().setTargets(
@@ -106,7 +104,8 @@ void GameHelp::addPageButtons() {
         onKeyReleased(key);
     };
     keyListener->onKeyPressed = [this](engine::KeyCode key, engine::Event*) { onKeyPressed(key); };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 }
 
 void GameHelp::onKeyReleased(engine::KeyCode key) {
@@ -122,14 +121,14 @@ void GameHelp::onKeyReleased(engine::KeyCode key) {
 
 void GameHelp::onKeyPressed(engine::KeyCode key) {
     // Right and left turn the page; up and down move the focus.
-    const auto action = KeyBindings::load(Store::current()).actionFor(key);
+    const auto action = KeyBindings::load(context.store()).actionFor(key);
     if (action == KeyAction::Right && !isOnPageTwo()) showPageTwo();
     if (action == KeyAction::Left && isOnPageTwo()) showPageOne();
 }
 
 void GameHelp::showPageTwo() {
     if (pageTwo) return;
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     auto page = engine::LayerColor::create(engine::Color4B{10, 14, 34, 236}, visible.width,
                                            visible.height - 2 * barHeight);
     page->setPosition(0, barHeight * 0.5f);
@@ -162,7 +161,7 @@ void GameHelp::showPageTwo() {
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     swallow->onTouchEnded = [this](engine::Touch*, engine::Event*) { showPageOne(); };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, page);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, page);
     kit->keyFocus().pushTargets({KeyFocus::item(backItem), KeyFocus::item(pageTwoItem)});
     ResAudio::getInstance()->effTouch();
 }
@@ -182,9 +181,9 @@ void GameHelp::showPageOne() {
 }
 
 void GameHelp::addBackground() {
-    const engine::Size win = director()->getWinSize();
-    const engine::Size visible = director()->getVisibleSize();
-    const engine::Vec2 origin = director()->getVisibleOrigin();
+    const engine::Size win = context.director.getWinSize();
+    const engine::Size visible = context.director.getVisibleSize();
+    const engine::Vec2 origin = context.director.getVisibleOrigin();
 
     auto bar = engine::Sprite::create("GameHelp/title_bg_1.png");
     layout::stretchTo(bar, visible.width, barHeight);
@@ -216,15 +215,16 @@ void GameHelp::addHelpInfo() {
 }
 
 void GameHelp::addLevel() {
-    const HelpRowMetrics m = helpRowMetrics(director()->getWinSize().height, barHeight);
+    const HelpRowMetrics m =
+        helpRowMetrics(context.director.getWinSize().height, barHeight, helpRows, helpColumns);
     rowHeight = m.rowHeight;
     rowGap = m.rowGap;
     for (int i = 1; i <= helpRows; ++i) addItem(i);
 }
 
 void GameHelp::addItem(int i) {
-    const engine::Size win = director()->getWinSize();
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
+    const engine::Size visible = context.director.getVisibleSize();
 
     auto picture = engine::Sprite::create(helpRowPicture(i));
     layout::scaleToWidth(picture, rowHeight);
@@ -256,8 +256,8 @@ void GameHelp::addItem(int i) {
 }
 
 void GameHelp::addAboutInfo() {
-    const engine::Size win = director()->getWinSize();
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
+    const engine::Size visible = context.director.getVisibleSize();
 
     auto cardNode = CardFanzhuan::createCardFanzhuan(win.width / 8 + 20, 20, kCardFlipTime,
                                                      "GameHelp/myInfo1.png", "GameHelp/myInfo2.png",
@@ -287,9 +287,9 @@ void GameHelp::addAboutInfo() {
 }
 
 void GameHelp::addBrand() {
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     std::vector<engine::Ptr<engine::SpriteFrame>> frames;
-    engine::TextureCache* cache = director()->getTextureCache();
+    engine::TextureCache* cache = context.director.getTextureCache();
     for (int i = 1; i <= kBrandFrames; ++i) {
         const std::string file = formatText("GameHelp/%d.png", i);
         engine::Texture2D* texture = cache->addImage(file);
@@ -309,7 +309,7 @@ void GameHelp::addBrand() {
 
 void GameHelp::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    director()->setDepthTest(false);
+    context.director.setDepthTest(false);
 }
 
 void GameHelp::_webRef(engine::Ref*) {
@@ -333,7 +333,7 @@ void GameHelp::backToMenu() {
     leaving = true;
     ResAudio::getInstance()->effTouch();
     GameMenu::setComeInTime(1);
-    director()->replaceScene(
+    context.director.replaceScene(
         engine::TransitionFade::create(kBackFade, screens::createGameMenuScene()));
 }
 

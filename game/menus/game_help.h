@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "game/kit/texts.h"
 #include "game/shell/draw_layers.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class MenuItemImage;
@@ -23,7 +24,7 @@ class TorvinFunc;
 // does not take returns to a new main menu without restarting its music.
 class GameHelp : public engine::Layer {
   public:
-    static engine::Ptr<engine::Scene> createScene();
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
     const char* getClassName() const override { return "GameHelp"; }
 
     void onEnterTransitionDidFinish() override;
@@ -65,7 +66,7 @@ class GameHelp : public engine::Layer {
     static constexpr const char* kWebPageVariable = "SL_MAKER_WEB_PAGE";
 
   private:
-    GameHelp();
+    explicit GameHelp(const ScreenContext& context);
     void build();
     void backToMenu();
     void addPageButtons();
@@ -73,6 +74,7 @@ class GameHelp : public engine::Layer {
     void onKeyReleased(engine::KeyCode key);
     void onKeyPressed(engine::KeyCode key);
 
+    const ScreenContext context;
     int helpColumns = 0;
     int helpRows = 0;
     float barHeight = 0;

@@ -38,32 +38,28 @@ constexpr uint8_t kItemOpacity = 200;
 constexpr int kItemCount = 4;
 constexpr int kAdIndex = 1;
 
-engine::Director* director() {
-    return engine::Director::getInstance();
-}
-
 float widthOf(const engine::Node* n) {
     return n ? n->getContentSize().width : 0;
 }
 
 // Today's code by the director's clock (local date).
-int todayCode() {
-    engine::Clock* clock = director()->getClock();
+int todayCode(const engine::Director& director) {
+    engine::Clock* clock = director.getClock();
     if (!clock) return 0;
     return dailyRewardDayCode(clock->localDate());
 }
 
 }  // namespace
 
-engine::Ptr<engine::Scene> GameMenu::createScene(GameSession& session, engine::Random& random) {
+engine::Ptr<engine::Scene> GameMenu::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    engine::Ptr<GameMenu> layer(new GameMenu(session, random));
+    engine::Ptr<GameMenu> layer(new GameMenu(context));
     layer->build();
     scene->addChild(layer);
     return scene;
 }
 
-GameMenu::GameMenu(GameSession& s, engine::Random& r) : session(s), random(r) {}
+GameMenu::GameMenu(const ScreenContext& c) : context(c), session(c.session) {}
 
 void GameMenu::setComeInTime(int value) {
     GameSceneManager::session().menuComeInTime = value;
@@ -87,7 +83,7 @@ const std::string& GameMenu::versionText() {
 }
 
 void GameMenu::build() {
-    Store store = Store::current();
+    Store store = context.store();
     soundOn = store.soundEffect();
     isEng = store.isEng();
     engine::log("firstCome = %d", session.menuComeInTime);
@@ -106,19 +102,20 @@ void GameMenu::build() {
     addLanSupport();
     addDesktopItems();
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(random));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kKitZ);
     kit->clickFunc();
     kit->fallThings(TorvinFunc::weatherRandom);
     // Every key but the back keys is the menu's own (start, the focus, the bindings).
-    kit->exitIgnoredKeys.clear();
+    std::vector<engine::KeyCode> own;
     for (int k = 1; k <= int(engine::KeyCode::Last); ++k) {
         const auto key = engine::KeyCode(k);
         if (key != engine::KeyCode::Back && key != engine::KeyCode::Escape &&
             key != engine::KeyCode::Backspace)
-            kit->exitIgnoredKeys.push_back(key);
+            own.push_back(key);
     }
+    kit->setExitIgnoredKeys(std::move(own));
     kit->addMobileExit();
     listFocusTargets();
 
@@ -126,13 +123,14 @@ void GameMenu::build() {
     keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         onKeyReleased(key);
     };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 
     AddSDK::getInstance()->showAdsFULLSCREEN(kAdIndex);
 }
 
 void GameMenu::logoAction() {
-    const engine::Size win = director()->getWinSize();
+    const engine::Size win = context.director.getWinSize();
     auto logo = engine::Sprite::create(isEng ? kTitleEng : kTitleChn);
     layout::scaleToWidth(logo, 0.6f * win.width);
     logo->setPosition(0.5f * win.width, 0.75f * win.height);
@@ -149,7 +147,7 @@ void GameMenu::logoAction() {
 }
 
 void GameMenu::addBackground() {
-    const engine::Size win = director()->getWinSize();
+    const engine::Size win = context.director.getWinSize();
     auto background = engine::Sprite::create("background/atGround/stage_bg_8.png");
     const engine::Size size = background->getContentSize();
     if (size.width > 0 && size.height > 0)
@@ -161,7 +159,7 @@ void GameMenu::addBackground() {
 
 float GameMenu::startScale() const {
     const float w = widthOf(startItem);
-    return w > 0 ? 0.4f * director()->getVisibleSize().width / w : 1.0f;
+    return w > 0 ? 0.4f * context.director.getVisibleSize().width / w : 1.0f;
 }
 
 float GameMenu::smallScale(engine::Node* item) const {
@@ -171,7 +169,7 @@ float GameMenu::smallScale(engine::Node* item) const {
 
 void GameMenu::placeInSlot(engine::MenuItem* item, int slot) {
     item->setScale(smallScale(item));
-    item->setPosition(menuSlotX(director()->getWinSize().width, slot, itemSide),
+    item->setPosition(menuSlotX(context.director.getWinSize().width, slot, itemSide),
                       startItem->getPositionY());
 }
 
@@ -191,7 +189,7 @@ void GameMenu::addCardBacks(engine::MenuItem* item) {
 }
 
 void GameMenu::addMainItems() {
-    const engine::Size win = director()->getWinSize();
+    const engine::Size win = context.director.getWinSize();
     auto menu = engine::Menu::create();
     menu->setPosition(0, 0);
     menu->setScale(kEntryScale);
@@ -249,12 +247,12 @@ void GameMenu::addMainItemWithOutStart(int count, int y) {
 }
 
 void GameMenu::showMainItemWithOutStart(int, int) {
-    itemSide = menuItemSide(director()->getWinSize().width, itemCount);
+    itemSide = menuItemSide(context.director.getWinSize().width, itemCount);
     itemGap = menuItemGap(itemSide);
 }
 
 void GameMenu::addMainImg() {
-    const engine::Size win = director()->getWinSize();
+    const engine::Size win = context.director.getWinSize();
     auto hero = engine::Sprite::create("eatSnakeImg/hero.png");
     layout::scaleToWidth(hero, 0.55f * win.width);
     hero->setPosition(0.35f * win.width, win.height / 3);
@@ -262,7 +260,7 @@ void GameMenu::addMainImg() {
 }
 
 void GameMenu::addVer() {
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     auto label = engine::Label::createWithBMFont(kEnglishFont, versionText());
     label->setAnchorPoint({0, 0});
     label->setPosition(10, 10);
@@ -271,7 +269,7 @@ void GameMenu::addVer() {
 }
 
 void GameMenu::addLanSupport() {
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     auto eng = engine::MenuItemImage::create("menuButton/lan_Eng.png", "menuButton/lan_Eng.png");
     auto chn = engine::MenuItemImage::create("menuButton/lan_Chn.png", "menuButton/lan_Chn.png");
     auto toggle = engine::MenuItemToggle::createWithCallback(
@@ -289,7 +287,7 @@ void GameMenu::addLanSupport() {
 }
 
 void GameMenu::addDesktopItems() {
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     const float side = visible.width / 12;
     auto options =
         engine::MenuItemImage::create("menuButton/options.png", "menuButton/options_prs.png",
@@ -322,12 +320,12 @@ void GameMenu::listFocusTargets() {
 void GameMenu::onEnter() {
     Layer::onEnter();
     // Back from the options screen: its language and sound may have changed.
-    const Store store = Store::current();
+    const Store store = context.store();
     if (isEng != store.isEng()) {
         isEng = store.isEng();
         if (title) {
             title->setTexture(isEng ? kTitleEng : kTitleChn);
-            layout::scaleToWidth(title, 0.6f * director()->getWinSize().width);
+            layout::scaleToWidth(title, 0.6f * context.director.getWinSize().width);
         }
         if (lanToggle) lanToggle->setSelectedIndex(isEng ? 0 : 1);
     }
@@ -342,14 +340,14 @@ void GameMenu::optionsCallback(engine::Ref*) {
 
 void GameMenu::quitCallback(engine::Ref*) {
     // As the back-key exit does, but the save is made durable before the end.
-    Store::current().flush();
+    context.store().flush();
     engine::log("GameMenu: quit");
-    director()->end();
+    context.director.end();
 }
 
 void GameMenu::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    director()->setDepthTest(false);
+    context.director.setDepthTest(false);
     if (!itemMenu || itemMenu->getNumberOfRunningActions() > 0 || itemMenu->getScale() >= 1.0f)
         return;
     itemMenu->runAction(
@@ -361,8 +359,8 @@ void GameMenu::menuEnter() {
     for (const auto& child : itemMenu->getChildren()) {
         if (auto* item = dynamic_cast<engine::MenuItem*>(child.get())) item->setEnabled(true);
     }
-    const int code = todayCode();
-    if (isDailyRewardOpen(code, Store::current().getInt(keys::kClickedDay, 0))) {
+    const int code = todayCode(context.director);
+    if (isDailyRewardOpen(code, context.store().getInt(keys::kClickedDay, 0))) {
         showRewardLight();
     } else {
         rewardItem->setEnabled(false);
@@ -402,12 +400,12 @@ void GameMenu::gameStart() {
 
 void GameMenu::soundCallback(engine::Ref*) {
     soundOn = !soundOn;
-    Store::current().setBool(keys::kSoundEffect, soundOn);
+    context.store().setBool(keys::kSoundEffect, soundOn);
     engine::log("soundEffect changed");
     if (soundOn) {
         ResAudio::getInstance()->effAudio();
         ResAudio::getInstance()->bgmGameMenu();
-    } else if (engine::AudioEngine* audio = director()->getAudioEngine()) {
+    } else if (engine::AudioEngine* audio = context.director.getAudioEngine()) {
         audio->stopBackgroundMusic();
     }
 }
@@ -419,11 +417,11 @@ void GameMenu::_gameHelp(engine::Ref*) {
 
 void GameMenu::_rewardDayItem(engine::Ref* sender) {
     if (!sender) return;
-    engine::Clock* clock = director()->getClock();
+    engine::Clock* clock = context.director.getClock();
     const engine::LocalDate date = clock ? clock->localDate() : engine::LocalDate{};
     engine::log("_rewardDayItem");
     engine::log("clickedDay==%d%d%d", date.day, date.month, date.year);
-    Store store = Store::current();
+    Store store = context.store();
     const int code = dailyRewardDayCode(date);
     // The item was opened on entry; a clock set back since then must not store
     // an earlier day, or the same day would pay again.
@@ -444,7 +442,7 @@ void GameMenu::_rewardDayItem(engine::Ref* sender) {
     store.flush();
 
     // A clear moment: the amount rises large over the middle of the screen, the new total under it.
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     const Vec2 middle(0.5f * visible.width, 0.42f * visible.height);
     kit->showTipImgNum("ChargeMoney/money_2.png", kDailyRewardGold, middle, 0.16f * visible.width);
     showDailyTotal(store.resource(1), middle);
@@ -456,7 +454,7 @@ void GameMenu::showDailyTotal(int total, Vec2 at) {
     auto label = engine::Label::createWithTTF(
         texts.text("options.plist", "dailyTotal") + std::to_string(total), kChineseFont, 22);
     label->setTextColor(engine::Color4B{255, 226, 122, 255});
-    label->setPosition(at - Vec2(0, 0.06f * director()->getVisibleSize().height));
+    label->setPosition(at - Vec2(0, 0.06f * context.director.getVisibleSize().height));
     label->setCascadeOpacityEnabled(true);
     label->setOpacity(0);
     addChild(label, kKitZ + 1, kTagDailyTotal);
@@ -469,16 +467,16 @@ void GameMenu::showDailyTotal(int total, Vec2 at) {
 
 void GameMenu::lan_Callback(engine::Ref*) {
     isEng = !isEng;
-    Store::current().setBool(keys::kIsEng, isEng);
+    context.store().setBool(keys::kIsEng, isEng);
     engine::log("isEng changed");
     if (!title) return;
     title->setTexture(isEng ? kTitleEng : kTitleChn);
-    layout::scaleToWidth(title, 0.6f * director()->getWinSize().width);
+    layout::scaleToWidth(title, 0.6f * context.director.getWinSize().width);
 }
 
 void GameMenu::onKeyReleased(engine::KeyCode key) {
     if (kit && kit->keyFocus().isShown()) return;  // the focused button takes it
-    if (KeyBindings::load(Store::current()).actionFor(key) != KeyAction::Confirm) return;
+    if (KeyBindings::load(context.store()).actionFor(key) != KeyAction::Confirm) return;
     if (startItem && startItem->isEnabled()) _2048Callback(startItem);
 }
 

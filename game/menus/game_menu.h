@@ -7,9 +7,9 @@
 #include "engine/core/scene.h"
 #include "game/shell/draw_layers.h"
 #include "game/shell/game_session.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
-class Random;
 class Menu;
 class MenuItem;
 class MenuItemImage;
@@ -27,7 +27,7 @@ class TorvinFunc;
 // size (menuEnter). Enter or Space presses start; the back key asks to exit.
 class GameMenu : public engine::Layer {
   public:
-    static engine::Ptr<engine::Scene> createScene(GameSession& session, engine::Random& random);
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
     const char* getClassName() const override { return "GameMenu"; }
 
     // 1 from the help screen while the menu music still plays: the next menu
@@ -94,7 +94,7 @@ class GameMenu : public engine::Layer {
     static constexpr float kEntrySeconds = 0.5f;
 
   private:
-    GameMenu(GameSession& session, engine::Random& random);
+    explicit GameMenu(const ScreenContext& context);
     void build();
     float startScale() const;
     float smallScale(engine::Node* item) const;
@@ -107,8 +107,8 @@ class GameMenu : public engine::Layer {
     void addDesktopItems();
     void listFocusTargets();
 
+    const ScreenContext context;
     GameSession& session;
-    engine::Random& random;  // the kit's draws
     bool soundOn = true;
     bool isEng = true;
     TorvinFunc* kit = nullptr;

@@ -44,10 +44,6 @@ std::string rowTextKey(int r) {
     return std::string("key_") + keyActionName(KeyAction(r - kRowFirstKey));
 }
 
-engine::Director* director() {
-    return engine::Director::getInstance();
-}
-
 engine::Ptr<engine::Label> makeLabel(const std::string& text, float size) {
     auto label = engine::Label::createWithTTF(text, kChineseFont, size);
     label->setTextColor(engine::Color4B{255, 244, 214, 255});
@@ -56,30 +52,30 @@ engine::Ptr<engine::Label> makeLabel(const std::string& text, float size) {
 
 }  // namespace
 
-engine::Ptr<engine::Scene> GameOptions::createScene(GameSession& session) {
+engine::Ptr<engine::Scene> GameOptions::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    engine::Ptr<GameOptions> layer(new GameOptions(session));
+    engine::Ptr<GameOptions> layer(new GameOptions(context));
     layer->build();
     scene->addChild(layer);
     return scene;
 }
 
-GameOptions::GameOptions(GameSession& s) : session(s) {}
+GameOptions::GameOptions(const ScreenContext& c) : context(c), session(c.session) {}
 
 std::string GameOptions::text(const std::string& key) {
     return texts.text(kTable, key);
 }
 
 float GameOptions::rowY(int row) const {
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     return visible.height - 128 - kRowStep * float(row);
 }
 
 void GameOptions::build() {
-    Store store = Store::current();
+    Store store = context.store();
     bindings = KeyBindings::load(store);
     volumes = {musicVolume(store), effectsVolume(store)};
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
 
     auto background = engine::Sprite::create("background/atGround/stage_bg_8.png");
     const engine::Size size = background->getContentSize();
@@ -96,7 +92,7 @@ void GameOptions::build() {
     addChild(heading, kRowZ);
     title = heading;
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(director()->getRandom()));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kKitZ);
 
@@ -153,7 +149,8 @@ void GameOptions::build() {
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { onKeyPressed(k); };
     keyListener->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { onKeyReleased(k); };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 
     sliderListener = engine::EventListenerTouchOneByOne::create();
     sliderListener->setSwallowTouches(true);
@@ -165,13 +162,14 @@ void GameOptions::build() {
     };
     sliderListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { dragging = -1; };
     sliderListener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { dragging = -1; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(sliderListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(sliderListener,
+                                                                                  this);
 
     refreshTexts();
 }
 
 void GameOptions::addRow(int row, const std::string& key) {
-    const engine::Size visible = director()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     auto band = engine::Sprite::create("desktop/option_row.png");
     layout::stretchTo(band, kRowWidth, kRowHeight);
     band->setPosition(visible.width / 2, rowY(row));
@@ -236,7 +234,7 @@ void GameOptions::showVolume(int which) {
 }
 
 void GameOptions::refreshTexts() {
-    Store store = Store::current();
+    Store store = context.store();
     const bool full = session.hasWindow() ? session.isFullscreen()
                                           : store.getBool(keys::kWindowFullscreen, false);
     valueLabels[size_t(kRowFullscreen)]->setString(text(full ? "optOn" : "optOff"));
@@ -258,7 +256,7 @@ void GameOptions::setVolume(int which, int percent) {
     const int v = stepVolume(percent, 0);
     if (v == volumes[size_t(which)]) return;
     volumes[size_t(which)] = v;
-    Store store = Store::current();
+    Store store = context.store();
     if (which == 0) {
         setMusicVolume(store, v);
         ResAudio::getInstance()->applyMusicVolume();
@@ -271,7 +269,7 @@ void GameOptions::setVolume(int which, int percent) {
 }
 
 void GameOptions::toggleFullscreen() {
-    Store store = Store::current();
+    Store store = context.store();
     const bool on = !(session.hasWindow() ? session.isFullscreen()
                                           : store.getBool(keys::kWindowFullscreen, false));
     if (session.hasWindow()) {
@@ -284,7 +282,7 @@ void GameOptions::toggleFullscreen() {
 }
 
 void GameOptions::toggleLanguage() {
-    Store store = Store::current();
+    Store store = context.store();
     store.setBool(keys::kIsEng, !store.isEng());
     engine::log("isEng changed");
     texts = TextTables();
@@ -298,7 +296,7 @@ void GameOptions::toggleLanguage() {
 }
 
 void GameOptions::toggleHints() {
-    Store store = Store::current();
+    Store store = context.store();
     store.setBool(keys::kKeyHints, !keyHintsOn(store));
     ResAudio::getInstance()->effTouch();
     refreshTexts();
@@ -313,7 +311,7 @@ void GameOptions::startBinding(KeyAction action) {
 
 void GameOptions::resetKeys() {
     bindings = KeyBindings::defaults();
-    Store store = Store::current();
+    Store store = context.store();
     bindings.save(store);
     waiting.reset();
     kit->keyFocus().setPaused(false);
@@ -326,7 +324,7 @@ void GameOptions::close() {
     if (closed) return;
     closed = true;
     ResAudio::getInstance()->effReturn();
-    director()->popScene();
+    context.director.popScene();
 }
 
 std::string GameOptions::getMessage() const {
@@ -351,7 +349,7 @@ void GameOptions::onKeyPressed(engine::KeyCode key) {
     KeyAction holder = action;
     switch (bindings.bind(action, key, &holder)) {
         case KeyBindings::Change::Done: {
-            Store store = Store::current();
+            Store store = context.store();
             bindings.save(store);
             say("");
             ResAudio::getInstance()->effTouch();

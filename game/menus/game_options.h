@@ -10,6 +10,7 @@
 #include "game/kit/texts.h"
 #include "game/shell/game_session.h"
 #include "game/shell/player_options.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class Label;
@@ -30,7 +31,7 @@ class TorvinFunc;
 // saying so and the old key stays.
 class GameOptions : public engine::Layer {
   public:
-    static engine::Ptr<engine::Scene> createScene(GameSession& session);
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
     const char* getClassName() const override { return "GameOptions"; }
 
     // The slider of music (0) or effects (1): what tests and the keys move.
@@ -58,7 +59,7 @@ class GameOptions : public engine::Layer {
     static constexpr int kTagBack = 9121;
 
   private:
-    explicit GameOptions(GameSession& session);
+    explicit GameOptions(const ScreenContext& context);
     void build();
     float rowY(int row) const;
     void addRow(int row, const std::string& key);
@@ -72,6 +73,7 @@ class GameOptions : public engine::Layer {
     void say(const std::string& text);
     std::string text(const std::string& key);
 
+    const ScreenContext context;
     GameSession& session;
     TextTables texts;
     TorvinFunc* kit = nullptr;

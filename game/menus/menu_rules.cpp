@@ -34,10 +34,10 @@ std::optional<std::string> versionFromList(const engine::ValueVector& list) {
     return it->second.asString();
 }
 
-HelpRowMetrics helpRowMetrics(float winHeight, float barHeight) {
-    const int parts = kHelpRows + (kHelpRows + 1) / kHelpColumns;
+HelpRowMetrics helpRowMetrics(float winHeight, float barHeight, int rows, int columns) {
+    const int parts = rows + (rows + 1) / columns;
     const float rowHeight = (winHeight - 3 * barHeight) / float(parts);
-    return {rowHeight, rowHeight / float(kHelpColumns)};
+    return {rowHeight, rowHeight / float(columns)};
 }
 
 float helpRowY(float visibleHeight, float barHeight, const HelpRowMetrics& m, int i) {

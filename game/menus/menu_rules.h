@@ -41,7 +41,8 @@ struct HelpRowMetrics {
 };
 // The rows share the height between the title bar and the link area: a
 // (rows + (rows + 1) / columns)th part each (integer division: 21 for 14 rows).
-HelpRowMetrics helpRowMetrics(float winHeight, float barHeight);
+HelpRowMetrics helpRowMetrics(float winHeight, float barHeight, int rows = kHelpRows,
+                              int columns = kHelpColumns);
 // Centre y of row i (1 … 14).
 float helpRowY(float visibleHeight, float barHeight, const HelpRowMetrics& m, int i);
 // The picture of row i (1 … 14).

@@ -22,8 +22,9 @@ constexpr const char* kTable = "levelSelect.plist";
 constexpr float kFontSize = 18;
 }  // namespace
 
-engine::Ptr<LevelInfoLayer> LevelInfoLayer::create(int level, std::function<void()> onClosed) {
-    engine::Ptr<LevelInfoLayer> layer(new LevelInfoLayer());
+engine::Ptr<LevelInfoLayer> LevelInfoLayer::create(const ScreenContext& context, int level,
+                                                   std::function<void()> onClosed) {
+    engine::Ptr<LevelInfoLayer> layer(new LevelInfoLayer(context));
     // A level outside 1 … 48 shows the first one rather than reading past the tables.
     layer->level = (level >= 1 && level <= progression::kLevelsPerTopic) ? level : 1;
     layer->onClosed = std::move(onClosed);
@@ -32,15 +33,13 @@ engine::Ptr<LevelInfoLayer> LevelInfoLayer::create(int level, std::function<void
 }
 
 bool LevelInfoLayer::init() {
-    engine::Director* director = engine::Director::getInstance();
-    auto kitNode =
-        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode);
     setColor({162, 162, 162});
     setOpacity(128);
-    setContentSize(director->getWinSize());
-    topic = progression::topicInRange(Store::current().topicID());
+    setContentSize(context.director.getWinSize());
+    topic = progression::topicInRange(context.store().topicID());
     addUI();
     addTouch();
     return true;
@@ -56,9 +55,8 @@ engine::Sprite* LevelInfoLayer::picture() const {
 }
 
 void LevelInfoLayer::addUI() {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size win = director->getWinSize();
-    const engine::Size vis = director->getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
+    const engine::Size vis = context.director.getVisibleSize();
 
     auto board = engine::Sprite::create("levelSelect/SkillBackground.png");
     board->setPosition(win.width * 0.5f, win.height * 0.5f);
@@ -109,7 +107,7 @@ void LevelInfoLayer::addRank() {
     engine::Sprite* pic = picture();
     if (!pic) return;
     const float w = pic->getContentSize().width;
-    const int rank = Store::current().getInt(
+    const int rank = context.store().getInt(
         keys::levelRank(kGameSnake, topic, stageOfLevel(level), levelInStage(level)), 0);
     const progression::StarsShown shown = progression::starsForRank(rank);
     const struct {
@@ -131,7 +129,7 @@ void LevelInfoLayer::addRank() {
 
 engine::Ptr<engine::Node> LevelInfoLayer::panelLabel(const std::string& text,
                                                      engine::Color3B color) {
-    const float visW = engine::Director::getInstance()->getVisibleSize().width;
+    const float visW = context.director.getVisibleSize().width;
     const engine::Size ps = panel()->getContentSize();
     auto label = engine::Label::createWithTTF(text, kChineseFont, kFontSize);
     label->setColor(color);
@@ -143,8 +141,8 @@ engine::Ptr<engine::Node> LevelInfoLayer::panelLabel(const std::string& text,
 void LevelInfoLayer::addLabels() {
     engine::Sprite* board = panel();
     if (!board) return;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float visW = engine::Director::getInstance()->getVisibleSize().width;
+    const engine::Size win = context.director.getWinSize();
+    const float visW = context.director.getVisibleSize().width;
     const engine::Size ps = board->getContentSize();
     const float margin = ps.width * 10 / (visW - 20);
     const engine::Color3B yellow = engine::Color3B::YELLOW;
@@ -163,7 +161,7 @@ void LevelInfoLayer::addLabels() {
     labelText = texts.text(kTable, "levelLabel");
     row(labelText, progression::stageLevelText(level), ps.height * 0.9f, 0);
 
-    const int stored = Store::current().levelTime(topic, stageOfLevel(level), levelInStage(level));
+    const int stored = context.store().levelTime(topic, stageOfLevel(level), levelInStage(level));
     row(texts.text(kTable, "timeLabel"), progression::bestTimeText(stored), ps.height * 0.8f,
         win.width);
 
@@ -182,14 +180,14 @@ void LevelInfoLayer::addTouch() {
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEndedRestart(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
 }
 
 void LevelInfoLayer::onTouchEndedRestart() {
     if (closed) return;
     closed = true;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    context.director.getEventDispatcher()->removeEventListener(touchListener);
     if (onClosed) onClosed();
     // Last: the layer may go with its parent's reference.
     removeFromParentAndCleanup(true);

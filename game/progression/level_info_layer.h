@@ -8,6 +8,7 @@
 #include "engine/core/event.h"
 #include "engine/nodes/layer_color.h"
 #include "game/kit/texts.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class Sprite;
@@ -29,9 +30,10 @@ class LevelInfoLayer : public engine::LayerColor {
     static constexpr int kZStarSide = 40405;
     static constexpr int kZDescription = 99;
 
-    // The panel of `level` (1 … 48; another shows the first); `onClosed` runs
-    // when a tap closes it.
-    static engine::Ptr<LevelInfoLayer> create(int level, std::function<void()> onClosed = {});
+    // The panel of `level` (1 … 48; another shows the first) on the given
+    // screen's context; `onClosed` runs when a tap closes it.
+    static engine::Ptr<LevelInfoLayer> create(const ScreenContext& context, int level,
+                                              std::function<void()> onClosed = {});
     // The level shown.
     int getID() const { return level; }
     const char* getClassName() const override { return "LevelInfoLayer"; }
@@ -49,7 +51,7 @@ class LevelInfoLayer : public engine::LayerColor {
     std::string descriptionText;
 
   protected:
-    LevelInfoLayer() = default;
+    explicit LevelInfoLayer(const ScreenContext& c) : context(c) {}
     bool init();
 
   private:
@@ -58,6 +60,7 @@ class LevelInfoLayer : public engine::LayerColor {
     // A panel label of the panel's font, keeping its width and 1.4 × its height on screen.
     engine::Ptr<engine::Node> panelLabel(const std::string& text, engine::Color3B color);
 
+    const ScreenContext context;
     int level = 1;
     int topic = 1;
     bool closed = false;

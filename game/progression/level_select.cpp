@@ -21,7 +21,6 @@
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 
-using engine::Director;
 using engine::Ptr;
 using engine::Vec2;
 
@@ -39,35 +38,35 @@ constexpr const char* kStarDigits = "Num/fps_images-hd.png";
 // The page arrows' width over the bar reference width: as wide as a reward box,
 // where a twentieth left a triangle of ten pixels.
 constexpr float kPageArrowWidth = 0.12f;
-
-engine::Size winSize() {
-    return Director::getInstance()->getWinSize();
-}
-engine::Size visibleSize() {
-    return Director::getInstance()->getVisibleSize();
-}
 }  // namespace
 
-Ptr<engine::Scene> LevelSelect::createScene(GameSession& session, engine::Random& random) {
+Ptr<engine::Scene> LevelSelect::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    if (auto layer = create(session, random)) scene->addChild(layer);
+    if (auto layer = create(context)) scene->addChild(layer);
     return scene;
 }
 
-Ptr<LevelSelect> LevelSelect::create(GameSession& session, engine::Random& random) {
-    Ptr<LevelSelect> layer(new LevelSelect(session, random));
+Ptr<LevelSelect> LevelSelect::create(const ScreenContext& context) {
+    Ptr<LevelSelect> layer(new LevelSelect(context));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
+engine::Size LevelSelect::winSize() const {
+    return context.director.getWinSize();
+}
+engine::Size LevelSelect::visibleSize() const {
+    return context.director.getVisibleSize();
+}
+
 bool LevelSelect::init() {
     const engine::Size win = winSize();
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(random));
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     kit->setGlobalZOrder(5);
     addChild(kitNode);
 
-    topic = progression::topicInRange(Store::current().topicID());
+    topic = progression::topicInRange(context.store().topicID());
     pointerMayMove = true;
     ResAudio::getInstance()->bgmGameAtlas();
     schedule([this](float dt) { updateMove(dt); }, 0.1f, "updateMove");
@@ -109,7 +108,7 @@ void LevelSelect::checkHV() {
     const engine::Size win = winSize();
     cellWidth = win.width / float(columns);
     cellHeight = (win.height - win.height / 5) / float(rows);
-    currentPage = progression::pageOfLevel(Store::current().levelStart(topic));
+    currentPage = progression::pageOfLevel(context.store().levelStart(topic));
 }
 
 void LevelSelect::getAllPoints() {
@@ -137,7 +136,7 @@ void LevelSelect::addLevelComLab() {
 void LevelSelect::showPlayMode(int page) {
     const engine::Size win = winSize();
     const float visW = visibleSize().width;
-    Store store = Store::current();
+    Store store = context.store();
     const int frontier = store.levelStart(topic);
     starTotal[page] = 0;
     stageTitle->setTexture(progression::stageTitle(page));
@@ -202,7 +201,7 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
     const int stage = stageOfLevel(level);
     // Ranks are 0 … 3; a damaged stored value neither shows nor counts as more.
     const int stored =
-        Store::current().getInt(keys::levelRank(kGameSnake, topic, stage, levelInStage(level)), 0);
+        context.store().getInt(keys::levelRank(kGameSnake, topic, stage, levelInStage(level)), 0);
     const int rank = stored < 0 ? 0 : (stored > 3 ? 3 : stored);
     lastCardRank[stage] = rank;
     starTotal[stage] += rank;
@@ -285,8 +284,8 @@ void LevelSelect::addTouch() {
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
         onTouchEndedPairs(t, e);
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
 }
 
 // Enter and Space press the start button; the back key closes an open panel,
@@ -304,8 +303,8 @@ void LevelSelect::addKeys() {
                 menuReturnCallback();
         }
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 }
 
 LevelInfoLayer* LevelSelect::infoLayer() const {
@@ -361,7 +360,7 @@ void LevelSelect::onTouchMovedAtlas(engine::Touch*, engine::Event*) {}
 
 void LevelSelect::openCard(int level) {
     if (infoLayer()) return;
-    Store store = Store::current();
+    Store store = context.store();
     const std::string seen = keys::levelChecked(level);
     if (!store.getBool(seen, false)) {
         store.setBool(seen, true);
@@ -371,7 +370,7 @@ void LevelSelect::openCard(int level) {
     chosenLevel = level;
     // Closing the panel makes the start button play the frontier again, and the
     // keys go back to the atlas.
-    auto info = LevelInfoLayer::create(level, [this] {
+    auto info = LevelInfoLayer::create(context, level, [this] {
         setStartLast(true);
         if (panelFocus) {
             panelFocus = false;
@@ -435,7 +434,7 @@ void LevelSelect::moveStar() {
 }
 
 void LevelSelect::turnPage(int page) {
-    if (Store::current().soundEffect()) ResAudio::getInstance()->effChangePage();
+    if (context.store().soundEffect()) ResAudio::getInstance()->effChangePage();
     touchableCards.clear();
     cardsLayer->removeAllChildrenWithCleanup(true);
     currentRewardBox = nullptr;
@@ -458,7 +457,7 @@ void LevelSelect::menuLastCallback() {
 void LevelSelect::startGame() {
     if (leaving) return;
     leaving = true;
-    Store store = Store::current();
+    Store store = context.store();
     TorvinFunc::LevelContext where = kit->levelContext();
     where.game = kGameSnake;
     where.topic = topic;

@@ -14,6 +14,7 @@
 #include "game/progression/level_info_layer.h"
 #include "game/shell/draw_layers.h"
 #include "game/shell/game_session.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class LayerColor;
@@ -48,9 +49,8 @@ class LevelSelect : public engine::Layer {
     static constexpr int kZInfoLayer = 99100000;
     static constexpr int kZPointer = 999999;
 
-    // The kit's draws come from `random`, which must outlive the screen.
-    static engine::Ptr<engine::Scene> createScene(GameSession& session, engine::Random& random);
-    static engine::Ptr<LevelSelect> create(GameSession& session, engine::Random& random);
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
+    static engine::Ptr<LevelSelect> create(const ScreenContext& context);
     const char* getClassName() const override { return "LevelSelect"; }
 
     // True: the start button plays the frontier; false: the chosen card.
@@ -114,16 +114,18 @@ class LevelSelect : public engine::Layer {
     int topic = 1;
 
   protected:
-    LevelSelect(GameSession& s, engine::Random& r) : session(s), random(r) {}
+    explicit LevelSelect(const ScreenContext& c) : context(c), session(c.session) {}
     bool init();
 
   private:
     bool leaving = false;  // the start or return button has been pressed
     // The start button plays the frontier unless a card's panel has chosen one.
     bool startFromLast = true;
+    const ScreenContext context;
     GameSession& session;
-    engine::Random& random;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
+    engine::Size winSize() const;
+    engine::Size visibleSize() const;
     void addKeys();
     // What the keys move between: the way back, the page's cards, the page arrows and start;
     // with a level's panel open, start and the panel (which closes it).

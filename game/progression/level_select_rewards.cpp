@@ -27,9 +27,8 @@ constexpr int kZBoxMenu = 30407;
 constexpr const char* kNotEnoughStars = "not enough stars";
 const engine::Color4B kThresholdOutline{30, 20, 10, 255};
 
-float stripX0(float barReferenceWidth) {
-    return engine::Director::getInstance()->getVisibleSize().width * 0.05f +
-           barReferenceWidth * 0.35f;
+float stripX0(float visibleWidth, float barReferenceWidth) {
+    return visibleWidth * 0.05f + barReferenceWidth * 0.35f;
 }
 }  // namespace
 
@@ -65,7 +64,7 @@ void LevelSelect::addRewardBox(int n, int y, int stage) {
 void LevelSelect::addRewardBar(int y, int stage) {
     auto back = engine::Sprite::create("loadingBar/blood_0.png");
     back->setAnchorPoint(Vec2(0, 0.5f));
-    back->setPosition(stripX0(barReferenceWidth), float(y));
+    back->setPosition(stripX0(visibleSize().width, barReferenceWidth), float(y));
     const float bw = back->getContentSize().width;
     if (bw > 0) back->setScaleX(barReferenceWidth * 0.6f / bw);
     cardsLayer->addChild(back, kZBar, kTagCardStar);
@@ -90,8 +89,9 @@ void LevelSelect::showRewardBox(int i, int y, int stage) {
     layout::stretchTo(box, c, c);
     box->setAnchorPoint(Vec2(0.5f, 0.5f));
     box->setTag(kTagBoxBase + i);
-    box->setPosition(progression::boxX(stripX0(barReferenceWidth), c, i), float(y));
-    const bool unclaimed = Store::current().getBool(keys::rewardBox(topic, stage, i), true);
+    box->setPosition(progression::boxX(stripX0(visibleSize().width, barReferenceWidth), c, i),
+                     float(y));
+    const bool unclaimed = context.store().getBool(keys::rewardBox(topic, stage, i), true);
     box->setEnabled(unclaimed);
     const engine::Size bs = box->getContentSize();
 
@@ -136,7 +136,7 @@ void LevelSelect::rewardBoxClickCallBack(engine::Ref* sender) {
         return;
     }
     const int reward = progression::boxReward(s, i);
-    Store store = Store::current();
+    Store store = context.store();
     // Saturates at the top of the range: a huge stored amount is never wrapped negative.
     store.addResource(1, reward);
     store.flush();

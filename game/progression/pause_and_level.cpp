@@ -36,10 +36,6 @@ constexpr const char* kReferenceText = "abcdeabcdeabcdeabcde";
 constexpr int kBannerIndex = 1;
 const engine::Color4B kGrey{162, 162, 162, 255};
 
-engine::Director* director() {
-    return engine::Director::getInstance();
-}
-
 engine::Ptr<engine::Label> makeDigits(int value) {
     auto label = layout::digitLabel();
     label->setString(std::to_string(value));
@@ -88,28 +84,27 @@ bool canPay(int held, int price) {
 
 // ---- The screen -----------------------------------------------------------------
 
-engine::Ptr<engine::Scene> PauseAndLevel::createScene() {
+engine::Ptr<engine::Scene> PauseAndLevel::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
+    if (auto layer = create(context)) scene->addChild(layer);
     return scene;
 }
 
-engine::Ptr<PauseAndLevel> PauseAndLevel::create() {
-    engine::Ptr<PauseAndLevel> layer(new PauseAndLevel());
+engine::Ptr<PauseAndLevel> PauseAndLevel::create(const ScreenContext& context) {
+    engine::Ptr<PauseAndLevel> layer(new PauseAndLevel(context));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
 bool PauseAndLevel::init() {
-    Store store = Store::current();
+    Store store = context.store();
     topic = snake::normaliseTopic(store.topicID());
     setColor({kGrey.r, kGrey.g, kGrey.b});
     setOpacity(kGrey.a);
     held[1] = store.resource(1);
     held[2] = store.resource(2);
 
-    auto kitNode =
-        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kZKit);
     kit->addMobilePopScene();
@@ -138,7 +133,7 @@ void PauseAndLevel::hideBanner() {
 }
 
 void PauseAndLevel::addUI() {
-    engine::Size vis = director()->getVisibleSize();
+    engine::Size vis = context.director.getVisibleSize();
     kit->showScoreWithUserDefault(2, vis.height * 0.9f, kGameSnake, 1, 1, 1, TorvinFunc::sideMiddle,
                                   false, false, "eatSnakeImg/res");
     TorvinFunc* k = kit;
@@ -152,14 +147,14 @@ void PauseAndLevel::addUI() {
     addChild(bar);
     float barHeight = bar->getContentSize().height * bar->getScaleY();
     // Each language its own title; the one picture once carried both words.
-    auto title = engine::Sprite::create(Store::current().isEng() ? "skillLevel/levelUpE.png"
-                                                                 : "skillLevel/levelUp.png");
+    auto title = engine::Sprite::create(context.store().isEng() ? "skillLevel/levelUpE.png"
+                                                                : "skillLevel/levelUp.png");
     layout::scaleToHeight(title, barHeight / 2);
     title->setAnchorPoint(Vec2(0.5f, 1));
     title->setPosition(vis.width / 2, vis.height);
     addChild(title);
 
-    bool english = Store::current().isEng();
+    bool english = context.store().isEng();
     const char* normal =
         english ? "menuButton/continuelastgameen.png" : "menuButton/continuelastgamecn.png";
     const char* pressed =
@@ -203,7 +198,8 @@ void PauseAndLevel::addTouch() {
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
 
     // Enter and Space press continue; the back keys resume as well (with the kit's pop).
     keyListener = engine::EventListenerKeyboard::create();
@@ -223,7 +219,8 @@ void PauseAndLevel::addTouch() {
                 break;
         }
     };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 }
 
 float PauseAndLevel::findScaleRate(float width, int a, int b, int c, const char*) const {
@@ -234,8 +231,8 @@ float PauseAndLevel::findScaleRate(float width, int a, int b, int c, const char*
 }
 
 void PauseAndLevel::addLevel() {
-    engine::Size win = director()->getWinSize();
-    engine::Size vis = director()->getVisibleSize();
+    engine::Size win = context.director.getWinSize();
+    engine::Size vis = context.director.getVisibleSize();
     digitScale = findScaleRate(win.width * 0.3f, 99999, 999, 1000, layout::kDigitStrip);
 
     auto panel = engine::Sprite::create("levelSelect/msg_bg3.png");
@@ -251,10 +248,10 @@ void PauseAndLevel::addLevel() {
 
 void PauseAndLevel::addItem(int i) {
     if (!valid(i)) return;
-    engine::Size win = director()->getWinSize();
+    engine::Size win = context.director.getWinSize();
     const float H = rowHeight, gap = rowGap;
     const float y = win.height * 5 / 6 - float(i - 1) * (H + gap) - gap - H / 2;
-    Store store = Store::current();
+    Store store = context.store();
 
     auto icon = engine::Sprite::create(formatText("skillLevel/skill_%d.png", i));
     layout::stretchTo(icon, H, H);
@@ -289,7 +286,7 @@ void PauseAndLevel::addItem(int i) {
     showPrice(i);
 
     engine::Ptr<engine::Label> text;
-    engine::Size vis = director()->getVisibleSize();
+    engine::Size vis = context.director.getVisibleSize();
     if (store.isEng()) {
         text = engine::Label::createWithBMFont(kEnglishFont, "", engine::TextHAlignment::Left);
         auto reference = engine::Label::createWithBMFont(kEnglishFont, kReferenceText);
@@ -393,7 +390,7 @@ void PauseAndLevel::_sprite1Callback(engine::Ref* sender) {
     }
     // The amounts held since the screen was built pay (nothing else spends
     // them while the level is paused); a payment never takes one below zero.
-    Store store = Store::current();
+    Store store = context.store();
     const int r = skills::payingResource(i);
     const int price = r == 1 ? price1[i] : price2[i];
     if (!skills::canPay(held[r], price)) {
@@ -417,9 +414,9 @@ void PauseAndLevel::_sprite1Callback(engine::Ref* sender) {
 void PauseAndLevel::back(engine::Ref*) {
     hideBanner();
     // One resume per screen, and never a pop of the level itself.
-    if (popRequested || director()->getSceneStackSize() < 2) return;
+    if (popRequested || context.director.getSceneStackSize() < 2) return;
     popRequested = true;
-    director()->popScene();
+    context.director.popScene();
 }
 
 int PauseAndLevel::getSkillLevel(int skill) const {

@@ -10,6 +10,7 @@
 #include "game/kit/key_focus.h"
 #include "game/kit/texts.h"
 #include "game/shell/draw_layers.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class Label;
@@ -49,8 +50,8 @@ bool canPay(int held, int price);
 class PauseAndLevel : public engine::LayerColor {
   public:
     // A scene holding one pause layer.
-    static engine::Ptr<engine::Scene> createScene();
-    static engine::Ptr<PauseAndLevel> create();
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
+    static engine::Ptr<PauseAndLevel> create(const ScreenContext& context);
     const char* getClassName() const override { return "PauseAndLevel"; }
     void onExit() override;
 
@@ -81,7 +82,7 @@ class PauseAndLevel : public engine::LayerColor {
     static constexpr int kZUpgradeMenu = layers::kZButtonMenu;
 
   private:
-    PauseAndLevel() = default;
+    explicit PauseAndLevel(const ScreenContext& c) : context(c) {}
     bool init();
     bool valid(int skill) const { return skill >= 1 && skill <= skills::kSkillCount; }
     void showBadgeLevel(int skill);
@@ -91,6 +92,7 @@ class PauseAndLevel : public engine::LayerColor {
     std::string skillText(int skill);
     void hideBanner();
 
+    const ScreenContext context;
     TextTables texts;
     int topic = 1;
     // Held amounts of resources 1 and 2 (index 0 unused).

@@ -22,7 +22,6 @@
 #include "game/shell/store_keys.h"
 #include "game/story/avg_layer.h"
 
-using engine::Director;
 using engine::Ptr;
 using engine::Vec2;
 
@@ -40,33 +39,34 @@ constexpr float kMarksGlobalZ = 9;
 // Row captions and values stand 4 % of the panel's height tall.
 constexpr float kRowHeight = 0.04f;
 
-engine::Size visibleSize() {
-    return Director::getInstance()->getVisibleSize();
-}
 }  // namespace
 
-Ptr<engine::Scene> SelectTopic::createScene() {
+Ptr<engine::Scene> SelectTopic::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
+    if (auto layer = create(context)) scene->addChild(layer);
     return scene;
 }
 
-Ptr<SelectTopic> SelectTopic::create() {
-    Ptr<SelectTopic> layer(new SelectTopic());
+Ptr<SelectTopic> SelectTopic::create(const ScreenContext& context) {
+    Ptr<SelectTopic> layer(new SelectTopic(context));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
+engine::Size SelectTopic::visibleSize() const {
+    return context.director.getVisibleSize();
+}
+
 bool SelectTopic::init() {
-    Director* director = Director::getInstance();
-    if (engine::AudioEngine* audio = director->getAudioEngine()) audio->stopBackgroundMusic();
+    if (engine::AudioEngine* audio = context.director.getAudioEngine())
+        audio->stopBackgroundMusic();
     const engine::Size vis = visibleSize();
 
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kZKit);
 
-    Store store = Store::current();
+    Store store = context.store();
     currentTopic = progression::topicInRange(store.topicID());
     store.setBool(keys::topicSealed(1), false);
 
@@ -109,7 +109,8 @@ bool SelectTopic::init() {
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
         onTouchEndedTheme(t, e);
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
     addKeys();
     listFocusTargets();
     return true;
@@ -142,8 +143,8 @@ void SelectTopic::addKeys() {
         if (confirm) start();
         if (key == engine::KeyCode::Escape || key == engine::KeyCode::Back) menuReturnCallback();
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keyListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener,
+                                                                                  this);
 }
 
 void SelectTopic::placeMarker() {
@@ -227,7 +228,7 @@ engine::Label* SelectTopic::addPanelLabel(const std::string& value, bool longTex
         const float visW = visibleSize().width;
         label = engine::Label::createWithTTF(value, kChineseFont, kFontSize,
                                              engine::Size(visW - 100, (visW - 20) * 0.2f));
-        if (!Store::current().isEng()) label->setLineBreakWithoutSpace(true);
+        if (!context.store().isEng()) label->setLineBreakWithoutSpace(true);
     } else if (bitmapFont) {
         label = engine::Label::createWithBMFont(kEnglishFont, value);
     } else {
@@ -256,7 +257,7 @@ void SelectTopic::addLabels() {
     auto* board = getChildByTag(kTagPanel);
     const engine::Size ps = board->getContentSize();
     const float visW = visibleSize().width;
-    const bool english = Store::current().isEng();
+    const bool english = context.store().isEng();
     const char* captionKeys[] = {"topicLabel", "topicSkill", "topicLevel", "topicReward"};
     for (int i = 1; i <= 4; ++i) {
         engine::Label* caption = addPanelLabel(text(captionKeys[i - 1]), false, english);
@@ -291,7 +292,7 @@ void SelectTopic::addLabels() {
 }
 
 void SelectTopic::addLevelComLab() {
-    Store store = Store::current();
+    Store store = context.store();
     for (int t = 1; t <= topicCount; ++t) {
         for (int i = 1; i <= progression::kLevelsPerTopic; ++i) {
             if (store.isLevelFinished(t, stageOfLevel(i), levelInStage(i))) ++finishedCount[t];
@@ -314,7 +315,7 @@ void SelectTopic::placeValues() {
 }
 
 void SelectTopic::topicInfoUpdate() {
-    Store store = Store::current();
+    Store store = context.store();
     const int t = currentTopic;
     const progression::TopicValueKeys k = progression::topicValueKeys(t);
     if (store.isTopicSealed(t)) {
@@ -336,7 +337,7 @@ void SelectTopic::topicInfoUpdate() {
 }
 
 bool SelectTopic::onTouchBeganTheme(engine::Touch* touch, engine::Event*) {
-    Store store = Store::current();
+    Store store = context.store();
     currentTopic = progression::topicInRange(store.topicID());
     const Vec2 p = touch->getLocation();
     const TorvinFunc::TableGeometry table = kit->table();
@@ -356,15 +357,15 @@ void SelectTopic::chooseTopic(int t) {
     // before the choice moves on, and a notice still open is closed, so
     // that no answer lands on another topic.
     checkSecondNotice(0);
-    if (kit->noticeBoard) kit->noItem();
+    if (kit->notice().open) kit->noItem();
     currentTopic = t;
     placeMarker();
     topicInfoUpdate();
     ResAudio::getInstance()->effTouch();
     portrait->setTexture(progression::racePortrait(t));
-    kit->noticeAccepted = false;
+    kit->clearNoticeAnswer();
     noticeHandled = false;
-    Store::current().setInt(keys::kTopicID, currentTopic);
+    context.store().setInt(keys::kTopicID, currentTopic);
 }
 
 void SelectTopic::onTouchEndedTheme(engine::Touch*, engine::Event*) {}
@@ -372,7 +373,7 @@ void SelectTopic::onTouchEndedTheme(engine::Touch*, engine::Event*) {}
 void SelectTopic::start() {
     if (leaving) return;
     checkSecondNotice(0);
-    Store store = Store::current();
+    Store store = context.store();
     const int t = currentTopic;
     if (store.isTopicSealed(t)) {
         noticeTopic = t;
@@ -392,7 +393,7 @@ void SelectTopic::start() {
 
 // The price stands on the notice between its two buttons, with the gold icon.
 void SelectTopic::addNoticePrice(int price) {
-    engine::Sprite* board = kit->noticeBoard;
+    engine::Sprite* board = kit->noticeBoardNode();
     if (!board) return;
     const engine::Size bs = board->getContentSize();
     auto digits = layout::digitLabel();
@@ -416,17 +417,17 @@ void SelectTopic::addTopicPlot(int firstStep, int endStep) {
     engine::log("topic plot %d..%d", firstStep, endStep);
     // The story takes every touch while it is up and opens the atlas at its end.
     leaving = true;
-    auto plot = AvgLayer::create();
+    auto plot = AvgLayer::create(context);
     plot->gameStep = firstStep;
     plot->levelSelectEndStep = endStep;
     addChild(plot, kZPlot);
 }
 
 void SelectTopic::checkSecondNotice(float) {
-    if (noticeHandled || !kit->noticeAccepted || noticeTopic == 0) return;
+    if (noticeHandled || !kit->notice().accepted || noticeTopic == 0) return;
     const int t = noticeTopic;
     if (engine::Node* lock = getChildByTag(kTagLockBase + t)) lock->setVisible(false);
-    Store store = Store::current();
+    Store store = context.store();
     store.setBool(keys::topicSealed(t), false);
     store.flush();
     topicInfoUpdate();
@@ -437,8 +438,7 @@ void SelectTopic::menuReturnCallback() {
     if (leaving) return;
     leaving = true;
     press::pressFirstButton(getChildByTag(kTagReturnMenu),
-                            Director::getInstance()->getWinSize().width * 0.125f,
-                            [this] { menuReturn(); });
+                            context.director.getWinSize().width * 0.125f, [this] { menuReturn(); });
 }
 
 void SelectTopic::menuReturn() {

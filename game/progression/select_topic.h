@@ -10,6 +10,7 @@
 #include "game/kit/texts.h"
 #include "game/progression/level_info_layer.h"
 #include "game/shell/draw_layers.h"
+#include "game/shell/screen_context.h"
 #include "game/story/avg_layer.h"
 
 namespace engine {
@@ -41,8 +42,8 @@ class SelectTopic : public engine::Layer {
     static constexpr int kZPlot = AvgLayer::kPlotZOrder;
     static constexpr int kValueLabels = 6;
 
-    static engine::Ptr<engine::Scene> createScene();
-    static engine::Ptr<SelectTopic> create();
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
+    static engine::Ptr<SelectTopic> create(const ScreenContext& context);
     const char* getClassName() const override { return "SelectTopic"; }
 
     void addUI();
@@ -75,7 +76,7 @@ class SelectTopic : public engine::Layer {
     int plotEndStep = 0;
 
   protected:
-    SelectTopic() = default;
+    explicit SelectTopic(const ScreenContext& c) : context(c) {}
     bool init();
 
   private:
@@ -89,7 +90,9 @@ class SelectTopic : public engine::Layer {
     void fitRowLabel(engine::Label* label, float maxWidth);
     void placeValues();
     std::string text(const std::string& key);
+    engine::Size visibleSize() const;
 
+    const ScreenContext context;
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
     std::array<engine::Label*, 5> captions{};  // 1 … 4

@@ -1,6 +1,9 @@
 // Scene navigation: sounds, transitions and the screens' scene-creation functions.
 #include "game/shell/game_scene_manager.h"
 
+#include <memory>
+#include <optional>
+
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
@@ -19,41 +22,70 @@ namespace {
 constexpr float kMenuFade = 2.0f;
 constexpr float kSceneChange = 1.0f;
 
-engine::Director* director() {
-    return engine::Director::getInstance();
-}
-
-// The game's own navigation as the kit sees it.
-class SceneManagerNavigation : public Navigation {
+// The game's own navigation as the kit sees it, or the one a test put in its
+// place: screens keep a reference to this router, so a replacement made after
+// they were built still takes effect.
+class NavigationRouter : public Navigation {
   public:
-    void goToSelfScene(GameID id) override { GameSceneManager::goToSelfScene(id); }
-    void goToBackScene(GameID id) override { GameSceneManager::goToBackScene(id); }
-    void goToPauseScene(GameID id) override { GameSceneManager::goToPauseScene(id); }
-    void goBonusLevelLoadingScene() override { GameSceneManager::goBonusLevelLoadingScene(); }
-    void goGameEatSnakeScene() override { GameSceneManager::goGameEatSnakeScene(); }
+    Navigation* replaced = nullptr;
+
+    void goToSelfScene(GameID id) override {
+        if (replaced) return replaced->goToSelfScene(id);
+        GameSceneManager::goToSelfScene(id);
+    }
+    void goToBackScene(GameID id) override {
+        if (replaced) return replaced->goToBackScene(id);
+        GameSceneManager::goToBackScene(id);
+    }
+    void goToPauseScene(GameID id) override {
+        if (replaced) return replaced->goToPauseScene(id);
+        GameSceneManager::goToPauseScene(id);
+    }
+    void goBonusLevelLoadingScene() override {
+        if (replaced) return replaced->goBonusLevelLoadingScene();
+        GameSceneManager::goBonusLevelLoadingScene();
+    }
+    void goGameEatSnakeScene() override {
+        if (replaced) return replaced->goGameEatSnakeScene();
+        GameSceneManager::goGameEatSnakeScene();
+    }
 };
 
 // What navigation knows of the running game, kept by the director the app
 // built, so that a new director (each test) starts with nothing installed.
 struct GameWorld : engine::AppContext {
-    GameSession* session = nullptr;
-    // Before any install (a tool that builds one scene by hand) this session
-    // stands in, so nothing reads through a null pointer.
+    // Before any install (a tool that builds one scene by hand) the
+    // director's generator and this session stand in, so nothing reads
+    // through a null pointer.
+    explicit GameWorld(engine::Director& d) { use(d, d.getRandom(), fallbackSession); }
+    void use(engine::Director& d, engine::Random& random, GameSession& session) {
+        context.emplace(ScreenContext{d, random, session, navigation, table});
+    }
+
     GameSession fallbackSession;
     ScreenTable table;
-    Navigation* replacedNavigation = nullptr;
-    SceneManagerNavigation ownNavigation;
+    NavigationRouter navigation;
+    std::optional<ScreenContext> context;
 };
 
-GameWorld& world() {
-    engine::Director* d = director();
-    auto* w = dynamic_cast<GameWorld*>(d->getAppContext());
+GameWorld& world(engine::Director& d) {
+    auto* w = dynamic_cast<GameWorld*>(d.getAppContext());
     if (!w) {
-        auto made = std::make_unique<GameWorld>();
+        auto made = std::make_unique<GameWorld>(d);
         w = made.get();
-        d->setAppContext(std::move(made));
+        d.setAppContext(std::move(made));
     }
     return *w;
+}
+
+// Navigation is a set of static functions called with nothing in hand: it
+// finds the running game through the one director.
+GameWorld& world() {
+    return world(*engine::Director::getInstance());
+}
+
+engine::Director& director() {
+    return world().context->director;
 }
 
 // A screen the table does not name gives an empty scene and one warning, so
@@ -63,11 +95,11 @@ engine::Ptr<engine::Scene> build(const ScreenTable::Factory& factory, const char
         engine::logWarning("no screen installed for %s", name);
         return engine::Scene::create();
     }
-    return factory(GameSceneManager::session());
+    return factory(GameSceneManager::context());
 }
 
 void stopMusic() {
-    if (engine::AudioEngine* audio = director()->getAudioEngine()) audio->stopBackgroundMusic();
+    if (engine::AudioEngine* audio = director().getAudioEngine()) audio->stopBackgroundMusic();
 }
 
 }  // namespace
@@ -103,16 +135,17 @@ engine::Ptr<engine::Scene> createPauseAndLevelScene() {
 }
 void prepareCatalogs() {
     // Once per engine: the tile frames stay in the cache once read.
-    if (!director()->getSpriteFrameCache()->getSpriteFrameByName("block_white.png")) {
+    if (!director().getSpriteFrameCache()->getSpriteFrameByName("block_white.png")) {
         ResImg::getInstance()->prepare();
         ResAudio::getInstance()->prepare();
     }
 }
 void chooseLevel(int topic, int level) {
-    Store store = Store::current();
+    const ScreenContext& context = GameSceneManager::context();
+    Store store = context.store();
     store.setInt(keys::kTopicID, topic);
     store.setBool(keys::kIsFromLevelSel, true);
-    GameSession& session = GameSceneManager::session();
+    GameSession& session = context.session;
     session.currentTopic = topic;
     session.gameLevelNum = level;
 }
@@ -120,75 +153,76 @@ void chooseLevel(int topic, int level) {
 }  // namespace screens
 
 Navigation& navigation() {
-    GameWorld& w = world();
-    return w.replacedNavigation ? *w.replacedNavigation : w.ownNavigation;
+    return world().navigation;
 }
 
 void setNavigation(Navigation* other) {
-    world().replacedNavigation = other;
+    world().navigation.replaced = other;
 }
 
-void GameSceneManager::install(GameSession& session, ScreenTable table) {
-    world().session = &session;
-    world().table = std::move(table);
+const ScreenContext& GameSceneManager::install(engine::Director& director, engine::Random& random,
+                                               GameSession& session, ScreenTable table) {
+    GameWorld& w = world(director);
+    w.table = std::move(table);
+    w.use(director, random, session);
+    return *w.context;
+}
+
+const ScreenContext& GameSceneManager::context() {
+    return *world().context;
 }
 
 GameSession& GameSceneManager::session() {
-    GameWorld& w = world();
-    return w.session ? *w.session : w.fallbackSession;
-}
-
-const ScreenTable& GameSceneManager::screenTable() {
-    return world().table;
+    return context().session;
 }
 
 void GameSceneManager::goGameMenuScene() {
     ResAudio::getInstance()->effReturn();
     stopMusic();
-    director()->replaceScene(
+    director().replaceScene(
         engine::TransitionFade::create(kMenuFade, screens::createGameMenuScene()));
 }
 
 void GameSceneManager::goGameHelpScene() {
-    director()->setDepthTest(false);
-    director()->replaceScene(
+    director().setDepthTest(false);
+    director().replaceScene(
         engine::TransitionFade::create(kSceneChange, screens::createGameHelpScene()));
 }
 
 void GameSceneManager::goSelectTopicScene() {
-    director()->setDepthTest(false);
-    director()->replaceScene(
+    director().setDepthTest(false);
+    director().replaceScene(
         engine::TransitionFade::create(kSceneChange, screens::createSelectTopicScene()));
 }
 
 void GameSceneManager::goBonusLevelLoadingScene() {
-    director()->setDepthTest(false);
-    director()->replaceScene(
+    director().setDepthTest(false);
+    director().replaceScene(
         engine::TransitionFade::create(kSceneChange, screens::createBonusLevelLoadingScene()));
 }
 
 void GameSceneManager::goGameEatSnakeScene() {
     stopMusic();
-    director()->replaceScene(
+    director().replaceScene(
         engine::TransitionFade::create(kSceneChange, screens::createEatSnakeScene()));
 }
 
 void GameSceneManager::goLevelSelectScene() {
     ResAudio::getInstance()->effAtlas();
-    director()->replaceScene(
+    director().replaceScene(
         engine::TransitionCrossFade::create(kSceneChange, screens::createLevelSelectScene()));
 }
 
 void GameSceneManager::goToSelfScene(GameID id) {
     if (id != kGameSnake) return;
-    director()->replaceScene(
+    director().replaceScene(
         engine::TransitionJumpZoom::create(kSceneChange, screens::createEatSnakeScene()));
 }
 
 void GameSceneManager::goToBackScene(GameID id) {
     switch (id) {
         case kGameSnake:
-            director()->replaceScene(engine::TransitionCrossFade::create(
+            director().replaceScene(engine::TransitionCrossFade::create(
                 kSceneChange, screens::createLevelSelectScene()));
             break;
         case kGameTwo:
@@ -204,19 +238,19 @@ void GameSceneManager::goToPauseScene(GameID id) {
     if (id != kGameSnake) return;
     // The pause screen is the only pushed scene: a second pause (two taps in
     // one frame) would need a second resume.
-    if (director()->getSceneStackSize() > 1) return;
+    if (director().getSceneStackSize() > 1) return;
     // The board stops on this very frame, not when the cross-fade ends: its
     // tick, time bar, spawns and moves would run on for a second under it.
     // Entering the stage again on the pop resumes it.
-    engine::Scene* under = director()->getRunningScene();
+    engine::Scene* under = director().getRunningScene();
     if (auto* t = dynamic_cast<engine::TransitionScene*>(under)) under = t->getInScene();
     setPausedTree(under, true);
-    director()->pushScene(
+    director().pushScene(
         engine::TransitionCrossFade::create(kSceneChange, screens::createPauseAndLevelScene()));
 }
 
 void GameSceneManager::goOptionsScene() {
-    director()->pushScene(screens::createGameOptionsScene());
+    director().pushScene(screens::createGameOptionsScene());
 }
 
 }  // namespace game

@@ -5,19 +5,22 @@
 
 #include "engine/base/ref.h"
 #include "game/shell/game_session.h"
+#include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 
 namespace engine {
+class Director;
+class Random;
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 
-// How each screen's scene is made, given the running game's session. The top
-// of the game (the app, or a test) fills it with the real screens, so that
+// How each screen's scene is made, given the running game. The top of the
+// game (the app, or a test) fills it with the real screens, so that
 // navigation, and the kit that calls it, include none of them.
 struct ScreenTable {
-    using Factory = std::function<engine::Ptr<engine::Scene>(GameSession&)>;
+    using Factory = std::function<engine::Ptr<engine::Scene>(const ScreenContext&)>;
     Factory loading, gameMenu, gameHelp, selectTopic, levelSelect, bonusLevelLoading, eatSnake,
         pauseAndLevel, gameOptions;
 };
@@ -45,12 +48,17 @@ class GameSceneManager {
     // screen); leaving it pops back there.
     static void goOptionsScene();
 
-    // The session and the screens of the running game; the app installs them
-    // once at start-up, a test for each case. Navigation keeps the session by
-    // reference: it must outlive every scene built from it.
-    static void install(GameSession& session, ScreenTable table);
+    // The running game: the director, generator and session the app owns and
+    // the screens it chose, kept by that director; the app installs them once
+    // at start-up, a test for each case. The director, generator and session
+    // must outlive every scene built from them. Returns the context every
+    // screen is then handed.
+    static const ScreenContext& install(engine::Director& director, engine::Random& random,
+                                        GameSession& session, ScreenTable table);
+    // The installed context: for the spec's static helpers that are handed
+    // nothing, and for tests that build a screen by hand.
+    static const ScreenContext& context();
     static GameSession& session();
-    static const ScreenTable& screenTable();
 
     GameSceneManager() = delete;
 };

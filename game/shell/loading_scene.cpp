@@ -66,11 +66,11 @@ void scaleToWidth(engine::Node* node, float width) {
 
 }  // namespace
 
-LoadingScene::LoadingScene(engine::Random& r) : random(r) {}
+LoadingScene::LoadingScene(const ScreenContext& c) : context(c) {}
 
-engine::Ptr<engine::Scene> LoadingScene::createScene(engine::Random& rng) {
+engine::Ptr<engine::Scene> LoadingScene::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    scene->addChild(engine::Ptr<LoadingScene>(new LoadingScene(rng)));
+    scene->addChild(engine::Ptr<LoadingScene>(new LoadingScene(context)));
     return scene;
 }
 
@@ -93,14 +93,15 @@ void LoadingScene::onEnter() {
 }
 
 void LoadingScene::addRandomBG(int n) {
-    engine::Director* director = engine::Director::getInstance();
-    if (engine::Clock* clock = director->getClock()) random.srand48(clock->nowSeconds());
+    engine::Director& director = context.director;
+    engine::Random& random = context.random;
+    if (engine::Clock* clock = director.getClock()) random.srand48(clock->nowSeconds());
     const int x = random.lrand48();
     const int count = n > 0 ? n : 1;
     // Decoded off the main thread, so the first frame does not wait for the
     // biggest picture of the screen; it shows as soon as it arrives.
     engine::Ptr<LoadingScene> self(this);
-    director->getTextureCache()->addImageAsync(
+    director.getTextureCache()->addImageAsync(
         formatText("LoadingScene/splash%d.png", x % count + 1),
         [self](engine::Texture2D* texture) { self->showSplash(texture); });
 }
@@ -108,7 +109,7 @@ void LoadingScene::addRandomBG(int n) {
 void LoadingScene::showSplash(engine::Texture2D* texture) {
     if (!isRunning() || getChildByTag(kSplashTag)) return;
     auto splash = engine::Sprite::createWithTexture(texture);
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = context.director.getWinSize();
     splash->setPosition(win.width / 2, win.height / 2);
     const engine::Size size = splash->getContentSize();
     if (size.width > 0 && size.height > 0) {
@@ -118,9 +119,8 @@ void LoadingScene::showSplash(engine::Texture2D* texture) {
 }
 
 void LoadingScene::addLoadBar() {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size win = director->getWinSize();
-    const engine::Size visible = director->getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
+    const engine::Size visible = context.director.getVisibleSize();
 
     caption = engine::Label::createWithBMFont(kEnglishFont, "loading...");
     scaleToWidth(caption, visible.width / 4);
@@ -139,14 +139,13 @@ void LoadingScene::addLoadBar() {
 // why): the player hears it here on the first screen, not only in a terminal
 // a desktop start never shows, so no progress is lost unawares.
 void LoadingScene::addUnkeptNotice() {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Settings* settings = director->getSettings();
+    const engine::Settings* settings = context.director.getSettings();
     if (!settings) return;
     const std::string text =
-        saveNoticeText(settings->report(), saveNoticeTexts(Store::current().textFolder()));
+        saveNoticeText(settings->report(), saveNoticeTexts(context.store().textFolder()));
     if (text.empty()) return;
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Size win = director->getWinSize();
+    const engine::Size visible = context.director.getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
     auto notice = makeSaveNoticeLabel(text);
     scaleToWidth(notice, visible.width * 0.9f);
     notice->setPosition(visible.width / 2, win.height / 2 - 200);
@@ -161,7 +160,7 @@ void LoadingScene::loadRes() {
     const std::vector<std::string>& pictures = pictureList();
     // Counted before the requests go out, so no completion can see a zero total.
     numOfRes = int(pictures.size());
-    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    engine::TextureCache* cache = context.director.getTextureCache();
     engine::Ptr<LoadingScene> self(this);
     for (const std::string& path : pictures) {
         cache->addImageAsync(path,
@@ -178,7 +177,7 @@ void LoadingScene::loadComplete(engine::Texture2D*) {
     percentLabel->setString(percentText(numOfLoadedRes, numOfRes));
     if (numOfLoadedRes == numOfRes) {
         percentLabel->setString("load complete");
-        scaleToWidth(percentLabel, engine::Director::getInstance()->getVisibleSize().width / 2);
+        scaleToWidth(percentLabel, context.director.getVisibleSize().width / 2);
         if (caption) {
             caption->removeFromParent();
             caption.reset();

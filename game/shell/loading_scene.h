@@ -6,10 +6,10 @@
 
 #include "engine/core/scene.h"
 #include "game/shell/draw_layers.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class Label;
-class Random;
 class Texture2D;
 }  // namespace engine
 
@@ -21,8 +21,8 @@ namespace game {
 // menu. Shown once per run.
 class LoadingScene : public engine::Scene {
   public:
-    // A plain scene holding one loading screen, whose splash is drawn from `random`.
-    static engine::Ptr<engine::Scene> createScene(engine::Random& random);
+    // A plain scene holding one loading screen, whose splash is drawn from the context's generator.
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
     const char* getClassName() const override { return "LoadingScene"; }
 
     void onEnter() override;
@@ -52,9 +52,9 @@ class LoadingScene : public engine::Scene {
     static constexpr int kLabelZ = layers::kZFront;
 
   private:
-    explicit LoadingScene(engine::Random& r);
+    explicit LoadingScene(const ScreenContext& context);
 
-    engine::Random& random;
+    const ScreenContext context;
 
     int numOfRes = 0;
     int numOfLoadedRes = 0;

@@ -73,14 +73,17 @@ int levelNumber(int s, int l) {
 }
 
 Store Store::current() {
-    engine::Director* director = engine::Director::getInstance();
-    if (!director->getSettings()) {
+    return of(*engine::Director::getInstance());
+}
+
+Store Store::of(engine::Director& director) {
+    if (!director.getSettings()) {
         // Nothing set up a store (a bare test or tool): keep values for this run
         // rather than failing every read and write.
         engine::logWarning("Store: no settings store set, keeping settings in memory");
-        director->setSettings(std::make_unique<engine::MemorySettings>());
+        director.setSettings(std::make_unique<engine::MemorySettings>());
     }
-    return Store(*director->getSettings());
+    return Store(*director.getSettings());
 }
 
 bool Store::getBool(const std::string& key, bool defaultValue) const {

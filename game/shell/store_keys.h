@@ -5,8 +5,9 @@
 #include <string>
 
 namespace engine {
+class Director;
 class Settings;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -76,8 +77,10 @@ int levelNumber(int s, int l);  // 12 × (s − 1) + l
 // Readers never create keys.
 class Store {
   public:
-    // The director's settings store.
+    // The running director's settings store.
     static Store current();
+    // The given director's settings store; one is made in memory when none was set.
+    static Store of(engine::Director& director);
     explicit Store(engine::Settings& settings) : settings(&settings) {}
 
     bool getBool(const std::string& key, bool defaultValue) const;

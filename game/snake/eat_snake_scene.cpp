@@ -47,19 +47,15 @@ int EatSnakeScene::getFirstCome() {
     return GameSceneManager::session().firstCome;
 }
 
-Ptr<engine::Scene> EatSnakeScene::createScene(GameSession& session) {
-    return createScene(session, Director::getInstance()->getRandom());
-}
-
-Ptr<engine::Scene> EatSnakeScene::createScene(GameSession& session, engine::Random& random) {
+Ptr<engine::Scene> EatSnakeScene::createScene(const ScreenContext& context) {
     auto scene = engine::Scene::create();
-    auto layer = create(session, random);
+    auto layer = create(context);
     if (layer) scene->addChild(layer);
     return scene;
 }
 
-Ptr<EatSnakeScene> EatSnakeScene::create(GameSession& session, engine::Random& random) {
-    Ptr<EatSnakeScene> layer(new EatSnakeScene(session, random));
+Ptr<EatSnakeScene> EatSnakeScene::create(const ScreenContext& context) {
+    Ptr<EatSnakeScene> layer(new EatSnakeScene(context));
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -72,7 +68,7 @@ bool EatSnakeScene::init() {
     Store store = Store::current();
 
     // The kit first: everything below reports through it, and this level's earnings start at zero.
-    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(rng));
+    auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode);
     kit->setEarnedAmount(1, 0);

@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "game/kit/kit_rules.h"
 #include "game/shell/game_session.h"
+#include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 #include "game/snake/snake_node.h"
 
@@ -67,11 +68,10 @@ struct HeadEffects {
 class EatSnakeScene : public engine::Layer {
   public:
     // A level of the given running game (its session names the level). Every
-    // draw of the level, its kit and its board objects comes from `random`
-    // (the director's generator when none is given), which must outlive it.
-    static engine::Ptr<engine::Scene> createScene(GameSession& session);
-    static engine::Ptr<engine::Scene> createScene(GameSession& session, engine::Random& random);
-    static engine::Ptr<EatSnakeScene> create(GameSession& session, engine::Random& random);
+    // draw of the level, its kit and its board objects comes from the
+    // context's generator.
+    static engine::Ptr<engine::Scene> createScene(const ScreenContext& context);
+    static engine::Ptr<EatSnakeScene> create(const ScreenContext& context);
     const char* getClassName() const override { return "EatSnakeScene"; }
 
     // Tags that tests and the autoplay read: the heads-up bar and its two
@@ -204,7 +204,9 @@ class EatSnakeScene : public engine::Layer {
     bool init();
 
   private:
-    EatSnakeScene(GameSession& s, engine::Random& r) : session(s), rng(r) {}
+    explicit EatSnakeScene(const ScreenContext& c)
+        : context(c), session(c.session), rng(c.random) {}
+    const ScreenContext context;
     GameSession& session;
     engine::Random& rng;
 

@@ -271,8 +271,8 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
         return;
     }
     kit->addComboSys(5, 2);
-    setGold(saturatingAdd(gold(), kit->combo_Bonus));
-    engine::log("gk->combo_Bonus==%d", kit->combo_Bonus);
+    setGold(saturatingAdd(gold(), kit->combo().bonus));
+    engine::log("gk->combo_Bonus==%d", kit->combo().bonus);
     setGold(saturatingAdd(gold(), v));
     if (!snake::isBossTag(enemy->getTag())) {
         tally.enemyBeaten = saturatingAdd(tally.enemyBeaten, v);

@@ -45,7 +45,7 @@ void EatSnakeScene::addGamePlot(int id) {
     if (slot < 0) return;
     const snake::PlotSlot& s = snake::plotSlots()[slot];
     engine::log("gameStart plot %d", s.first);
-    auto layer = AvgLayer::create();
+    auto layer = AvgLayer::create(context);
     layer->gameStep = s.first;
     layer->inGameEndStep = s.last + 1;
     // The level waits under its story: no tick, no time running, no steering.
@@ -57,7 +57,7 @@ void EatSnakeScene::addGamePlot(int id) {
 bool EatSnakeScene::layWonLevelPlot(int slot, std::function<void()> showResults) {
     const snake::PlotSlot& s = snake::plotSlots()[slot];
     engine::log("gameWin plot %d", s.first);
-    auto layer = AvgLayer::create();
+    auto layer = AvgLayer::create(context);
     layer->gameStep = s.first;
     layer->inGameEndStep = s.last + 1;
     if (session.gameLevelNum == snake::kClosingLevel) {

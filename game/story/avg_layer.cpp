@@ -35,25 +35,23 @@ void fadeIn(engine::Node* node) {
 }
 }  // namespace
 
-engine::Ptr<AvgLayer> AvgLayer::create() {
-    engine::Ptr<AvgLayer> layer(new AvgLayer());
+engine::Ptr<AvgLayer> AvgLayer::create(const ScreenContext& context) {
+    engine::Ptr<AvgLayer> layer(new AvgLayer(context));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
 bool AvgLayer::init() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size vis = director->getVisibleSize();
-    engine::Size win = director->getWinSize();
+    engine::Size vis = context.director.getVisibleSize();
+    engine::Size win = context.director.getWinSize();
     setContentSize(vis);
 
-    auto kitNode =
-        engine::Ptr<TorvinFunc>(new TorvinFunc(engine::Director::getInstance()->getRandom()));
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode);
 
     headSlotWidth = vis.width * 0.125f;
-    Store store = Store::current();
+    Store store = context.store();
     bool english = store.isEng();
     plotFile = story::plotTextFile(english);
     plotTexts = engine::getValueMapFromFile(plotFile);
@@ -145,7 +143,7 @@ bool AvgLayer::init() {
     touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
         return onTouchBeganClick(t, e);
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
     auto keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
@@ -153,7 +151,7 @@ bool AvgLayer::init() {
             if (textMode) clickStep();
         }
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 
@@ -250,7 +248,7 @@ void AvgLayer::showHead(int code, ps position) {
 }
 
 void AvgLayer::showSlot(int code, engine::Sprite* head, engine::Label* name, bool mirrored) {
-    engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    engine::Size vis = context.director.getVisibleSize();
     // Both fades run; the fade-in, started last, is what shows.
     fadeOut(head);
     head->setTexture(story::portraitPicture(code));
@@ -284,7 +282,7 @@ void AvgLayer::hideHeadR() {
 
 void AvgLayer::showBg(int n) {
     if (bgShown) return;
-    engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    engine::Size vis = context.director.getVisibleSize();
     fadeOut(background);
     background->setTexture(story::backgroundPicture(n));
     layout::stretchTo(background, vis.width, vis.height);

@@ -9,6 +9,7 @@
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
 #include "game/shell/draw_layers.h"
+#include "game/shell/screen_context.h"
 #include "game/story/plot_staging.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ class AvgLayer : public engine::Layer {
     // messages and results of the screen below.
     static constexpr float kPlotGlobalZ = 10;
 
-    static engine::Ptr<AvgLayer> create();
+    static engine::Ptr<AvgLayer> create(const ScreenContext& context);
     const char* getClassName() const override { return "AvgLayer"; }
 
     void avgStepCheck(float dt);
@@ -89,7 +90,7 @@ class AvgLayer : public engine::Layer {
     bool init();
 
   private:
-    AvgLayer() = default;
+    explicit AvgLayer(const ScreenContext& c) : context(c) {}
     // The text of key in the plot file read at build; "" and one log line
     // when the file lacks it.
     std::string plotText(const std::string& key);
@@ -98,6 +99,7 @@ class AvgLayer : public engine::Layer {
     void startTopicMusic();
     void endPlot();
 
+    const ScreenContext context;
     engine::ValueMap plotTexts;
     std::string plotFile;
     std::set<std::string> reportedKeys;

@@ -71,7 +71,7 @@ class DesignAreaTest : public sltest::HeadlessTest,
         // The news ticker runs in from beyond the right edge by design; the
         // renderer clips what lies outside the design area.
         if (auto* kit = dynamic_cast<game::TorvinFunc*>(n->getParent()))
-            if (n == kit->tickerBar || n == kit->tickerLine) return;
+            if (n == kit->ticker().bar || n == kit->ticker().line) return;
         std::string self = n->getClassName();
         std::string picture = n->getDumpPicture();
         if (!picture.empty()) self += "(" + picture + ")";

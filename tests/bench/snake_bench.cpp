@@ -51,7 +51,7 @@ class BusyLevel {
             director->getTextureCache()->setPixelsOnDemand(true);
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         engine::setLogSink([](const std::string&) {});
-        game::installGame(session);
+        context = &game::installGame(session);
         game::ResImg::getInstance()->prepare();
         game::Store store = game::Store::current();
         store.setInt(game::keys::kTopicID, kTopic);
@@ -80,9 +80,11 @@ class BusyLevel {
     game::GameSession session;
 
   private:
+    const game::ScreenContext* context = nullptr;
+
     void restart() {
         EatSnakeScene::setLevel(kTopic, kLevel);
-        auto scene = EatSnakeScene::createScene(session);
+        auto scene = EatSnakeScene::createScene(*context);
         if (director->getRunningScene())
             director->replaceScene(scene);
         else

@@ -48,7 +48,7 @@ class HeadlessTest : public ::testing::Test {
         game::configureEngineForGame();
         logs.clear();
         session = game::GameSession{};
-        game::installGame(session);
+        screenContext = &game::installGame(session);
         engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
     }
 
@@ -129,6 +129,11 @@ class HeadlessTest : public ::testing::Test {
     std::vector<std::string> logs;
     // The running game's session for this case, installed in navigation.
     game::GameSession session;
+    // What navigation hands each screen: for screens a case builds by hand.
+    const game::ScreenContext& context() const { return *screenContext; }
+
+  private:
+    const game::ScreenContext* screenContext = nullptr;
 };
 
 // A fixture run once for each row of a table of cases: TEST_P on an alias

@@ -34,7 +34,7 @@ class BonusTest : public sltest::HeadlessTest {
     // The screen on stage with the given first draw.
     BonusLevelLoading* show(int32_t draw) {
         scriptDraws({draw});
-        scene = BonusLevelLoading::createScene(session, director->getRandom());
+        scene = BonusLevelLoading::createScene(context());
         director->runWithScene(scene);
         frames(1);
         return dynamic_cast<BonusLevelLoading*>(scene->getChildren().front().get());

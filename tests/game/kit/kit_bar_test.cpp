@@ -90,14 +90,14 @@ TEST_P(BarAmountTest, AmountsStayReadableAndApartWithoutJumping) {
     store().setInt(keys::res(firstIndex + 1, kGameSnake), c.second);
     store().setInt(keys::kTopicID, 1);
     if (c.screen == BarScreen::Topics) {
-        director->runWithScene(SelectTopic::createScene());
+        director->runWithScene(SelectTopic::createScene(context()));
     } else {
         EatSnakeScene::setLevel(1, 1);
-        director->runWithScene(EatSnakeScene::createScene(session));
+        director->runWithScene(EatSnakeScene::createScene(context()));
     }
     frames(1);
     if (c.screen == BarScreen::Pause) {
-        director->pushScene(PauseAndLevel::createScene());
+        director->pushScene(PauseAndLevel::createScene(context()));
         frames(1);
     }
     TorvinFunc* kit = barKit();

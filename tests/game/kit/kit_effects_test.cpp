@@ -17,14 +17,17 @@ class KitEffectsTest : public KitTest {};
 
 TEST_F(KitEffectsTest, TheWindTurnsStepByStepAndStops) {
     kit->fallThings(T::weatherFlakes);
-    kit->windX = 20;
-    kit->windTarget = -20;
-    kit->schedule([this](float dt) { kit->updateWind(dt); }, 0.05f, "updateWind");
+    scriptDraws({1});  // kind 2: from the right
+    kit->changeWindDir(12);
+    seconds(3);
+    ASSERT_EQ(kit->ambient().windX, 20);
+    scriptDraws({2});  // kind 3: from the left
+    kit->changeWindDir(12);
     std::vector<int> seen;
     for (int i = 0; i < 60 * 3; ++i) {
-        int before = kit->windX;
+        int before = kit->ambient().windX;
         frames(1);
-        if (kit->windX != before) seen.push_back(kit->windX);
+        if (kit->ambient().windX != before) seen.push_back(kit->ambient().windX);
     }
     std::vector<int> expected = {16, 13, 10, 7, 5, 3, 1, -1};
     for (int v = -2; v >= -18; --v) expected.push_back(v);
@@ -35,28 +38,28 @@ TEST_F(KitEffectsTest, TheWindTurnsStepByStepAndStops) {
 
 TEST_F(KitEffectsTest, ADrawnWindKindEqualToTheCurrentOneChangesNothing) {
     kit->fallThings(T::weatherFlakes);
-    ASSERT_EQ(kit->windDir, 1);
+    ASSERT_EQ(kit->ambient().windDir, 1);
     scriptDraws({0});  // kind 1: calm again
     kit->changeWindDir(12);
-    EXPECT_EQ(kit->windDir, 1);
+    EXPECT_EQ(kit->ambient().windDir, 1);
     EXPECT_FALSE(kit->isScheduled("updateWind"));
     scriptDraws({1});  // kind 2: from the right
     kit->changeWindDir(12);
-    EXPECT_EQ(kit->windDir, 2);
-    EXPECT_EQ(kit->windTarget, 20);
+    EXPECT_EQ(kit->ambient().windDir, 2);
+    EXPECT_EQ(kit->ambient().windTarget, 20);
     EXPECT_TRUE(kit->isScheduled("updateWind"));
 }
 
 TEST_F(KitEffectsTest, FlakesComeInOneBatchAndAreReused) {
     kit->fallThings(T::weatherFlakes);
-    EXPECT_EQ(kit->fallStep, -4);
-    EXPECT_EQ(kit->flakes.size(), 1u);
+    EXPECT_EQ(kit->ambient().fallStep, -4);
+    EXPECT_EQ(find("Weather/snow.png").size(), 1u);
     seconds(0.1);
-    size_t batch = kit->flakes.size();
-    EXPECT_EQ(batch, 101u);
+    const std::vector<engine::Node*> batch = find("Weather/snow.png");
+    EXPECT_EQ(batch.size(), 101u);
     seconds(20);
-    EXPECT_EQ(kit->flakes.size(), batch);
-    for (const auto& f : kit->flakes) {
+    EXPECT_EQ(find("Weather/snow.png"), batch);
+    for (engine::Node* f : batch) {
         EXPECT_GE(f->getPositionX(), -10);
         EXPECT_LE(f->getPositionX(), W + 10);
         EXPECT_GE(f->getPositionY(), -10);
@@ -97,16 +100,14 @@ TEST_F(KitEffectsTest, RandomWeatherPicksOneOfTheFour) {
 TEST_F(KitEffectsTest, UnknownWeatherOnlyResetsTheWind) {
     size_t before = kit->getChildrenCount();
     kit->fallThings(T::WeatherNum(9));
-    EXPECT_EQ(kit->windDir, 1);
-    EXPECT_EQ(kit->fallStep, -4);
+    EXPECT_EQ(kit->ambient().windDir, 1);
+    EXPECT_EQ(kit->ambient().fallStep, -4);
     EXPECT_EQ(kit->getChildrenCount(), before);
 }
 
 TEST_F(KitEffectsTest, ASecondClickFuncAddsNoListener) {
     kit->clickFunc();
-    kit->clickOffset = engine::Vec2(5, 5);
     kit->clickFunc();
-    EXPECT_EQ(kit->clickOffset, engine::Vec2(0, 0));
     EXPECT_EQ(director->getEventDispatcher()->getListenerCount(kit), 1u);
     tap(engine::Vec2(100, 200));
     EXPECT_EQ(childrenWithTag(T::kTagClickAni), 1);
@@ -115,7 +116,7 @@ TEST_F(KitEffectsTest, ASecondClickFuncAddsNoListener) {
     seconds(0.6);
     EXPECT_EQ(childrenWithTag(T::kTagClickAni), 0);
     seconds(1);
-    EXPECT_NEAR(kit->clickElapsed, 1.6, 0.05);
+    EXPECT_NEAR(kit->ambient().clickElapsed, 1.6, 0.05);
 }
 
 // A flood of taps in one frame keeps only the newest ripples playing.
@@ -183,7 +184,7 @@ TEST_F(KitEffectsTest, EnteringTheStageReseedsFromTheClock) {
     engine::Rand48 expected;
     expected.srand48(clock->nowSeconds());
     auto other = engine::Scene::create();
-    auto second = KitScreen::create(*random);
+    auto second = KitScreen::create(context());
     other->addChild(second);
     director->replaceScene(other);
     frames(1);

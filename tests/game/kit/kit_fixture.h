@@ -18,15 +18,15 @@ namespace game::testing {
 // The screens of the game own their kit as a child; this one does nothing else.
 class KitScreen : public engine::Layer {
   public:
-    static engine::Ptr<KitScreen> create(engine::Random& random) {
-        return engine::Ptr<KitScreen>(new KitScreen(random));
+    static engine::Ptr<KitScreen> create(const ScreenContext& context) {
+        return engine::Ptr<KitScreen>(new KitScreen(context));
     }
     const char* getClassName() const override { return "KitScreen"; }
     TorvinFunc* kit = nullptr;
 
   private:
-    explicit KitScreen(engine::Random& random) {
-        kit = new TorvinFunc(random);
+    explicit KitScreen(const ScreenContext& context) {
+        kit = new TorvinFunc(context);
         addChild(kit);
     }
 };
@@ -37,7 +37,7 @@ class KitTest : public sltest::HeadlessTest {
         HeadlessTest::SetUp();
         setPortraitView();
         scene = engine::Scene::create();
-        screen = KitScreen::create(*random);
+        screen = KitScreen::create(context());
         scene->addChild(screen);
         kit = screen->kit;
         director->runWithScene(scene);

@@ -54,12 +54,12 @@ TEST_P(NoticeTest, TheNoticePaysOnlyWithMoreThanTheCost) {
     const NoticeCase& c = GetParam();
     store().setInt(keys::res(1, 1), c.held);
     kit->secondNotice("secondNotice_1", c.cost, kGameSnake, 1);
-    ASSERT_NE(kit->noticeBoard, nullptr);
+    ASSERT_TRUE(kit->notice().open);
     EXPECT_EQ(find("secondNotice/msg_bg2.png").size(), 1u);
     press("secondNotice/yesImg.png");
     EXPECT_EQ(store().getInt(keys::res(1, 1), -1), c.left);
     EXPECT_EQ(kit->heldAmount(1), c.left);
-    EXPECT_EQ(kit->noticeAccepted, c.accepted);
+    EXPECT_EQ(kit->notice().accepted, c.accepted);
     EXPECT_EQ(tipText(), tableText("showTip.plist", c.tip));
     EXPECT_TRUE(find("secondNotice/msg_bg2.png").empty());
 }
@@ -74,11 +74,11 @@ TEST_F(KitMessagesTest, NoClosesTheNoticeAndSpendsNothing) {
     store().setInt(keys::res(1, 1), 5000);
     kit->secondNotice("secondNotice_1", 100, kGameSnake, 1);
     EXPECT_TRUE(logged("scaleRate===" +
-                       std::to_string(0.8f * W / kit->noticeBoard->getContentSize().width)));
+                       std::to_string(0.8f * W / kit->noticeBoardNode()->getContentSize().width)));
     press("secondNotice/noImg.png");
     EXPECT_TRUE(find("secondNotice/msg_bg2.png").empty());
     EXPECT_EQ(store().getInt(keys::res(1, 1), 0), 5000);
-    EXPECT_FALSE(kit->noticeAccepted);
+    EXPECT_FALSE(kit->notice().accepted);
 }
 
 TEST_F(KitMessagesTest, TheNoticeSpendsAtMostOncePerAnswer) {
@@ -95,7 +95,7 @@ TEST_F(KitMessagesTest, TheNoticeSpendsAtMostOncePerAnswer) {
 TEST_F(KitMessagesTest, TheNoticeShowsItsTableText) {
     kit->secondNotice("secondNotice_1", 100, kGameSnake, 1);
     bool shown = false;
-    for (const auto& c : kit->noticeBoard->getChildren())
+    for (const auto& c : kit->noticeBoardNode()->getChildren())
         if (auto* l = dynamic_cast<engine::Label*>(c.get()))
             shown |= l->getString() == tableText("secondNotice.plist", "secondNotice_1");
     EXPECT_TRUE(shown);
@@ -103,7 +103,7 @@ TEST_F(KitMessagesTest, TheNoticeShowsItsTableText) {
 
 TEST_F(KitMessagesTest, OutOfRangeIndicesDoNothingAndLog) {
     kit->secondNotice("secondNotice_1", 1, kGameSnake, 10);
-    EXPECT_EQ(kit->noticeBoard, nullptr);
+    EXPECT_FALSE(kit->notice().open);
     kit->setEarnedAmount(10, 5);
     EXPECT_EQ(kit->earnedAmount(10), 0);
     kit->setEarnedAmount(-1, 3);
@@ -188,19 +188,19 @@ TEST_F(KitMessagesTest, OverlappingTipsGoOldestFirst) {
 
 TEST_F(KitMessagesTest, TheTickerTextLeavesTheScreenBeforeTheNextOne) {
     kit->addScrollingText(100);
-    ASSERT_NE(kit->tickerLine, nullptr);
-    ASSERT_NE(kit->tickerBar, nullptr);
-    EXPECT_FALSE(kit->tickerBar->isVisible());
-    std::string first = kit->tickerLine->getString();
+    ASSERT_NE(kit->ticker().line, nullptr);
+    ASSERT_NE(kit->ticker().bar, nullptr);
+    EXPECT_FALSE(kit->ticker().bar->isVisible());
+    std::string first = kit->ticker().line->getString();
     EXPECT_FALSE(first.empty());
     int changes = 0;
     // 50 units a second: run until the text has changed three times.
     for (int step = 0; step < 60 * 400 && changes < 3; ++step) {
-        float xBefore = kit->tickerLine->getPositionX();
-        float halfBefore = kit->tickerLine->getBoundingBox().size.width / 2;
+        float xBefore = kit->ticker().line->getPositionX();
+        float halfBefore = kit->ticker().line->getBoundingBox().size.width / 2;
         frames(1);
-        float x = kit->tickerLine->getPositionX();
-        float half = kit->tickerLine->getBoundingBox().size.width / 2;
+        float x = kit->ticker().line->getPositionX();
+        float half = kit->ticker().line->getBoundingBox().size.width / 2;
         if (x > xBefore) {
             // The previous text had wholly left over the left edge; the next starts off the right.
             EXPECT_LE(std::trunc(xBefore - 1), -halfBefore);
@@ -208,25 +208,19 @@ TEST_F(KitMessagesTest, TheTickerTextLeavesTheScreenBeforeTheNextOne) {
             ++changes;
         }
         bool onScreen = x - half < W && x + half > 0;
-        EXPECT_EQ(kit->tickerBar->isVisible(), onScreen) << "x " << x;
+        EXPECT_EQ(kit->ticker().bar->isVisible(), onScreen) << "x " << x;
     }
     EXPECT_EQ(changes, 3);
 }
 
-TEST_F(KitMessagesTest, TheTickerKeepsItsTextsAndShowsOneOfThem) {
-    EXPECT_TRUE(kit->tickerTexts.empty());
+TEST_F(KitMessagesTest, TheTickerShowsOneOfItsTableTexts) {
+    EXPECT_EQ(kit->ticker().line, nullptr);
     kit->addScrollingText(100);
-    ASSERT_EQ(kit->tickerTexts.size(), 28u);
-    for (int n = 1; n <= 28; ++n) {
-        SCOPED_TRACE(n);
-        auto it = kit->tickerTexts.find("ScrollingText_" + std::to_string(n));
-        ASSERT_NE(it, kit->tickerTexts.end());
-        EXPECT_EQ(it->second.asString(),
-                  tableText("scrollingText.plist", "ScrollingText_" + std::to_string(n)));
-    }
+    ASSERT_NE(kit->ticker().line, nullptr);
     bool known = false;
-    for (const auto& [key, text] : kit->tickerTexts)
-        known |= text.asString() == kit->tickerLine->getString();
+    for (int n = 1; n <= 28; ++n)
+        known |= tableText("scrollingText.plist", "ScrollingText_" + std::to_string(n)) ==
+                 kit->ticker().line->getString();
     EXPECT_TRUE(known);
 }
 
@@ -234,7 +228,6 @@ TEST_F(KitMessagesTest, TwoBackPressesWithinThreeSecondsQuit) {
     kit->addMobileExit();
     kit->addMobileExit();  // one listener only
     releaseKey(engine::KeyCode::Back);
-    EXPECT_TRUE(kit->exitArmed);
     EXPECT_EQ(find("exitImg/exit_eng.png").size(), 1u);
     EXPECT_FALSE(director->isEnding());
     seconds(1);
@@ -259,7 +252,6 @@ TEST_F(KitMessagesTest, AnyFirstKeyArmsTheExitButOnlyBackKeysQuit) {
     store().setBool(keys::kIsEng, false);
     kit->addMobileExit();
     releaseKey(engine::KeyCode::Menu);
-    EXPECT_TRUE(kit->exitArmed);
     EXPECT_EQ(find("exitImg/exit_chn.png").size(), 1u);
     releaseKey(engine::KeyCode::Menu);
     EXPECT_FALSE(director->isEnding());
@@ -268,7 +260,7 @@ TEST_F(KitMessagesTest, AnyFirstKeyArmsTheExitButOnlyBackKeysQuit) {
 TEST_F(KitMessagesTest, TheBackKeyPopsAPushedScreenOnce) {
     // The level runs; the pause screen with its kit is pushed over it.
     auto pause = engine::Scene::create();
-    auto pauseScreen = KitScreen::create(*random);
+    auto pauseScreen = KitScreen::create(context());
     pause->addChild(pauseScreen);
     director->pushScene(pause);
     frames(1);

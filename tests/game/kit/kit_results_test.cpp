@@ -404,7 +404,7 @@ TEST_F(KitResultsTest, ARewardLevelIsDrawnOncePerLevel) {
     // Already drawn: a hit never starts it again, from this screen or the next one's kit.
     store().setBool(keys::addRewardLevel(1, 2, 1, 7), false);
     store().setBool(keys::kIsJustFinishRewardLevel, false);
-    engine::Ptr<TorvinFunc> next(new TorvinFunc(*random));
+    engine::Ptr<TorvinFunc> next(new TorvinFunc(context()));
     screen->addChild(next);
     next->setLevelContext({kGameSnake, 2, 1, 7});
     scriptDraws({0});

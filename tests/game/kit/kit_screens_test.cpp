@@ -130,10 +130,10 @@ TEST_F(KitScreensTest, TipsRiseOverTheScreen) {
 TEST_F(KitScreensTest, TickerRunsAcrossItsBar) {
     kit->addScrollingText(H * 0.9f);
     // Let the text come in from the right edge.
-    for (int i = 0; i < 60 * 30 && !kit->tickerBar->isVisible(); ++i) frames(1);
+    for (int i = 0; i < 60 * 30 && !kit->ticker().bar->isVisible(); ++i) frames(1);
     seconds(4);
     shot("ticker");
-    ASSERT_TRUE(kit->tickerBar->isVisible());
+    ASSERT_TRUE(kit->ticker().bar->isVisible());
     EXPECT_GT(covered(0, H * 0.9f - 5, W, H * 0.9f + 5), 0.9);
     EXPECT_LT(covered(0, H * 0.5f, W, H * 0.8f), 0.01);
 }

@@ -44,7 +44,6 @@ TEST_F(KitTimeBarTest, TintsByQuarter) {
         SCOPED_TRACE(c.p);
         setAndCheck(c.p);
         EXPECT_EQ(bar()->getColor(), c.colour);
-        EXPECT_EQ(kit->lowTimeBlinking, c.blinking);
         EXPECT_EQ(bar()->getActionByTag(T::kActionTagLowTimeBlink) != nullptr, c.blinking);
     }
 }
@@ -61,14 +60,14 @@ TEST_F(KitTimeBarTest, TheBlinkStartsOncePerEntryIntoTheLastQuarter) {
     EXPECT_EQ(bar()->getOpacity(), 255);
     setAndCheck(24);
     EXPECT_EQ(bar()->getNumberOfRunningActions(), 1u);
-    EXPECT_TRUE(kit->lowTimeBlinking);
+    EXPECT_NE(bar()->getActionByTag(T::kActionTagLowTimeBlink), nullptr);
 }
 
 TEST_F(KitTimeBarTest, TheDrainEntersTheLastQuarterByItself) {
     kit->addTimeBar(10);
     bar()->setPercentage(25.1f);
     seconds(0.21);
-    EXPECT_TRUE(kit->lowTimeBlinking);
+    EXPECT_NE(bar()->getActionByTag(T::kActionTagLowTimeBlink), nullptr);
     seconds(1);
     EXPECT_EQ(bar()->getNumberOfRunningActions(), 1u);
 }
@@ -85,8 +84,8 @@ TEST_F(KitTimeBarTest, TheLevelEndStopsTheDrain) {
 TEST_F(KitTimeBarTest, TheFirstKillOnlyStartsTheClock) {
     size_t before = kit->getChildrenCount();
     kit->addComboSys(5, 2);
-    EXPECT_EQ(kit->combo_Bonus, 0);
-    EXPECT_EQ(kit->comboNum, 1);
+    EXPECT_EQ(kit->combo().bonus, 0);
+    EXPECT_EQ(kit->combo().count, 1);
     EXPECT_EQ(kit->getChildrenCount(), before);
     EXPECT_EQ(countEffects("ResAudio/eff_combo_3.ogg"), 0);
 }
@@ -96,8 +95,8 @@ TEST_F(KitTimeBarTest, KillsWithinTheWindowChainAndShowAPopup) {
     clock->advance(4.5);  // still four whole seconds at most
     size_t before = kit->getChildrenCount();
     kit->addComboSys(5, 2);
-    EXPECT_EQ(kit->comboNum, 2);
-    EXPECT_EQ(kit->combo_Bonus, 2);
+    EXPECT_EQ(kit->combo().count, 2);
+    EXPECT_EQ(kit->combo().bonus, 2);
     EXPECT_TRUE(logged("comboNum==2"));
     EXPECT_TRUE(logged("combo_Bonus==2"));
     EXPECT_EQ(countEffects("ResAudio/eff_combo_3.ogg"), 1);
@@ -107,7 +106,7 @@ TEST_F(KitTimeBarTest, KillsWithinTheWindowChainAndShowAPopup) {
     EXPECT_EQ(popup->getChildrenCount(), 3u);
     EXPECT_EQ(find("comboEff/tip_tz.png").size(), 1u);
     kit->addComboSys(5, 2);
-    EXPECT_EQ(kit->combo_Bonus, 4);
+    EXPECT_EQ(kit->combo().bonus, 4);
     // The popups blink for a second and go.
     seconds(1.1);
     EXPECT_EQ(kit->getChildrenCount(), before);
@@ -116,27 +115,27 @@ TEST_F(KitTimeBarTest, KillsWithinTheWindowChainAndShowAPopup) {
 TEST_F(KitTimeBarTest, ASlowKillResetsTheChainWithoutAPopup) {
     kit->addComboSys(5, 2);
     kit->addComboSys(5, 2);
-    ASSERT_EQ(kit->comboNum, 2);
+    ASSERT_EQ(kit->combo().count, 2);
     clock->advance(5.0);
     size_t before = kit->getChildrenCount();
     kit->addComboSys(5, 2);
-    EXPECT_EQ(kit->comboNum, 1);
-    EXPECT_EQ(kit->combo_Bonus, 0);
+    EXPECT_EQ(kit->combo().count, 1);
+    EXPECT_EQ(kit->combo().bonus, 0);
     EXPECT_EQ(kit->getChildrenCount(), before);
     // The reset kill starts a new window.
     clock->advance(1);
     kit->addComboSys(5, 2);
-    EXPECT_EQ(kit->combo_Bonus, 2);
+    EXPECT_EQ(kit->combo().bonus, 2);
 }
 
 TEST_F(KitTimeBarTest, TheBonusIsCappedFromThe51stKill) {
     for (int kill = 1; kill <= 50; ++kill) kit->addComboSys(5, 2);
-    EXPECT_EQ(kit->combo_Bonus, 98);
+    EXPECT_EQ(kit->combo().bonus, 98);
     EXPECT_TRUE(logged("combo_Bonus==98"));
     kit->addComboSys(5, 2);
-    EXPECT_EQ(kit->combo_Bonus, 100);
+    EXPECT_EQ(kit->combo().bonus, 100);
     kit->addComboSys(5, 2);
-    EXPECT_EQ(kit->combo_Bonus, 100);
+    EXPECT_EQ(kit->combo().bonus, 100);
     EXPECT_FALSE(logged("combo_Bonus==100"));
 }
 

@@ -368,10 +368,10 @@ struct StartKeyCase {
 using StartKeyTest = sltest::WithCases<GameMenuTest, StartKeyCase>;
 
 TEST_P(StartKeyTest, PressesStartOnceWithoutAskingToExit) {
-    GameMenu* m = readyMenu();
+    readyMenu();
     releaseKey(GetParam().key);
     releaseKey(GetParam().key);  // within the press animation: no second start, no quit
-    EXPECT_FALSE(m->getKit()->exitArmed);
+    EXPECT_TRUE(find("exitImg/exit_eng.png").empty());
     seconds(0.25);
     EXPECT_FALSE(director->isEnding());
     EXPECT_EQ(countEffects(kAtlasSound), 1);
@@ -385,9 +385,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, StartKeyTest,
                          sltest::caseName);
 
 TEST_F(GameMenuTest, TheBackKeyShowsTheExitNoticeAndASecondPressSoonAfterQuits) {
-    GameMenu* m = readyMenu();
+    readyMenu();
     releaseKey(engine::KeyCode::Escape);
-    EXPECT_TRUE(m->getKit()->exitArmed);
     EXPECT_EQ(find("exitImg/exit_eng.png").size(), 1u);
     EXPECT_FALSE(director->isEnding());
     seconds(1);

@@ -97,10 +97,10 @@ TEST_F(KeyFocusScreensTest, TopicCardsAreChosenByKeysAndTheUnsealNoticeAnswered)
     EXPECT_EQ(store().topicID(), 2);
     // Start on a sealed topic asks; the keys answer the notice, "no" first.
     topics->start();
-    ASSERT_NE(topics->kit->noticeBoard, nullptr);
+    ASSERT_TRUE(topics->kit->notice().open);
     releaseKey(KeyCode::Enter);
     seconds(0.5);
-    EXPECT_EQ(topics->kit->noticeBoard, nullptr);
+    EXPECT_FALSE(topics->kit->notice().open);
     EXPECT_TRUE(store().isTopicSealed(2));
     EXPECT_EQ(store().resource(1), 100);
 }

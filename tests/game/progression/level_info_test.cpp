@@ -10,7 +10,7 @@ class LevelInfoTest : public ProgressionTest {
     LevelInfoLayer* show(int topic, int level) {
         store().setInt("TopicID", topic);
         scene = engine::Scene::create();
-        auto layer = LevelInfoLayer::create(level, [this] { closedCount++; });
+        auto layer = LevelInfoLayer::create(context(), level, [this] { closedCount++; });
         info = layer.get();
         scene->addChild(layer);
         director->runWithScene(scene);

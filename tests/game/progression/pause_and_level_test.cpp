@@ -42,7 +42,7 @@ class PauseTest : public sltest::HeadlessTest {
         // Behind the frontier: no opening story holds the board.
         store().setInt(keys::levelStart(kGameSnake, topic), level + 1);
         EatSnakeScene::setLevel(topic, level);
-        levelScene = EatSnakeScene::createScene(session);
+        levelScene = EatSnakeScene::createScene(context());
         director->runWithScene(levelScene);
         frames(1);
         levelLayer = dynamic_cast<EatSnakeScene*>(levelScene->getChildren().front().get());

@@ -33,7 +33,7 @@ class ProgressionTest : public sltest::HeadlessTest {
     Store store() { return Store::current(); }
 
     SelectTopic* openTopics() {
-        scene = SelectTopic::createScene();
+        scene = SelectTopic::createScene(context());
         director->runWithScene(scene);
         frames(1);
         topics = dynamic_cast<SelectTopic*>(scene->getChildren().front().get());
@@ -42,7 +42,7 @@ class ProgressionTest : public sltest::HeadlessTest {
     }
 
     LevelSelect* openAtlas() {
-        scene = LevelSelect::createScene(session, director->getRandom());
+        scene = LevelSelect::createScene(context());
         director->runWithScene(scene);
         frames(1);
         atlas = dynamic_cast<LevelSelect*>(scene->getChildren().front().get());

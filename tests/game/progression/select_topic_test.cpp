@@ -20,8 +20,8 @@ class SelectTopicTest : public ProgressionTest {
     }
     // Yes on the open notice; the kit answers after the button's 0.2 s swell.
     void confirmNotice() {
-        ASSERT_NE(topics->kit->noticeBoard, nullptr);
-        auto yes = withPicture(topics->kit->noticeBoard, "secondNotice/yesImg.png");
+        ASSERT_TRUE(topics->kit->notice().open);
+        auto yes = withPicture(topics->kit->noticeBoardNode(), "secondNotice/yesImg.png");
         ASSERT_FALSE(yes.empty());
         tapNode(yes.front()->getParent());
         seconds(0.3);
@@ -100,10 +100,10 @@ TEST_P(UnsealTest, UnsealingTopicThreeNeedsMoreThanItsPrice) {
     openTopics();
     touchTopic(3);
     pressStart();
-    ASSERT_NE(topics->kit->noticeBoard, nullptr);
-    EXPECT_EQ(topics->kit->noticeCost, 50000);
+    ASSERT_TRUE(topics->kit->notice().open);
+    EXPECT_EQ(topics->kit->notice().cost, 50000);
     // The price stands on the notice itself, the row that names it lies under it.
-    auto* price = topics->kit->noticeBoard->getChildByTag(SelectTopic::kTagNoticePrice + 1);
+    auto* price = topics->kit->noticeBoardNode()->getChildByTag(SelectTopic::kTagNoticePrice + 1);
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->getDumpText(), "50000");
     confirmNotice();
@@ -131,7 +131,7 @@ TEST_F(SelectTopicTest, APaidUnsealIsKeptWhenAnotherTopicIsTouchedBeforeThePoll)
     touchTopic(3);
     pressStart();
     confirmNotice();
-    ASSERT_TRUE(topics->kit->noticeAccepted);
+    ASSERT_TRUE(topics->kit->notice().accepted);
     touchTopic(5);
     seconds(1.5);
     EXPECT_FALSE(store().isTopicSealed(3));
@@ -147,9 +147,9 @@ TEST_F(SelectTopicTest, ANoticeLeftOpenIsClosedWhenTheChoiceMoves) {
     openTopics();
     touchTopic(3);
     pressStart();
-    ASSERT_NE(topics->kit->noticeBoard, nullptr);
+    ASSERT_TRUE(topics->kit->notice().open);
     touchTopic(5);
-    EXPECT_EQ(topics->kit->noticeBoard, nullptr);
+    EXPECT_FALSE(topics->kit->notice().open);
     seconds(1.5);
     // Nothing was paid, and no answer can land on topic 5 at topic 3's price.
     EXPECT_EQ(store().resource(1), 600000);

@@ -54,7 +54,7 @@ class LoadingSceneTest : public ShellTest {
     }
 
     LoadingScene* run() {
-        engine::Ptr<engine::Scene> scene = LoadingScene::createScene(director->getRandom());
+        engine::Ptr<engine::Scene> scene = LoadingScene::createScene(context());
         director->runWithScene(scene);
         frames(1);
         EXPECT_EQ(scene->getChildrenCount(), 1u);

@@ -33,7 +33,7 @@ class SnakeLevelTest : public sltest::HeadlessTest {
     EatSnakeScene* start(int topic, int level, bool quiet = true) {
         store().setInt(keys::kTopicID, topic);
         EatSnakeScene::setLevel(topic, level);
-        scene = EatSnakeScene::createScene(session);
+        scene = EatSnakeScene::createScene(context());
         director->runWithScene(scene);
         frames(1);
         for (const auto& child : scene->getChildren()) {

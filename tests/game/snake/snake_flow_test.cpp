@@ -24,7 +24,7 @@ class SnakeFlowTest : public SnakeLevelTest {
     }
     // A new attempt built directly, as the level select would start it.
     void rebuild() {
-        scene = EatSnakeScene::createScene(session);
+        scene = EatSnakeScene::createScene(context());
         director->replaceScene(scene);
         frames(1);
         layer = nullptr;

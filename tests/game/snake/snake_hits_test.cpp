@@ -137,7 +137,7 @@ TEST_P(FightTest, CostsSoldiersAndPaysGold) {
     layer->setSoldiers(100);
     eat(c.kind, c.strength);
     EXPECT_EQ(layer->soldiers(), c.soldiersLeft) << c.kind;
-    EXPECT_EQ(layer->gold(), c.strength + layer->getKit()->combo_Bonus) << c.kind;
+    EXPECT_EQ(layer->gold(), c.strength + layer->getKit()->combo().bonus) << c.kind;
     EXPECT_EQ(layer->counters().enemyBeaten, c.strength);
 }
 
@@ -295,7 +295,7 @@ TEST_P(TopicTwoTest, WhoeverSurvivesOrDodgesStaysOnTheBoard) {
         EXPECT_EQ(enemy->random, c.strengthAfter);
         EXPECT_EQ(enemy->getParent(), layer);
     }
-    EXPECT_EQ(layer->gold() - layer->getKit()->combo_Bonus, c.gold);
+    EXPECT_EQ(layer->gold() - layer->getKit()->combo().bonus, c.gold);
     EXPECT_FALSE(layer->effects().dodged);
 }
 

@@ -14,13 +14,13 @@ class SnakePlotTest : public SnakeLevelTest {
   protected:
     void SetUp() override {
         SnakeLevelTest::SetUp();
-        ScreenTable table = gameScreens(director->getRandom());
-        table.selectTopic = [](GameSession&) {
+        ScreenTable table = gameScreens();
+        table.selectTopic = [](const ScreenContext&) {
             auto scene = engine::Scene::create();
             scene->setName(kTopicsMarker);
             return scene;
         };
-        GameSceneManager::install(session, table);
+        GameSceneManager::install(*director, *random, session, table);
     }
 
     AvgLayer* plot() const {

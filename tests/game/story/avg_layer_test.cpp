@@ -23,10 +23,10 @@ class AvgLayerTest : public sltest::HeadlessTest {
         HeadlessTest::SetUp();
         setPortraitView();
         // The screens a plot leaves for, as plain scenes that say what they are.
-        ScreenTable table = gameScreens(director->getRandom());
-        table.selectTopic = [](GameSession&) { return marker(kTopicsMarker); };
-        table.levelSelect = [](GameSession&) { return marker(kAtlasMarker); };
-        GameSceneManager::install(session, table);
+        ScreenTable table = gameScreens();
+        table.selectTopic = [](const ScreenContext&) { return marker(kTopicsMarker); };
+        table.levelSelect = [](const ScreenContext&) { return marker(kAtlasMarker); };
+        GameSceneManager::install(*director, *random, session, table);
     }
 
     static engine::Ptr<engine::Scene> marker(const char* name) {
@@ -41,7 +41,7 @@ class AvgLayerTest : public sltest::HeadlessTest {
         scene = engine::Scene::create();
         director->runWithScene(scene);
         frames(1);
-        auto layer = AvgLayer::create();
+        auto layer = AvgLayer::create(context());
         layer->gameStep = first;
         scene->addChild(layer, AvgLayer::kPlotZOrder);
         plot = layer;
