@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Counts the figures the clean-ups track, the same way each time.
 
-  public mutable fields  data members declared in a `public:` part of TorvinFunc
-                         and EatSnakeScene that are neither static, const,
-                         constexpr nor references
+  public mutable fields  data members declared in a `public:` part of TorvinFunc,
+                         EatSnakeScene and the progression screens (LevelSelect,
+                         SelectTopic, LevelInfoLayer, PauseAndLevel, LevelCard)
+                         that are neither static, const, constexpr nor references
   mutable statics        variables in game/ at namespace scope (named or anonymous
                          namespace), static data members of a class and static
                          locals of a function, that are not const/constexpr
@@ -44,9 +45,14 @@ def class_body(text, name):
 def top_level_statements(body):
     """Statements at brace depth 0 of a class body, with the access part they sit in."""
     access, depth, cur, out = "private", 0, "", []
+    closed = False  # a brace part just closed: an initializer if a `;` follows
     for ch in body:
+        if closed and not ch.isspace():
+            closed = False
+            if ch != ";":
+                cur = ""  # an inline body or nested type ends a declaration
         if depth == 0 and ch in ";}":
-            if ch == ";":
+            if ch == ";" and cur.strip():
                 out.append((access, cur.strip()))
             cur = ""
             continue
@@ -55,7 +61,7 @@ def top_level_statements(body):
         elif ch == "}":
             depth -= 1
             if depth == 0:
-                cur = ""  # an inline body or nested type ends a declaration
+                closed = True
                 continue
         if depth == 0:
             cur += ch
@@ -194,9 +200,17 @@ def long_functions(limit=80):
     return sorted(out, reverse=True)
 
 
+PROGRESSION = (("game/progression/level_select.h", "LevelSelect"),
+               ("game/progression/select_topic.h", "SelectTopic"),
+               ("game/progression/level_info_layer.h", "LevelInfoLayer"),
+               ("game/progression/pause_and_level.h", "PauseAndLevel"),
+               ("game/progression/level_card.h", "LevelCard"))
+
+
 def main():
     kit = public_fields("game/kit/torvin_func.h", "TorvinFunc")
     scene = public_fields("game/snake/eat_snake_scene.h", "EatSnakeScene")
+    screens = [(name, public_fields(path, name)) for path, name in PROGRESSION]
     statics = []
     for p in sorted((ROOT / "game").rglob("*")):
         if p.suffix in (".cpp", ".h"):
@@ -210,12 +224,14 @@ def main():
     longs = long_functions()
     print(f"public mutable fields of TorvinFunc:    {sum(map(declarators, kit))}")
     print(f"public mutable fields of EatSnakeScene: {sum(map(declarators, scene))}")
+    print(f"public mutable fields of the progression screens: "
+          f"{sum(sum(map(declarators, rows)) for _, rows in screens)}")
     print(f"mutable statics in game/:               {len(statics)}")
     print(f"Director::getInstance() calls in game/: {sum(n for _, n in calls)} "
           f"in {len(calls)} files")
     print(f"functions over 80 lines:                {len(longs)}")
     if LIST:
-        for title, rows in (("TorvinFunc", kit), ("EatSnakeScene", scene)):
+        for title, rows in [("TorvinFunc", kit), ("EatSnakeScene", scene)] + screens:
             print(f"\n{title} public fields:")
             for r in rows:
                 print("  " + " ".join(r.split()))

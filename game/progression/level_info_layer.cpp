@@ -158,7 +158,7 @@ void LevelInfoLayer::addLabels() {
         board->addChild(right, 1);
     };
 
-    labelText = texts.text(kTable, "levelLabel");
+    const std::string labelText = texts.text(kTable, "levelLabel");
     row(labelText, progression::stageLevelText(level), ps.height * 0.9f, 0);
 
     const int stored = context.store().levelTime(topic, stageOfLevel(level), levelInStage(level));

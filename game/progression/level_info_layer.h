@@ -45,10 +45,9 @@ class LevelInfoLayer : public engine::LayerColor {
     void addTouch();
     void onTouchEndedRestart();
 
-    TorvinFunc* kit = nullptr;
-    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
-    std::string labelText;
-    std::string descriptionText;
+    TorvinFunc* getKit() const { return kit; }
+    // The level's text from the level table, as the panel shows it.
+    const std::string& getDescription() const { return descriptionText; }
 
   protected:
     explicit LevelInfoLayer(const ScreenContext& c) : context(c) {}
@@ -61,6 +60,9 @@ class LevelInfoLayer : public engine::LayerColor {
     engine::Ptr<engine::Node> panelLabel(const std::string& text, engine::Color3B color);
 
     const ScreenContext context;
+    TorvinFunc* kit = nullptr;
+    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
+    std::string descriptionText;
     int level = 1;
     int topic = 1;
     bool closed = false;

@@ -67,7 +67,7 @@ bool LevelSelect::init() {
     addChild(kitNode);
 
     topic = progression::topicInRange(context.store().topicID());
-    pointerMayMove = true;
+    pointer.mayMove = true;
     ResAudio::getInstance()->bgmGameAtlas();
     schedule([this](float dt) { updateMove(dt); }, 0.1f, "updateMove");
 
@@ -78,13 +78,13 @@ bool LevelSelect::init() {
     addChild(title, kTagStageTitle, kTagStageTitle);
     stageTitle = title;
 
-    barReferenceWidth = visibleSize().width * 0.6f;
+    rewardStrip.referenceWidth = visibleSize().width * 0.6f;
     getAllPoints();
     addLevelUI();
     addTouch();
     addKeys();
     listFocusTargets();
-    kit->addScrollingText(cellHeight * 0.1f);
+    kit->addScrollingText(grid.cellHeight * 0.1f);
     return true;
 }
 
@@ -104,16 +104,16 @@ void LevelSelect::listFocusTargets() {
 }
 
 void LevelSelect::checkHV() {
-    if (columns * rows > maxCards) columns = rows = 4;
+    if (grid.columns * grid.rows > grid.maxCards) grid.columns = grid.rows = 4;
     const engine::Size win = winSize();
-    cellWidth = win.width / float(columns);
-    cellHeight = (win.height - win.height / 5) / float(rows);
+    grid.cellWidth = win.width / float(grid.columns);
+    grid.cellHeight = (win.height - win.height / 5) / float(grid.rows);
     currentPage = progression::pageOfLevel(context.store().levelStart(topic));
 }
 
 void LevelSelect::getAllPoints() {
     checkHV();
-    halfCellHeight = cellHeight * 0.5f;
+    grid.halfCellHeight = grid.cellHeight * 0.5f;
     const engine::Size win = winSize();
     auto layer = engine::LayerColor::create(engine::Color4B{0, 0, 0, 255}, win.width,
                                             win.height - win.height / 5);
@@ -127,9 +127,10 @@ void LevelSelect::getAllPoints() {
 void LevelSelect::addLevelComLab() {
     const float visW = visibleSize().width;
     auto star = engine::Sprite::create("levelSelect/star.png");
-    layout::scaleToWidth(star, barReferenceWidth * 0.1f);
+    layout::scaleToWidth(star, rewardStrip.referenceWidth * 0.1f);
     star->setAnchorPoint(Vec2(0, 0.5f));
-    star->setPosition(visW * 0.05f + barReferenceWidth * 0.05f, halfCellHeight * 1.25f);
+    star->setPosition(visW * 0.05f + rewardStrip.referenceWidth * 0.05f,
+                      grid.halfCellHeight * 1.25f);
     addChild(star, kZStarIcon);
 }
 
@@ -158,22 +159,23 @@ void LevelSelect::showPlayMode(int page) {
     total->setString(formatText("%d/%d", starTotal[page], progression::kMaxStageStars));
     total->setColor(engine::Color3B::WHITE);
     // One scale both ways inside its place: stretched to the box, the digits stood tall and thin.
-    layout::fitInside(total, engine::Size(barReferenceWidth * 0.2f, win.width * 0.15f));
+    layout::fitInside(total, engine::Size(rewardStrip.referenceWidth * 0.2f, win.width * 0.15f));
     total->setAnchorPoint(Vec2(0, 0.5f));
-    total->setPosition(visW * 0.05f + barReferenceWidth * 0.15f, halfCellHeight * 1.25f);
+    total->setPosition(visW * 0.05f + rewardStrip.referenceWidth * 0.15f,
+                       grid.halfCellHeight * 1.25f);
     cardsLayer->addChild(total, kZCardsTop, kTagStarTotal);
 
-    addRewardBox(progression::kRewardBoxes, int(halfCellHeight * 1.25f), page);
+    addRewardBox(progression::kRewardBoxes, int(grid.halfCellHeight * 1.25f), page);
 }
 
 void LevelSelect::addCard(int level, bool unlocked, int page) {
     const engine::Size win = winSize();
     const progression::Cell cell = progression::cellOnPage(level, page);
     const Vec2 centre(
-        cellWidth * float(cell.column) + cellWidth * 0.5f,
-        (win.height - win.height / 5) - cellHeight * float(cell.row) - cellHeight * 0.5f);
-    const float w = cellWidth - float(horizontalGapTotal) / float(columns);
-    const float h = cellHeight - float(verticalGapTotal) / float(rows);
+        grid.cellWidth * float(cell.column) + grid.cellWidth * 0.5f,
+        (win.height - win.height / 5) - grid.cellHeight * float(cell.row) - grid.cellHeight * 0.5f);
+    const float w = grid.cellWidth - float(grid.horizontalGapTotal) / float(grid.columns);
+    const float h = grid.cellHeight - float(grid.verticalGapTotal) / float(grid.rows);
 
     Ptr<LevelCard> card = unlocked ? LevelCard::create(level) : nullptr;
     if (!card) {
@@ -243,8 +245,8 @@ void LevelSelect::addLevelUI() {
     auto start =
         engine::MenuItemImage::create("menuButton/btz_1008.png", "menuButton/btz_1008_press.png",
                                       [this](engine::Ref*) { startGame(); });
-    layout::scaleToHeight(start, cellHeight * 0.6f);
-    start->setPosition(win.width * 0.8f, halfCellHeight);
+    layout::scaleToHeight(start, grid.cellHeight * 0.6f);
+    start->setPosition(win.width * 0.8f, grid.halfCellHeight);
     start->setCascadeOpacityEnabled(true);
     start->setOpacity(200);
     startItem = start;
@@ -257,14 +259,14 @@ void LevelSelect::addLevelUI() {
                                               "menuButton/next_triangle_right_2.png",
                                               [this](engine::Ref*) { menuNextCallback(); });
     next->setAnchorPoint(Vec2(1, 0.5f));
-    next->setPosition(vis.width * 0.5f, halfCellHeight * 0.75f);
-    layout::scaleToWidth(next, kPageArrowWidth * barReferenceWidth);
+    next->setPosition(vis.width * 0.5f, grid.halfCellHeight * 0.75f);
+    layout::scaleToWidth(next, kPageArrowWidth * rewardStrip.referenceWidth);
     auto last = engine::MenuItemImage::create("menuButton/next_triangle_left.png",
                                               "menuButton/next_triangle_left_2.png",
                                               [this](engine::Ref*) { menuLastCallback(); });
     last->setAnchorPoint(Vec2(0, 0.5f));
-    last->setPosition(vis.width * 0.25f, halfCellHeight * 0.75f);
-    layout::scaleToWidth(last, kPageArrowWidth * barReferenceWidth);
+    last->setPosition(vis.width * 0.25f, grid.halfCellHeight * 0.75f);
+    layout::scaleToWidth(last, kPageArrowWidth * rewardStrip.referenceWidth);
     nextItem = next;
     lastItem = last;
     auto pageMenu = engine::Menu::create({next.get(), last.get()});
@@ -319,26 +321,26 @@ bool LevelSelect::isOnPage(int level) const {
 }
 
 bool LevelSelect::onTouchBeganAtlas(engine::Touch* touch, engine::Event*) {
-    touchedACard = false;
+    gesture.onCard = false;
     // A tap is a touch that begins and ends on the same card.
-    touchBeganLevel = 0;
+    gesture.beganLevel = 0;
     const Vec2 p = touch->getLocation();
     const float visW = visibleSize().width;
-    const float w = cellWidth - float(horizontalGapTotal) / float(columns);
-    const float h = cellHeight - float(verticalGapTotal) / float(rows);
+    const float w = grid.cellWidth - float(grid.horizontalGapTotal) / float(grid.columns);
+    const float h = grid.cellHeight - float(grid.verticalGapTotal) / float(grid.rows);
     for (const auto& card : touchableCards) {
         if (!card->getBoundingBox().containsPoint(cardsLayer->convertToNodeSpace(p))) continue;
         const int level = card->getTag();
         if (!isOnPage(level)) continue;
-        if (showPointer) {
-            showPointer = false;
+        if (pointer.show) {
+            pointer.show = false;
             auto hand = engine::Sprite::create("levelSelect/navi_finger.png");
             hand->setAnchorPoint(Vec2(1, 0));
             layout::scaleToWidth(hand, visW * 0.0625f);
             hand->setPosition(p);
             addChild(hand, kZPointer, kTagPointer);
         }
-        touchedACard = true;
+        gesture.onCard = true;
         card->setLocalZOrder(++layeringCounter);
         const engine::Size cs = card->getContentSize();
         const float sx = w / cs.width, sy = h / cs.height;
@@ -346,13 +348,13 @@ bool LevelSelect::onTouchBeganAtlas(engine::Touch* touch, engine::Event*) {
         card->runAction(
             engine::Sequence::create({engine::ScaleTo::create(0.2f, sx * 1.2f, sy * 1.2f),
                                       engine::ScaleTo::create(0.2f, sx, sy)}));
-        touchBeganLevel = lastTouchedLevel = level;
+        gesture.beganLevel = pointer.lastTouchedLevel = level;
     }
-    if (touchedACard) {
-        touchedLevels.push_back(lastTouchedLevel);
+    if (gesture.onCard) {
+        pointer.touchedLevels.push_back(pointer.lastTouchedLevel);
         moveStar();
     }
-    touchStart = p;
+    gesture.start = p;
     return true;
 }
 
@@ -401,11 +403,11 @@ void LevelSelect::onTouchEndedPairs(engine::Touch* touch, engine::Event*) {
     for (const auto& card : touchableCards) {
         if (!card->getBoundingBox().containsPoint(cardsLayer->convertToNodeSpace(p))) continue;
         if (!isOnPage(card->getTag())) continue;
-        touchEndedLevel = card->getTag();
-        if (touchEndedLevel == touchBeganLevel) tapped = touchEndedLevel;
+        gesture.endedLevel = card->getTag();
+        if (gesture.endedLevel == gesture.beganLevel) tapped = gesture.endedLevel;
     }
     if (tapped != 0) openCard(tapped);
-    const int turn = progression::swipeDirection(touchStart, p);
+    const int turn = progression::swipeDirection(gesture.start, p);
     if (turn < 0) menuLastCallback();
     if (turn > 0) menuNextCallback();
 }
@@ -415,21 +417,22 @@ void LevelSelect::updateMove(float) {
 }
 
 void LevelSelect::canMove(float) {
-    pointerMayMove = true;
+    pointer.mayMove = true;
 }
 
 void LevelSelect::moveStar() {
-    if (!pointerMayMove || touchedLevels.empty()) return;
-    const int v = touchedLevels.front();
-    touchedLevels.pop_front();
+    if (!pointer.mayMove || pointer.touchedLevels.empty()) return;
+    const int v = pointer.touchedLevels.front();
+    pointer.touchedLevels.pop_front();
     engine::Node* hand = getChildByTag(kTagPointer);
     // Moves queued for another page went with the hand at the page change.
     if (!hand || !isOnPage(v)) return;
     const progression::Cell cell = progression::cellOnPage(v, currentPage);
-    const Vec2 to(cellWidth * float(cell.column + 1),
-                  visibleSize().height - winSize().height / 5 - cellHeight * float(cell.row + 1));
+    const Vec2 to(
+        grid.cellWidth * float(cell.column + 1),
+        visibleSize().height - winSize().height / 5 - grid.cellHeight * float(cell.row + 1));
     hand->runAction(engine::MoveTo::create(0.2f, to));
-    pointerMayMove = false;
+    pointer.mayMove = false;
     scheduleOnce([this](float dt) { canMove(dt); }, 0.2f, "canMove");
 }
 
@@ -437,10 +440,10 @@ void LevelSelect::turnPage(int page) {
     if (context.store().soundEffect()) ResAudio::getInstance()->effChangePage();
     touchableCards.clear();
     cardsLayer->removeAllChildrenWithCleanup(true);
-    currentRewardBox = nullptr;
+    rewardStrip.currentBox = nullptr;
     removeChildByTag(kTagPointer);
-    showPointer = true;
-    touchedLevels.clear();
+    pointer.show = true;
+    pointer.touchedLevels.clear();
     currentPage = page;
     showPlayMode(page);
     listFocusTargets();

@@ -85,39 +85,73 @@ class LevelSelect : public engine::Layer {
     void showRewardBox(int i, int y, int stage);
     void rewardBoxClickCallBack(engine::Ref* sender);
 
-    // State, public for tests.
-    int chosenLevel = 0;
-    std::array<int, 100> lastCardRank{};
-    std::array<int, 100> starTotal{};
-    TorvinFunc* kit = nullptr;
-    int lastTouchedLevel = 0;
-    bool pointerMayMove = true;
-    std::deque<int> touchedLevels;
-    bool showPointer = true;
-    int rows = 4, columns = 4, currentPage = 1, maxCards = 16;
-    LevelCard* cardBeingAdded = nullptr;
-    float cellWidth = 0, cellHeight = 0;
-    engine::LayerColor* cardsLayer = nullptr;
-    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
-    engine::Sprite* stageTitle = nullptr;
-    std::vector<engine::Ptr<LevelCard>> touchableCards;
-    bool touchedACard = false;
-    int layeringCounter = 999999;
-    int touchEndedLevel = 0, touchBeganLevel = 0;
-    int horizontalGapTotal = 20, verticalGapTotal = 20;
-    float barReferenceWidth = 0;
-    int rewardBoxCount = 0, rewardBoxStage = 1;
-    float boxCell = 0;
-    engine::MenuItemImage* currentRewardBox = nullptr;
-    float halfCellHeight = 0;
-    engine::Vec2 touchStart;
-    int topic = 1;
+    // The card grid of a page: its rows and columns and the size of a cell.
+    struct Grid {
+        int rows = 4, columns = 4, maxCards = 16;
+        float cellWidth = 0, cellHeight = 0;
+        float halfCellHeight = 0;  // the bottom strip's rows stand on it
+        // What the cards of a row (a column) give up for the gaps between them.
+        int horizontalGapTotal = 20, verticalGapTotal = 20;
+    };
+
+    // What a test or tool may read of the atlas.
+    TorvinFunc* getKit() const { return kit; }
+    int getTopic() const { return topic; }
+    int getCurrentPage() const { return currentPage; }
+    // The level of the card whose panel was opened last (0 before any).
+    int getChosenLevel() const { return chosenLevel; }
+    const Grid& getGrid() const { return grid; }
+    // The width the bottom strip's stars, bar and boxes are laid out in.
+    float getBarReferenceWidth() const { return rewardStrip.referenceWidth; }
+    engine::LayerColor* getCardsLayer() const { return cardsLayer; }
+    engine::Sprite* getStageTitle() const { return stageTitle; }
+    // The unlocked cards of the page shown, in the order they were laid.
+    const std::vector<engine::Ptr<LevelCard>>& getTouchableCards() const { return touchableCards; }
+    // The pointer's moves still waiting for the one before to end.
+    size_t getWaitingPointerMoves() const { return pointer.touchedLevels.size(); }
 
   protected:
     explicit LevelSelect(const ScreenContext& c) : context(c), session(c.session) {}
     bool init();
 
   private:
+    // The hand that follows the touched cards, one move at a time.
+    struct Pointer {
+        bool show = true;     // laid at the next touch of a card
+        bool mayMove = true;  // the last move has ended
+        int lastTouchedLevel = 0;
+        std::deque<int> touchedLevels;  // the moves still to make
+    };
+    // The touch in progress: a tap is a touch that begins and ends on one card.
+    struct TouchState {
+        bool onCard = false;
+        int beganLevel = 0, endedLevel = 0;
+        engine::Vec2 start;
+    };
+    // The bottom strip: the star bar and the reward boxes of the page's stage.
+    struct RewardStrip {
+        float referenceWidth = 0;
+        int boxCount = 0, stage = 1;
+        float boxCell = 0;
+        engine::MenuItemImage* currentBox = nullptr;  // the box being laid or pressed
+    };
+
+    int chosenLevel = 0;
+    std::array<int, 100> lastCardRank{};
+    std::array<int, 100> starTotal{};
+    TorvinFunc* kit = nullptr;
+    Pointer pointer;
+    TouchState gesture;
+    Grid grid;
+    RewardStrip rewardStrip;
+    int currentPage = 1;
+    LevelCard* cardBeingAdded = nullptr;
+    engine::LayerColor* cardsLayer = nullptr;
+    engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
+    engine::Sprite* stageTitle = nullptr;
+    std::vector<engine::Ptr<LevelCard>> touchableCards;
+    int layeringCounter = 999999;  // a touched card comes to the front
+    int topic = 1;
     bool leaving = false;  // the start or return button has been pressed
     // The start button plays the frontier unless a card's panel has chosen one.
     bool startFromLast = true;

@@ -27,8 +27,8 @@ constexpr int kZBoxMenu = 30407;
 constexpr const char* kNotEnoughStars = "not enough stars";
 const engine::Color4B kThresholdOutline{30, 20, 10, 255};
 
-float stripX0(float visibleWidth, float barReferenceWidth) {
-    return visibleWidth * 0.05f + barReferenceWidth * 0.35f;
+float stripX0(float visibleWidth, float referenceWidth) {
+    return visibleWidth * 0.05f + referenceWidth * 0.35f;
 }
 }  // namespace
 
@@ -57,16 +57,16 @@ void LevelSelect::addExpBar() {
 
 void LevelSelect::addRewardBox(int n, int y, int stage) {
     addRewardBar(y, stage);
-    rewardBoxCount = n;
+    rewardStrip.boxCount = n;
     for (int i = 1; i <= n; ++i) showRewardBox(i, y, stage);
 }
 
 void LevelSelect::addRewardBar(int y, int stage) {
     auto back = engine::Sprite::create("loadingBar/blood_0.png");
     back->setAnchorPoint(Vec2(0, 0.5f));
-    back->setPosition(stripX0(visibleSize().width, barReferenceWidth), float(y));
+    back->setPosition(stripX0(visibleSize().width, rewardStrip.referenceWidth), float(y));
     const float bw = back->getContentSize().width;
-    if (bw > 0) back->setScaleX(barReferenceWidth * 0.6f / bw);
+    if (bw > 0) back->setScaleX(rewardStrip.referenceWidth * 0.6f / bw);
     cardsLayer->addChild(back, kZBar, kTagCardStar);
 
     auto bar = engine::ProgressTimer::create(engine::Sprite::create("loadingBar/blood_1.png"));
@@ -80,17 +80,18 @@ void LevelSelect::addRewardBar(int y, int stage) {
 }
 
 void LevelSelect::showRewardBox(int i, int y, int stage) {
-    rewardBoxStage = stage;
-    const float c = progression::boxCell(barReferenceWidth);
-    boxCell = c;
+    rewardStrip.stage = stage;
+    const float c = progression::boxCell(rewardStrip.referenceWidth);
+    rewardStrip.boxCell = c;
     auto box = engine::MenuItemImage::create(
         progression::boxPicture(i, 1), progression::boxPicture(i, 2), progression::boxPicture(i, 3),
         [this](engine::Ref* sender) { rewardBoxClickCallBack(sender); });
     layout::stretchTo(box, c, c);
     box->setAnchorPoint(Vec2(0.5f, 0.5f));
     box->setTag(kTagBoxBase + i);
-    box->setPosition(progression::boxX(stripX0(visibleSize().width, barReferenceWidth), c, i),
-                     float(y));
+    box->setPosition(
+        progression::boxX(stripX0(visibleSize().width, rewardStrip.referenceWidth), c, i),
+        float(y));
     const bool unclaimed = context.store().getBool(keys::rewardBox(topic, stage, i), true);
     box->setEnabled(unclaimed);
     const engine::Size bs = box->getContentSize();
@@ -115,13 +116,13 @@ void LevelSelect::showRewardBox(int i, int y, int stage) {
     auto menu = engine::Menu::create({box.get()});
     menu->setPosition(0, 0);
     cardsLayer->addChild(menu, kZBoxMenu);
-    currentRewardBox = box;
+    rewardStrip.currentBox = box;
 }
 
 void LevelSelect::rewardBoxClickCallBack(engine::Ref* sender) {
     auto* box = dynamic_cast<engine::MenuItem*>(sender);
     if (!box) return;
-    const float c = boxCell;
+    const float c = rewardStrip.boxCell;
     const float bw = box->getContentSize().width;
     if (bw > 0) {
         box->stopAllActions();
@@ -129,7 +130,7 @@ void LevelSelect::rewardBoxClickCallBack(engine::Ref* sender) {
             {engine::ScaleTo::create(0.2f, c / bw * 1.2f), engine::ScaleTo::create(0.2f, c / bw)}));
     }
     const int i = box->getTag() - kTagBoxBase;
-    const int s = rewardBoxStage;
+    const int s = rewardStrip.stage;
     if (i < 1 || i > progression::kRewardBoxes) return;
     if (!progression::boxReady(starTotal[s], i)) {
         showTip(kNotEnoughStars, box->getPosition());

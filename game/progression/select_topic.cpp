@@ -75,7 +75,7 @@ bool SelectTopic::init() {
 
     kit->showScoreWithUserDefault(2, vis.height * 0.9f, kGameSnake, currentTopic, 1, 1,
                                   TorvinFunc::sideMiddle, false, true, "ChargeMoney/money_base");
-    kit->tableW(topicCount, vis.width * 4 / 5 - 20, 0.1f, Vec2(10, vis.width / 5 * 0.5f),
+    kit->tableW(kTopicCount, vis.width * 4 / 5 - 20, 0.1f, Vec2(10, vis.width / 5 * 0.5f),
                 "eatSnakeImg/topic");
     TorvinFunc* k = kit;
     kit->schedule([k](float dt) { k->refreshSavedData_ShowScoreWithUserDefault(dt); }, 5.5f,
@@ -83,7 +83,7 @@ bool SelectTopic::init() {
 
     const TorvinFunc::TableGeometry table = kit->table();
     const float cellW = table.cellW;
-    for (int t = 1; t <= topicCount; ++t) {
+    for (int t = 1; t <= kTopicCount; ++t) {
         auto lock = engine::Sprite::create("SelectTopic/card_bg_lock.png");
         lock->setVisible(store.isTopicSealed(t));
         layout::scaleToWidth(lock, cellW / 3);
@@ -121,7 +121,7 @@ void SelectTopic::listFocusTargets() {
     std::vector<KeyFocus::Target> targets{KeyFocus::item(backItem)};
     const TorvinFunc::TableGeometry table = kit->table();
     const float cellW = table.cellW;
-    for (int t = 1; t <= topicCount; ++t) {
+    for (int t = 1; t <= kTopicCount; ++t) {
         // The card's place, for the glow (the card itself is the kit's).
         auto area = engine::Node::create();
         area->setContentSize(engine::Size(cellW, cellW));
@@ -293,7 +293,7 @@ void SelectTopic::addLabels() {
 
 void SelectTopic::addLevelComLab() {
     Store store = context.store();
-    for (int t = 1; t <= topicCount; ++t) {
+    for (int t = 1; t <= kTopicCount; ++t) {
         for (int i = 1; i <= progression::kLevelsPerTopic; ++i) {
             if (store.isLevelFinished(t, stageOfLevel(i), levelInStage(i))) ++finishedCount[t];
         }
@@ -343,7 +343,7 @@ bool SelectTopic::onTouchBeganTheme(engine::Touch* touch, engine::Event*) {
     const TorvinFunc::TableGeometry table = kit->table();
     const float cellW = table.cellW;
     if (std::abs(p.y - table.origin.y) <= cellW / 2) {
-        for (int t = 1; t <= topicCount; ++t) {
+        for (int t = 1; t <= kTopicCount; ++t) {
             if (std::abs(p.x - table.cells[t].x) > cellW / 2) continue;
             chooseTopic(t);
         }
@@ -364,7 +364,7 @@ void SelectTopic::chooseTopic(int t) {
     ResAudio::getInstance()->effTouch();
     portrait->setTexture(progression::racePortrait(t));
     kit->clearNoticeAnswer();
-    noticeHandled = false;
+    notice.handled = false;
     context.store().setInt(keys::kTopicID, currentTopic);
 }
 
@@ -376,7 +376,7 @@ void SelectTopic::start() {
     Store store = context.store();
     const int t = currentTopic;
     if (store.isTopicSealed(t)) {
-        noticeTopic = t;
+        notice.topic = t;
         kit->secondNotice("secondNotice_1", progression::unsealPrice(t), kGameSnake, 1);
         addNoticePrice(progression::unsealPrice(t));
         schedule([this](float dt) { checkSecondNotice(dt); }, 1.0f, "checkSecondNotice");
@@ -412,8 +412,8 @@ void SelectTopic::addNoticePrice(int price) {
 }
 
 void SelectTopic::addTopicPlot(int firstStep, int endStep) {
-    plotFirstStep = firstStep;
-    plotEndStep = endStep;
+    laidPlot.firstStep = firstStep;
+    laidPlot.endStep = endStep;
     engine::log("topic plot %d..%d", firstStep, endStep);
     // The story takes every touch while it is up and opens the atlas at its end.
     leaving = true;
@@ -424,14 +424,14 @@ void SelectTopic::addTopicPlot(int firstStep, int endStep) {
 }
 
 void SelectTopic::checkSecondNotice(float) {
-    if (noticeHandled || !kit->notice().accepted || noticeTopic == 0) return;
-    const int t = noticeTopic;
+    if (notice.handled || !kit->notice().accepted || notice.topic == 0) return;
+    const int t = notice.topic;
     if (engine::Node* lock = getChildByTag(kTagLockBase + t)) lock->setVisible(false);
     Store store = context.store();
     store.setBool(keys::topicSealed(t), false);
     store.flush();
     topicInfoUpdate();
-    noticeHandled = true;
+    notice.handled = true;
 }
 
 void SelectTopic::menuReturnCallback() {

@@ -60,20 +60,24 @@ class SelectTopic : public engine::Layer {
     // ends by opening the level atlas.
     void addTopicPlot(int firstStep, int endStep);
 
-    // State, public for tests.
-    int currentTopic = 1;
-    int topicCount = 5;
-    TorvinFunc* kit = nullptr;
-    engine::Sprite* marker = nullptr;
-    engine::Sprite* portrait = nullptr;
-    std::array<int, 6> finishedCount{};                          // by topic, 1 … 5
-    std::array<engine::Label*, kValueLabels + 1> valueLabels{};  // 1 … 6
-    bool noticeHandled = false;
-    // The topic the open unseal notice was asked for.
-    int noticeTopic = 0;
+    static constexpr int kTopicCount = 5;
+
     // The introduction story last laid: its first step and the step that ends it.
-    int plotFirstStep = 0;
-    int plotEndStep = 0;
+    struct TopicPlot {
+        int firstStep = 0;
+        int endStep = 0;
+    };
+
+    // What a test or tool may read of the screen.
+    TorvinFunc* getKit() const { return kit; }
+    int getCurrentTopic() const { return currentTopic; }
+    engine::Sprite* getMarker() const { return marker; }
+    engine::Sprite* getPortrait() const { return portrait; }
+    // Levels won in topic t (1 … 5).
+    int getFinishedCount(int t) const { return finishedCount.at(size_t(t)); }
+    // The panel's value text i (1 … 6).
+    engine::Label* getValueLabel(int i) const { return valueLabels.at(size_t(i)); }
+    const TopicPlot& getLaidPlot() const { return laidPlot; }
 
   protected:
     explicit SelectTopic(const ScreenContext& c) : context(c) {}
@@ -93,6 +97,20 @@ class SelectTopic : public engine::Layer {
     engine::Size visibleSize() const;
 
     const ScreenContext context;
+    // The unseal notice asked for a topic (0: none open) and whether its answer was taken.
+    struct UnsealNotice {
+        int topic = 0;
+        bool handled = false;
+    };
+
+    int currentTopic = 1;
+    TorvinFunc* kit = nullptr;
+    engine::Sprite* marker = nullptr;
+    engine::Sprite* portrait = nullptr;
+    std::array<int, kTopicCount + 1> finishedCount{};            // by topic, 1 … 5
+    std::array<engine::Label*, kValueLabels + 1> valueLabels{};  // 1 … 6
+    UnsealNotice notice;
+    TopicPlot laidPlot;
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
     std::array<engine::Label*, 5> captions{};  // 1 … 4

@@ -93,14 +93,14 @@ TEST_F(KeyFocusScreensTest, TopicCardsAreChosenByKeysAndTheUnsealNoticeAnswered)
     releaseKey(KeyCode::Down);  // down to the cards
     releaseKey(KeyCode::Right);
     releaseKey(KeyCode::Enter);
-    EXPECT_EQ(topics->currentTopic, 2);
+    EXPECT_EQ(topics->getCurrentTopic(), 2);
     EXPECT_EQ(store().topicID(), 2);
     // Start on a sealed topic asks; the keys answer the notice, "no" first.
     topics->start();
-    ASSERT_TRUE(topics->kit->notice().open);
+    ASSERT_TRUE(topics->getKit()->notice().open);
     releaseKey(KeyCode::Enter);
     seconds(0.5);
-    EXPECT_FALSE(topics->kit->notice().open);
+    EXPECT_FALSE(topics->getKit()->notice().open);
     EXPECT_TRUE(store().isTopicSealed(2));
     EXPECT_EQ(store().resource(1), 100);
 }

@@ -54,7 +54,7 @@ TEST_P(PanelTest, ThePanelShowsTheLevelsPictureBadgeAndTexts) {
     TextTables table;
     const std::string description = table.text("levelSelect.plist", c.key);
     EXPECT_FALSE(description.empty());
-    EXPECT_EQ(info->descriptionText, description);
+    EXPECT_EQ(info->getDescription(), description);
     EXPECT_TRUE(hasText(description));
     EXPECT_TRUE(hasText("Level"));
     EXPECT_TRUE(hasText("Best time"));

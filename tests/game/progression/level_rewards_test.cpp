@@ -22,7 +22,7 @@ class LevelRewardsTest : public ProgressionTest {
         store().setInt("LevelStart_1_1", level > 48 ? 48 : level);
     }
     engine::MenuItem* box(int i) const {
-        for (const auto& child : atlas->cardsLayer->getChildren()) {
+        for (const auto& child : atlas->getCardsLayer()->getChildren()) {
             if (auto* item = child->getChildByTag(LevelSelect::kTagBoxBase + i))
                 return static_cast<engine::MenuItem*>(item);
         }
@@ -32,13 +32,13 @@ class LevelRewardsTest : public ProgressionTest {
         return box(i)->getChildByTag((LevelSelect::kTagBoxBase + i) * LevelSelect::kBoxGlowFactor);
     }
     float barPercent() const {
-        auto bars = ofClass(atlas->cardsLayer, "ProgressTimer");
+        auto bars = ofClass(atlas->getCardsLayer(), "ProgressTimer");
         EXPECT_EQ(bars.size(), 1u);
         return bars.empty() ? -1
                             : static_cast<engine::ProgressTimer*>(bars.front())->getPercentage();
     }
     std::string starTotal() const {
-        return atlas->cardsLayer->getChildByTag(LevelSelect::kTagStarTotal)->getDumpText();
+        return atlas->getCardsLayer()->getChildByTag(LevelSelect::kTagStarTotal)->getDumpText();
     }
     engine::Node* tip() const { return atlas->getChildByTag(LevelSelect::kTagTip); }
 };
@@ -72,7 +72,7 @@ TEST_P(FirstBoxTest, TwelveStarsPayTheFirstBoxOnce) {
     store().setInt("Res1_Game1", 250);
     wonWithRanks(c.firstLevel, {3, 3, 3, 3});
     openAtlas();
-    ASSERT_EQ(atlas->currentPage, c.stage);
+    ASSERT_EQ(atlas->getCurrentPage(), c.stage);
     EXPECT_FLOAT_EQ(barPercent(), 33);
     ASSERT_NE(glow(1), nullptr);
     EXPECT_EQ(glow(2), nullptr);
@@ -84,7 +84,7 @@ TEST_P(FirstBoxTest, TwelveStarsPayTheFirstBoxOnce) {
     EXPECT_EQ(glow(1), nullptr);
     const std::string key = keys::rewardBox(1, c.stage, 1);
     EXPECT_FALSE(store().getBool(key, true));
-    EXPECT_NE(atlas->kit->getChildByTag(TorvinFunc::kTagTipImgNum), nullptr);
+    EXPECT_NE(atlas->getKit()->getChildByTag(TorvinFunc::kTagTipImgNum), nullptr);
 
     // A claimed box ignores taps, and stays claimed over a page change.
     seconds(1.0);
@@ -147,7 +147,7 @@ TEST_F(LevelRewardsTest, ACardShowsItsRankAsStars) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         LevelCard* card = nullptr;
-        for (const auto& k : atlas->touchableCards)
+        for (const auto& k : atlas->getTouchableCards())
             if (k->getTag() == c.level) card = k.get();
         ASSERT_NE(card, nullptr);
         auto stars = withPicture(card, "levelSelect/star.png");

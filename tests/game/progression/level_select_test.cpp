@@ -15,14 +15,14 @@ class LevelSelectTest : public ProgressionTest {
   protected:
     std::vector<int> touchable() const {
         std::vector<int> out;
-        for (const auto& c : atlas->touchableCards) out.push_back(c->getTag());
+        for (const auto& c : atlas->getTouchableCards()) out.push_back(c->getTag());
         return out;
     }
     size_t locks() const {
-        return withPicture(atlas->cardsLayer, "levelSelect/card_face_bg_lock.png").size();
+        return withPicture(atlas->getCardsLayer(), "levelSelect/card_face_bg_lock.png").size();
     }
     LevelCard* card(int level) const {
-        for (const auto& c : atlas->touchableCards)
+        for (const auto& c : atlas->getTouchableCards())
             if (c->getTag() == level) return c.get();
         return nullptr;
     }
@@ -65,16 +65,16 @@ TEST_F(LevelSelectTest, TheBottomStripReadsAtOneScaleBothWays) {
     wonUpTo(11);  // the frontier, 12, keeps the atlas on page 1
     for (int l = 1; l <= 11; ++l) setRank(1, l, 3);
     openAtlas();
-    engine::Node* total = atlas->cardsLayer->getChildByTag(LevelSelect::kTagStarTotal);
+    engine::Node* total = atlas->getCardsLayer()->getChildByTag(LevelSelect::kTagStarTotal);
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->getDumpText(), "33/36");
     EXPECT_FLOAT_EQ(total->getScaleX(), total->getScaleY());
     engine::Size t = onScreen(total);
-    EXPECT_LE(t.width, atlas->barReferenceWidth * 0.2f + 0.01f);
+    EXPECT_LE(t.width, atlas->getBarReferenceWidth() * 0.2f + 0.01f);
     EXPECT_GE(t.height, 14);
 
     int thresholds = 0;
-    for (engine::Node* box : withPicture(atlas->cardsLayer, "levelSelect/box2/box_1_1.png")) {
+    for (engine::Node* box : withPicture(atlas->getCardsLayer(), "levelSelect/box2/box_1_1.png")) {
         for (const auto& c : box->getParent()->getChildren()) {
             auto* l = dynamic_cast<engine::Label*>(c.get());
             if (!l) continue;
@@ -98,16 +98,18 @@ TEST_F(LevelSelectTest, TheBottomStripReadsAtOneScaleBothWays) {
 
 TEST_F(LevelSelectTest, AFreshTopicOpensOnPageOneWithOnlyLevelOne) {
     openAtlas();
-    EXPECT_EQ(atlas->currentPage, 1);
+    EXPECT_EQ(atlas->getCurrentPage(), 1);
     EXPECT_EQ(touchable(), std::vector<int>{1});
     EXPECT_EQ(locks(), 11u);
-    EXPECT_EQ(atlas->stageTitle->getDumpPicture(), "levelSelect/list_map_2.png");
-    EXPECT_EQ(atlas->cardsLayer->getChildByTag(LevelSelect::kTagStageNumeral)->getDumpPicture(),
-              "Num/rome/1.png");
-    EXPECT_EQ(atlas->cardsLayer->getChildByTag(LevelSelect::kTagStarTotal)->getDumpText(), "0/36");
+    EXPECT_EQ(atlas->getStageTitle()->getDumpPicture(), "levelSelect/list_map_2.png");
+    EXPECT_EQ(
+        atlas->getCardsLayer()->getChildByTag(LevelSelect::kTagStageNumeral)->getDumpPicture(),
+        "Num/rome/1.png");
+    EXPECT_EQ(atlas->getCardsLayer()->getChildByTag(LevelSelect::kTagStarTotal)->getDumpText(),
+              "0/36");
     EXPECT_EQ(card(1)->getDumpPicture(), "eatSnakeImg/snakeNodeFiles51.png");
     // A locked card ignores touches: no hand, no panel.
-    tap(engine::Vec2(atlas->cellWidth * 1.5f, 597));
+    tap(engine::Vec2(atlas->getGrid().cellWidth * 1.5f, 597));
     EXPECT_EQ(atlas->getChildByTag(LevelSelect::kTagPointer), nullptr);
     EXPECT_EQ(panel(), nullptr);
 }
@@ -115,10 +117,10 @@ TEST_F(LevelSelectTest, AFreshTopicOpensOnPageOneWithOnlyLevelOne) {
 TEST_F(LevelSelectTest, FrontierThirteenOpensPageTwoWithLevelThirteenUnlocked) {
     store().setInt("LevelStart_1_1", 13);
     openAtlas();
-    EXPECT_EQ(atlas->currentPage, 2);
+    EXPECT_EQ(atlas->getCurrentPage(), 2);
     EXPECT_EQ(touchable(), std::vector<int>{13});
     EXPECT_EQ(locks(), 11u);
-    EXPECT_EQ(atlas->stageTitle->getDumpPicture(), "levelSelect/list_map_6.png");
+    EXPECT_EQ(atlas->getStageTitle()->getDumpPicture(), "levelSelect/list_map_6.png");
     auto numbers = ofClass(card(13), "Label");
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_EQ(numbers.front()->getDumpText(), "1");
@@ -145,16 +147,16 @@ TEST_P(PageSoundTest, PagesRunRoundAndSoundOnlyWithSoundOn) {
     store().setBool("soundEffect", sound);
     store().setInt("LevelStart_1_1", 40);
     openAtlas();
-    ASSERT_EQ(atlas->currentPage, 4);
+    ASSERT_EQ(atlas->getCurrentPage(), 4);
     next();
-    EXPECT_EQ(atlas->currentPage, 1);
-    EXPECT_EQ(atlas->stageTitle->getDumpPicture(), "levelSelect/list_map_2.png");
+    EXPECT_EQ(atlas->getCurrentPage(), 1);
+    EXPECT_EQ(atlas->getStageTitle()->getDumpPicture(), "levelSelect/list_map_2.png");
     EXPECT_EQ(touchable(), std::vector<int>{});
     previous();
-    EXPECT_EQ(atlas->currentPage, 4);
+    EXPECT_EQ(atlas->getCurrentPage(), 4);
     EXPECT_EQ(touchable(), std::vector<int>{40});
     previous();
-    EXPECT_EQ(atlas->currentPage, 3);
+    EXPECT_EQ(atlas->getCurrentPage(), 3);
     EXPECT_EQ(countEffects("ResAudio/eff_level.wav"), sound ? 3 : 0);
 }
 
@@ -174,9 +176,9 @@ TEST_P(PageDragTest, OnlyADragOfMoreThanFiftyTurnsThePage) {
     store().setInt("LevelStart_1_1", 20);
     openAtlas();
     // From a gap between cards, so no card is touched.
-    const engine::Vec2 from(atlas->cellWidth * 2, 300);
+    const engine::Vec2 from(atlas->getGrid().cellWidth * 2, 300);
     drag(from, from + c.delta);
-    EXPECT_EQ(atlas->currentPage, c.page);
+    EXPECT_EQ(atlas->getCurrentPage(), c.page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, PageDragTest,
@@ -195,7 +197,7 @@ TEST_F(LevelSelectTest, ATapOpensTheCardsPanelAndMarksTheCardSeen) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getLocalZOrder(), LevelSelect::kZInfoLayer);
     EXPECT_EQ(info->getID(), 2);
-    EXPECT_EQ(atlas->chosenLevel, 2);
+    EXPECT_EQ(atlas->getChosenLevel(), 2);
     EXPECT_FALSE(atlas->isStartLast());
     EXPECT_TRUE(store().getBool("level_2_checked", false));
     EXPECT_FALSE(store().getBool("level_3_checked", false));
@@ -258,7 +260,7 @@ TEST_P(RewardLevelTest, TheRewardLevelCheck) {
     start();
     const std::string key = keys::checkedRewardLevel(kGameSnake, 1, 1, c.chosen);
     EXPECT_EQ(store().getBool(key, false), c.checked);
-    EXPECT_EQ(atlas->kit->rewardLevelStarted(), c.reward);
+    EXPECT_EQ(atlas->getKit()->rewardLevelStarted(), c.reward);
     EXPECT_EQ(store().getBool(keys::addRewardLevel(kGameSnake, 1, 1, c.chosen), false), c.reward);
     // A reward level goes to the bonus screen instead of the level.
     const std::string screen = screenAfterChange();
@@ -282,20 +284,21 @@ TEST_F(LevelSelectTest, ThePointerHandFollowsTouchedCardsOneMoveAtATime) {
     EXPECT_EQ(hand->getLocalZOrder(), LevelSelect::kZPointer);
     seconds(0.3);
     // The lower-right corner of level 2's cell (column 1, row 0).
-    const float belowRow0 =
-        director->getVisibleSize().height - director->getWinSize().height / 5 - atlas->cellHeight;
-    EXPECT_NEAR(hand->getPositionX(), atlas->cellWidth * 2, 0.01);
+    const float belowRow0 = director->getVisibleSize().height - director->getWinSize().height / 5 -
+                            atlas->getGrid().cellHeight;
+    EXPECT_NEAR(hand->getPositionX(), atlas->getGrid().cellWidth * 2, 0.01);
     EXPECT_NEAR(hand->getPositionY(), belowRow0, 0.01);
 
     // Two touches in one frame: the second waits for the first move to end.
     touchDown(3);
     touchDown(6);
-    EXPECT_EQ(atlas->touchedLevels.size(), 1u);
+    EXPECT_EQ(atlas->getWaitingPointerMoves(), 1u);
     EXPECT_EQ(atlas->getChildByTag(LevelSelect::kTagPointer), hand);  // one hand only
     seconds(0.5);
-    EXPECT_TRUE(atlas->touchedLevels.empty());
-    EXPECT_NEAR(hand->getPositionX(), atlas->cellWidth * 2, 0.01);  // level 6: column 1, row 1
-    EXPECT_NEAR(hand->getPositionY(), belowRow0 - atlas->cellHeight, 0.01);
+    EXPECT_EQ(atlas->getWaitingPointerMoves(), 0u);
+    EXPECT_NEAR(hand->getPositionX(), atlas->getGrid().cellWidth * 2,
+                0.01);  // level 6: column 1, row 1
+    EXPECT_NEAR(hand->getPositionY(), belowRow0 - atlas->getGrid().cellHeight, 0.01);
 }
 
 TEST_F(LevelSelectTest, MovesStillQueuedAtAPageChangeGoWithTheHand) {
@@ -304,10 +307,10 @@ TEST_F(LevelSelectTest, MovesStillQueuedAtAPageChangeGoWithTheHand) {
     touchDown(2);
     touchDown(3);
     touchDown(4);
-    ASSERT_EQ(atlas->touchedLevels.size(), 2u);
+    ASSERT_EQ(atlas->getWaitingPointerMoves(), 2u);
     next();
     EXPECT_EQ(atlas->getChildByTag(LevelSelect::kTagPointer), nullptr);
-    EXPECT_TRUE(atlas->touchedLevels.empty());
+    EXPECT_EQ(atlas->getWaitingPointerMoves(), 0u);
     seconds(1.0);
     EXPECT_EQ(atlas->getChildByTag(LevelSelect::kTagPointer), nullptr);
     // Back on the first page, the next card touch brings a new hand.
@@ -320,8 +323,8 @@ TEST_F(LevelSelectTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
     store().setInt("TopicID", 9);
     wonUpTo(13);
     openAtlas();
-    EXPECT_EQ(atlas->topic, 1);
-    EXPECT_EQ(atlas->currentPage, 2);
+    EXPECT_EQ(atlas->getTopic(), 1);
+    EXPECT_EQ(atlas->getCurrentPage(), 2);
     EXPECT_EQ(card(14)->getDumpPicture(), "eatSnakeImg/snakeNodeFiles52.png");
     tapNode(card(14));
     ASSERT_NE(panel(), nullptr);

@@ -11,8 +11,8 @@ namespace {
 class SelectTopicTest : public ProgressionTest {
   protected:
     engine::Node* lock(int t) { return topics->getChildByTag(SelectTopic::kTagLockBase + t); }
-    std::string value(int i) { return topics->valueLabels[i]->getString(); }
-    void touchTopic(int t) { tap(topics->kit->table().cells[t]); }
+    std::string value(int i) { return topics->getValueLabel(i)->getString(); }
+    void touchTopic(int t) { tap(topics->getKit()->table().cells[t]); }
     void pressStart() {
         auto items = withPicture(topics, "menuButton/btz_1008.png");
         ASSERT_EQ(items.size(), 1u);
@@ -20,8 +20,8 @@ class SelectTopicTest : public ProgressionTest {
     }
     // Yes on the open notice; the kit answers after the button's 0.2 s swell.
     void confirmNotice() {
-        ASSERT_TRUE(topics->kit->notice().open);
-        auto yes = withPicture(topics->kit->noticeBoardNode(), "secondNotice/yesImg.png");
+        ASSERT_TRUE(topics->getKit()->notice().open);
+        auto yes = withPicture(topics->getKit()->noticeBoardNode(), "secondNotice/yesImg.png");
         ASSERT_FALSE(yes.empty());
         tapNode(yes.front()->getParent());
         seconds(0.3);
@@ -30,7 +30,7 @@ class SelectTopicTest : public ProgressionTest {
 
 TEST_F(SelectTopicTest, FreshInstallOpensTopicOneAndLocksTheOthers) {
     openTopics();
-    EXPECT_EQ(topics->currentTopic, 1);
+    EXPECT_EQ(topics->getCurrentTopic(), 1);
     EXPECT_FALSE(store().getBool("isTopicSealed_1", true));
     EXPECT_FALSE(lock(1)->isVisible());
     for (int t = 2; t <= 5; ++t) EXPECT_TRUE(lock(t)->isVisible()) << t;
@@ -39,28 +39,30 @@ TEST_F(SelectTopicTest, FreshInstallOpensTopicOneAndLocksTheOthers) {
     EXPECT_EQ(value(4), "Free");
     EXPECT_EQ(
         topics->getChildByTag(SelectTopic::kTagPanel)->getChildByTag(SelectTopic::kTagRewardValue),
-        topics->valueLabels[4]);
+        topics->getValueLabel(4));
     // The marker sits on the lower-right corner of the chosen picture.
-    const float cellW = topics->kit->table().cellW;
-    EXPECT_FLOAT_EQ(topics->marker->getPositionX(), topics->kit->table().cells[1].x + cellW / 2);
-    EXPECT_FLOAT_EQ(topics->marker->getPositionY(), topics->kit->table().cells[1].y - cellW / 2);
-    EXPECT_EQ(topics->portrait->getDumpPicture(), "eatSnakeImg/spHead1_1.png");
+    const float cellW = topics->getKit()->table().cellW;
+    EXPECT_FLOAT_EQ(topics->getMarker()->getPositionX(),
+                    topics->getKit()->table().cells[1].x + cellW / 2);
+    EXPECT_FLOAT_EQ(topics->getMarker()->getPositionY(),
+                    topics->getKit()->table().cells[1].y - cellW / 2);
+    EXPECT_EQ(topics->getPortrait()->getDumpPicture(), "eatSnakeImg/spHead1_1.png");
 }
 
 TEST_F(SelectTopicTest, TouchingASealedTopicChoosesItAndHidesItsTexts) {
     openTopics();
     touchTopic(3);
-    EXPECT_EQ(topics->currentTopic, 3);
+    EXPECT_EQ(topics->getCurrentTopic(), 3);
     EXPECT_EQ(store().topicID(), 3);
-    EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
-                    topics->kit->table().cells[3].x + topics->kit->table().cellW / 2);
+    EXPECT_FLOAT_EQ(topics->getMarker()->getPositionX(),
+                    topics->getKit()->table().cells[3].x + topics->getKit()->table().cellW / 2);
     EXPECT_EQ(value(1), "???");
     EXPECT_EQ(value(2), "???");
     EXPECT_EQ(value(3), "--");
     EXPECT_EQ(value(4), "50000 G");  // the reward line shows while sealed
     EXPECT_EQ(value(5), "???");
     EXPECT_EQ(value(6), "???");
-    EXPECT_EQ(topics->portrait->getDumpPicture(), "eatSnakeImg/spHead3_1.png");
+    EXPECT_EQ(topics->getPortrait()->getDumpPicture(), "eatSnakeImg/spHead3_1.png");
     // The touch sound, and none for a touch beside the row.
     EXPECT_EQ(countEffects("ResAudio/eff_level.wav"), 1);
     tap(engine::Vec2(240, 400));
@@ -70,19 +72,20 @@ TEST_F(SelectTopicTest, TouchingASealedTopicChoosesItAndHidesItsTexts) {
 TEST_F(SelectTopicTest, ATouchBetweenPicturesOnlyStoresTheTopicAgain) {
     openTopics();
     touchTopic(2);
-    const engine::Vec2 marker = topics->marker->getPosition();
+    const engine::Vec2 marker = topics->getMarker()->getPosition();
     const std::string race = value(1);
     // Midway between the centres of topics 2 and 3 lies in the gap of no cell.
-    const engine::Vec2 gap = (topics->kit->table().cells[2] + topics->kit->table().cells[3]) * 0.5f;
+    const engine::Vec2 gap =
+        (topics->getKit()->table().cells[2] + topics->getKit()->table().cells[3]) * 0.5f;
     store().setInt("TopicID", 2);
     tap(gap);
     EXPECT_EQ(store().topicID(), 2);
-    EXPECT_EQ(topics->currentTopic, 2);
-    EXPECT_EQ(topics->marker->getPosition().x, marker.x);
+    EXPECT_EQ(topics->getCurrentTopic(), 2);
+    EXPECT_EQ(topics->getMarker()->getPosition().x, marker.x);
     EXPECT_EQ(value(1), race);
     // Above the row nothing is hit either.
-    tap(topics->kit->table().cells[4] + engine::Vec2(0, topics->kit->table().cellW));
-    EXPECT_EQ(topics->currentTopic, 2);
+    tap(topics->getKit()->table().cells[4] + engine::Vec2(0, topics->getKit()->table().cellW));
+    EXPECT_EQ(topics->getCurrentTopic(), 2);
 }
 
 struct UnsealCase {
@@ -100,10 +103,11 @@ TEST_P(UnsealTest, UnsealingTopicThreeNeedsMoreThanItsPrice) {
     openTopics();
     touchTopic(3);
     pressStart();
-    ASSERT_TRUE(topics->kit->notice().open);
-    EXPECT_EQ(topics->kit->notice().cost, 50000);
+    ASSERT_TRUE(topics->getKit()->notice().open);
+    EXPECT_EQ(topics->getKit()->notice().cost, 50000);
     // The price stands on the notice itself, the row that names it lies under it.
-    auto* price = topics->kit->noticeBoardNode()->getChildByTag(SelectTopic::kTagNoticePrice + 1);
+    auto* price =
+        topics->getKit()->noticeBoardNode()->getChildByTag(SelectTopic::kTagNoticePrice + 1);
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->getDumpText(), "50000");
     confirmNotice();
@@ -131,7 +135,7 @@ TEST_F(SelectTopicTest, APaidUnsealIsKeptWhenAnotherTopicIsTouchedBeforeThePoll)
     touchTopic(3);
     pressStart();
     confirmNotice();
-    ASSERT_TRUE(topics->kit->notice().accepted);
+    ASSERT_TRUE(topics->getKit()->notice().accepted);
     touchTopic(5);
     seconds(1.5);
     EXPECT_FALSE(store().isTopicSealed(3));
@@ -147,9 +151,9 @@ TEST_F(SelectTopicTest, ANoticeLeftOpenIsClosedWhenTheChoiceMoves) {
     openTopics();
     touchTopic(3);
     pressStart();
-    ASSERT_TRUE(topics->kit->notice().open);
+    ASSERT_TRUE(topics->getKit()->notice().open);
     touchTopic(5);
-    EXPECT_FALSE(topics->kit->notice().open);
+    EXPECT_FALSE(topics->getKit()->notice().open);
     seconds(1.5);
     // Nothing was paid, and no answer can land on topic 5 at topic 3's price.
     EXPECT_EQ(store().resource(1), 600000);
@@ -169,8 +173,8 @@ TEST_P(TopicStartTest, AnUnplayedTopicLaysItsStoryAndReachesTheAtlas) {
     store().setInt("TopicID", c.topic);
     openTopics();
     pressStart();
-    EXPECT_EQ(topics->plotFirstStep, c.firstStep);
-    EXPECT_EQ(topics->plotEndStep, c.endStep);
+    EXPECT_EQ(topics->getLaidPlot().firstStep, c.firstStep);
+    EXPECT_EQ(topics->getLaidPlot().endStep, c.endStep);
     auto plots = ofClass(topics, "AvgLayer");
     ASSERT_EQ(plots.size(), 1u);
     auto* plot = static_cast<AvgLayer*>(plots.front());
@@ -197,7 +201,7 @@ TEST_F(SelectTopicTest, ATopicWithAWonLevelGoesStraightToTheAtlas) {
     openTopics();
     EXPECT_EQ(value(3), "1/48");
     pressStart();
-    EXPECT_EQ(topics->plotFirstStep, 0);
+    EXPECT_EQ(topics->getLaidPlot().firstStep, 0);
     EXPECT_EQ(screenAfterChange(), "LevelSelect");
 }
 
@@ -207,8 +211,8 @@ TEST_F(SelectTopicTest, ProgressCountsTheWonLevelsOfEachTopic) {
     store().setBool(keys::topicSealed(2), false);
     store().setBool(keys::topicSealed(4), false);
     openTopics();
-    EXPECT_EQ(topics->finishedCount[2], 48);
-    EXPECT_EQ(topics->finishedCount[4], 47);
+    EXPECT_EQ(topics->getFinishedCount(2), 48);
+    EXPECT_EQ(topics->getFinishedCount(4), 47);
     touchTopic(2);
     EXPECT_EQ(value(3), "Accomplished");
     touchTopic(4);
@@ -222,10 +226,10 @@ class TopicOutOfRangeTest : public SelectTopicTest, public ::testing::WithParamI
 TEST_P(TopicOutOfRangeTest, AStoredTopicOutOfRangeReadsAsTopicOne) {
     store().setInt("TopicID", GetParam());
     openTopics();
-    EXPECT_EQ(topics->currentTopic, 1);
+    EXPECT_EQ(topics->getCurrentTopic(), 1);
     EXPECT_EQ(value(1), "Humans");
-    EXPECT_FLOAT_EQ(topics->marker->getPositionX(),
-                    topics->kit->table().cells[1].x + topics->kit->table().cellW / 2);
+    EXPECT_FLOAT_EQ(topics->getMarker()->getPositionX(),
+                    topics->getKit()->table().cells[1].x + topics->getKit()->table().cellW / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, TopicOutOfRangeTest, ::testing::Values(0, 6, -1, 1000000));
