@@ -451,8 +451,9 @@ int runGame(int argc, char** argv) {
     // The desktop host's start-up hook: log, create the application object,
     // hand over the (absent) Java VM to the agent's bridge.
     std::unique_ptr<game::AppDelegate> app;
-    engine::agent::onNativeLibraryLoaded(engine::agent::HostEnvironment{},
-                                         [&app] { app = std::make_unique<game::AppDelegate>(); });
+    engine::agent::onNativeLibraryLoaded(engine::agent::HostEnvironment{}, [&app, director] {
+        app = std::make_unique<game::AppDelegate>(*director);
+    });
     app->initGLContextAttrs();
     game::installGame(app->getSession());
 

@@ -155,8 +155,9 @@ int main() {
 
     auto* g = new WebGame();
     theGame = g;
-    engine::agent::onNativeLibraryLoaded(engine::agent::HostEnvironment{},
-                                         [g] { g->app = std::make_unique<game::AppDelegate>(); });
+    engine::agent::onNativeLibraryLoaded(engine::agent::HostEnvironment{}, [g, director] {
+        g->app = std::make_unique<game::AppDelegate>(*director);
+    });
     g->app->initGLContextAttrs();
     game::installGame(g->app->getSession());
 

@@ -259,7 +259,7 @@ void GameHelp::addAboutInfo() {
     const engine::Size win = context.director.getWinSize();
     const engine::Size visible = context.director.getVisibleSize();
 
-    auto cardNode = CardFanzhuan::createCardFanzhuan(win.width / 8 + 20, 20, kCardFlipTime,
+    auto cardNode = CardFanzhuan::createCardFanzhuan(context, win.width / 8 + 20, 20, kCardFlipTime,
                                                      "GameHelp/myInfo1.png", "GameHelp/myInfo2.png",
                                                      win.width / 4, win.width / 16, true);
     if (cardNode) {

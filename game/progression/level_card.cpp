@@ -9,18 +9,18 @@
 
 namespace game {
 
-LevelCard::LevelCard() = default;
+LevelCard::LevelCard(Store s) : store(s) {}
 LevelCard::~LevelCard() = default;
 
-engine::Ptr<LevelCard> LevelCard::create(int level) {
-    engine::Ptr<LevelCard> card(new LevelCard());
+engine::Ptr<LevelCard> LevelCard::create(Store store, int level) {
+    engine::Ptr<LevelCard> card(new LevelCard(store));
     if (!card->initWithPlayerType(level)) return nullptr;
     return card;
 }
 
 bool LevelCard::initWithPlayerType(int level) {
     if (level < 1 || level > progression::kLevelsPerTopic) return false;
-    const int topic = progression::topicInRange(Store::current().topicID());
+    const int topic = progression::topicInRange(store.topicID());
     const std::string picture = progression::cardPicture(topic, level);
     if (picture.empty()) return false;
     setTexture(picture);

@@ -177,7 +177,7 @@ void LevelSelect::addCard(int level, bool unlocked, int page) {
     const float w = grid.cellWidth - float(grid.horizontalGapTotal) / float(grid.columns);
     const float h = grid.cellHeight - float(grid.verticalGapTotal) / float(grid.rows);
 
-    Ptr<LevelCard> card = unlocked ? LevelCard::create(level) : nullptr;
+    Ptr<LevelCard> card = unlocked ? LevelCard::create(context.store(), level) : nullptr;
     if (!card) {
         auto lock = engine::Sprite::create("levelSelect/card_face_bg_lock.png");
         lock->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -19,34 +19,33 @@ void AppDelegate::setFirstScene(std::function<engine::Ptr<engine::Scene>()> fact
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = director->getOpenGLView();
+    engine::GLView* view = director.getOpenGLView();
     if (!view) {
         // A recreated activity (or the desktop window) brings its own view; reuse it.
         auto created = engine::GLView::createWithRect(
             kViewName, engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
-        director->setOpenGLView(created);
+        director.setOpenGLView(created);
         view = created;
     }
-    director->setDisplayStats(false);
-    director->setAnimationInterval(1.0 / 60);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                   engine::ResolutionPolicy::FixedWidth);
 
     // A write that fails later (a full disk) is told over whatever screen is up.
-    director->setNotificationNode(SavingOffNotice::create());
-    director->runWithScene(firstScene ? firstScene() : screens::createLoadingScene());
+    director.setNotificationNode(SavingOffNotice::create(director));
+    director.runWithScene(firstScene ? firstScene() : screens::createLoadingScene());
     PluginChannel::getInstance()->loadPlugins();
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
     quiet();
-    engine::Director::getInstance()->stopAnimation();
+    director.stopAnimation();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-    engine::Director::getInstance()->startAnimation();
+    director.startAnimation();
     unquiet();
 }
 
@@ -63,7 +62,7 @@ void AppDelegate::quiet() {
     session.pauseLevel();
     if (quieted) return;
     quieted = true;
-    if (engine::AudioEngine* audio = engine::Director::getInstance()->getAudioEngine()) {
+    if (engine::AudioEngine* audio = director.getAudioEngine()) {
         audio->pauseBackgroundMusic();
         audio->stopAllEffects();
     }
@@ -72,8 +71,7 @@ void AppDelegate::quiet() {
 void AppDelegate::unquiet() {
     if (!quieted) return;
     quieted = false;
-    if (engine::AudioEngine* audio = engine::Director::getInstance()->getAudioEngine())
-        audio->resumeBackgroundMusic();
+    if (engine::AudioEngine* audio = director.getAudioEngine()) audio->resumeBackgroundMusic();
 }
 
 }  // namespace game

@@ -7,8 +7,9 @@
 #include "game/shell/game_session.h"
 
 namespace engine {
+class Director;
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -20,6 +21,9 @@ namespace game {
 // without stopping the loop.
 class AppDelegate {
   public:
+    // The application of the given director, which the host built and which outlives it.
+    explicit AppDelegate(engine::Director& director) : director(director) {}
+
     // Drawing surface bits requested before the view is made.
     struct GLContextAttrs {
         int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
@@ -53,6 +57,7 @@ class AppDelegate {
     void quiet();
     void unquiet();
 
+    engine::Director& director;
     GLContextAttrs attrs;
     bool quieted = false;
     GameSession session;

@@ -146,7 +146,7 @@ void LoadingScene::addUnkeptNotice() {
     if (text.empty()) return;
     const engine::Size visible = context.director.getVisibleSize();
     const engine::Size win = context.director.getWinSize();
-    auto notice = makeSaveNoticeLabel(text);
+    auto notice = makeSaveNoticeLabel(text, context.store().isEng());
     scaleToWidth(notice, visible.width * 0.9f);
     notice->setPosition(visible.width / 2, win.height / 2 - 200);
     addChild(notice, kLabelZ, kUnkeptNoticeTag);

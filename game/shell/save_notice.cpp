@@ -70,24 +70,23 @@ std::string failingNoticeText(const engine::SaveReport& r, const engine::ValueMa
     return fillIn(texts, "failing", {{"reason", r.failing}});
 }
 
-engine::Ptr<engine::Label> makeSaveNoticeLabel(const std::string& text) {
+engine::Ptr<engine::Label> makeSaveNoticeLabel(const std::string& text, bool english) {
     engine::Ptr<engine::Label> label =
-        Store::current().isEng() ? engine::Label::createWithBMFont(kEnglishFont, text)
-                                 : engine::Label::createWithTTF(text, kChineseFont, kChineseSize);
+        english ? engine::Label::createWithBMFont(kEnglishFont, text)
+                : engine::Label::createWithTTF(text, kChineseFont, kChineseSize);
     label->setColor(engine::Color3B::YELLOW);
     return label;
 }
 
-engine::Ptr<SavingOffNotice> SavingOffNotice::create() {
-    return engine::Ptr<SavingOffNotice>(new SavingOffNotice());
+engine::Ptr<SavingOffNotice> SavingOffNotice::create(engine::Director& director) {
+    return engine::Ptr<SavingOffNotice>(new SavingOffNotice(director));
 }
 
 void SavingOffNotice::refresh() {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Settings* settings = director->getSettings();
+    const engine::Settings* settings = director.getSettings();
     std::string text;
     if (settings) {
-        const std::string folder = Store::current().textFolder();
+        const std::string folder = Store::of(director).textFolder();
         if (folder != textFolder) {
             texts = saveNoticeTexts(folder);
             textFolder = folder;
@@ -99,7 +98,7 @@ void SavingOffNotice::refresh() {
         text = failingNoticeText(report, texts);
         // The loading screen is gone in a second or two: the start's notice
         // stays over the next screens a while, so a player can read it.
-        if (text.empty() && director->getTotalTime() < kStartNoticeSeconds && !loadingScreenUp())
+        if (text.empty() && director.getTotalTime() < kStartNoticeSeconds && !loadingScreenUp())
             text = saveNoticeText(report, texts);
     }
     showing = !text.empty();
@@ -107,15 +106,15 @@ void SavingOffNotice::refresh() {
         if (label) label->setVisible(false);
         return;
     }
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director.getVisibleSize();
+    const engine::Vec2 origin = director.getVisibleOrigin();
     if (!backing) {
         backing = engine::LayerColor::create(engine::Color4B{0, 0, 0, 170});
         backing->setGlobalZOrder(kNoticeGlobalZ);
         addChild(backing);
     }
     if (!label) {
-        label = makeSaveNoticeLabel(text);
+        label = makeSaveNoticeLabel(text, Store::of(director).isEng());
         label->setGlobalZOrder(kNoticeGlobalZ);
         addChild(label);
     }
@@ -129,8 +128,8 @@ void SavingOffNotice::refresh() {
     backing->setPosition(origin.x, origin.y + kBottomMargin - 8);
 }
 
-bool SavingOffNotice::loadingScreenUp() {
-    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+bool SavingOffNotice::loadingScreenUp() const {
+    const engine::Scene* scene = director.getRunningScene();
     if (!scene) return true;  // the first screen is not on stage yet
     // The screen, its scene, or a scene change from it.
     const auto isLoading = [](const engine::Node* n) {

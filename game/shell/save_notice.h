@@ -10,6 +10,10 @@
 #include "engine/nodes/layer_color.h"
 #include "engine/store/settings.h"
 
+namespace engine {
+class Director;
+}
+
 namespace game {
 
 // The notices' texts in a language folder ("plist/eng/" or "plist/chn/").
@@ -23,15 +27,16 @@ std::string saveNoticeText(const engine::SaveReport& report, const engine::Value
 // The line while the latest writes fail ("" while they are stored).
 std::string failingNoticeText(const engine::SaveReport& report, const engine::ValueMap& texts);
 
-// A notice label in the font of the stored language (the bitmap font has no Chinese).
-engine::Ptr<engine::Label> makeSaveNoticeLabel(const std::string& text);
+// A notice label in the font of the language (the bitmap font has no Chinese).
+engine::Ptr<engine::Label> makeSaveNoticeLabel(const std::string& text, bool english);
 
 // Drawn over every screen by the director: failingNoticeText() of the
 // director's store while it is not empty, and the first screen's notice over
 // the screens after it for the first kStartNoticeSeconds of the run.
 class SavingOffNotice : public engine::Node {
   public:
-    static engine::Ptr<SavingOffNotice> create();
+    // The notice of the given director's store.
+    static engine::Ptr<SavingOffNotice> create(engine::Director& director);
     const char* getClassName() const override { return "SavingOffNotice"; }
     void visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
                bool parentDirty = true) override;
@@ -42,8 +47,9 @@ class SavingOffNotice : public engine::Node {
     std::string text() const { return label ? label->getString() : std::string(); }
 
   private:
-    SavingOffNotice() = default;
-    static bool loadingScreenUp();
+    explicit SavingOffNotice(engine::Director& d) : director(d) {}
+    bool loadingScreenUp() const;
+    engine::Director& director;
     engine::Ptr<engine::Label> label;
     engine::Ptr<engine::LayerColor> backing;
     bool showing = false;

@@ -28,11 +28,11 @@ engine::Ptr<engine::Sprite> makeSide(const char* picture, float x, float y, floa
 
 }  // namespace
 
-engine::Ptr<CardFanzhuan> CardFanzhuan::createCardFanzhuan(float x, float y, float time,
-                                                           const char* front, const char* back,
-                                                           float width, float height,
-                                                           bool autoFlipOn) {
-    engine::Ptr<CardFanzhuan> card(new CardFanzhuan());
+engine::Ptr<CardFanzhuan> CardFanzhuan::createCardFanzhuan(const ScreenContext& context, float x,
+                                                           float y, float time, const char* front,
+                                                           const char* back, float width,
+                                                           float height, bool autoFlipOn) {
+    engine::Ptr<CardFanzhuan> card(new CardFanzhuan(context));
     if (!card->init(x, y, time, front, back, width, height, autoFlipOn)) return nullptr;
     return card;
 }
@@ -82,9 +82,8 @@ void CardFanzhuan::onEnter() {
         touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
             onTouchEnded(t, e);
         };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(touchListener, this);
+        context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                      this);
     }
     if (autoFlip && !isScheduled(kAutoFlipKey)) {
         schedule([this](float dt) { autoFanZhuan(dt); }, kAutoFlipInterval, kAutoFlipKey);

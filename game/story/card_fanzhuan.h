@@ -5,6 +5,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/node.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class Sprite;
@@ -20,10 +21,11 @@ namespace game {
 // swallows none: what lies below still receives the tap.
 class CardFanzhuan : public engine::Node {
   public:
-    // Null only if initialisation fails (it does not).
-    static engine::Ptr<CardFanzhuan> createCardFanzhuan(float x, float y, float flipTime,
-                                                        const char* front, const char* back,
-                                                        float width, float height, bool autoFlip);
+    // A card of the given screen. Null only if initialisation fails (it does not).
+    static engine::Ptr<CardFanzhuan> createCardFanzhuan(const ScreenContext& context, float x,
+                                                        float y, float flipTime, const char* front,
+                                                        const char* back, float width, float height,
+                                                        bool autoFlip);
     const char* getClassName() const override { return "CardFanzhuan"; }
 
     void onEnter() override;
@@ -55,12 +57,13 @@ class CardFanzhuan : public engine::Node {
     bool autoFlip = false;
 
   private:
-    CardFanzhuan() = default;
+    explicit CardFanzhuan(const ScreenContext& c) : context(c) {}
     bool init(float x, float y, float time, const char* front, const char* back, float width,
               float height, bool autoFlipOn);
     // Turns `from` away and hides it, then shows `to` and turns it in.
     void flip(engine::Sprite* from, engine::Sprite* to, float duration);
 
+    const ScreenContext context;
     bool flipReady = true;
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
 };

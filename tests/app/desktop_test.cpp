@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,12 @@ class DesignAreaTest : public sltest::HeadlessTest,
     void launch(const LayoutCase& c) {
         view = game::app::createPortraitView();
         director->setOpenGLView(view);
-        app.setFirstScene([words = c.screen] {
+        app.emplace(*director);
+        app->setFirstScene([words = c.screen] {
             std::string error;
             return game::app::createSceneByName(words, error);
         });
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
         view->setFrameSize(float(c.frame.width), float(c.frame.height));
     }
 
@@ -94,7 +96,7 @@ class DesignAreaTest : public sltest::HeadlessTest,
     }
 
     engine::Ptr<engine::GLView> view;
-    game::AppDelegate app;
+    std::optional<game::AppDelegate> app;  // of this case's director
 };
 
 TEST_P(DesignAreaTest, EveryNodeLiesInsideThePortraitDesignArea) {

@@ -32,7 +32,7 @@ TEST_F(LaunchTest, ReusesTheViewTheDirectorAlreadyHolds) {
     director->setDisplayStats(true);
     director->setAnimationInterval(1.0 / 30);
 
-    AppDelegate app;
+    AppDelegate app(*director);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
 
     EXPECT_EQ(director->getOpenGLView(), existing.get());
@@ -47,7 +47,7 @@ TEST_F(LaunchTest, ReusesTheViewTheDirectorAlreadyHolds) {
 
 TEST_F(LaunchTest, CreatesTheNamedViewWhenThereIsNone) {
     ASSERT_EQ(director->getOpenGLView(), nullptr);
-    AppDelegate app;
+    AppDelegate app(*director);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     engine::GLView* view = director->getOpenGLView();
     ASSERT_NE(view, nullptr);
@@ -58,7 +58,7 @@ TEST_F(LaunchTest, CreatesTheNamedViewWhenThereIsNone) {
 
 TEST_F(LaunchTest, RunsTheLoadingScreenFirstAndStartsTheChannelPlugins) {
     setPortraitView();
-    AppDelegate app;
+    AppDelegate app(*director);
     app.initGLContextAttrs();
     EXPECT_EQ(app.getGLContextAttrs().depthBits, 24);
     EXPECT_EQ(app.getGLContextAttrs().stencilBits, 8);
@@ -78,7 +78,7 @@ TEST_F(LaunchTest, RunsTheLoadingScreenFirstAndStartsTheChannelPlugins) {
 
 TEST_F(LaunchTest, ChosenFirstSceneReplacesTheLoadingScreen) {
     setPortraitView();
-    AppDelegate app;
+    AppDelegate app(*director);
     auto chosen = engine::Scene::create();
     app.setFirstScene([chosen] { return chosen; });
     ASSERT_TRUE(app.applicationDidFinishLaunching());
@@ -88,7 +88,7 @@ TEST_F(LaunchTest, ChosenFirstSceneReplacesTheLoadingScreen) {
 
 TEST_F(LaunchTest, BackgroundStopsTheAnimationAndForegroundRestartsIt) {
     setPortraitView();
-    AppDelegate app;
+    AppDelegate app(*director);
     app.setFirstScene([] { return engine::Scene::create(); });
     app.applicationDidFinishLaunching();
     audio->playBackgroundMusic("ResAudio/bgm_fight.mp3", true);
@@ -106,7 +106,7 @@ TEST_F(LaunchTest, BackgroundStopsTheAnimationAndForegroundRestartsIt) {
 // music is paused once and resumed once.
 TEST_F(LaunchTest, FocusLossQuietsTheMusicOnceAndItsReturnResumesIt) {
     setPortraitView();
-    AppDelegate app;
+    AppDelegate app(*director);
     int pauses = 0;
     app.getSession().setPauseHook(&pauses, [&pauses] { ++pauses; });
     app.setFirstScene([] { return engine::Scene::create(); });

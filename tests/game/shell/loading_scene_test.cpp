@@ -164,7 +164,7 @@ TEST_F(LoadingSceneTest, TellsAChinesePlayerInChinese) {
     for (const SaveNoticeCase& c : saveNoticeCases()) {
         if (!c.chinese) continue;
         SCOPED_TRACE(c.name);
-        auto notice = SavingOffNotice::create();
+        auto notice = SavingOffNotice::create(*director);
         director->setNotificationNode(notice);
         director->setSettings(std::make_unique<engine::MemorySettings>(chinese, c.report));
         LoadingScene* screen = run();
@@ -186,7 +186,7 @@ TEST_F(LoadingSceneTest, TellsAChinesePlayerInChinese) {
 TEST_F(LoadingSceneTest, FailingWritesShowSavingIsOffOverEveryScreen) {
     engine::SaveReport failing;
     failing.failing = "database or disk is full";
-    auto notice = SavingOffNotice::create();
+    auto notice = SavingOffNotice::create(*director);
     director->setNotificationNode(notice);
     director->setSettings(std::make_unique<engine::MemorySettings>(
         std::map<std::string, engine::Settings::Value>{}, failing));
@@ -207,7 +207,7 @@ TEST_F(LoadingSceneTest, TheStartNoticeStaysOverTheNextScreensForAWhile) {
     engine::SaveReport otherCopy;
     otherCopy.otherCopy = true;
     otherCopy.unkept = "another copy of the game is using /d/settings.db";
-    auto notice = SavingOffNotice::create();
+    auto notice = SavingOffNotice::create(*director);
     director->setNotificationNode(notice);
     director->setSettings(std::make_unique<engine::MemorySettings>(
         std::map<std::string, engine::Settings::Value>{}, otherCopy));

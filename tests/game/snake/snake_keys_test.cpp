@@ -1,5 +1,6 @@
 // Keys and pausing in a level through the real scenes: the board stops on the frame of the
 // pause, a new attempt pauses on focus loss, Esc toggles, two quick turns are both taken.
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -38,8 +39,9 @@ class SnakeKeysTest : public SnakeLevelTest {
   protected:
     void SetUp() override {
         SnakeLevelTest::SetUp();
+        app.emplace(*director);
         // The app's own session, so that focus and background reach the level as in play.
-        installGame(app.getSession());
+        installGame(app->getSession());
     }
 
     // A level with no story (behind the frontier), spawning on, the head on its way.
@@ -110,7 +112,8 @@ class SnakeKeysTest : public SnakeLevelTest {
         return moves;
     }
 
-    AppDelegate app;
+    // Of this case's director: made once the fixture has set it up.
+    std::optional<AppDelegate> app;
 };
 
 enum class Way { KeyP, Escape, PauseButton, FocusLoss, Minimise };
@@ -134,12 +137,12 @@ TEST_P(PauseAtOnceTest, TheBoardStopsOnTheFrameOfThePause) {
             tapPauseButton();
             break;
         case Way::FocusLoss:
-            app.applicationDidLoseFocus();
+            app->applicationDidLoseFocus();
             break;
         case Way::Minimise:
-            app.applicationDidEnterBackground();
+            app->applicationDidEnterBackground();
             seconds(0.5);  // no frames while away
-            app.applicationWillEnterForeground();
+            app->applicationWillEnterForeground();
             break;
     }
     // Through the cross-fade and well past it: not a tick, a spawn, a move or a bar step.
@@ -150,7 +153,7 @@ TEST_P(PauseAtOnceTest, TheBoardStopsOnTheFrameOfThePause) {
     EXPECT_TRUE(pauseScreenUp());
 
     // Back on the board it runs on from where it stopped.
-    app.applicationDidGainFocus();
+    app->applicationDidGainFocus();
     releaseKey(K::Back);
     frames(2);
     EXPECT_FALSE(pauseScreenUp());
@@ -191,7 +194,7 @@ TEST_P(FocusAfterAttemptTest, FocusLossPausesTheNewAttempt) {
             layer->getKit()->restartItemCallback(nullptr);
         seconds(c.lossAfter);
         findLevel();
-        app.applicationDidLoseFocus();
+        app->applicationDidLoseFocus();
         seconds(1.5);
         EXPECT_TRUE(pauseScreenUp());
         EXPECT_FALSE(layer->hasEnded());
@@ -199,7 +202,7 @@ TEST_P(FocusAfterAttemptTest, FocusLossPausesTheNewAttempt) {
         const Board before = board();
         seconds(3);
         EXPECT_EQ(board(), before);
-        app.applicationDidGainFocus();
+        app->applicationDidGainFocus();
         releaseKey(K::Back);
         frames(2);
         ASSERT_FALSE(pauseScreenUp());

@@ -25,9 +25,9 @@ class CardTest : public sltest::HeadlessTest {
         listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { ++touchesBelow; };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
         scene->addChild(below);
-        auto made =
-            CardFanzhuan::createCardFanzhuan(kCentre.x, kCentre.y, kFlip, "GameHelp/myInfo1.png",
-                                             "GameHelp/myInfo2.png", 120, 30, autoFlip);
+        auto made = CardFanzhuan::createCardFanzhuan(context(), kCentre.x, kCentre.y, kFlip,
+                                                     "GameHelp/myInfo1.png", "GameHelp/myInfo2.png",
+                                                     120, 30, autoFlip);
         ASSERT_NE(made, nullptr);
         card = made;
         scene->addChild(made, 10);
