@@ -75,8 +75,22 @@ void GameOptions::build() {
     Store store = context.store();
     bindings = KeyBindings::load(store);
     volumes = {musicVolume(store), effectsVolume(store)};
-    const engine::Size visible = context.director.getVisibleSize();
 
+    addBackdrop(store.isEng());
+    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
+    kit = kitNode;
+    addChild(kitNode, kKitZ);
+    addOptionRows();
+    engine::MenuItemImage* reset = addKeyRows();
+    addMessageLine();
+    engine::MenuItemImage* back = addBackButton();
+    listFocusTargets(back, reset);
+    addListeners();
+    refreshTexts();
+}
+
+void GameOptions::addBackdrop(bool english) {
+    const engine::Size visible = context.director.getVisibleSize();
     auto background = engine::Sprite::create("background/atGround/stage_bg_8.png");
     const engine::Size size = background->getContentSize();
     if (size.width > 0 && size.height > 0)
@@ -85,24 +99,27 @@ void GameOptions::build() {
     background->setColor(engine::Color3B{110, 110, 130});
     addChild(background, -1);
 
-    auto heading = engine::Sprite::create(store.isEng() ? "desktop/options_title_eng.png"
-                                                        : "desktop/options_title_chn.png");
+    auto heading = engine::Sprite::create(english ? "desktop/options_title_eng.png"
+                                                  : "desktop/options_title_chn.png");
     layout::scaleToWidth(heading, 0.6f * visible.width);
     heading->setPosition(visible.width / 2, visible.height - 56);
     addChild(heading, kRowZ);
     title = heading;
+}
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
-    kit = kitNode;
-    addChild(kitNode, kKitZ);
-
+// The volumes, fullscreen, language and key hints.
+void GameOptions::addOptionRows() {
     for (int r = kRowMusic; r <= kRowHints; ++r) addRow(r, rowTextKey(r));
     addSlider(kRowMusic, 0);
     addSlider(kRowEffects, 1);
     fullscreenItem = addValueButton(kRowFullscreen, kTagFullscreen, [this] { toggleFullscreen(); });
     languageItem = addValueButton(kRowLanguage, kTagLanguage, [this] { toggleLanguage(); });
     hintsItem = addValueButton(kRowHints, kTagHints, [this] { toggleHints(); });
+}
 
+// The keys' heading, a row per action and the reset button, which it returns.
+engine::MenuItemImage* GameOptions::addKeyRows() {
+    const engine::Size visible = context.director.getVisibleSize();
     auto header = makeLabel(text(rowTextKey(kRowKeys)), kLabelSize);
     header->setAnchorPoint({0, 0.5f});
     header->setPosition(kLabelX - 12, rowY(kRowKeys));
@@ -119,20 +136,30 @@ void GameOptions::build() {
     layout::stretchTo(reset, 0.7f * visible.width, kRowHeight);
     reset->setPosition(visible.width / 2, rowY(kRowReset));
     valueLabels[size_t(kRowReset)]->setPositionX(visible.width / 2);
+    return reset;
+}
 
+// The line under the rows that answers a key binding.
+void GameOptions::addMessageLine() {
+    const engine::Size visible = context.director.getVisibleSize();
     auto line = makeLabel("", 15);
     line->setPosition(visible.width / 2, rowY(kRowReset) - 38);
     line->setTextColor(engine::Color4B{255, 210, 120, 255});
     addChild(line, kRowZ);
     message = line;
+}
 
-    auto back = press::makeReturnButton(visible, [this] { close(); });
+engine::MenuItemImage* GameOptions::addBackButton() {
+    auto back = press::makeReturnButton(context.director.getVisibleSize(), [this] { close(); });
     back->setTag(kTagBack);
     auto menu = engine::Menu::create({back.get()});
     menu->setPosition(0, 0);
     addChild(menu, kMenuZ);
+    return back;
+}
 
-    // Screen order: the way back first, then the rows from the top.
+// Screen order: the way back first, then the rows from the top.
+void GameOptions::listFocusTargets(engine::MenuItemImage* back, engine::MenuItemImage* reset) {
     std::vector<KeyFocus::Target> targets{KeyFocus::item(back)};
     for (int which = 0; which < 2; ++which) {
         targets.push_back(KeyFocus::Target{
@@ -145,7 +172,10 @@ void GameOptions::build() {
     for (engine::MenuItemImage* item : keyItems) targets.push_back(KeyFocus::item(item));
     targets.push_back(KeyFocus::item(reset));
     kit->keyFocus().setTargets(std::move(targets));
+}
 
+// The keys (bindings, the back key) and the sliders' drags.
+void GameOptions::addListeners() {
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { onKeyPressed(k); };
     keyListener->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { onKeyReleased(k); };
@@ -164,8 +194,6 @@ void GameOptions::build() {
     sliderListener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { dragging = -1; };
     context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(sliderListener,
                                                                                   this);
-
-    refreshTexts();
 }
 
 void GameOptions::addRow(int row, const std::string& key) {

@@ -61,6 +61,14 @@ class GameOptions : public engine::Layer {
   private:
     explicit GameOptions(const ScreenContext& context);
     void build();
+    // Building steps, in this order.
+    void addBackdrop(bool english);
+    void addOptionRows();
+    engine::MenuItemImage* addKeyRows();
+    void addMessageLine();
+    engine::MenuItemImage* addBackButton();
+    void listFocusTargets(engine::MenuItemImage* back, engine::MenuItemImage* reset);
+    void addListeners();
     float rowY(int row) const;
     void addRow(int row, const std::string& key);
     void addSlider(int row, int which);

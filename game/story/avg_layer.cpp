@@ -42,22 +42,31 @@ engine::Ptr<AvgLayer> AvgLayer::create(const ScreenContext& context) {
 }
 
 bool AvgLayer::init() {
-    engine::Size vis = context.director.getVisibleSize();
-    engine::Size win = context.director.getWinSize();
-    setContentSize(vis);
+    setContentSize(context.director.getVisibleSize());
 
     auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode);
 
-    headSlotWidth = vis.width * 0.125f;
     Store store = context.store();
-    bool english = store.isEng();
+    const bool english = store.isEng();
     plotFile = story::plotTextFile(english);
     plotTexts = engine::getValueMapFromFile(plotFile);
     topicID = store.topicID();
 
-    // The background waits, invisible, for a step that names one.
+    addBackground();
+    engine::Sprite* box = addDialogBox();
+    addPortraitRow();
+    addStoryText(box, english);
+    schedule([this](float dt) { avgStepCheck(dt); }, kTickSeconds, "avgStepCheck");
+    addInput();
+    return true;
+}
+
+// The background waits, invisible, for a step that names one.
+void AvgLayer::addBackground() {
+    const engine::Size vis = context.director.getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
     auto bg = engine::Sprite::create(kPlaceholder);
     layout::stretchTo(bg, vis.width, vis.height);
     bg->setPosition(win.width / 2, win.height / 2);
@@ -65,9 +74,11 @@ bool AvgLayer::init() {
     bg->setGlobalZOrder(kPlotGlobalZ);
     background = bg;
     addChild(bg);
+}
 
+engine::Sprite* AvgLayer::addDialogBox() {
+    const engine::Size vis = context.director.getVisibleSize();
     auto box = engine::Sprite::create(kBoxPicture);
-    engine::Size boxSize = box->getContentSize();
     layout::stretchTo(box, vis.width, vis.height / 5);
     box->setAnchorPoint(Vec2(0.5f, 0));
     box->setPosition(vis.width / 2, 10);
@@ -76,11 +87,17 @@ bool AvgLayer::init() {
     dialogBox = box;
     addChild(box);
     fadeIn(box);
+    return box;
+}
 
-    // Portrait row: six slot widths and seven gaps across the screen.
-    float w = headSlotWidth;
-    float gap = (vis.width - 6 * w) / 7;
-    float y = vis.height / 5 + 10;
+// Portrait row: six slot widths and seven gaps across the screen, a name beside each head.
+void AvgLayer::addPortraitRow() {
+    const engine::Size vis = context.director.getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
+    headSlotWidth = vis.width * 0.125f;
+    const float w = headSlotWidth;
+    const float gap = (vis.width - 6 * w) / 7;
+    const float y = vis.height / 5 + 10;
     auto makeHead = [&](float x) {
         auto head = engine::Sprite::create(kPlaceholder);
         layout::scaleToWidth(head, w);
@@ -111,12 +128,17 @@ bool AvgLayer::init() {
     middleName = makeName("MName", middleHead->getPositionX() - gap, 1);
     rightHead = makeHead(middleHead->getPositionX() + 2 * w + 2 * gap);
     rightName = makeName("RName", rightHead->getPositionX() - gap, 1);
-    float placeholderWidth = middleName->getContentSize().width;
+    const float placeholderWidth = middleName->getContentSize().width;
     nameScale = placeholderWidth > 0 ? w / placeholderWidth : 1;
+}
 
-    // The story text fills the middle 90 % × 80 % of the box on screen.
+// The story text fills the middle 90 % × 80 % of the box on screen.
+void AvgLayer::addStoryText(engine::Sprite* box, bool english) {
+    const engine::Size vis = context.director.getVisibleSize();
+    const engine::Size win = context.director.getWinSize();
+    const engine::Size boxSize = box->getContentSize();
+    const float boxH = vis.height / 5;
     engine::Ptr<engine::Label> text;
-    float boxH = vis.height / 5;
     if (english) {
         text = engine::Label::createWithBMFont(kStoryFontEnglish, "storyText",
                                                engine::TextHAlignment::Left);
@@ -135,9 +157,10 @@ bool AvgLayer::init() {
     text->setGlobalZOrder(kPlotGlobalZ);
     storyLabel = text;
     box->addChild(text);
+}
 
-    schedule([this](float dt) { avgStepCheck(dt); }, kTickSeconds, "avgStepCheck");
-
+// Every touch is the layer's; a tap, Enter or Space advances.
+void AvgLayer::addInput() {
     auto touch = engine::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
@@ -152,7 +175,6 @@ bool AvgLayer::init() {
         }
     };
     context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    return true;
 }
 
 void AvgLayer::avgStepCheck(float dt) {

@@ -94,6 +94,12 @@ class AvgLayer : public engine::Layer {
     // The text of key in the plot file read at build; "" and one log line
     // when the file lacks it.
     std::string plotText(const std::string& key);
+    // Building steps, in this order.
+    void addBackground();
+    engine::Sprite* addDialogBox();
+    void addPortraitRow();
+    void addStoryText(engine::Sprite* box, bool english);
+    void addInput();
     void showSlot(int code, engine::Sprite* head, engine::Label* name, bool mirrored);
     void fadeOut(engine::Node* node);
     void startTopicMusic();
