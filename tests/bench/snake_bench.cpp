@@ -21,6 +21,7 @@
 #include "game/kit/torvin_func.h"
 #include "game/shell/res_img.h"
 #include "game/shell/store_keys.h"
+#include "game/snake/board_state.h"
 #include "game/snake/eat_snake_scene.h"
 
 namespace {
@@ -99,8 +100,9 @@ class BusyLevel {
     // Steers clockwise round the board's edge cells: up the left column, right
     // along the top row, down the right one and back along the bottom.
     void steer() {
-        int n = layer->geometry().cells;
-        int c = layer->head->column, r = layer->head->row;
+        const game::snake::Board b = layer->board();
+        int n = b.grid.cells;
+        int c = b.head.column, r = b.head.row;
         int want;
         if (c <= 1 && r < n + 1)
             want = 0;
@@ -110,14 +112,14 @@ class BusyLevel {
             want = 1;
         else
             want = 2;
-        if (layer->head->direction != want) tapToward(want);
+        if (b.head.heading != want) tapToward(b, want);
     }
     // A tap three cells away along the heading, so a head caught mid-move still
     // reads it the same way.
-    void tapToward(int heading) {
+    void tapToward(const game::snake::Board& b, int heading) {
         static constexpr int kDelta[4][2] = {{0, 3}, {0, -3}, {-3, 0}, {3, 0}};
-        float w = layer->geometry().cellWidth;
-        engine::Vec2 at = layer->head->getPosition();
+        float w = b.grid.cellWidth;
+        engine::Vec2 at(b.headX, b.headY);
         engine::Vec2 p(at.x + kDelta[heading][0] * w, at.y + kDelta[heading][1] * w);
         auto* events = director->getEventDispatcher();
         events->dispatchTouch(engine::TouchPhase::Began, 1, p);
@@ -154,7 +156,7 @@ void BM_BusySnakeLevel(benchmark::State& state) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["game_ticks"] = benchmark::Counter(gameTicks, benchmark::Counter::kIsRate);
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["objects"] = double(level.layer->objects.size());
+    state.counters["objects"] = double(level.layer->board().objects.size());
     state.counters["levels_ended"] = level.levelsEnded;
 
     // What one clock read costs, taken off each profiled step (one read each).
