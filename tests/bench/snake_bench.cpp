@@ -23,6 +23,7 @@
 #include "game/shell/store_keys.h"
 #include "game/snake/board_state.h"
 #include "game/snake/eat_snake_scene.h"
+#include "game/snake/snake_node.h"
 
 namespace {
 
@@ -93,6 +94,12 @@ class BusyLevel {
         director->mainLoopStep();
         for (const auto& child : scene->getChildren())
             if (auto* l = dynamic_cast<EatSnakeScene*>(child.get())) layer = l;
+        // The head, read directly each frame: a copy of the whole board per
+        // frame would cost more than the frame itself.
+        head = nullptr;
+        for (const auto& child : layer->getChildren())
+            if (child->getLocalZOrder() == EatSnakeScene::kZHead)
+                head = dynamic_cast<game::SnakeNode*>(child.get());
         // A large army: a long body and fights that the level survives for a while.
         layer->setSoldiers(150);
     }
@@ -100,9 +107,8 @@ class BusyLevel {
     // Steers clockwise round the board's edge cells: up the left column, right
     // along the top row, down the right one and back along the bottom.
     void steer() {
-        const game::snake::Board b = layer->board();
-        int n = b.grid.cells;
-        int c = b.head.column, r = b.head.row;
+        int n = layer->geometry().cells;
+        int c = head->column, r = head->row;
         int want;
         if (c <= 1 && r < n + 1)
             want = 0;
@@ -112,14 +118,14 @@ class BusyLevel {
             want = 1;
         else
             want = 2;
-        if (b.head.heading != want) tapToward(b, want);
+        if (head->direction != want) tapToward(want);
     }
     // A tap three cells away along the heading, so a head caught mid-move still
     // reads it the same way.
-    void tapToward(const game::snake::Board& b, int heading) {
+    void tapToward(int heading) {
         static constexpr int kDelta[4][2] = {{0, 3}, {0, -3}, {-3, 0}, {3, 0}};
-        float w = b.grid.cellWidth;
-        engine::Vec2 at(b.headX, b.headY);
+        float w = layer->geometry().cellWidth;
+        engine::Vec2 at = head->getPosition();
         engine::Vec2 p(at.x + kDelta[heading][0] * w, at.y + kDelta[heading][1] * w);
         auto* events = director->getEventDispatcher();
         events->dispatchTouch(engine::TouchPhase::Began, 1, p);
@@ -127,6 +133,7 @@ class BusyLevel {
     }
 
     engine::Director* director = nullptr;
+    game::SnakeNode* head = nullptr;
 };
 
 // One iteration is one second of game time (60 frames). The rate counters give
