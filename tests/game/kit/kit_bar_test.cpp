@@ -28,14 +28,10 @@ class ResourceBarTest : public sltest::HeadlessTest {
 
     // The kit of the running screen's layer that built a bar.
     TorvinFunc* barKit() const {
-        std::vector<engine::Node*> stack{director->getRunningScene()};
-        while (!stack.empty()) {
-            engine::Node* n = stack.back();
-            stack.pop_back();
-            if (auto* k = dynamic_cast<TorvinFunc*>(n); k && !amounts(k).empty()) return k;
-            for (const auto& c : n->getChildren()) stack.push_back(c.get());
-        }
-        return nullptr;
+        return dynamic_cast<TorvinFunc*>(findNode(director->getRunningScene(), [](engine::Node* n) {
+            auto* k = dynamic_cast<TorvinFunc*>(n);
+            return k && !amounts(k).empty();
+        }));
     }
 
     // The bar's amount labels, by resource index.
