@@ -75,7 +75,7 @@ void storeSkills(const std::array<int, 4>& skills) {
 }
 
 int runHeadlessLevel(const AutoplayOptions& options, std::ostream& out) {
-    autoplay::Autoplayer player(autoplay::Autoplayer::Mode::Level);
+    autoplay::Autoplayer player(*director(), autoplay::Autoplayer::Mode::Level);
     const int limit = int(kLevelLimitSeconds * kFramesPerSecond);
     EatSnakeScene* level = nullptr;
     int frames = 0;
@@ -118,6 +118,7 @@ int runHeadlessFromLaunch(const AutoplayOptions& options, std::ostream& out) {
     engine::Rand48 draws;
     draws.srand48(options.seed);
     autoplay::Autoplayer player(
+        *director(),
         options.roam ? autoplay::Autoplayer::Mode::Roam : autoplay::Autoplayer::Mode::Attract,
         &draws);
     player.setJumpObserver(options.onJump);
@@ -141,7 +142,8 @@ int runHeadlessFromLaunch(const AutoplayOptions& options, std::ostream& out) {
 
 AttractMode::AttractMode(int64_t seed) {
     (void)seed;
-    player = std::make_unique<autoplay::Autoplayer>(autoplay::Autoplayer::Mode::Attract);
+    player =
+        std::make_unique<autoplay::Autoplayer>(*director(), autoplay::Autoplayer::Mode::Attract);
 }
 
 AttractMode::~AttractMode() = default;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -179,14 +180,24 @@ std::string dataFolder(const Options& options) {
 
 // The store (and the first run's language) and the clock; a replay's come from its recording.
 void setUpDirector(const Options& options, const game::app::Recording* replay,
-                   engine::Director& director) {
+                   std::unique_ptr<engine::Settings> store, engine::Director& director) {
     if (replay) {
         game::app::prepareReplay(*replay, director);
         return;
     }
-    director.setSettings(engine::SqliteSettings::open(dataFolder(options), game::kDataFolderName));
-    if (engine::Settings* settings = director.getSettings())
+    director.setSettings(std::move(store));
+    if (engine::Settings* settings = director.getSettings()) {
+        // A window's first start writes its language once the first frame is
+        // out: a new file's first write waits for two syncs. A kill before then
+        // loses nothing the next start would not choose again.
+        if (!options.headless) {
+            settings->beginBatch();
+            director.whenFirstFrameDrawn([&director, settings] {
+                if (director.getSettings() == settings) settings->endBatch();
+            });
+        }
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
+    }
     const bool headlessAutoplay = options.headless && options.autoplay.on;
     // A script replays identically: its wall clock starts at a fixed epoch and
     // moves with the frames. A headless bot's seed is its start clock.
@@ -238,13 +249,23 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
         std::cerr << "serpent-legion: cannot open a window (try --headless --script FILE)\n";
         return false;
     }
-    out.window->setIcon(engine::FileUtils::getInstance().fullPathForFilename(kIconPicture));
+    engine::traceStartup("window");
     out.frame = out.window->getDrawableSize();
+    const std::string icon = engine::FileUtils::getInstance().fullPathForFilename(kIconPicture);
     if (replaying) {
+        out.window->setIcon(icon);
         out.replayRenderer = out.window->createRenderer(false);
         useBackdrop(out.replayRenderer.get(), true);
     } else {
         director.setRenderer(out.window->createRenderer());
+        engine::traceStartup("renderer");
+        // Decoding waits until the first frame is out, so it does not compete
+        // with it for the cores.
+        engine::TextureCache* cache = director.getTextureCache();
+        cache->holdLoaders(true);
+        director.whenFirstFrameDrawn([cache] { cache->holdLoaders(false); });
+        // The title bar's picture is no part of the first frame either.
+        director.whenFirstFrameDrawn([window = out.window.get(), icon] { window->setIcon(icon); });
         useBackdrop(director.getRenderer(), true);
     }
     // The device opens once the first frame is up, so the window shows at once.
@@ -384,6 +405,7 @@ int runReplay(const game::app::Recording& recording, const Options& options, Fro
 struct Launch {
     Options options;
     std::optional<game::app::Recording> replay;
+    std::future<std::unique_ptr<engine::Settings>> store;  // none for a replay
     DisplaySize display;
     std::ifstream scriptFile;
 };
@@ -394,6 +416,13 @@ std::optional<int> readLaunch(int argc, char** argv, Launch& launch) {
     if (!options.replay.empty()) {
         launch.replay.emplace();
         if (std::optional<int> exit = game::app::loadReplay(options, *launch.replay)) return *exit;
+    }
+    // The store opens while the display is asked for its size: a first start
+    // waits for the disk there, the display query for the X server.
+    if (!launch.replay) {
+        launch.store = std::async(std::launch::async, [folder = dataFolder(options)] {
+            return engine::SqliteSettings::open(folder, game::kDataFolderName);
+        });
     }
     if (std::optional<int> exit = checkInputs(options, launch.display, launch.scriptFile))
         return *exit;
@@ -435,14 +464,19 @@ int runGame(int argc, char** argv) {
     // drawn): a fixed threshold keeps them in their own mappings, handed back
     // to the system when freed, instead of letting the heap grow around them.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    engine::traceStartup("main");
     Launch launch;
     if (std::optional<int> exit = readLaunch(argc, argv, launch)) return *exit;
+    engine::traceStartup("display query");
     Options& options = launch.options;
     std::optional<game::app::Recording>& replay = launch.replay;
 
     game::configureEngineForGame();
+    engine::traceStartup("engine configured");
     engine::Director* director = engine::Director::getInstance();
-    setUpDirector(options, replay ? &*replay : nullptr, *director);
+    setUpDirector(options, replay ? &*replay : nullptr, replay ? nullptr : launch.store.get(),
+                  *director);
+    engine::traceStartup("store open");
     // A replay plays in memory and leaves the data folder to whoever holds it.
     if (!replay &&
         game::app::stopsAsSecondCopy(*director->getSettings(), options.headless, std::cerr))
@@ -456,6 +490,7 @@ int runGame(int argc, char** argv) {
     });
     app->initGLContextAttrs();
     game::installGame(app->getSession());
+    engine::traceStartup("app object");
 
     // The launch fits the design width to a portrait frame; the real frame
     // (any shape) letterboxes that design area afterwards.
@@ -464,6 +499,7 @@ int runGame(int argc, char** argv) {
 
     Frontend front;
     if (!openFrontend(options, launch.display, *director, front, replay.has_value())) return 1;
+    engine::traceStartup("frontend");
     if (replay) front.frame = engine::Size(float(replay->frameWidth), float(replay->frameHeight));
     connectFullscreenSwitch(front, director, *app);
 
@@ -486,6 +522,7 @@ int runGame(int argc, char** argv) {
     if (recorder)
         options.autoplay.onJump = [&](const std::vector<std::string>& w) { recorder->botJump(w); };
     if (!app->applicationDidFinishLaunching()) return 1;
+    engine::traceStartup("launched");
     view->setFrameSize(front.frame.width, front.frame.height);
 
     int status = play(launch, front, *director, *view, *app, recorder.get(), hostDecodes);

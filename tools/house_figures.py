@@ -78,13 +78,12 @@ def is_mutable_field(stmt):
         return False
     if re.match(r"^(static|constexpr|const)\b", s) or "static " in s.split("=")[0]:
         return False
-    head = s.split("=")[0]
+    head = s.split("=")[0].split("{")[0]
     head = re.sub(r"<[^<>]*(<[^<>]*>[^<>]*)*>", "<>", head)  # template arguments
-    if "(" in head and not head.rstrip().endswith(")") is False:
-        pass
-    if re.search(r"\)\s*(const)?\s*(override|final|noexcept)?\s*(=\s*(0|default|delete))?$",
-                 s) or re.search(r"\w\s*\(", head):
-        return False  # a method (or operator) declaration
+    # A method (or operator) has its parameters left of any `=`; a call on the
+    # right (`GameID id = GameID(0)`) is a field's initialiser.
+    if re.search(r"\w\s*\(", head) or not re.search(r"\w\s*(\[[^\]]*\])?\s*$", head):
+        return False
     if "&" in head.replace("&&", ""):
         return False
     return True

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +31,9 @@ namespace engine {
 namespace {
 
 constexpr int kPlaceholderSize = 32;
-// Decoding is the loading screen's whole cost; a few threads share it
-// without crowding the main thread off a small machine.
-constexpr unsigned kMaxLoaders = 4;
+// Decoding is the loading screen's whole cost: one loader a core the process
+// may run on, up to a few (the main thread mostly waits for the display then).
+constexpr unsigned kMaxLoaders = 8;
 constexpr int kPlaceholderCell = 8;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 // A build without threads decodes the queue on the main thread, a slice a frame,
@@ -42,6 +45,65 @@ constexpr bool kDecodeOnMainThread = false;
 constexpr Uint64 kDecodeSliceMs = 0;
 #endif
 
+// A preload held smaller than RGBA until something draws it, and expanded
+// for that (a table look-up or a byte a pixel, no decoding): a picture of at
+// most 256 colours as one byte a pixel beside its colours, an opaque one
+// without its alpha.
+struct CompactPixels {
+    std::vector<uint8_t> bytes;     // indices, or RGB triples
+    std::vector<uint32_t> colours;  // empty for RGB
+
+    // False when the pixels have more than 256 colours.
+    static bool makePalette(const std::vector<uint8_t>& rgba, CompactPixels& out) {
+        constexpr size_t kSlots = 1024;  // open addressing, at most a quarter full
+        std::vector<uint32_t> keys(kSlots);
+        std::vector<int16_t> values(kSlots, -1);
+        out.bytes.resize(rgba.size() / 4);
+        out.colours.clear();
+        uint32_t last = 0;
+        int lastIndex = -1;
+        for (size_t i = 0; i < out.bytes.size(); ++i) {
+            uint32_t px;
+            std::memcpy(&px, &rgba[i * 4], 4);
+            if (px != last || lastIndex < 0) {
+                size_t slot = (px * 2654435761u) >> 22;
+                while (values[slot] >= 0 && keys[slot] != px) slot = (slot + 1) % kSlots;
+                if (values[slot] < 0) {
+                    if (out.colours.size() == 256) return false;
+                    keys[slot] = px;
+                    values[slot] = int16_t(out.colours.size());
+                    out.colours.push_back(px);
+                }
+                last = px;
+                lastIndex = values[slot];
+            }
+            out.bytes[i] = uint8_t(lastIndex);
+        }
+        return true;
+    }
+
+    static void makeRgb(const std::vector<uint8_t>& rgba, CompactPixels& out) {
+        const size_t n = rgba.size() / 4;
+        out.bytes.resize(n * 3);
+        out.colours.clear();
+        for (size_t i = 0; i < n; ++i) std::memcpy(&out.bytes[i * 3], &rgba[i * 4], 3);
+    }
+
+    std::vector<uint8_t> expand() const {
+        const size_t n = colours.empty() ? bytes.size() / 3 : bytes.size();
+        std::vector<uint8_t> rgba(n * 4);
+        if (colours.empty()) {
+            for (size_t i = 0; i < n; ++i) {
+                std::memcpy(&rgba[i * 4], &bytes[i * 3], 3);
+                rgba[i * 4 + 3] = 255;
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) std::memcpy(&rgba[i * 4], &colours[bytes[i]], 4);
+        }
+        return rgba;
+    }
+};
+
 // A picture decoded to RGBA8 (or the reason it could not be).
 struct Decoded {
     std::string path;
@@ -52,7 +114,10 @@ struct Decoded {
     bool opaque = false;                // every alpha is 255
     int fileWidth = 0, fileHeight = 0;  // the pixels the file has
     bool pixelsDeferred = false;        // measured only: rgba is empty until asked for
-    std::string error;                  // empty on success
+    bool paletteFile = false;           // the file has at most 256 colours
+    // Set instead of rgba for a preload held as one byte a pixel (see holdCompact).
+    std::shared_ptr<const CompactPixels> compact;
+    std::string error;  // empty on success
 };
 
 struct Limit {
@@ -72,21 +137,116 @@ void heldSize(int w, int h, Limit limit, int& sw, int& sh) {
     sh = std::max(1, int(std::ceil(h * s)));
 }
 
+// lround for a non-negative finite value, inlined: the part past the integer
+// is exact in a double, so the result is the same as the library's.
+inline uint8_t roundHalfUp(double v) {
+    const double whole = double(int64_t(v));
+    return uint8_t(int64_t(whole) + (v - whole >= 0.5 ? 1 : 0));
+}
+
+// The source pixels an output column or row covers, with the part of each it covers.
+struct Span {
+    int first = 0, count = 0;
+    size_t weights = 0;  // index of the first weight
+};
+
+std::vector<Span> spans(int src, int out, std::vector<double>& weights) {
+    std::vector<Span> result(static_cast<size_t>(out));
+    const double f = double(src) / out;
+    for (int i = 0; i < out; ++i) {
+        const double a = i * f, b = (i + 1) * f;
+        Span& s = result[size_t(i)];
+        s.first = int(a);
+        s.weights = weights.size();
+        for (int k = int(a); k < src && k < b; ++k) {
+            weights.push_back(std::min(b, k + 1.0) - std::max(a, double(k)));
+            ++s.count;
+        }
+    }
+    return result;
+}
+
+// A decoded surface's pixels read in place as straight RGBA: a palette or a
+// picture without alpha needs no converted full-size copy first.
+class SurfacePixels {
+  public:
+    // False for a layout this does not read (the caller converts it first).
+    bool open(const SDL_Surface* s) {
+        const Uint32 f = s->format->format;
+        base = static_cast<const uint8_t*>(s->pixels);
+        pitch = size_t(s->pitch);
+        if (f == SDL_PIXELFORMAT_RGBA32) {
+            kind = Kind::Rgba;
+        } else if (f == SDL_PIXELFORMAT_RGB24) {
+            kind = Kind::Rgb;
+        } else if (f == SDL_PIXELFORMAT_INDEX8 && s->format->palette &&
+                   !SDL_HasColorKey(const_cast<SDL_Surface*>(s))) {
+            // A palette with see-through entries is left to SDL's own conversion.
+            const SDL_Palette* pal = s->format->palette;
+            for (int i = 0; i < 256; ++i) {
+                const SDL_Color c = i < pal->ncolors ? pal->colors[i] : SDL_Color{0, 0, 0, 255};
+                if (c.a != 255) return false;
+                palette[i][0] = c.r;
+                palette[i][1] = c.g;
+                palette[i][2] = c.b;
+                palette[i][3] = 255;
+            }
+            kind = Kind::Index;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    // The pixel at (x, y), four bytes.
+    const uint8_t* at(int x, int y, uint8_t (&scratch)[4]) const {
+        const uint8_t* row = base + size_t(y) * pitch;
+        switch (kind) {
+            case Kind::Rgba:
+                return row + size_t(x) * 4;
+            case Kind::Index:
+                return palette[row[x]];
+            case Kind::Rgb:
+                break;
+        }
+        std::memcpy(scratch, row + size_t(x) * 3, 3);
+        scratch[3] = 255;
+        return scratch;
+    }
+    void copyRow(int y, int w, uint8_t* out) const {
+        if (kind == Kind::Rgba) {
+            std::memcpy(out, base + size_t(y) * pitch, size_t(w) * 4);
+            return;
+        }
+        uint8_t scratch[4];
+        for (int x = 0; x < w; ++x) std::memcpy(out + size_t(x) * 4, at(x, y, scratch), 4);
+    }
+
+  private:
+    enum class Kind { Rgba, Rgb, Index };
+    Kind kind = Kind::Rgba;
+    const uint8_t* base = nullptr;
+    size_t pitch = 0;
+    uint8_t palette[256][4] = {};
+};
+
 // Area average onto nw × nh, colours weighted by alpha so transparent
-// neighbours leave no dark fringe.
-std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int nw, int nh) {
+// neighbours leave no dark fringe. The spans are worked out once per column
+// and row; the sums are the same, in the same order, as pixel by pixel.
+std::vector<uint8_t> reduce(const SurfacePixels& src, int w, int h, int nw, int nh) {
     std::vector<uint8_t> out(size_t(nw) * nh * 4);
-    const double fx = double(w) / nw, fy = double(h) / nh;
+    std::vector<double> wxs, wys;
+    const std::vector<Span> cols = spans(w, nw, wxs), rows = spans(h, nh, wys);
+    uint8_t scratch[4];
     for (int y = 0; y < nh; ++y) {
-        const double y0 = y * fy, y1 = (y + 1) * fy;
+        const Span& row = rows[size_t(y)];
         for (int x = 0; x < nw; ++x) {
-            const double x0 = x * fx, x1 = (x + 1) * fx;
+            const Span& col = cols[size_t(x)];
             double acc[4] = {0, 0, 0, 0}, area = 0;
-            for (int sy = int(y0); sy < h && sy < y1; ++sy) {
-                const double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
-                for (int sx = int(x0); sx < w && sx < x1; ++sx) {
-                    const double wgt = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
-                    const uint8_t* p = &src[(size_t(sy) * w + sx) * 4];
+            for (int j = 0; j < row.count; ++j) {
+                const double wy = wys[row.weights + size_t(j)];
+                for (int i = 0; i < col.count; ++i) {
+                    const uint8_t* p = src.at(col.first + i, row.first + j, scratch);
+                    const double wgt = wy * wxs[col.weights + size_t(i)];
                     const double a = p[3] * wgt;
                     acc[0] += p[0] * a;
                     acc[1] += p[1] * a;
@@ -96,9 +256,8 @@ std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int n
                 }
             }
             uint8_t* q = &out[(size_t(y) * nw + x) * 4];
-            for (int c = 0; c < 3; ++c)
-                q[c] = acc[3] > 0 ? uint8_t(std::lround(acc[c] / acc[3])) : 0;
-            q[3] = area > 0 ? uint8_t(std::lround(acc[3] / area)) : 0;
+            for (int c = 0; c < 3; ++c) q[c] = acc[3] > 0 ? roundHalfUp(acc[c] / acc[3]) : 0;
+            q[3] = area > 0 ? roundHalfUp(acc[3] / area) : 0;
         }
     }
     return out;
@@ -111,6 +270,7 @@ std::vector<uint8_t> reduce(const std::vector<uint8_t>& src, int w, int h, int n
 struct PngHeader {
     int width = 0, height = 0;
     int logicalW = 0, logicalH = 0;
+    bool palette = false;  // colour type 3: at most 256 colours
 };
 
 uint32_t bigEndian(const uint8_t* p) {
@@ -131,6 +291,7 @@ bool readPngHeader(const std::string& fullPath, PngHeader& out) {
     if (w == 0 || ht == 0 || w > 16384 || ht > 16384) return false;
     h.width = int(w);
     h.height = int(ht);
+    h.palette = head[25] == 3;
     static const char kKey[] = "logical-size";  // its terminating zero ends the keyword
     for (size_t at = 8; at + 8 <= n;) {
         const size_t length = bigEndian(head + at);
@@ -198,34 +359,62 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
         d.error = IMG_GetError();
         return d;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        d.error = SDL_GetError();
-        return d;
+    SurfacePixels pixels;
+    if (!pixels.open(loaded)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        loaded = rgba;
+        if (!loaded) {
+            d.error = SDL_GetError();
+            return d;
+        }
+        pixels.open(loaded);
     }
-    d.width = rgba->w;
-    d.height = rgba->h;
-    d.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
-        std::copy(row, row + size_t(rgba->w) * 4, d.rgba.begin() + size_t(y) * rgba->w * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    if (d.width <= 0 || d.height <= 0) {
+    const int fileW = loaded->w, fileH = loaded->h;
+    if (fileW <= 0 || fileH <= 0) {
+        SDL_FreeSurface(loaded);
         d.error = "empty picture";
         return d;
     }
-    const int fileW = d.width, fileH = d.height;
     if (hasHeader && (header.width != fileW || header.height != fileH)) header = {};
     layOut(d, fileW, fileH, header.logicalW, header.logicalH, limit);
-    if (d.storedWidth != fileW || d.storedHeight != fileH)
-        d.rgba = reduce(d.rgba, fileW, fileH, d.storedWidth, d.storedHeight);
+    d.paletteFile = header.palette;
+    SDL_LockSurface(loaded);
+    if (d.storedWidth != fileW || d.storedHeight != fileH) {
+        d.rgba = reduce(pixels, fileW, fileH, d.storedWidth, d.storedHeight);
+    } else {
+        d.rgba.resize(size_t(fileW) * size_t(fileH) * 4);
+        for (int y = 0; y < fileH; ++y) pixels.copyRow(y, fileW, &d.rgba[size_t(y) * fileW * 4]);
+    }
+    SDL_UnlockSurface(loaded);
+    SDL_FreeSurface(loaded);
     d.opaque = true;
     for (size_t i = 3; i < d.rgba.size() && d.opaque; i += 4) d.opaque = d.rgba[i] == 255;
     return d;
+}
+
+// A preload waits in the cache, often for a screen much later: held
+// compact meanwhile (a palette file's pixels as it held them, an opaque
+// picture without alpha).
+void holdCompact(Decoded& d) {
+    if (!d.error.empty() || d.pixelsDeferred || d.rgba.empty()) return;
+    auto compact = std::make_shared<CompactPixels>();
+    const bool whole = d.storedWidth == d.fileWidth && d.storedHeight == d.fileHeight;
+    if (!(d.paletteFile && whole && CompactPixels::makePalette(d.rgba, *compact))) {
+        if (!d.opaque) return;
+        CompactPixels::makeRgb(d.rgba, *compact);
+    }
+    d.compact = std::move(compact);
+    d.rgba = std::vector<uint8_t>();
+}
+
+// The cores this process may run on (a CPU set given to it), not all the machine's.
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 Ptr<Texture2D> makePlaceholder(const std::string& path) {
@@ -274,7 +463,8 @@ struct TextureCache::Impl {
     std::set<std::string> untaken;  // preloaded, not yet asked for by a screen
     std::vector<std::pair<uint64_t, Decoded>> done;
     std::condition_variable finishedOne;
-    int busy = 0;  // loaders decoding now
+    int busy = 0;       // loaders decoding now
+    bool held = false;  // loaders wait (see holdLoaders)
     // Main thread: results are absorbed in the order their jobs were queued, so
     // a frame's work is named by one count whichever loader finished first.
     uint64_t queued = 0, absorbed = 0;
@@ -311,7 +501,7 @@ struct TextureCache::Impl {
     Texture2D* store(Decoded&& d) {
         Ptr<Texture2D> t;
         if (d.error.empty()) {
-            t = d.pixelsDeferred
+            t = d.pixelsDeferred || d.compact
                     ? Texture2D::createUndecoded(d.width, d.height, d.storedWidth, d.storedHeight,
                                                  d.path)
                     : Texture2D::createReduced(d.width, d.height, d.storedWidth, d.storedHeight,
@@ -319,7 +509,11 @@ struct TextureCache::Impl {
         }
         if (t) {
             t->setOpaque(d.opaque);
-            givePixelSource(*t, d.fullPath);
+            if (d.compact) {
+                t->setPixelSource([compact = d.compact] { return compact->expand(); });
+            } else {
+                givePixelSource(*t, d.fullPath);
+            }
         }
         if (!t) {
             if (warned.insert(d.path).second) {
@@ -336,8 +530,8 @@ struct TextureCache::Impl {
     // work than loaders, up to the pool's size.
     void startWorker() {
         if (kDecodeOnMainThread) return;
-        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        unsigned limit = std::min(kMaxLoaders, cores);
+        static const unsigned cores = usableCores();
+        const unsigned limit = std::min(kMaxLoaders, cores);
         if (workers.size() >= limit) return;
         if (workers.size() >= jobs.size() + size_t(busy)) return;
         workers.emplace_back([this] { runWorker(); });
@@ -353,6 +547,7 @@ struct TextureCache::Impl {
             jobs.pop_front();
             lock.unlock();
             Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
+            holdCompact(d);
             lock.lock();
             done.emplace_back(job.seq, std::move(d));
             if (sliceMs > 0 && SDL_GetTicks64() - start >= sliceMs) break;
@@ -362,13 +557,14 @@ struct TextureCache::Impl {
     void runWorker() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            wake.wait(lock, [this] { return stopping || (!held && !jobs.empty()); });
             if (stopping) return;
             auto job = std::move(jobs.front());
             jobs.pop_front();
             ++busy;
             lock.unlock();
             Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
+            holdCompact(d);
             lock.lock();
             --busy;
             done.emplace_back(job.seq, std::move(d));
@@ -466,8 +662,14 @@ void TextureCache::setPictureLimit(int width, int height) {
 size_t TextureCache::removeUnusedTextures() {
     size_t removed = 0;
     for (auto it = impl->textures.begin(); it != impl->textures.end();) {
-        const bool onlyCache = it->second->getReferenceCount() == 1;
-        if (onlyCache && !impl->untaken.count(it->first) && !impl->inFlight.count(it->first)) {
+        const Texture2D& t = *it->second;
+        const bool onlyCache = t.getReferenceCount() == 1;
+        // Measured, never drawn: it holds nothing, and the next screen would
+        // only read its file again.
+        const bool holdsNothing = impl->pixelsOnDemand && !t.hasPixelsInMemory() &&
+                                  !t.getBackendData(0) && !t.getBackendData(1);
+        if (onlyCache && !holdsNothing && !impl->untaken.count(it->first) &&
+            !impl->inFlight.count(it->first)) {
             it = impl->textures.erase(it);
             ++removed;
         } else {
@@ -478,8 +680,12 @@ size_t TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::processCompletions() {
+    if (impl->absorbTarget) holdLoaders(false);
     // A threadless build decodes here: the whole queue when a replay sets the pace.
-    if (kDecodeOnMainThread) impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
+    if (kDecodeOnMainThread && !impl->held)
+        impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
+    // Most frames have nothing queued and nothing waiting: no lock, no lists.
+    if (impl->absorbed >= impl->queued && impl->requests.empty()) return;
     // Up to the target (waiting for those decodes), or as far as they have come.
     const uint64_t want =
         impl->absorbTarget ? std::min(*impl->absorbTarget, impl->queued) : impl->queued;
@@ -556,7 +762,17 @@ void TextureCache::processCompletions() {
     }
 }
 
+void TextureCache::holdLoaders(bool held) {
+    {
+        std::lock_guard lock(impl->mutex);
+        if (impl->held == held) return;
+        impl->held = held;
+    }
+    if (!held) impl->wake.notify_all();
+}
+
 void TextureCache::waitForQueue() {
+    holdLoaders(false);
     if (kDecodeOnMainThread) impl->decodeHere(0);
     std::unique_lock lock(impl->mutex);
     impl->idle.wait(lock, [this] { return impl->jobs.empty() && impl->busy == 0; });

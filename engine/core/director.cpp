@@ -340,7 +340,22 @@ void Director::drawScene() {
     }
     buildRenderQueue(*queue);
     renderer->render(*queue, *view);
+    if (firstFrameDrawn) return;
+    // The start-up benchmark times the first frame on screen by this line.
+    traceStartup("first frame");
     firstFrameDrawn = true;
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(afterFirstFrame);
+    for (auto& task : tasks) task();
+}
+
+void Director::whenFirstFrameDrawn(std::function<void()> task) {
+    if (!task) return;
+    if (firstFrameDrawn) {
+        task();
+        return;
+    }
+    afterFirstFrame.push_back(std::move(task));
 }
 
 // ---- view and services ----

@@ -1,6 +1,7 @@
 // The director: runs the frame loop, owns the scene stack, the engine services and the view.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,10 @@ class Director {
     Random& getRandom() const { return *random; }
     void setRandom(std::unique_ptr<Random> r);
 
+    // Runs the task right after the first frame is drawn (at once if it has
+    // been): start-up work the first picture does not need.
+    void whenFirstFrameDrawn(std::function<void()> task);
+
     // Visits the running scene (and an outgoing transition's scenes) into a queue, sorted.
     void buildRenderQueue(RenderQueue& queue);
     // Drawn over every scene and scene change (a notice that outlives screens); may be null.
@@ -186,6 +191,7 @@ class Director {
     bool depthTest = true;
     bool releaseAfterChange = false;
     bool firstFrameDrawn = false, firstFrameReported = false;
+    std::vector<std::function<void()>> afterFirstFrame;
     int pictureLimitW = 0, pictureLimitH = 0;
 };
 

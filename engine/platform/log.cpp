@@ -2,8 +2,10 @@
 #include "engine/platform/log.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -66,6 +68,15 @@ void logWarning(const char* format, ...) {
     std::string text = formatV(format, args);
     va_end(args);
     emit(std::move(text), false);
+}
+
+void traceStartup(const char* what) {
+    static const bool on = std::getenv("SL_STARTUP_TRACE") != nullptr;
+    if (!on) return;
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point first = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - first).count();
+    std::fprintf(stderr, "startup: %s +%.1f\n", what, ms);
 }
 
 void setLogVerbose(bool on) {

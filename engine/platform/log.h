@@ -17,6 +17,9 @@ void setLogVerbose(bool on);
 bool isLogVerbose();
 // Debug-priority diagnostic line under a tag ("main"): "D/<tag>: <text>".
 void logDebug(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// With SL_STARTUP_TRACE set: "startup: <what> +<ms>" on standard error, the
+// milliseconds since the first such line, so a start-up can be broken down.
+void traceStartup(const char* what);
 // Tests capture log lines; null restores standard error.
 void setLogSink(std::function<void(const std::string&)> sink);
 

@@ -401,6 +401,13 @@ int lockFolder(const std::string& dir, bool& heldElsewhere) {
     return fd;
 }
 
+bool syncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
 bool isWritable(const std::string& dir, const std::string& path, std::string& why) {
     if (!isWritablePath(dir, why)) return false;
     std::error_code ec;

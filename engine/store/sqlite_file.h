@@ -74,6 +74,9 @@ bool moveAside(const std::string& path, std::string& movedTo);
 // cannot be made (a folder that cannot be written, which keeps nothing anyway).
 int lockFolder(const std::string& dir, bool& heldElsewhere);
 
+// Writes the file's data to the disk (fdatasync); false when it cannot.
+bool syncFile(const std::string& path);
+
 // False with `why` when the folder or the file (or its WAL) cannot be written.
 bool isWritable(const std::string& dir, const std::string& path, std::string& why);
 

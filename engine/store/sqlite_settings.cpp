@@ -21,6 +21,9 @@ using settings_file::Rows;
 using settings_file::Trouble;
 
 constexpr const char* kFileName = "settings.db";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value INTEGER NOT NULL)";
 constexpr const char* kNothingKept = "nothing new will be kept after this run";
 // Long enough for any save this game writes; a crafted file cannot hold the start for longer.
 constexpr double kSalvageSeconds = 3;
@@ -78,21 +81,30 @@ struct SqliteSettings::Impl {
 
     // A new save is written whole beside its place and renamed in, so a kill during the
     // first start never leaves an empty settings.db, which reads as damage. When this
-    // fails the open below makes the file as before.
+    // fails the open below makes the file as before. Nothing reads the twin before the
+    // rename, so it is made without a journal or a sync per step (a fresh start would
+    // otherwise wait for a dozen syncs before its window) and synced once, whole, with
+    // the table and the WAL mode the open below would write.
     static void createWhole(const std::string& path) {
         const std::string fresh = path + ".new";
         std::error_code ec;
-        std::filesystem::remove(fresh, ec);
-        std::filesystem::remove(fresh + "-journal", ec);
+        for (const char* tail : {"", "-journal", "-wal", "-shm"})
+            std::filesystem::remove(fresh + tail, ec);
         sqlite3* made = nullptr;
         int rc = sqlite3_open_v2(fresh.c_str(), &made,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(made, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
-        sqlite3_close(made);
+        const std::string steps = std::string("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; ") +
+                                  "PRAGMA user_version=1; " + kCreateTable +
+                                  "; PRAGMA journal_mode=WAL;";
+        if (rc == SQLITE_OK) rc = sqlite3_exec(made, steps.c_str(), nullptr, nullptr, nullptr);
+        if (sqlite3_close(made) != SQLITE_OK) rc = SQLITE_ERROR;
+        if (rc == SQLITE_OK && !settings_file::syncFile(fresh)) rc = SQLITE_IOERR;
         if (rc == SQLITE_OK) std::filesystem::rename(fresh, path, ec);
-        if (rc != SQLITE_OK || ec) std::filesystem::remove(fresh, ec);
+        if (rc != SQLITE_OK || ec) {
+            for (const char* tail : {"", "-journal", "-wal", "-shm"})
+                std::filesystem::remove(fresh + tail, ec);
+        }
     }
 
     // Opens path and reads every row into the cache. On trouble the file is
@@ -177,11 +189,7 @@ struct SqliteSettings::Impl {
         }
         sf::runStatement(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
                          nullptr);
-        rc = sf::runStatement(
-            db,
-            "CREATE TABLE IF NOT EXISTS settings ("
-            "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value INTEGER NOT NULL)",
-            nullptr);
+        rc = sf::runStatement(db, kCreateTable, nullptr);
         // Only a new file is written here, so a full disk does not stop an old save from opening.
         std::string version;
         if (rc == SQLITE_OK) rc = sf::runStatement(db, "PRAGMA user_version", &version);

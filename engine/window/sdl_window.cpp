@@ -478,8 +478,6 @@ void SdlWindow::runLoop(Director& director, const std::function<void(const Event
     // Fixed steps against the real clock: on a fast display vsync alone would run the game fast.
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 next = SDL_GetPerformanceCounter();
-    // The start-up benchmark times the first frame on screen by this line.
-    bool traceFirstFrame = std::getenv("SL_STARTUP_TRACE") != nullptr;
     while (!director.isEnding()) {
         Events events = pollEvents(director);
         updateCursor(false);
@@ -498,10 +496,6 @@ void SdlWindow::runLoop(Director& director, const std::function<void(const Event
             continue;
         }
         director.mainLoopStep();
-        if (traceFirstFrame) {
-            std::fprintf(stderr, "startup: first frame\n");
-            traceFirstFrame = false;
-        }
         next += Uint64(director.getAnimationInterval() * double(frequency));
         // After a stall (a dragged window, a debugger) resume from now rather than racing.
         if (SDL_GetPerformanceCounter() > next + frequency / 4) next = SDL_GetPerformanceCounter();

@@ -22,15 +22,9 @@ constexpr double kResultsSeconds = 3;
 constexpr const char* kNextPicture = "OverLayer/next.png";
 constexpr const char* kReplayPicture = "OverLayer/replay.png";
 
-engine::Director* director() {
-    return engine::Director::getInstance();
-}
-
-void tapAt(engine::Vec2 p) {
-    director()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, kNavigatorTouchId,
-                                                    p);
-    director()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, kNavigatorTouchId,
-                                                    p);
+void tapAt(engine::Director& director, engine::Vec2 p) {
+    director.getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, kNavigatorTouchId, p);
+    director.getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, kNavigatorTouchId, p);
 }
 
 engine::Node* findPicture(engine::Node* root, const char* picture) {
@@ -55,7 +49,8 @@ engine::Vec2 centreOf(const engine::Node& n) {
 }
 }  // namespace
 
-Autoplayer::Autoplayer(Mode m, engine::Random* roamDraws) : mode(m), roam(roamDraws) {
+Autoplayer::Autoplayer(engine::Director& d, Mode m, engine::Random* roamDraws)
+    : director(d), mode(m), roam(roamDraws), levelBot(d) {
     if (mode == Mode::Roam && !roam) mode = Mode::Attract;
 }
 
@@ -64,17 +59,17 @@ int Autoplayer::draw(int m) {
 }
 
 EatSnakeScene* Autoplayer::level() const {
-    return findLevel(director()->getRunningScene());
+    return findLevel(director.getRunningScene());
 }
 
 void Autoplayer::beforeFrame() {
-    const unsigned frame = director()->getTotalFrames();
+    const unsigned frame = director.getTotalFrames();
     if (frame == lastFrame) return;
     lastFrame = frame;
-    engine::Scene* running = director()->getRunningScene();
+    engine::Scene* running = director.getRunningScene();
     // Navigation has a change on the way: let it finish.
     if (!running || dynamic_cast<engine::TransitionScene*>(running)) return;
-    const double now = director()->getTotalTime();
+    const double now = director.getTotalTime();
     if (running->getSerial() != screen) {
         screen = running->getSerial();
         screenSince = now;
@@ -94,7 +89,7 @@ void Autoplayer::onLevel(EatSnakeScene& l, double now) {
         if (now == screenSince) ++levelsStarted;
         levelBot.update(l);
         // A player pauses now and then: the pause screen is pushed over the level.
-        if (mode == Mode::Roam && !pausedOnce && l.started && draw(2400) == 0) {
+        if (mode == Mode::Roam && !pausedOnce && l.hasStarted() && draw(2400) == 0) {
             pausedOnce = true;
             jump({"pause"});
         }
@@ -107,7 +102,7 @@ void Autoplayer::onLevel(EatSnakeScene& l, double now) {
     if (mode == Mode::Level) return;
     if (now - endedAt < kResultsSeconds) return;
     endedAt = now + 60;  // one press; if it leads nowhere, try again a minute later
-    engine::Node* root = director()->getRunningScene();
+    engine::Node* root = director.getRunningScene();
     if (mode == Mode::Roam && draw(8) == 0) {
         roamSomewhere();
         return;
@@ -116,15 +111,15 @@ void Autoplayer::onLevel(EatSnakeScene& l, double now) {
     if (won) {
         const char* picture = mode == Mode::Roam && draw(4) == 0 ? kReplayPicture : kNextPicture;
         if (engine::Node* button = findPicture(root, picture)) {
-            tapAt(centreOf(*button));
+            tapAt(director, centreOf(*button));
             return;
         }
         startFrontierLevel();
         return;
     }
     // A lost level replays with a tap anywhere on its board.
-    tapAt(engine::Vec2(director()->getVisibleSize().width / 2,
-                       director()->getVisibleSize().height / 2));
+    tapAt(director,
+          engine::Vec2(director.getVisibleSize().width / 2, director.getVisibleSize().height / 2));
 }
 
 void Autoplayer::onOtherScreen(double now) {
@@ -132,15 +127,16 @@ void Autoplayer::onOtherScreen(double now) {
     screenSince = now;
     if (mode == Mode::Roam) {
         // A pushed pause screen: the back key resumes, as on the phone.
-        if (director()->getSceneStackSize() > 1 && draw(2) == 0) {
-            director()->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
-            director()->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
+        if (director.getSceneStackSize() > 1 && draw(2) == 0) {
+            director.getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
+            director.getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
             return;
         }
         // Or a few taps wherever a finger might land.
         if (draw(3) == 0) {
-            engine::Size vis = director()->getVisibleSize();
-            tapAt(engine::Vec2(float(draw(int(vis.width))), float(draw(int(vis.height)))));
+            engine::Size vis = director.getVisibleSize();
+            tapAt(director,
+                  engine::Vec2(float(draw(int(vis.width))), float(draw(int(vis.height)))));
             return;
         }
         roamSomewhere();
@@ -150,7 +146,7 @@ void Autoplayer::onOtherScreen(double now) {
 }
 
 void Autoplayer::startFrontierLevel() {
-    Store store = Store::current();
+    Store store = Store::of(director);
     // The newest topic open, as a player who has just opened one goes there.
     int topic = store.topicID() >= 1 && store.topicID() <= 5 ? store.topicID() : 1;
     for (int t = 5; t > topic; --t) {
@@ -172,7 +168,7 @@ void Autoplayer::roamSomewhere() {
     } else if (where == 5) {
         // Any level up to the frontier of any topic, as the atlas offers them.
         const int topic = 1 + draw(5);
-        const int frontier = Store::current().levelStart(topic);
+        const int frontier = Store::of(director).levelStart(topic);
         jump({"level", std::to_string(topic),
               std::to_string(1 + draw(frontier >= 1 && frontier <= 48 ? frontier : 1))});
     } else {

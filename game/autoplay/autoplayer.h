@@ -9,6 +9,7 @@
 #include "game/autoplay/level_bot.h"
 
 namespace engine {
+class Director;
 class Random;
 class Scene;
 }  // namespace engine
@@ -33,7 +34,7 @@ class Autoplayer {
     };
     // `roamDraws` (needed for Roam) decides where to wander; the game's own
     // generator is left to the game.
-    explicit Autoplayer(Mode mode, engine::Random* roamDraws = nullptr);
+    Autoplayer(engine::Director& director, Mode mode, engine::Random* roamDraws = nullptr);
 
     // Before each frame: at most once per frame however often it is called.
     void beforeFrame();
@@ -57,6 +58,7 @@ class Autoplayer {
     void jump(const Jump& to);
     int draw(int m);
 
+    engine::Director& director;
     Mode mode;
     engine::Random* roam;
     LevelBot levelBot;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 
 #include "game/snake/board_objects.h"
+#include "game/snake/board_rules.h"
 #include "game/snake/snake_rules.h"
 
 namespace game::autoplay {
@@ -36,30 +38,27 @@ const std::array<double, kMaxReach + 1>& discounts() {
 double discount(int n) {
     return discounts()[size_t(std::clamp(n, 0, kMaxReach))];
 }
-// A life span is 3 … 10 s of waiting, then 3 s of blinking and fading while it can still be hit.
-constexpr int kLifeWaitMin = 3, kLifeWaitCount = 8;
-constexpr float kLifeTail = 3;
+// A life span is the board table's wait, then its blinking and fading while it can still be hit.
+constexpr float kLifeTail = snake::kLifeBlinkSeconds + snake::kLifeFadeSeconds;
+// The kit's time bar loses one point a second.
+constexpr float kTimePerSecond = 1;
+// A faint stands the snake still for a little over 3 s: the bot counts it as time lost.
+constexpr float kFaintSeconds = 3.5f;
 
-constexpr int kDx[4] = {0, 0, -1, 1};
-constexpr int kDy[4] = {1, -1, 0, 0};
-
-// A fight: an enemy soldier, a champion or a boss, as the board table says.
-bool isEnemyKind(int kind) {
-    return snake::isFoeTag(snake::tagOfKind(kind));
+uint32_t bit(int i) {
+    return 1u << i;
 }
 
 // The board as the search copies it: the snake, the live counters and what is used up.
 struct Sim {
-    int hx = 0, hy = 0;
-    int headHeading = 4;
+    snake::Piece head;
     int len = 0;
-    int8_t bx[kMaxBody], by[kMaxBody], bd[kMaxBody];
-    int soldiers = 0, gold = 0, enemy = 0, boss = 0;
+    snake::Piece body[kMaxBody];
+    snake::Tally tally;
+    snake::Missions missions;
     uint32_t consumed = 0;   // objects eaten or beaten
-    uint32_t converted = 0;  // enemies that became soldier pickups (topic 3)
+    uint32_t converted = 0;  // foes that became soldier pickups (topic 3)
     int16_t value[kMaxObjects];
-    uint8_t done = 0;  // mission bits 1 … 4
-    float time = 100;
     float tick = 0.5f;
     bool dead = false, won = false;
     bool timedOut = false;
@@ -67,12 +66,15 @@ struct Sim {
 
 // What stays fixed during one search.
 struct Context {
-    const BoardView* view = nullptr;
-    int m = 4;
+    const snake::Board* board = nullptr;
+    int m = 4;  // playable cells per side
+    int cells = 5;
     int objectCount = 0;
+    const snake::BoardObject* object[kMaxObjects] = {};  // the objects on playable cells
+    const Sighting* seen[kMaxObjects] = {};
     uint32_t objectsAt[kMaxCells] = {};  // bit i: object i stands on the cell
     uint64_t objectCells = 0;
-    uint64_t board = 0;
+    uint64_t boardMask = 0;
     uint64_t notLeftEdge = 0, notRightEdge = 0;
     int topic = 1;
     // Soldiers the boss fight needs (its cost less the refund), 0 when there is none.
@@ -91,122 +93,99 @@ struct Context {
     int nodes = 0;
 };
 
-int cellOf(const Context& c, int x, int y) {
-    return y * c.m + x;
+bool inside(const Context& c, int column, int row) {
+    return snake::isPlayableCell(c.cells, column, row);
 }
 
-bool inside(const Context& c, int x, int y) {
-    return x >= 0 && y >= 0 && x < c.m && y < c.m;
+// The bit of a playable cell in the search's masks.
+int cellOf(const Context& c, int column, int row) {
+    return (row - snake::kFirstRow) * c.m + (column - snake::kFirstColumn);
 }
 
-int missionCurrent(const Sim& s, int i) {
-    switch (i) {
-        case 1:
-            return s.enemy;
-        case 2:
-            return s.gold;
-        case 3:
-            return s.soldiers;
-        default:
-            return s.boss;
-    }
+// A fight, as the board table says: an enemy soldier, a champion or a boss.
+bool isFoe(const snake::BoardObject& o) {
+    return snake::isFoeTag(o.tag);
 }
 
-void markMissions(Sim& s, const Context& c) {
-    int all = 0;
-    for (int i = 1; i <= 4; ++i) {
-        if (!(s.done & (1 << i)) && missionCurrent(s, i) >= c.view->target[i]) s.done |= 1 << i;
-        if (s.done & (1 << i)) ++all;
-    }
-    if (all == 4) s.won = true;
+std::span<snake::Piece> bodyOf(Sim& s) {
+    return {s.body, size_t(s.len)};
 }
 
-// A fight: the army pays the enemy's cost and takes its share of the attack back.
+void markMissions(Sim& s) {
+    if (snake::markMissions(s.tally, s.missions)) s.won = true;
+}
+
+// What the army pays to beat the foe as it stands now, less the refund.
+int fightPrice(const Context& c, int i, int strength) {
+    snake::Blow blow = snake::blowAgainst(strength, c.object[i]->race, c.board->terms.attack);
+    return blow.cost - blow.refund;
+}
+
+// A fight: the army pays the foe's cost and takes its share of the attack back.
 void fightObject(Sim& s, const Context& c, int i) {
-    const SeenObject& o = c.view->objects[size_t(i)];
-    const BoardView& v = *c.view;
-    int strength = s.value[i];
-    int cost = snake::enemyCost(strength, o.race);
-    int refund = snake::attackShare(strength, v.attack);
-    s.soldiers += refund - cost;
-    if (s.soldiers < 0) {
+    const snake::BoardObject& o = *c.object[i];
+    const int strength = s.value[i];
+    const snake::Blow blow = snake::blowAgainst(strength, o.race, c.board->terms.attack);
+    if (!snake::payFight(s.tally, blow)) {
         s.dead = true;
         return;
     }
-    // An elf dodges two hits in ten: the cost is paid, the reward not.
-    int reward = o.race == 2 ? strength * 4 / 5 : strength;
-    s.gold += reward;
-    if (o.boss) {
-        s.boss += reward;
-    } else {
-        s.enemy += reward;
-    }
-    int hitPower = cost + refund;
-    if (o.race == 3 && 3 * hitPower > 9) {
-        s.value[i] = int16_t(3 * hitPower / 10);
+    // An elf dodges two hits in ten: the cost is paid, the reward not. The bot counts on
+    // the average, as it cannot know the draw.
+    const int reward = o.race == 2 ? strength * 4 / 5 : strength;
+    snake::bankBeaten(s.tally, reward, snake::isBossTag(o.tag));
+    if (snake::risesAgain(o.race, blow.hitPower)) {
+        s.value[i] = int16_t(snake::riseStrength(blow.hitPower));
     } else if (c.topic == 3) {
-        int worth = 3 * strength / 10;
-        s.value[i] = int16_t(worth == 0 ? 10 : worth);
-        s.converted |= 1u << i;
+        // The beaten foe becomes a soldier pickup; an undead hit too softly to rise stays.
+        if (o.race != 3) {
+            s.value[i] = int16_t(snake::convertedWorth(strength));
+            s.converted |= bit(i);
+        }
     } else {
-        s.consumed |= 1u << i;
+        s.consumed |= bit(i);
     }
 }
 
-// The object's effect when the head lands on it.
+// The object's effect when the head lands on it, by the level's rules; where the level
+// draws, the bot takes the average or the worse.
 void applyObject(Sim& s, const Context& c, int i) {
-    const SeenObject& o = c.view->objects[size_t(i)];
-    const BoardView& v = *c.view;
-    if (s.converted & (1u << i)) {
-        s.soldiers += s.value[i];
-        s.consumed |= 1u << i;
+    const snake::BoardObject& o = *c.object[i];
+    const snake::Board& b = *c.board;
+    if (s.converted & bit(i)) {
+        snake::eatSoldiers(s.tally, s.value[i], snake::boardKind(snake::kKindSoldier)->amount);
+        s.consumed |= bit(i);
         return;
     }
-    if (isEnemyKind(o.kind)) {
+    const snake::BoardKind* row = snake::boardKindOfTag(o.tag);
+    if (!row || row->effect == snake::Effect::None || row->effect == snake::Effect::StageEnemy)
+        return;  // the level leaves it standing
+    if (isFoe(o)) {
         fightObject(s, c, i);
         return;
     }
-    s.consumed |= 1u << i;
-    const snake::BoardKind* row = snake::boardKind(o.kind);
-    switch (row ? row->effect : snake::Effect::None) {
-        case snake::Effect::Soldiers:
-            // The number the pickup shows, else its kind's worth.
-            s.soldiers += o.value != 0 ? o.value : row->amount;
-            break;
-        case snake::Effect::Gold:
-            s.gold += snake::goldGain(row->amount, v.goldBonusPercent, c.topic);
-            break;
-        case snake::Effect::Trap:
-            s.soldiers /= 2;
-            s.gold /= 2;
-            break;
+    s.consumed |= bit(i);
+    switch (row->effect) {
         case snake::Effect::SpeedUp:
-            s.tick = std::max(0.1f, s.tick - 0.1f);
+            s.tick = snake::quickerTick(s.tick);
             break;
         case snake::Effect::Faint:
-            // A faint stands the snake still for a little over 3 s.
-            s.time -= 3.5f;
+            s.tally.timeLeft -= kFaintSeconds * kTimePerSecond;
             break;
         case snake::Effect::Hide:
             // The hidden box halves more often than it doubles. Count on the worse,
             // unless the boss asks for more soldiers than the board will give in
             // time: then its odds (1.1 times on average) are worth the risk.
-            if (c.bossNeed > 0 && s.soldiers < c.bossNeed && c.bossOutOfReach) {
-                s.soldiers = s.soldiers * 11 / 10;
-                s.gold = s.gold * 11 / 10;
+            if (c.bossNeed > 0 && s.tally.soldiers < c.bossNeed && c.bossOutOfReach) {
+                s.tally.soldiers = s.tally.soldiers * 11 / 10;
+                s.tally.gold = s.tally.gold * 11 / 10;
             } else {
-                s.soldiers /= 2;
-                s.gold /= 2;
+                snake::openHiddenBox(s.tally, false);
             }
-            break;
-        case snake::Effect::AddTime:
-            s.time = std::min(100.0f, s.time + 10);
-            break;
-        case snake::Effect::SubTime:
-            s.time -= 10;
             break;
         default:
             // Confusion and the turns change only how the next taps must be made.
+            snake::applyPickup(*row, o.value, s.tally, b.terms, c.topic, false);
             break;
     }
 }
@@ -216,86 +195,59 @@ void addSegment(Sim& s) {
         s.dead = true;  // more body than board
         return;
     }
-    int d, x, y;
-    if (s.len == 0) {
-        d = s.headHeading;
-        x = s.hx;
-        y = s.hy;
-    } else {
-        d = s.bd[s.len - 1];
-        x = s.bx[s.len - 1];
-        y = s.by[s.len - 1];
-    }
-    if (d >= 0 && d < 4) {
-        x -= kDx[d];
-        y -= kDy[d];
-    }
-    s.bx[s.len] = int8_t(x);
-    s.by[s.len] = int8_t(y);
-    s.bd[s.len] = int8_t(d);
+    s.body[s.len] = snake::pieceBehind(s.len == 0 ? s.head : s.body[s.len - 1]);
     ++s.len;
 }
 
 // One game tick with the head moving `move`, in the order the level runs it.
 void step(Sim& s, const Context& c, int move) {
-    markMissions(s, c);
+    markMissions(s);
     if (s.won) return;
-    for (int i = 0; i < s.len; ++i) {
-        int d = s.bd[i];
-        if (d < 0 || d > 3) continue;
-        s.bx[i] = int8_t(s.bx[i] + kDx[d]);
-        s.by[i] = int8_t(s.by[i] + kDy[d]);
-    }
-    for (int i = s.len - 1; i >= 1; --i) s.bd[i] = s.bd[i - 1];
-    if (s.len > 0) s.bd[0] = int8_t(move);
-    s.hx += kDx[move];
-    s.hy += kDy[move];
-    s.headHeading = move;
-    if (!inside(c, s.hx, s.hy)) {
+    snake::stepBody(bodyOf(s), move);
+    snake::stepPiece(s.head, move);
+    s.head.heading = move;
+    if (!inside(c, s.head.column, s.head.row)) {
         s.dead = true;
         return;
     }
-    uint32_t here = c.objectsAt[cellOf(c, s.hx, s.hy)] & ~s.consumed;
+    uint32_t here = c.objectsAt[cellOf(c, s.head.column, s.head.row)] & ~s.consumed;
     if (here) applyObject(s, c, std::countr_zero(here));
     if (s.dead) return;
-    for (int i = 0; i < s.len; ++i) {
-        if (s.bx[i] == s.hx && s.by[i] == s.hy) {
-            s.dead = true;
-            return;
-        }
-    }
-    const int p = c.view->pointsPerSegment;
-    const int sol = s.soldiers, count = s.len;
-    if (sol < 0) {
+    if (snake::bitesBody(s.head, bodyOf(s)) || s.tally.soldiers < 0) {
         s.dead = true;
         return;
     }
-    if ((count <= sol / p && sol % p != 0) || (count < sol / p && sol % p == 0)) {
-        addSegment(s);
-    } else if (sol / p < count - 1 || (count - 1 == sol / p && sol % p == 0 && sol != 0)) {
-        --s.len;
+    switch (snake::bodyGrowth(s.tally.soldiers, c.board->terms.pointsPerSegment, s.len)) {
+        case snake::Growth::Grow:
+            addSegment(s);
+            break;
+        case snake::Growth::Shrink:
+            --s.len;
+            break;
+        default:
+            break;
     }
-    s.time -= s.tick;  // the bar loses one point a second
-    if (s.time <= 0) s.timedOut = true;
+    s.tally.timeLeft -= s.tick * kTimePerSecond;
+    if (s.tally.timeLeft <= 0) s.timedOut = true;
 }
 
 // The worth of a board for the bot: each open mission by its share done,
 // soldiers by the fights still to pay for, and the time left.
 double value(const Sim& s, const Context& c) {
     if (s.dead) return kDead;
-    if (s.won) return kWon + s.time * 10;
-    const BoardView& v = *c.view;
+    if (s.won) return kWon + s.tally.timeLeft * 10;
+    const auto current = snake::missionCurrents(s.tally);
     double sum = 0;
     int need = 0;
     double unit = 0;
-    for (int i = 1; i <= 4; ++i) {
-        int t = v.target[i];
+    for (size_t i = 1; i <= 4; ++i) {
+        int t = s.missions.target[i];
         if (t <= 0) continue;
-        if (s.done & (1 << i)) {
+        if (s.missions.done[i]) {
             sum += 100;
             continue;
         }
-        int cur = missionCurrent(s, i);
+        int cur = current[i];
         sum += 100.0 * std::clamp(double(cur) / t, 0.0, 1.0);
         if (i == 1) {
             need += t - cur;
@@ -305,15 +257,21 @@ double value(const Sim& s, const Context& c) {
             unit = std::max(unit, 100.0 / t);
         }
     }
-    int soldiers = std::max(0, s.soldiers);
+    int soldiers = std::max(0, s.tally.soldiers);
     sum += 0.6 * unit * std::min(soldiers, need);
     sum += 0.02 * std::min(soldiers, 2 * need + 20);
-    sum += c.timeWorth * s.time;
+    sum += c.timeWorth * s.tally.timeLeft;
     // Past n / 3 objects a spawning pass places fewer (past n / 2 one at most):
     // a cleared board brings more.
     const int left = c.objectCount - std::popcount(s.consumed) - c.standing;
     if (left > c.roomyBelow) sum -= c.clutterCost * (left - c.roomyBelow);
     return sum;
+}
+
+// A fight the army cannot pay for now.
+bool outOfPocket(const Sim& s, const Context& c, int i) {
+    return isFoe(*c.object[i]) && !(s.converted & bit(i)) &&
+           s.tally.soldiers < fightPrice(c, i, s.value[i]);
 }
 
 // Cells the head can still reach from the leaf, with the body leaving its cells
@@ -322,29 +280,24 @@ int roomAndDistances(const Sim& s, const Context& c, int* distance, bool& reache
     uint64_t bodyCells[kMaxBody];
     uint64_t blocked = 0;
     // While the army has segments to come, the tail stands still one tick for each.
-    const int p = c.view->pointsPerSegment;
-    const int pending = std::max(0, (std::max(0, s.soldiers) + p - 1) / p - s.len);
+    const int p = c.board->terms.pointsPerSegment;
+    const int pending = std::max(0, (std::max(0, s.tally.soldiers) + p - 1) / p - s.len);
     for (int i = 0; i < s.len; ++i) {
-        bodyCells[i] = inside(c, s.bx[i], s.by[i]) ? uint64_t(1) << cellOf(c, s.bx[i], s.by[i]) : 0;
+        const snake::Piece& b = s.body[i];
+        bodyCells[i] = inside(c, b.column, b.row) ? uint64_t(1) << cellOf(c, b.column, b.row) : 0;
         blocked |= bodyCells[i];
     }
     for (int i = 0; i < c.objectCount; ++i) distance[i] = -1;
-    uint64_t seen = uint64_t(1) << cellOf(c, s.hx, s.hy);
+    uint64_t seen = uint64_t(1) << cellOf(c, s.head.column, s.head.row);
     uint64_t frontier = seen;
     uint64_t wanted = c.objectCells;
     const int stride = c.m;
     const uint64_t body = blocked;
     // A fight the army cannot pay for is a wall.
     uint64_t walls = 0;
-    const BoardView& v = *c.view;
     for (int i = 0; i < c.objectCount; ++i) {
-        const SeenObject& o = v.objects[size_t(i)];
-        if ((s.consumed & (1u << i)) || (s.converted & (1u << i)) || !isEnemyKind(o.kind)) continue;
-        const int strength = s.value[i];
-        if (s.soldiers <
-            snake::enemyCost(strength, o.race) - snake::attackShare(strength, v.attack)) {
-            walls |= uint64_t(1) << cellOf(c, o.x, o.y);
-        }
+        if ((s.consumed & bit(i)) || !outOfPocket(s, c, i)) continue;
+        walls |= uint64_t(1) << cellOf(c, c.object[i]->column, c.object[i]->row);
     }
     for (int t = 1; frontier; ++t) {
         // The segment t places from the tail end has moved off by now.
@@ -352,15 +305,14 @@ int roomAndDistances(const Sim& s, const Context& c, int* distance, bool& reache
         if (gone >= 1 && gone <= s.len) blocked &= ~bodyCells[s.len - gone];
         uint64_t next = ((frontier << stride) | (frontier >> stride) |
                          ((frontier & c.notLeftEdge) >> 1) | ((frontier & c.notRightEdge) << 1)) &
-                        c.board & ~seen & ~blocked & ~walls;
+                        c.boardMask & ~seen & ~blocked & ~walls;
         seen |= next;
         frontier = next;
         if (next & wanted) {
             for (int i = 0; i < c.objectCount; ++i) {
-                if (distance[i] < 0) {
-                    const SeenObject& o = c.view->objects[size_t(i)];
-                    if (next & (uint64_t(1) << cellOf(c, o.x, o.y))) distance[i] = t;
-                }
+                if (distance[i] < 0 &&
+                    (next & (uint64_t(1) << cellOf(c, c.object[i]->column, c.object[i]->row))))
+                    distance[i] = t;
             }
             wanted &= ~next;
         }
@@ -384,18 +336,12 @@ double leafGuide(const Sim& s, const Context& c) {
         }
     }
     double best = 0, total = 0;
-    const BoardView& v = *c.view;
     for (int i = 0; i < c.objectCount; ++i) {
-        if ((s.consumed & (1u << i)) || distance[i] < 0) continue;
+        if ((s.consumed & bit(i)) || distance[i] < 0) continue;
+        if (outOfPocket(s, c, i)) continue;  // a fight that would be lost
         double worth = c.marginal[i];
-        const SeenObject& o = v.objects[size_t(i)];
-        if (isEnemyKind(o.kind) && !(s.converted & (1u << i))) {
-            int strength = s.value[i];
-            int net = snake::enemyCost(strength, o.race) - snake::attackShare(strength, v.attack);
-            if (s.soldiers < net) continue;  // a fight that would be lost
-        }
         if (worth <= 0) continue;
-        double w = worth * discount(distance[i]) * o.lifeAfter(c.depth + distance[i]);
+        double w = worth * discount(distance[i]) * c.seen[i]->lifeAfter(c.depth + distance[i]);
         best = std::max(best, w);
         total += w;
     }
@@ -436,16 +382,83 @@ uint64_t columnMask(int m, int column) {
     return mask;
 }
 
+// The fixed part of a search: the board's masks and the objects on its playable cells;
+// and the search's root, the board as it is now.
+Sim readBoard(const BoardView& view, Context& c) {
+    const snake::Board& b = view.board;
+    c.board = &b;
+    c.m = std::clamp(snake::playableSide(b.grid.cells), 1, 8);
+    c.cells = c.m + 1;
+    c.topic = b.topic;
+    c.boardMask = c.m * c.m >= 64 ? ~uint64_t(0) : (uint64_t(1) << (c.m * c.m)) - 1;
+    c.notLeftEdge = c.boardMask & ~columnMask(c.m, 0);
+    c.notRightEdge = c.boardMask & ~columnMask(c.m, c.m - 1);
+    c.depth = c.m <= 5 ? 6 : 5;
+
+    Sim root;
+    root.head = b.head;
+    root.len = std::min<int>(int(b.body.size()), kMaxBody);
+    for (int i = 0; i < root.len; ++i) root.body[i] = b.body[size_t(i)];
+    root.tally = b.tally;
+    root.missions = b.missions;
+    root.tick = b.effects.tickInterval;
+
+    for (size_t k = 0; k < b.objects.size(); ++k) {
+        const snake::BoardObject& o = b.objects[k];
+        if (c.objectCount >= kMaxObjects) break;
+        if (!inside(c, o.column, o.row)) continue;
+        int i = c.objectCount++;
+        c.object[i] = &o;
+        c.seen[i] = &view.seen[k];
+        root.value[i] = int16_t(std::clamp(o.value, -30000, 30000));
+        int cell = cellOf(c, o.column, o.row);
+        c.objectsAt[cell] |= bit(i);
+        c.objectCells |= uint64_t(1) << cell;
+        if (snake::isBossTag(o.tag)) {
+            ++c.standing;
+            c.bossNeed = std::max(c.bossNeed, fightPrice(c, i, o.value));
+        }
+    }
+    return root;
+}
+
+// What the board is worth to the bot besides the missions: the boss's price against the
+// time, a crowded board, and each object as it stands now.
+void weighBoard(Context& c, const Sim& root) {
+    // About one soldier pickup of 10 every 4 s on an even board.
+    if (c.bossNeed > 0) {
+        const double reachable = root.tally.soldiers + root.tally.timeLeft / 4.0 * 10;
+        c.bossOutOfReach = reachable < c.bossNeed;
+    }
+    c.roomyBelow = (c.m + 1) / 3;
+    // Each object too many costs about three soldiers' worth of missed pickups.
+    Sim richer = root;
+    richer.tally.soldiers += 10;
+    const double perSoldier = (value(richer, c) - value(root, c)) / 10;
+    c.clutterCost = 3 * std::max(0.0, perSoldier);
+    // Against a boss that soldiers alone beat, a second of time brings about
+    // five soldiers' worth of pickups, and nothing else counts.
+    if (c.bossNeed > 0 && root.tally.soldiers < c.bossNeed) c.timeWorth = 4.5 * perSoldier;
+
+    const double base = value(root, c);
+    for (int i = 0; i < c.objectCount; ++i) {
+        Sim eaten = root;
+        applyObject(eaten, c, i);
+        markMissions(eaten);
+        c.marginal[i] = value(eaten, c) - base;
+    }
+}
+
 }  // namespace
 
-float SeenObject::lifeAfter(int ticks) const {
+float Sighting::lifeAfter(int ticks) const {
     if (!mortal) return 1;
     float at = ageSeconds + float(ticks) * tickSeconds;
     int standing = 0;
-    for (int w = kLifeWaitMin; w < kLifeWaitMin + kLifeWaitCount; ++w) {
+    for (int w = snake::kLifeWaitMin; w < snake::kLifeWaitMin + snake::kLifeWaitSpread; ++w) {
         if (float(w) + kLifeTail > at) ++standing;
     }
-    return float(standing) / kLifeWaitCount;
+    return float(standing) / snake::kLifeWaitSpread;
 }
 
 int tapForMove(int move, bool confused, int confusionMode) {
@@ -458,86 +471,10 @@ int tapForMove(int move, bool confused, int confusionMode) {
 
 Plan planMove(const BoardView& view) {
     Context c;
-    c.view = &view;
-    c.m = std::clamp(view.size, 1, 8);
-    c.topic = view.topic;
-    c.board = c.m * c.m >= 64 ? ~uint64_t(0) : (uint64_t(1) << (c.m * c.m)) - 1;
-    c.notLeftEdge = c.board & ~columnMask(c.m, 0);
-    c.notRightEdge = c.board & ~columnMask(c.m, c.m - 1);
-    c.depth = c.m <= 5 ? 6 : 5;
-
-    Sim root;
-    root.hx = view.headX;
-    root.hy = view.headY;
-    root.headHeading = view.headHeading;
-    root.len = std::min<int>(int(view.body.size()), kMaxBody);
-    for (int i = 0; i < root.len; ++i) {
-        root.bx[i] = int8_t(view.body[size_t(i)].x);
-        root.by[i] = int8_t(view.body[size_t(i)].y);
-        root.bd[i] = int8_t(view.body[size_t(i)].heading);
-    }
-    root.soldiers = view.soldiers;
-    root.gold = view.gold;
-    root.enemy = view.enemyBeaten;
-    root.boss = view.bossBeaten;
-    root.time = view.timeLeft;
-    root.tick = view.tickSeconds;
-    for (int i = 1; i <= 4; ++i) {
-        if (view.done[i] || view.target[i] <= 0) root.done |= uint8_t(1 << i);
-    }
-
-    for (const SeenObject& o : view.objects) {
-        if (c.objectCount >= kMaxObjects) break;
-        if (!inside(c, o.x, o.y)) continue;
-        int i = c.objectCount++;
-        root.value[i] = int16_t(std::clamp(o.value, -30000, 30000));
-        int cell = cellOf(c, o.x, o.y);
-        c.objectsAt[cell] |= 1u << i;
-        c.objectCells |= uint64_t(1) << cell;
-        if (o.boss) ++c.standing;
-        if (o.boss) {
-            c.bossNeed = std::max(c.bossNeed, snake::enemyCost(o.value, o.race) -
-                                                  snake::attackShare(o.value, view.attack));
-        }
-    }
-    // Objects outside the board were skipped: keep the list in step with the indices.
-    BoardView local;
-    if (int(view.objects.size()) != c.objectCount) {
-        local = view;
-        local.objects.clear();
-        for (const SeenObject& o : view.objects) {
-            if (int(local.objects.size()) >= c.objectCount) break;
-            if (inside(c, o.x, o.y)) local.objects.push_back(o);
-        }
-        c.view = &local;
-    }
-
-    // About one soldier pickup of 10 every 4 s on an even board.
-    if (c.bossNeed > 0) {
-        const double reachable = view.soldiers + view.timeLeft / 4.0 * 10;
-        c.bossOutOfReach = reachable < c.bossNeed;
-    }
-    c.roomyBelow = (c.m + 1) / 3;
-    {
-        // Each object too many costs about three soldiers' worth of missed pickups.
-        Sim richer = root;
-        richer.soldiers += 10;
-        const double perSoldier = (value(richer, c) - value(root, c)) / 10;
-        c.clutterCost = 3 * std::max(0.0, perSoldier);
-        // Against a boss that soldiers alone beat, a second of time brings about
-        // five soldiers' worth of pickups, and nothing else counts.
-        if (c.bossNeed > 0 && root.soldiers < c.bossNeed) c.timeWorth = 4.5 * perSoldier;
-    }
-    const double base = value(root, c);
-    for (int i = 0; i < c.objectCount; ++i) {
-        Sim eaten = root;
-        applyObject(eaten, c, i);
-        markMissions(eaten, c);
-        c.marginal[i] = value(eaten, c) - base;
-    }
-
+    const Sim root = readBoard(view, c);
+    weighBoard(c, root);
     Plan plan;
-    searchMoves(root, c, 0, base, plan.scores.data());
+    searchMoves(root, c, 0, value(root, c), plan.scores.data());
     plan.move = 0;
     for (int move = 1; move < 4; ++move) {
         if (plan.scores[size_t(move)] > plan.scores[size_t(plan.move)]) plan.move = move;
@@ -545,6 +482,34 @@ Plan planMove(const BoardView& view) {
     plan.score = plan.scores[size_t(plan.move)];
     plan.nodes = c.nodes;
     return plan;
+}
+
+Foresight foresee(const BoardView& view, const std::vector<int>& moves) {
+    Context c;
+    Sim s = readBoard(view, c);
+    weighBoard(c, s);
+    for (int move : moves) {
+        if (s.dead || s.won || s.timedOut) break;
+        step(s, c, move);
+    }
+    Foresight f;
+    f.head = s.head;
+    f.body.assign(s.body, s.body + s.len);
+    f.tally = s.tally;
+    f.missions = s.missions;
+    f.dead = s.dead;
+    f.won = s.won;
+    f.timedOut = s.timedOut;
+    // The view's objects in order, with those the search skipped (off the board) untouched.
+    int i = 0;
+    for (const snake::BoardObject& o : view.board.objects) {
+        const bool searched = i < c.objectCount && c.object[i] == &o;
+        f.usedUp.push_back(searched && (s.consumed & bit(i)) != 0);
+        f.kinds.push_back(searched && (s.converted & bit(i)) ? int(snake::kKindSoldier) : o.kind);
+        f.values.push_back(searched ? int(s.value[i]) : o.value);
+        if (searched) ++i;
+    }
+    return f;
 }
 
 }  // namespace game::autoplay

@@ -5,49 +5,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/snake/board_state.h"
+
 namespace game::autoplay {
 
-// What the bot sees of one board object, in board cells: x = column − 1,
-// y = row − 3, so the playable cells are 0 … size − 1 on both axes.
-struct SeenObject {
-    int x = 0, y = 0;
-    int kind = 0;   // the SnakeNode kind (3 soldier … 1001+ boss)
-    int value = 0;  // the node's number: strength, or a soldier pickup's worth
-    int race = 0;
-    bool boss = false;
-    // Chance that it still stands when the head could get there, per tick from now
-    // (index 0 now); the bot estimates it from how long it has seen the object.
-    float lifeAfter(int ticks) const;
+// How long the bot has seen a board object: the chance that it still stands when the head
+// could get there follows from that and the life span of the board table.
+struct Sighting {
     float ageSeconds = 0;  // how long it has been on the board
     bool mortal = true;    // bosses stay until beaten
     float tickSeconds = 0.5f;
+    // Chance that it still stands `ticks` ticks from now (0: now).
+    float lifeAfter(int ticks) const;
 };
 
-struct SeenSegment {
-    int x = 0, y = 0;
-    int heading = 4;  // the segment's own heading, 0 … 3 or 4 (still)
-};
-
-// One snapshot of the level as the player's screen shows it.
+// One snapshot of the level as the player's screen shows it: a copy of the board as the
+// level gives it (objects on their way out left off), with what the bot has made of it.
 struct BoardView {
-    int size = 4;  // playable cells per side
-    int topic = 1;
-    int level = 1;
-    int headX = 0, headY = 0;
-    int headHeading = 4;  // stored heading of the head (4 before the first tap)
-    std::vector<SeenSegment> body;
-    std::vector<SeenObject> objects;
-    int soldiers = 0, gold = 0, enemyBeaten = 0, bossBeaten = 0;
-    std::array<int, 5> target{};  // mission targets 1 … 4 (index 0 unused)
-    std::array<bool, 5> done{};
-    int pointsPerSegment = 10;
-    int goldBonusPercent = 0;
-    float attack = 0;
-    float timeLeft = 100;  // percent
-    float tickSeconds = 0.5f;
+    snake::Board board;
+    std::vector<Sighting> seen;  // one for each of board.objects
+    // The bot's reading of the confusion at the next tick: whether it still holds, and
+    // whether it may or may not (the clock's second decides).
     bool confused = false;
     int confusionMode = 1;
-    // The confusion may or may not still hold at the next tick.
     bool confusionMayEnd = false;
 };
 
@@ -65,5 +45,20 @@ struct Plan {
 // Searches a few ticks ahead over every move and returns the best first move:
 // mission progress first, death never if it can be avoided, room to turn kept.
 Plan planMove(const BoardView& view);
+
+// What the search expects after the given moves, one a tick, from the view: the snake,
+// the counters, and each object's number and whether it is used up (eaten or beaten).
+// The search plays the level's own rules on its copy; this shows one line of it.
+struct Foresight {
+    snake::Piece head;
+    std::vector<snake::Piece> body;
+    snake::Tally tally;
+    snake::Missions missions;
+    std::vector<bool> usedUp;  // one for each of the view's board objects
+    std::vector<int> kinds;    // a topic-3 foe beaten is a soldier pickup now
+    std::vector<int> values;
+    bool dead = false, won = false, timedOut = false;
+};
+Foresight foresee(const BoardView& view, const std::vector<int>& moves);
 
 }  // namespace game::autoplay

@@ -1,4 +1,4 @@
-// LevelBot: the board read from the level's public state, plans on change, taps beside the head.
+// LevelBot: a copy of the level's board read each frame, plans on change, taps beside the head.
 #include "game/autoplay/level_bot.h"
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/platform/clock.h"
 #include "game/snake/board_objects.h"
+#include "game/snake/board_rules.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
 
@@ -15,8 +16,6 @@ namespace game::autoplay {
 namespace {
 // A tap another layer took (a story page, say) is tried again this many frames later.
 constexpr unsigned kRetapFrames = 10;
-constexpr int kDx[4] = {0, 0, -1, 1};
-constexpr int kDy[4] = {1, -1, 0, 0};
 
 uint64_t mix(uint64_t h, int64_t v) {
     h ^= uint64_t(v) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
@@ -43,129 +42,104 @@ const LevelBot::Seen* LevelBot::find(uint64_t node) const {
     return nullptr;
 }
 
-uint64_t LevelBot::signature(const EatSnakeScene& s) const {
+uint64_t LevelBot::signature(const snake::Board& b) const {
     uint64_t h = 1469598103934665603ULL;
-    h = mix(h, s.head->column);
-    h = mix(h, s.head->row);
-    h = mix(h, s.head->direction);
-    h = mix(h, int64_t(s.bodies.size()));
-    h = mix(h, s.soldiers());
-    h = mix(h, s.gold());
-    h = mix(h, s.effects().confused * 2 + s.effects().confusionMode * 4 + s.effects().fainted);
-    for (const auto& o : s.objects) {
+    h = mix(h, b.head.column);
+    h = mix(h, b.head.row);
+    h = mix(h, b.head.heading);
+    h = mix(h, int64_t(b.body.size()));
+    h = mix(h, b.tally.soldiers);
+    h = mix(h, b.tally.gold);
+    h = mix(h, b.effects.confused * 2 + b.effects.confusionMode * 4 + b.effects.fainted);
+    for (const snake::BoardObject& o : b.objects) {
         // Which object, not where it lives: 0 for one not seen yet.
-        const Seen* e = find(o->getSerial());
+        const Seen* e = find(o.serial);
         h = mix(h, e ? e->id : 0);
-        h = mix(h, o->getTag());
-        h = mix(h, o->random);
-        h = mix(h, o->column * 64 + o->row);
+        h = mix(h, o.tag);
+        h = mix(h, o.value);
+        h = mix(h, o.column * 64 + o.row);
     }
     // The clock's second decides when a confusion ends.
-    if (s.effects().confused) h = mix(h, engine::Director::getInstance()->getClock()->nowSeconds());
+    if (b.effects.confused) h = mix(h, director.getClock()->nowSeconds());
     return h;
 }
 
-void LevelBot::look(EatSnakeScene& s, double now) {
-    BoardView& v = view;
-    v.body.clear();
-    v.objects.clear();
-    v.confusionMayEnd = false;
-    v.size = s.geometry().cells - 1;
-    v.topic = EatSnakeScene::getCurrentTopic();
-    v.level = EatSnakeScene::getGameLevelNum();
-    v.headX = s.head->column - 1;
-    v.headY = s.head->row - 3;
-    v.headHeading = s.head->direction;
-    v.body.reserve(s.bodies.size());
-    for (const auto& b : s.bodies) v.body.push_back({b->column - 1, b->row - 3, b->direction});
+void LevelBot::look(const snake::Board& b, double now) {
+    view.board = b;
+    view.board.objects.clear();
+    view.seen.clear();
+    view.confusionMayEnd = false;
 
     stillThere.clear();
-    for (const auto& o : s.objects) {
+    for (const snake::BoardObject& o : b.objects) {
         // A tag of -1 marks an object already eaten or beaten and on its way out.
-        if (o->getTag() < 0) continue;
-        const Seen* known = find(o->getSerial());
-        Seen entry{o->getSerial(), 0, o->kind, o->random, now};
+        if (o.tag < 0) continue;
+        const Seen* known = find(o.serial);
+        Seen entry{o.serial, 0, o.kind, o.value, now};
         // An undead that rose again starts a new life.
-        if (known && known->kind == o->kind && known->value == o->random) {
+        if (known && known->kind == o.kind && known->value == o.value) {
             entry = *known;
         } else {
             entry.id = nextId++;
-            const snake::BoardKind* row = snake::boardKind(o->kind);
+            const snake::BoardKind* row = snake::boardKind(o.kind);
             if (row && row->effect == snake::Effect::Soldiers)
-                offered += o->random != 0 ? o->random : row->amount;
+                offered += snake::soldierWorth(o.value, row->amount);
         }
         stillThere.push_back(entry);
-        SeenObject so;
-        so.x = o->column - 1;
-        so.y = o->row - 3;
-        so.kind = o->kind;
-        so.value = o->random;
-        so.race = o->raceID;
-        so.boss = o->getTag() >= snake::kFirstBossTag;
-        if (so.boss && firstBossCost < 0) {
-            firstBossCost = snake::enemyCost(o->random, o->raceID) -
-                            snake::attackShare(o->random, s.levelTerms().attack);
+        const bool boss = snake::isBossTag(o.tag);
+        if (boss && firstBossCost < 0) {
+            const snake::Blow blow = snake::blowAgainst(o.value, o.race, b.terms.attack);
+            firstBossCost = blow.cost - blow.refund;
         }
-        so.mortal = !so.boss;
-        so.ageSeconds = float(now - entry.firstSeen);
-        so.tickSeconds = s.effects().tickInterval;
-        v.objects.push_back(so);
+        Sighting sight;
+        sight.mortal = !boss;
+        sight.ageSeconds = float(now - entry.firstSeen);
+        sight.tickSeconds = b.effects.tickInterval;
+        view.board.objects.push_back(o);
+        view.seen.push_back(sight);
     }
     seen.swap(stillThere);
 
-    v.soldiers = s.soldiers();
-    v.gold = s.gold();
-    v.enemyBeaten = s.counters().enemyBeaten;
-    v.bossBeaten = s.counters().bossBeaten;
-    for (size_t i = 1; i <= 4; ++i) {
-        v.target[i] = s.counters().missionTarget[i];
-        v.done[i] = s.counters().missionDone[i];
-    }
-    v.pointsPerSegment = s.levelTerms().pointsPerSegment;
-    v.goldBonusPercent = s.levelTerms().goldBonusPercent;
-    v.attack = s.levelTerms().attack;
-    v.timeLeft = s.timeLeft();
-    v.tickSeconds = s.effects().tickInterval;
-
     // The level lifts a confusion at the first tick more than 5 whole seconds after
     // it began: the clock's second at the next tick decides how the next move turns.
-    const engine::Clock* clock = engine::Director::getInstance()->getClock();
+    const HeadEffects& fx = b.effects;
+    const engine::Clock* clock = director.getClock();
     const int64_t nowMicros = clock->nowMicros();
-    const int64_t step = std::max<int64_t>(1, std::llround(double(s.effects().tickInterval) * 1e6));
-    v.confusionMode = s.effects().confusionMode;
+    const int64_t step = std::max<int64_t>(1, std::llround(double(fx.tickInterval) * 1e6));
+    view.confusionMode = fx.confusionMode;
     if (tickMicros > 0) {
         const int64_t ticksSince = (nowMicros - tickMicros) / step + 1;
         const int64_t nextTick = tickMicros + ticksSince * step;
-        v.confused = s.effects().confused && nextTick / 1000000 - s.effects().confusionStart <= 5;
+        view.confused = fx.confused && nextTick / 1000000 - fx.confusionStart <= 5;
     } else {
         // No tick seen yet: the next one falls in this second or the next.
         const int64_t second = nowMicros / 1000000;
-        v.confused = s.effects().confused && second - s.effects().confusionStart <= 5;
-        v.confusionMayEnd =
-            v.confused && (nowMicros + step) / 1000000 - s.effects().confusionStart > 5;
+        view.confused = fx.confused && second - fx.confusionStart <= 5;
+        view.confusionMayEnd =
+            view.confused && (nowMicros + step) / 1000000 - fx.confusionStart > 5;
     }
 }
 
 void LevelBot::update(EatSnakeScene& s) {
-    if (s.hasEnded() || !s.head) return;
-    engine::Director* d = engine::Director::getInstance();
+    if (s.hasEnded()) return;
+    engine::Director* d = &director;
     if (playing != s.getSerial()) {
         reset();
         playing = s.getSerial();
     }
-    const uint64_t sig = signature(s);
+    const snake::Board b = s.board();
+    const uint64_t sig = signature(b);
     const unsigned frame = d->getTotalFrames();
     // A tick has just run when the head or the body has moved on.
-    const int moved =
-        s.head->column * 64 + s.head->row +
-        (s.bodies.empty() ? 0 : 4096 * (s.bodies.back()->column * 64 + s.bodies.back()->row));
+    const int moved = b.head.column * 64 + b.head.row +
+                      (b.body.empty() ? 0 : 4096 * (b.body.back().column * 64 + b.body.back().row));
     if (moved != lastCells) {
         if (lastCells >= 0) tickMicros = d->getClock()->nowMicros();
         lastCells = moved;
     }
     if (sig != lastSignature) {
         lastSignature = sig;
-        look(s, d->getTotalTime());
+        look(b, d->getTotalTime());
         Plan plan = planMove(view);
         nodes += plan.nodes;
         int tapHeading = tapForMove(plan.move, view.confused, view.confusionMode);
@@ -184,22 +158,23 @@ void LevelBot::update(EatSnakeScene& s) {
             }
         }
         wanted = tapHeading;
-        if (s.head->direction != wanted) tap(s, wanted);
+        if (b.head.heading != wanted) tap(s, b, wanted);
         return;
     }
     // The tap did not reach the steering: something above the board took it.
-    if (wanted >= 0 && s.head->direction != wanted && frame - lastTapFrame >= kRetapFrames) {
-        tap(s, wanted);
+    if (wanted >= 0 && b.head.heading != wanted && frame - lastTapFrame >= kRetapFrames) {
+        tap(s, b, wanted);
     }
 }
 
-void LevelBot::tap(EatSnakeScene& s, int heading) {
-    engine::Director* d = engine::Director::getInstance();
+void LevelBot::tap(EatSnakeScene& s, const snake::Board& b, int heading) {
+    engine::Director* d = &director;
     // One cell beside the head as it is drawn now: the steering compares the
     // tapped cell with the drawn head's cell, also in the middle of a move.
-    engine::Vec2 at = s.convertToWorldSpace(s.head->getPosition());
-    engine::Vec2 p(at.x + float(kDx[heading]) * s.geometry().cellWidth,
-                   at.y + float(kDy[heading]) * s.geometry().cellWidth);
+    const auto delta = snake::headingDelta(heading);
+    engine::Vec2 at = s.convertToWorldSpace(engine::Vec2(b.headX, b.headY));
+    engine::Vec2 p(at.x + float(delta[0]) * b.grid.cellWidth,
+                   at.y + float(delta[1]) * b.grid.cellWidth);
     d->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, kBotTouchId, p);
     d->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, kBotTouchId, p);
     lastTapFrame = d->getTotalFrames();

@@ -6,6 +6,10 @@
 
 #include "game/autoplay/bot_planner.h"
 
+namespace engine {
+class Director;
+}
+
 namespace game {
 class EatSnakeScene;
 class SnakeNode;
@@ -23,6 +27,8 @@ inline constexpr int kNavigatorTouchId = 1001;
 // the same way: it draws nothing at random.
 class LevelBot {
   public:
+    // Taps through the director's event dispatcher and reads its clock.
+    explicit LevelBot(engine::Director& director) : director(director) {}
     // Call once per frame, before the frame runs.
     void update(EatSnakeScene& level);
     // Forget what was seen (a new level scene).
@@ -46,14 +52,15 @@ class LevelBot {
         int value;
         double firstSeen;
     };
-    void look(EatSnakeScene& level, double now);
-    uint64_t signature(const EatSnakeScene& level) const;
+    void look(const snake::Board& board, double now);
+    uint64_t signature(const snake::Board& board) const;
     const Seen* find(uint64_t node) const;
-    void tap(EatSnakeScene& level, int heading);
+    void tap(EatSnakeScene& level, const snake::Board& board, int heading);
 
     // Identity by node serial, never by address: a new node may take the place
     // of one freed, and where it lands is the allocator's choice, which differs
     // between builds and C libraries.
+    engine::Director& director;
     uint64_t playing = 0;  // the level's serial
     // Objects with when they were first seen (a handful: a list is quickest).
     std::vector<Seen> seen, stillThere;

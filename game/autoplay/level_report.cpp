@@ -1,7 +1,8 @@
-// Reads a snake level's public state into a report; infers how a lost level ended.
+// Reads a copy of a snake level's board into a report; infers how a lost level ended.
 #include "game/autoplay/level_report.h"
 
 #include "engine/core/transition.h"
+#include "game/snake/board_rules.h"
 #include "game/snake/eat_snake_scene.h"
 
 namespace game::autoplay {
@@ -18,62 +19,40 @@ EatSnakeScene* findLevel(const engine::Node* scene) {
     return nullptr;
 }
 
-namespace {
-
-// Off the playable cells, or drawn beyond them: the level's edge check reads the drawn
-// head, which trails its cell at quick ticks, so a head that turned back in may have ended it.
-bool headOffBoard(const EatSnakeScene& s) {
-    const int c = s.head->column, r = s.head->row, n = s.geometry().cells;
-    if (c < 1 || c > n - 1 || r < 3 || r > n + 1) return true;
-    const float x = s.head->getPositionX(), y = s.head->getPositionY(), w = s.geometry().cellWidth;
-    const float lift = s.geometry().y0 - w;
-    return x < 1.5f * w - 1 || x > (n - 1) * w + 0.5f * w + 1 || y < 1.5f * w + lift - 1 ||
-           y > (n - 1) * w + 0.5f * w + lift + 1;
-}
-
-bool headOnBody(const EatSnakeScene& s) {
-    for (const auto& segment : s.bodies) {
-        if (segment->column == s.head->column && segment->row == s.head->row) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 LevelReport describeLevel(const EatSnakeScene& s) {
+    const snake::Board b = s.board();
     LevelReport r;
-    r.topic = EatSnakeScene::getCurrentTopic();
-    r.level = EatSnakeScene::getGameLevelNum();
-    r.stage = s.levelTerms().stage;
-    r.levelInStage = s.levelTerms().levelInStage;
-    const int current[5] = {0, s.counters().enemyBeaten, s.gold(), s.soldiers(),
-                            s.counters().bossBeaten};
+    r.topic = b.topic;
+    r.level = b.level;
+    r.stage = b.terms.stage;
+    r.levelInStage = b.terms.levelInStage;
+    const auto current = snake::missionCurrents(b.tally);
     bool allDone = true;
-    for (int i = 1; i <= 4; ++i) {
-        r.missions[size_t(i)] = {s.counters().missionTarget[size_t(i)], current[i],
-                                 s.counters().missionDone[size_t(i)]};
-        allDone = allDone && s.counters().missionDone[size_t(i)];
+    for (size_t i = 1; i <= 4; ++i) {
+        r.missions[i] = {b.missions.target[i], current[i], b.missions.done[i]};
+        allDone = allDone && b.missions.done[i];
     }
-    r.gold = s.gold();
-    r.soldiers = s.soldiers();
-    r.segments = int(s.bodies.size());
-    r.pointsPerSegment = s.levelTerms().pointsPerSegment;
-    r.timeLeft = s.timeLeft();
-    if (s.head) {
-        r.headColumn = s.head->column;
-        r.headRow = s.head->row;
-        r.direction = s.head->direction;
-    }
-    r.boardCells = s.geometry().cells;
-    r.started = s.started;
+    r.gold = b.tally.gold;
+    r.soldiers = b.tally.soldiers;
+    r.segments = int(b.body.size());
+    r.pointsPerSegment = b.terms.pointsPerSegment;
+    r.timeLeft = b.tally.timeLeft;
+    r.headColumn = b.head.column;
+    r.headRow = b.head.row;
+    r.direction = b.head.heading;
+    r.boardCells = b.grid.cells;
+    r.started = b.started;
     r.ended = s.hasEnded();
     if (!r.ended) return r;
     // The last check of the tick that ended it: all missions, or which crash or the clock.
     r.won = allDone;
     if (r.won) return r;
-    if (s.head && headOffBoard(s)) {
+    // The edge check reads the drawn head, which trails its cell at quick ticks, so a head
+    // that turned back in may have ended it.
+    if (!snake::isPlayableCell(b.grid.cells, b.head.column, b.head.row) ||
+        snake::headOutside(b.grid, b.headX, b.headY)) {
         r.cause = "edge";
-    } else if (s.head && headOnBody(s)) {
+    } else if (snake::bitesBody(b.head, b.body)) {
         r.cause = "body";
     } else if (r.timeLeft > 0 && r.soldiers == 0) {
         r.cause = "army";  // a fight left fewer than none, which the level set to 0

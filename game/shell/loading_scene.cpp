@@ -8,6 +8,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/rand48.h"
+#include "engine/render/texture.h"
 #include "engine/store/settings.h"
 #include "game/services/add_sdk.h"
 #include "game/shell/game_identity.h"
@@ -108,6 +109,9 @@ void LoadingScene::addRandomBG(int n) {
 
 void LoadingScene::showSplash(engine::Texture2D* texture) {
     if (!isRunning() || getChildByTag(kSplashTag)) return;
+    // Taken by name as a screen takes a picture, so the cache lets it go with
+    // this screen instead of keeping it as a preload no one has asked for.
+    context.director.getTextureCache()->addImage(texture->getPath());
     auto splash = engine::Sprite::createWithTexture(texture);
     const engine::Size win = context.director.getWinSize();
     splash->setPosition(win.width / 2, win.height / 2);

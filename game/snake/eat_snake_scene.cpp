@@ -61,11 +61,8 @@ Ptr<EatSnakeScene> EatSnakeScene::create(const ScreenContext& context) {
 }
 
 bool EatSnakeScene::init() {
-    Director* director = Director::getInstance();
-    engine::Size win = director->getWinSize();
-    engine::Size vis = director->getVisibleSize();
-    setContentSize(vis);
-    Store store = Store::current();
+    setContentSize(context.director.getVisibleSize());
+    Store store = context.store();
 
     // The kit first: everything below reports through it, and this level's earnings start at zero.
     auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(context));
@@ -75,6 +72,26 @@ bool EatSnakeScene::init() {
     kit->setEarnedAmount(2, 0);
     engine::log("gameLevelNum===%d", session.gameLevelNum);
 
+    bool fromLevelSelect = chooseLevel(store);
+    // Skills decide the board size, so they come before the board.
+    checkSkillNextEffect();
+    layBoard();
+
+    // A board never starts empty.
+    newObj();
+    addLabels();
+    missioinDataInput();
+    addMission(4);
+    kit->inGameMenu(kGameSnake);
+
+    scheduleTicks();
+    listenForSteering();
+    startMusicUnlessKept(store, fromLevelSelect);
+    addKitBars();
+    return true;
+}
+
+bool EatSnakeScene::chooseLevel(Store& store) {
     // Which level is played. Out-of-range numbers never index the tables.
     session.currentTopic = snake::normaliseTopic(store.topicID());
     // Entered from the level select, whose start stops the music (see the music below).
@@ -92,10 +109,12 @@ bool EatSnakeScene::init() {
     }
     session.gameLevelNum = snake::normaliseLevel(session.gameLevelNum);
     store.setInt(keys::kPlayLevelNum, session.gameLevelNum);
+    return fromLevelSelect;
+}
 
-    // Skills decide the board size, so they come before the board.
-    checkSkillNextEffect();
-
+void EatSnakeScene::layBoard() {
+    engine::Size win = context.director.getWinSize();
+    engine::Size vis = context.director.getVisibleSize();
     // The boss title blinks on a boss level.
     terms.stage = stageOfLevel(session.gameLevelNum);
     terms.levelInStage = game::levelInStage(session.gameLevelNum);
@@ -113,36 +132,35 @@ bool EatSnakeScene::init() {
     addUnUsedPoints();
 
     // The head waits still until the first tap.
-    auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, rng);
+    auto h = SnakeNode::create(session.currentTopic, snake::kKindHead, 0, context);
     head = h;
     head->setPositionRC(grid.cells / 2, grid.cells / 2 + 2);
     addChild(h, kZHead);
+}
 
-    // A board never starts empty.
-    newObj();
-    addLabels();
-    missioinDataInput();
-    addMission(4);
-
-    kit->inGameMenu(kGameSnake);
-
+void EatSnakeScene::scheduleTicks() {
     schedule([this](float dt) { gameLogic(dt); }, fx.tickInterval, "gameLogic");
     schedule([this](float dt) { newObjPT(dt); }, 2.0f, "newObjPT");
     schedule([this](float dt) { darkEnemySkill(dt); }, 3.0f, "darkEnemySkill");
     if (session.currentTopic == 5) schedule([this](float dt) { darkSkill(dt); }, 3.0f, "darkSkill");
+}
 
+void EatSnakeScene::listenForSteering() {
     // Steering swallows the tap, so nothing under the board sees it.
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
         return onSteer(t, e);
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+                                                                                  this);
     addKeyControls();
+}
 
-    // Music: a replay or next level from the results board keeps the piece
-    // playing. A level started from the level select always starts it: that way
-    // in stops the music, and a level ended just before would leave it silent.
+void EatSnakeScene::startMusicUnlessKept(Store& store, bool fromLevelSelect) {
+    // A replay or next level from the results board keeps the piece playing. A
+    // level started from the level select always starts it: that way in stops
+    // the music, and a level ended just before would leave it silent.
     bool justReward = store.getBool(keys::kIsJustFinishRewardLevel, false);
     if (session.firstCome != 1 || justReward || fromLevelSelect) {
         engine::log("firstCome = %d", session.firstCome);
@@ -152,7 +170,10 @@ bool EatSnakeScene::init() {
         engine::log("firstCome = %d", session.firstCome);
         ++session.firstCome;
     }
+}
 
+void EatSnakeScene::addKitBars() {
+    engine::Size vis = context.director.getVisibleSize();
     kit->clickFunc();
     kit->addTimeBar(vis.height * 0.02f);
     kit->showKeyHints(TorvinFunc::hintsLevel, vis.height * 0.045f);
@@ -167,11 +188,10 @@ bool EatSnakeScene::init() {
     TorvinFunc* k = kit;
     kit->schedule([k](float dt) { k->refreshSavedData_ShowScoreWithUserDefault(dt); }, 5.5f,
                   "refreshSavedData_ShowScoreWithUserDefault");
-    return true;
 }
 
 void EatSnakeScene::checkSkillNextEffect() {
-    Store store = Store::current();
+    Store store = context.store();
     for (int i = 1; i <= 4; ++i) {
         std::string key = keys::skillLevel(kGameSnake, session.currentTopic, i);
         int pending = store.getInt(keys::skillLevelTemp(kGameSnake, session.currentTopic, i), 0);
@@ -183,7 +203,7 @@ void EatSnakeScene::checkSkillNextEffect() {
         }
         skillLevels[i] = snake::skillInRange(skillLevels[i]);
     }
-    float winW = Director::getInstance()->getWinSize().width;
+    float winW = context.director.getWinSize().width;
     terms.pointsPerSegment = snake::pointsPerSegment(skillLevels[1]);
     grid.cellWidth = snake::cellWidthFor(winW, skillLevels[2]);
     terms.goldBonusPercent = snake::goldBonusPercent(skillLevels[3]);
@@ -212,8 +232,8 @@ void EatSnakeScene::addMap(int n) {
 }
 
 void EatSnakeScene::addLabels() {
-    engine::Size win = Director::getInstance()->getWinSize();
-    engine::Size vis = Director::getInstance()->getVisibleSize();
+    engine::Size win = context.director.getWinSize();
+    engine::Size vis = context.director.getVisibleSize();
     auto bar = engine::Sprite::create("serverbarbg.png");
     engine::Size bs = bar->getContentSize();
     bar->setPosition(vis.width / 2, vis.height - vis.height / 6);
@@ -278,6 +298,89 @@ void EatSnakeScene::setTimeLeft(float percentage) {
     if (auto* bar = timeBar()) bar->setPercentage(percentage);
 }
 
+snake::Tally EatSnakeScene::tally() const {
+    snake::Tally t;
+    t.soldiers = soldiers();
+    t.gold = gold();
+    t.enemyBeaten = enemyBeaten;
+    t.bossBeaten = bossBeaten;
+    t.timeLeft = timeLeft();
+    return t;
+}
+
+void EatSnakeScene::writeTally(const snake::Tally& t) {
+    setSoldiers(t.soldiers);
+    setGold(t.gold);
+    enemyBeaten = t.enemyBeaten;
+    bossBeaten = t.bossBeaten;
+    if (t.timeLeft != timeLeft()) setTimeLeft(t.timeLeft);
+}
+
+namespace {
+snake::Piece pieceOf(const SnakeNode& n) {
+    return {n.column, n.row, n.direction};
+}
+}  // namespace
+
+snake::Piece EatSnakeScene::headPiece() const {
+    return pieceOf(*head);
+}
+
+std::vector<snake::Piece> EatSnakeScene::bodyPieces() const {
+    std::vector<snake::Piece> pieces;
+    pieces.reserve(bodies.size());
+    for (const auto& segment : bodies) pieces.push_back(pieceOf(*segment));
+    return pieces;
+}
+
+snake::Board EatSnakeScene::board() const {
+    snake::Board b;
+    b.grid = grid;
+    b.topic = session.currentTopic;
+    b.level = session.gameLevelNum;
+    b.terms = terms;
+    b.missions = missionState;
+    b.effects = fx;
+    b.tally = tally();
+    b.bossSpawned = bossSpawned;
+    b.started = started;
+    if (head) {
+        b.head = headPiece();
+        b.headX = head->getPositionX();
+        b.headY = head->getPositionY();
+    }
+    b.body = bodyPieces();
+    b.objects.reserve(objects.size());
+    for (const auto& o : objects) {
+        b.objects.push_back(
+            {o->getSerial(), o->kind, o->getTag(), o->column, o->row, o->random, o->raceID});
+    }
+    b.freeCells.reserve(freeCells.size());
+    for (const Vec2& p : freeCells) b.freeCells.push_back({p.x, p.y});
+    return b;
+}
+
+void EatSnakeScene::placeHead(int column, int row, int heading) {
+    head->setPositionRC(column, row);
+    head->direction = heading;
+}
+
+SnakeNode* EatSnakeScene::placeObject(int kind, int value, int column, int row) {
+    auto node = SnakeNode::create(session.currentTopic, kind, value, context);
+    if (!node) return nullptr;
+    node->setPositionRC(column, row);
+    node->setTag(snake::tagOfKind(kind));
+    addChild(node);
+    objects.push_back(node);
+    return node;
+}
+
+void EatSnakeScene::clearObjects() {
+    for (auto& o : objects) o->removeFromParent();
+    objects.clear();
+    addUnUsedPoints();
+}
+
 int EatSnakeScene::soldiers() const {
     return kit->earnedAmount(2);
 }
@@ -300,7 +403,7 @@ int EatSnakeScene::drawChoice(int m) const {
 }
 
 int64_t EatSnakeScene::wallSeconds() const {
-    return Director::getInstance()->getClock()->nowSeconds();
+    return context.director.getClock()->nowSeconds();
 }
 
 std::string EatSnakeScene::soldierPicture() const {

@@ -12,6 +12,7 @@
 #include "game/shell/game_session.h"
 #include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
+#include "game/snake/board_state.h"
 #include "game/snake/snake_node.h"
 
 namespace engine {
@@ -24,47 +25,15 @@ namespace game {
 
 class TorvinFunc;
 
-// Where the board lies: cells along a side (the playable ones are 1 … cells - 1),
-// the screen corner of cell (0, 0), and the edge of one cell.
-struct BoardGeometry {
-    int cells = 0;
-    float x0 = 0, y0 = 0;
-    float cellWidth = 80;
-};
+using snake::BoardGeometry;
+using snake::HeadEffects;
+using snake::LevelTerms;
 
 // The layer of one snake level, created afresh for every attempt. Set-up reads
 // the topic, the level and the four skills, lays the board and the heads-up
 // bar, and schedules the game tick (every tickInterval), spawning (2 s) and the
-// drains (3 s). The level ends exactly once, through endLevel().
-// What set-up fixed for this attempt: where the level sits in its topic, the
-// stage's enemy, and what the skills make of a segment, a gold piece and a blow.
-struct LevelTerms {
-    int stage = 1, levelInStage = 1;
-    int enemyID = 50;
-    int pointsPerSegment = 10;
-    int goldBonusPercent = 0;
-    float attack = 0;
-};
-
-// The level's counts so far, and its missions (index 1 … 4: enemies, gold,
-// army, boss; 0 unused).
-struct LevelCounters {
-    int enemyBeaten = 0, bossBeaten = 0;
-    bool bossSpawned = false;
-    std::array<int, 5> missionTarget{};
-    std::array<bool, 5> missionDone{};
-};
-
-// The pace of the tick and what the pickups and fights left on the head: a
-// speed-up for the next tick, a faint or a confusion since a wall second, a dodge.
-struct HeadEffects {
-    float tickInterval = 0.5f;
-    bool speedUpPending = false, fainted = false, confused = false;
-    int confusionMode = 1;
-    bool dodged = false;
-    int64_t faintStart = 0, confusionStart = 0;
-};
-
+// drains (3 s). The level ends exactly once, through endLevel(). Its state is
+// its own: others read a copy of the board, and tests lay a scripted one.
 class EatSnakeScene : public engine::Layer {
   public:
     // A level of the given running game (its session names the level). Every
@@ -168,17 +137,16 @@ class EatSnakeScene : public engine::Layer {
     void addMission(int count);
     void checkMission(int count);
 
-    // State, public for the kit's callers and for tests.
-    SnakeNode* head = nullptr;
-    std::vector<engine::Ptr<SnakeNode>> bodies;
-    std::vector<engine::Ptr<SnakeNode>> objects;
-    std::vector<engine::Vec2> freeCells;
-    bool started = false;
-
+    // A copy of the board as it stands: the snake, the objects, the free cells and the counters.
+    snake::Board board() const;
     const BoardGeometry& geometry() const { return grid; }
     const LevelTerms& levelTerms() const { return terms; }
-    const LevelCounters& counters() const { return tally; }
+    const snake::Missions& missions() const { return missionState; }
     const HeadEffects& effects() const { return fx; }
+    // The amounts the hits change: soldiers, gold, strength beaten and the time bar.
+    snake::Tally tally() const;
+    // Whether the first touch has come: hits and drains wait for it.
+    bool hasStarted() const { return started; }
     // The kit the level reports through: its bar, tips and results board.
     TorvinFunc* getKit() const { return kit; }
     // Whether endLevel() has run: the level is won or lost.
@@ -188,9 +156,20 @@ class EatSnakeScene : public engine::Layer {
     void setEffects(const HeadEffects& e) { fx = e; }
     // The strength beaten so far, as the fights would have counted it.
     void setBeaten(int enemies, int bosses) {
-        tally.enemyBeaten = enemies;
-        tally.bossBeaten = bosses;
+        enemyBeaten = enemies;
+        bossBeaten = bosses;
     }
+
+    // Laying a scripted board, for tests and for checking the bot against the level.
+    // What the first touch does, without a touch: hits and drains count from now.
+    void start() { started = true; }
+    // Centres the head on a cell with a heading.
+    void placeHead(int column, int row, int heading);
+    // An object of a kind on a cell, as the spawner would place it but with no life span;
+    // the free cells stay as they are.
+    SnakeNode* placeObject(int kind, int value, int column, int row);
+    // Takes every object off the board and frees every cell.
+    void clearObjects();
 
     // The time bar's percentage (0 when there is none).
     float timeLeft() const;
@@ -210,6 +189,21 @@ class EatSnakeScene : public engine::Layer {
     GameSession& session;
     engine::Random& rng;
 
+    // Set-up in its steps; chooseLevel says whether the level select sent us.
+    bool chooseLevel(Store& store);
+    void layBoard();
+    void scheduleTicks();
+    void listenForSteering();
+    void startMusicUnlessKept(Store& store, bool fromLevelSelect);
+    void addKitBars();
+    // The mission list's parts (snake_missions.cpp).
+    float addMissionTitle(engine::Size vis);
+    void addStageAndRecord(engine::Size vis, float titleY);
+    void addMissionRow(int i, float y, engine::Size vis);
+
+    snake::Piece headPiece() const;
+    std::vector<snake::Piece> bodyPieces() const;
+
     engine::ProgressTimer* timeBar() const;
     void placeOnFreeCell(SnakeNode* node);
     void startLifeSequence(SnakeNode* node);
@@ -224,6 +218,14 @@ class EatSnakeScene : public engine::Layer {
     void holdBoard(bool hold);
     // The tick takes the oldest waiting turn when the head is about to move.
     void takeQueuedTurn();
+    void writeTally(const snake::Tally& t);
+    void movePieceNode(SnakeNode* node, const snake::Piece& to);
+
+    SnakeNode* head = nullptr;
+    std::vector<engine::Ptr<SnakeNode>> bodies;   // first segment behind the head first
+    std::vector<engine::Ptr<SnakeNode>> objects;  // pickups, enemies and bosses on the board
+    std::vector<engine::Vec2> freeCells;          // lower-left corners of cells with no object
+    bool started = false;
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
     bool tailLabelShown = false, bodyCountersShown = false;
     std::array<int, 5> skillLevels{};  // L₁ … L₄ in effect (index 0 unused)
@@ -234,7 +236,9 @@ class EatSnakeScene : public engine::Layer {
     std::array<int, 5> missionCurrent{};
     BoardGeometry grid;
     LevelTerms terms;
-    LevelCounters tally;
+    snake::Missions missionState;
+    int enemyBeaten = 0, bossBeaten = 0;
+    bool bossSpawned = false;
     HeadEffects fx;
     TorvinFunc* kit = nullptr;
     bool levelOver = false;

@@ -6,6 +6,7 @@
 #include "engine/platform/log.h"
 #include "game/kit/torvin_func.h"
 #include "game/shell/res_audio.h"
+#include "game/snake/board_rules.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
 
@@ -115,23 +116,26 @@ void EatSnakeScene::checkHit() {
 
 void EatSnakeScene::spSoldierFunction(int amount, SnakeNode* node) {
     ResAudio::getInstance()->effGet();
-    int worth = node && node->random != 0 ? node->random : amount;
-    setSoldiers(saturatingAdd(soldiers(), worth));
+    snake::Tally t = tally();
+    snake::eatSoldiers(t, node ? node->random : 0, amount);
+    writeTally(t);
     tip(2, soldierPicture(), kUp, "", "", grid.cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::spGoldFunction(int amount, SnakeNode* node) {
     ResAudio::getInstance()->effGet();
-    setGold(saturatingAdd(gold(),
-                          snake::goldGain(amount, terms.goldBonusPercent, session.currentTopic)));
+    snake::Tally t = tally();
+    snake::eatGold(t, amount, terms.goldBonusPercent, session.currentTopic);
+    writeTally(t);
     if (node) tip(2, kGold, kUp, "", "", grid.cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::spTrapFunction(SnakeNode* node) {
     ResAudio::getInstance()->effTrap();
-    setSoldiers(soldiers() / 2);
+    snake::Tally t = tally();
+    snake::springTrap(t);
+    writeTally(t);
     if (soldiers() >= 0) tip(4, kGold, kDown, soldierPicture(), kDown, grid.cellWidth * 0.4f, node);
-    setGold(gold() / 2);
 }
 
 void EatSnakeScene::spSpeedUpFunction(SnakeNode* node) {
@@ -156,15 +160,15 @@ void EatSnakeScene::spConfusionFunction(SnakeNode* node) {
 }
 
 void EatSnakeScene::spHideFunction(SnakeNode* node) {
-    if (drawX(10) >= 6) {
+    const bool doubles = drawX(10) >= 6;
+    snake::Tally t = tally();
+    snake::openHiddenBox(t, doubles);
+    writeTally(t);
+    if (doubles) {
         ResAudio::getInstance()->effGet();
-        setGold(saturatingAdd(gold(), gold()));
-        setSoldiers(saturatingAdd(soldiers(), soldiers()));
         tip(4, kGold, kUp, soldierPicture(), kUp, grid.cellWidth * 0.4f, node);
     } else {
         ResAudio::getInstance()->effTrap();
-        setGold(gold() / 2);
-        setSoldiers(soldiers() / 2);
         tip(4, kGold, kDown, soldierPicture(), kDown, grid.cellWidth * 0.4f, node);
     }
 }
@@ -179,27 +183,29 @@ void EatSnakeScene::spTurnRight(SnakeNode*) {
 
 void EatSnakeScene::spAddTime(SnakeNode* node) {
     ResAudio::getInstance()->effGet();
-    setTimeLeft(timeLeft() + 10);
+    snake::Tally t = tally();
+    snake::changeTime(t, 10);
+    writeTally(t);
     tip(2, snake::pictureOfKind(snake::kKindAddTime, session.currentTopic), kUp, "", "",
         grid.cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::spSubTime(SnakeNode* node) {
     ResAudio::getInstance()->effTrap();
-    setTimeLeft(timeLeft() - 10);
+    snake::Tally t = tally();
+    snake::changeTime(t, -10);
+    writeTally(t);
     tip(2, snake::pictureOfKind(snake::kKindAddTime, session.currentTopic), kDown, "", "",
         grid.cellWidth * 0.4f, node);
 }
 
 void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
     engine::log("hitenemy");
-    int v = enemy->random;
-    int cost = snake::enemyCost(v, enemy->raceID);
-    enemy->hitPower = cost + snake::attackShare(v, terms.attack);
+    enemy->hitPower = snake::blowAgainst(enemy->random, enemy->raceID, terms.attack).hitPower;
 
     bool removing = false;
     bool fighting = false;
-    if (enemy->raceID == 3 && 3 * enemy->hitPower > 9) {
+    if (snake::risesAgain(enemy->raceID, enemy->hitPower)) {
         engine::log("undead  ---");
         enemy->stopAllActions();
         runFight(enemy);
@@ -264,21 +270,19 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
 void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     ResAudio::getInstance()->effFight();
     int v = enemy->random;
-    int cost = snake::enemyCost(v, enemy->raceID);
-    setSoldiers(saturatingAdd(soldiers(), -int64_t(cost) + snake::attackShare(v, terms.attack)));
-    if (soldiers() < 0 || fx.dodged) {
+    snake::Tally t = tally();
+    const bool paid = snake::payFight(t, snake::blowAgainst(v, enemy->raceID, terms.attack));
+    writeTally(t);
+    if (!paid || fx.dodged) {
         fx.dodged = false;
         return;
     }
     kit->addComboSys(5, 2);
     setGold(saturatingAdd(gold(), kit->combo().bonus));
     engine::log("gk->combo_Bonus==%d", kit->combo().bonus);
-    setGold(saturatingAdd(gold(), v));
-    if (!snake::isBossTag(enemy->getTag())) {
-        tally.enemyBeaten = saturatingAdd(tally.enemyBeaten, v);
-    } else {
-        tally.bossBeaten = saturatingAdd(tally.bossBeaten, v);
-    }
+    t = tally();
+    snake::bankBeaten(t, v, snake::isBossTag(enemy->getTag()));
+    writeTally(t);
     tip(4, kGold, kUp, soldierPicture(), kDown, grid.cellWidth * 0.3f, enemy);
 }
 
@@ -289,17 +293,15 @@ void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
     int s = soldiers();
     int blow = s + snake::attackShare(s, terms.attack);
     enemy->random = v - blow;
-    bool boss = snake::isBossTag(enemy->getTag());
-    int& beaten = boss ? tally.bossBeaten : tally.enemyBeaten;
+    snake::Tally t = tally();
     if (enemy->random <= 0) {
         runRemoval(enemy);
-        setGold(saturatingAdd(gold(), v));
-        beaten = saturatingAdd(beaten, v);
+        snake::bankBeaten(t, v, snake::isBossTag(enemy->getTag()));
     } else {
         enemy->updateRandomDigits();
-        setGold(saturatingAdd(gold(), blow));
-        beaten = saturatingAdd(beaten, blow);
+        snake::bankBeaten(t, blow, snake::isBossTag(enemy->getTag()));
     }
+    writeTally(t);
 }
 
 void EatSnakeScene::darkSkill(float) {
@@ -314,7 +316,7 @@ void EatSnakeScene::darkSkill(float) {
         if (snake::isBossTag(tag) && o->random > 1 && o->raceID != 5) {
             --o->random;
             o->updateRandomDigits();
-            tally.bossBeaten = saturatingAdd(tally.bossBeaten, 1);
+            bossBeaten = saturatingAdd(bossBeaten, 1);
             setSoldiers(saturatingAdd(soldiers(), 1));
         }
     }
@@ -342,17 +344,17 @@ void EatSnakeScene::createUnDead(engine::Node* n) {
     engine::log("createUnDead");
     if (node->raceID == 3) {
         engine::log("newSnakeNode->raceID==3");
-        if (3 * node->hitPower < 10) return;
-        node->random = 3 * node->hitPower / 10;
+        if (!snake::risesAgain(node->raceID, node->hitPower)) return;
+        node->random = snake::riseStrength(node->hitPower);
         node->updateRandomDigits();
         node->hitPower = 0;
         // A boss has no life span: one that ran out would leave its level unwinnable.
         if (snake::expires(node->kind)) startLifeSequence(node);
         return;
     }
-    int w = 3 * node->random / 10;
+    int w = snake::convertedWorth(node->random);
     engine::log("newSnakeNode->random * 3 / 10==%d", w);
-    auto soldier = SnakeNode::create(session.currentTopic, snake::kKindSoldier, w, rng);
+    auto soldier = SnakeNode::create(session.currentTopic, snake::kKindSoldier, w, context);
     if (!soldier) return;
     soldier->setTag(snake::tagOfKind(snake::kKindSoldier));
     Vec2 p = node->getPosition();

@@ -3,7 +3,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "game/kit/torvin_func.h"
-#include "game/shell/game_scene_manager.h"
+#include "game/shell/navigation.h"
 #include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/snake/eat_snake_scene.h"
@@ -41,13 +41,14 @@ bool isBackKey(engine::KeyCode key) {
 // on stage, and the app's pause hook is there exactly as long as the level is.
 class SnakeKeys : public engine::Node {
   public:
-    SnakeKeys(EatSnakeScene& level, GameSession& session) : level(level), session(session) {}
+    SnakeKeys(EatSnakeScene& level, const ScreenContext& context)
+        : level(level), session(context.session), context(context) {}
     const char* getClassName() const override { return "SnakeKeys"; }
 
     void onEnter() override {
         engine::Node::onEnter();
         // Read again after the options screen (over the pause screen) may have changed them.
-        bindings = KeyBindings::load(Store::current());
+        bindings = KeyBindings::load(context.store());
         session.setPauseHook(this, [this] { pause(); });
     }
     // A level on its way out (to the next attempt, the atlas or under the
@@ -65,7 +66,7 @@ class SnakeKeys : public engine::Node {
     void pause() {
         if (level.hasEnded() || !level.getKit()) return;
         ResAudio::getInstance()->effPause();
-        GameSceneManager::goToPauseScene(level.getKit()->menuGame());
+        context.navigation.goToPauseScene(level.getKit()->menuGame());
     }
 
     void keyPressed(engine::KeyCode key) {
@@ -75,7 +76,7 @@ class SnakeKeys : public engine::Node {
             return;
         }
         int heading = headingFor(action);
-        if (heading == snake::kStill || !level.head || level.hasEnded()) return;
+        if (heading == snake::kStill || level.hasEnded()) return;
         // Keys steer only while the level takes taps (not under its story).
         if (!level.takesTaps()) return;
         level.queueTurn(heading);
@@ -90,20 +91,20 @@ class SnakeKeys : public engine::Node {
   private:
     EatSnakeScene& level;
     GameSession& session;
+    const ScreenContext context;
     KeyBindings bindings = KeyBindings::defaults();
 };
 
 }  // namespace
 
 void EatSnakeScene::addKeyControls() {
-    engine::Ptr<SnakeKeys> keys(new SnakeKeys(*this, session));
+    engine::Ptr<SnakeKeys> keys(new SnakeKeys(*this, context));
     addChild(keys);
     auto listener = engine::EventListenerKeyboard::create();
     SnakeKeys* raw = keys;
     listener->onKeyPressed = [raw](engine::KeyCode key, engine::Event*) { raw->keyPressed(key); };
     listener->onKeyReleased = [raw](engine::KeyCode key, engine::Event*) { raw->keyReleased(key); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, keys);
+    context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, keys);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/texture.h"
 #include "game/kit/layout.h"
+#include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
 #include "game/snake/snake_rules.h"
@@ -45,29 +46,29 @@ Ptr<engine::Label> cornerDigits(engine::Sprite* picture, const std::string& text
 
 }  // namespace
 
-Ptr<SnakeNode> SnakeNode::create(int topic, int kind, int value, engine::Random& random) {
+Ptr<SnakeNode> SnakeNode::create(int topic, int kind, int value, const ScreenContext& context) {
     Ptr<SnakeNode> node(new SnakeNode());
-    if (!node->init(topic, kind, value, random)) return nullptr;
+    if (!node->init(topic, kind, value, context)) return nullptr;
     return node;
 }
 
 SnakeNode::~SnakeNode() = default;
 
-bool SnakeNode::init(int topic, int kindCode, int value, engine::Random& rng) {
+bool SnakeNode::init(int topic, int kindCode, int value, const ScreenContext& context) {
     kind = kindCode;
     random = value;
     raceID = 0;
     hitPower = 0;
     const snake::BoardKind* row = snake::boardKind(kind);
     std::string file = row && row->look == snake::Look::Champion
-                           ? drawChampion(topic, kind, rng, raceID, random)
+                           ? drawChampion(topic, kind, context.random, raceID, random)
                            : snake::pictureOfKind(kind, topic);
     auto pic = engine::Sprite::create(file);
     if (!pic) return false;
     picture = pic;
 
-    int skill2 = Store::current().getInt(keys::skillLevel(kGameSnake, topic, 2), 1);
-    float winW = engine::Director::getInstance()->getWinSize().width;
+    int skill2 = context.store().getInt(keys::skillLevel(kGameSnake, topic, 2), 1);
+    float winW = context.director.getWinSize().width;
     cellWidth = snake::cellWidthFor(winW, skill2);
 
     engine::Size ps = pic->getContentSize();

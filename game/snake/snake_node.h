@@ -6,20 +6,20 @@
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
 
-namespace engine {
-class Random;
-}
-
 namespace game {
+
+struct ScreenContext;
 
 // The head, a body segment, a pickup, an enemy or a boss. The node itself draws
 // nothing: its picture is a child sprite scaled to 90 % of a cell, and enemies
 // and valued pickups carry their number in the picture's lower-right corner.
 class SnakeNode : public engine::Sprite {
   public:
-    // Null when the sprite cannot be built. A champion draws its look and
-    // strength from `random` here; the node keeps no generator.
-    static engine::Ptr<SnakeNode> create(int topic, int kind, int value, engine::Random& random);
+    // Null when the sprite cannot be built. The cell comes from the window and the
+    // stored second skill; a champion draws its look and strength from the
+    // context's generator here. The node keeps neither.
+    static engine::Ptr<SnakeNode> create(int topic, int kind, int value,
+                                         const ScreenContext& context);
     ~SnakeNode() override;
     const char* getClassName() const override { return "SnakeNode"; }
 
@@ -45,7 +45,7 @@ class SnakeNode : public engine::Sprite {
 
   private:
     SnakeNode() = default;
-    bool init(int topic, int kind, int value, engine::Random& random);
+    bool init(int topic, int kind, int value, const ScreenContext& context);
 };
 
 }  // namespace game

@@ -27,7 +27,7 @@ int wonLevelPlotSlot(int topic, int L) {
 }  // namespace snake
 
 void EatSnakeScene::addGamePlot(int id) {
-    Store store = Store::current();
+    Store store = context.store();
     int frontier = store.levelStart(session.currentTopic);
     if (id != kGameSnake) return;
 
@@ -65,7 +65,7 @@ bool EatSnakeScene::layWonLevelPlot(int slot, std::function<void()> showResults)
         // have stored the grade is never built.
         layer->topicEndStep = layer->inGameEndStep;
         kit->storeGrade();
-        if (session.currentTopic == 1) Store::current().setBool(keys::topicSealed(2), false);
+        if (session.currentTopic == 1) context.store().setBool(keys::topicSealed(2), false);
     } else {
         layer->onInGameEnd = std::move(showResults);
     }

@@ -121,6 +121,11 @@ int lessonKind(int topic, int L) {
     return 0;
 }
 
+float quickerTick(float interval) {
+    // Float steps of 0.1 drift; keep the ladder on tenths.
+    return std::round(std::max(0.1f, interval - 0.1f) * 10) / 10;
+}
+
 int confusedHeading(int heading, int mode) {
     static constexpr int kMode1[4] = {kLeft, kRight, kDown, kUp};
     static constexpr int kMode2[4] = {kRight, kLeft, kUp, kDown};

@@ -6,11 +6,9 @@
 #include <functional>
 
 #include "game/snake/board_objects.h"
+#include "game/snake/board_state.h"
 
 namespace game::snake {
-
-// Headings of the head and the body.
-enum Heading { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kStill = 4 };
 
 // Brings a stored level number into 1 … 48: above 48 plays level 1 (Next after
 // the last level stores 49), anything else out of range likewise.
@@ -68,6 +66,9 @@ template <class Draw>
 int kindForDifficulty(int d, int stage, Draw&& choose);
 // Topic 1's lesson levels force a kind (0: none).
 int lessonKind(int topic, int L);
+
+// The tick after a speed-up: a tenth of a second shorter, down to a tenth.
+float quickerTick(float interval);
 
 // Move of a heading while confused (mode 1 counter-clockwise, 2 clockwise).
 int confusedHeading(int heading, int mode);

@@ -41,12 +41,12 @@ void EatSnakeScene::newObj() {
             kind = lesson;
 
         engine::Ptr<SnakeNode> node;
-        if (session.gameLevelNum % 12 == 0 && !tally.bossSpawned) {
+        if (session.gameLevelNum % 12 == 0 && !bossSpawned) {
             auto boss = snake::bossFor(session.currentTopic, terms.stage);
             kind = boss.kind;
             engine::log("boss random==%d", boss.strength);
-            node = SnakeNode::create(session.currentTopic, kind, boss.strength, rng);
-            tally.bossSpawned = true;
+            node = SnakeNode::create(session.currentTopic, kind, boss.strength, context);
+            bossSpawned = true;
         } else {
             int strength = 0;
             const snake::BoardKind* row = snake::boardKind(kind);
@@ -54,7 +54,7 @@ void EatSnakeScene::newObj() {
                 strength = drawX(row->spread) + row->amount;
                 kind = terms.enemyID;
             }
-            node = SnakeNode::create(session.currentTopic, kind, strength, rng);
+            node = SnakeNode::create(session.currentTopic, kind, strength, context);
         }
         if (!node) continue;
         // A full board places nothing rather than stacking objects.

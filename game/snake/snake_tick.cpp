@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "game/kit/layout.h"
 #include "game/kit/torvin_func.h"
+#include "game/snake/board_rules.h"
 #include "game/snake/eat_snake_scene.h"
 #include "game/snake/snake_rules.h"
 
@@ -35,9 +36,7 @@ void EatSnakeScene::gameLogic(float) {
     if (levelOver) return;
     if (fx.speedUpPending) {
         unschedule("gameLogic");
-        fx.tickInterval = std::max(0.1f, fx.tickInterval - 0.1f);
-        // Float steps of 0.1 drift; keep the ladder on tenths.
-        fx.tickInterval = std::round(fx.tickInterval * 10) / 10;
+        fx.tickInterval = snake::quickerTick(fx.tickInterval);
         schedule([this](float dt) { gameLogic(dt); }, fx.tickInterval, "gameLogic");
         fx.speedUpPending = false;
     }
@@ -57,13 +56,9 @@ void EatSnakeScene::gameLogic(float) {
     if (levelOver) return;
     checkOutside();
     if (levelOver) return;
-    if (head->direction != snake::kStill) {
-        for (const auto& segment : bodies) {
-            if (segment->row == head->row && segment->column == head->column) {
-                endLevel(TorvinFunc::overGame, kit::LossReason::Body);
-                return;
-            }
-        }
+    if (snake::bitesBody(headPiece(), bodyPieces())) {
+        endLevel(TorvinFunc::overGame, kit::LossReason::Body);
+        return;
     }
     checkSoldier();
     if (levelOver) return;
@@ -88,41 +83,35 @@ void EatSnakeScene::takeQueuedTurn() {
     --queuedTurnCount;
 }
 
+void EatSnakeScene::movePieceNode(SnakeNode* node, const snake::Piece& to) {
+    int dc = to.column - node->column, dr = to.row - node->row;
+    if (dc != 0 || dr != 0) {
+        node->runAction(engine::MoveBy::create(
+            kMoveSeconds, Vec2(float(dc) * grid.cellWidth, float(dr) * grid.cellWidth)));
+    }
+    node->column = to.column;
+    node->row = to.row;
+    node->direction = to.heading;
+}
+
 void EatSnakeScene::moveBody() {
     if (bodies.empty() || fx.fainted) return;
-    for (const auto& segment : bodies) {
-        int d = segment->direction;
-        if (d < 0 || d > 3) continue;
-        auto delta = snake::headingDelta(d);
-        segment->runAction(engine::MoveBy::create(
-            kMoveSeconds, Vec2(delta[0] * grid.cellWidth, delta[1] * grid.cellWidth)));
-        segment->column += delta[0];
-        segment->row += delta[1];
-    }
-    for (size_t i = bodies.size() - 1; i >= 1; --i) bodies[i]->direction = bodies[i - 1]->direction;
-    int moving = head->direction;
-    if (fx.confused && moving != snake::kStill)
-        moving = snake::confusedHeading(moving, fx.confusionMode);
-    bodies[0]->direction = moving;
+    std::vector<snake::Piece> body = bodyPieces();
+    snake::stepBody(body, snake::headMove(head->direction, fx));
+    for (size_t i = 0; i < bodies.size(); ++i) movePieceNode(bodies[i], body[i]);
 }
 
 void EatSnakeScene::checkDir() {
     if (head->direction == snake::kStill || fx.fainted) return;
-    int d =
-        fx.confused ? snake::confusedHeading(head->direction, fx.confusionMode) : head->direction;
-    auto delta = snake::headingDelta(d);
-    head->runAction(engine::MoveBy::create(
-        kMoveSeconds, Vec2(delta[0] * grid.cellWidth, delta[1] * grid.cellWidth)));
-    head->column += delta[0];
-    head->row += delta[1];
+    // The stored heading stays; a confusion turns only the move.
+    snake::Piece to = headPiece();
+    snake::stepPiece(to, snake::headMove(head->direction, fx));
+    movePieceNode(head, to);
 }
 
 void EatSnakeScene::checkOutside() {
-    float x = head->getPositionX(), y = head->getPositionY(), c = grid.cellWidth;
-    float lift = grid.y0 - c;
-    bool out = x < 1.5f * c - 1 || x > (grid.cells - 1) * c + 0.5f * c + 1 ||
-               y < 1.5f * c + lift - 1 || y > (grid.cells - 1) * c + 0.5f * c + lift + 1;
-    if (out) endLevel(TorvinFunc::overGame, kit::LossReason::Edge);
+    if (snake::headOutside(grid, head->getPositionX(), head->getPositionY()))
+        endLevel(TorvinFunc::overGame, kit::LossReason::Edge);
 }
 
 void EatSnakeScene::checkSoldier() {
@@ -134,15 +123,18 @@ void EatSnakeScene::checkSoldier() {
         endLevel(TorvinFunc::overGame, kit::LossReason::Army);
         s = 0;
     }
-    if (count <= s / p && s % p != 0) newBody();
-    if (count < s / p && s % p == 0) newBody();
-    if (s / p < count - 1) deleteBody();
-    if (count - 1 == s / p && s % p == 0) {
-        if (s == 0) {
-            if (!bodies.empty()) bodies.front()->setVisible(false);
-        } else {
+    switch (snake::bodyGrowth(s, p, count)) {
+        case snake::Growth::Grow:
+            newBody();
+            break;
+        case snake::Growth::Shrink:
             deleteBody();
-        }
+            break;
+        case snake::Growth::HideFirst:
+            if (!bodies.empty()) bodies.front()->setVisible(false);
+            break;
+        case snake::Growth::Keep:
+            break;
     }
     if (soldiers() != 0 && !bodies.empty()) bodies.front()->setVisible(true);
 }
@@ -158,29 +150,11 @@ void EatSnakeScene::setTailNumber(SnakeNode* tail, int value) {
 }
 
 void EatSnakeScene::newBody() {
-    auto segment = SnakeNode::create(session.currentTopic, snake::kKindBody, 0, rng);
+    auto segment = SnakeNode::create(session.currentTopic, snake::kKindBody, 0, context);
     if (!segment) return;
-    SnakeNode* behind = bodies.empty() ? head : bodies.back().get();
-    int d = behind->direction;
-    segment->direction = d;
-    int c = behind->column, r = behind->row;
-    switch (d) {
-        case snake::kUp:
-            --r;
-            break;
-        case snake::kDown:
-            ++r;
-            break;
-        case snake::kLeft:
-            ++c;
-            break;
-        case snake::kRight:
-            --c;
-            break;
-        default:
-            break;
-    }
-    segment->setPositionRC(c, r);
+    snake::Piece at = snake::pieceBehind(bodies.empty() ? headPiece() : bodyPieces().back());
+    segment->direction = at.heading;
+    segment->setPositionRC(at.column, at.row);
     addChild(segment, kZBody);
     SnakeNode* previousTail = bodies.empty() ? nullptr : bodies.back().get();
     bodies.push_back(segment);
@@ -233,7 +207,7 @@ void EatSnakeScene::endLevel(int overType, kit::LossReason why) {
                   terms.stage, terms.levelInStage, int(timeLeft()), 100, "eatSnakeImg/res");
     session.firstCome = 1;
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+        context.director.getEventDispatcher()->removeEventListener(touchListener);
     }
     unscheduleAllCallbacks();
     stopAllActions();

@@ -2,6 +2,7 @@
 list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/board_objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_rules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/board_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_node.cpp
     ${CMAKE_CURRENT_LIST_DIR}/eat_snake_scene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snake_tick.cpp

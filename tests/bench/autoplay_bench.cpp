@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/file_utils.h"
@@ -45,6 +46,7 @@ class BotPlaying {
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         engine::setLogSink([](const std::string&) {});
         game::installGame(session);
+        player.emplace(*director, game::autoplay::Autoplayer::Mode::Level);
         game::ResImg::getInstance()->prepare();
         game::Store store = game::Store::current();
         for (int k = 1; k <= 4; ++k) store.setInt(game::keys::skillLevel(1, c.topic, k), c.skill);
@@ -56,18 +58,19 @@ class BotPlaying {
     }
 
     void frame() {
-        game::EatSnakeScene* level = player.level();
+        game::EatSnakeScene* level = player->level();
         if (level && level->hasEnded()) {
             ++levelsPlayed;
             next();
         }
-        player.beforeFrame();
+        player->beforeFrame();
         director->getTextureCache()->waitForQueue();
         director->mainLoopStep();
     }
 
     int levelsPlayed = 0;
-    game::autoplay::Autoplayer player{game::autoplay::Autoplayer::Mode::Level};
+    // Made once the director above is in place.
+    std::optional<game::autoplay::Autoplayer> player;
 
   private:
     // The stage's twelve levels in turn, each a fresh scene.
@@ -96,7 +99,7 @@ void BM_BotPlaysLevels(benchmark::State& state) {
     }
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["levels"] = run.levelsPlayed;
-    state.counters["plans"] = double(run.player.bot().plannedNodes());
+    state.counters["plans"] = double(run.player->bot().plannedNodes());
 }
 BENCHMARK(BM_BotPlaysLevels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

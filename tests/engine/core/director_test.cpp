@@ -6,6 +6,7 @@
 #include "engine/actions/actions.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/transition.h"
+#include "engine/render/null_renderer.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace enginetest {
@@ -378,6 +379,27 @@ TEST_F(DirectorTest, BackgroundStopsTimeAndForegroundResumes) {
     director->startAnimation();
     runFrames(30);
     EXPECT_EQ(ticks, 1);
+}
+
+// Start-up work waits for the first frame drawn (none is drawn without a
+// renderer), runs once, in the order asked; asked later, it runs at once.
+TEST_F(DirectorTest, FirstFrameTasksRunOnceTheFirstFrameIsDrawn) {
+    std::vector<std::string> ran;
+    director->whenFirstFrameDrawn([&] { ran.push_back("a"); });
+    director->whenFirstFrameDrawn([&] { ran.push_back("b"); });
+    startScene();
+    runFrames(3);
+    EXPECT_TRUE(ran.empty()) << "nothing was drawn yet";
+    auto renderer = std::make_unique<NullRenderer>();
+    NullRenderer* drawn = renderer.get();
+    director->setRenderer(std::move(renderer));
+    runFrames(1);
+    EXPECT_EQ(drawn->getFrameCount(), 1u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+    runFrames(3);
+    EXPECT_EQ(ran.size(), 2u);
+    director->whenFirstFrameDrawn([&] { ran.push_back("late"); });
+    EXPECT_EQ(ran.back(), "late");
 }
 
 TEST_F(DirectorTest, FixedWidthViewMapsWindowPixelsToDesignPoints) {

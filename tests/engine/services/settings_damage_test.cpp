@@ -153,7 +153,14 @@ TEST_F(SqliteDamageTest, ANewSaveIsMadeWholeBeforeItTakesItsName) {
         ASSERT_NE(dynamic_cast<SqliteSettings*>(store.get()), nullptr);
         EXPECT_FALSE(log.contains("damaged")) << log.joined();
         EXPECT_GE(fs::file_size(dbPath()), 512u) << "a new save holds its first page at once";
-        EXPECT_FALSE(fs::exists(dbPath() + ".new"));
+        for (const char* tail : {".new", ".new-journal", ".new-wal", ".new-shm"})
+            EXPECT_FALSE(fs::exists(dbPath() + tail)) << tail;
+        // Made with its table and journal mode, so opening it wrote nothing more.
+        const std::string bytes = testing::readFile(dbPath());
+        ASSERT_GE(bytes.size(), 20u);
+        EXPECT_EQ(bytes[18], 2) << "WAL mode in the header";
+        EXPECT_NE(bytes.find("CREATE TABLE settings"), std::string::npos);
+        EXPECT_FALSE(fs::exists(dbPath() + "-wal") && fs::file_size(dbPath() + "-wal") > 0);
         store->setIntegerForKey("levelTime1_1", 7);
     }
     auto again = SqliteSettings::open(dir.path());

@@ -6,10 +6,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/file_utils.h"
 #include "engine/core/director.h"
@@ -21,6 +24,10 @@ namespace {
 // 1080 x 1920 to the layouts, written at 608 x 1081 (a 1080-line screen's most); opaque.
 constexpr const char* kBackground = "background/atGround/stage_bg_8.png";
 constexpr const char* kIcon = "eatSnakeImg/res1.png";  // has transparency
+
+struct Limit {
+    int width, height;
+};
 
 class TextureCacheTest : public ::testing::Test {
   protected:
@@ -121,6 +128,109 @@ TEST_F(TextureCacheTest, AFileWrittenSmallerThanItsSizeIsLaidOutByTheSizeItGives
     }
 }
 
+// A palette picture, one without alpha and one with it hold the pixels SDL's
+// own conversion gives, whole and reduced alike.
+TEST_F(TextureCacheTest, EveryPixelLayoutReadsAsTheSameColours) {
+    const std::string dir = ::testing::TempDir();
+    FileUtils::getInstance().setSearchRoots({dir});
+    const int w = 13, h = 11;
+    const auto colour = [](int x, int y) {
+        return SDL_Color{Uint8(x * 19), Uint8(y * 23), Uint8((x * y) % 256), 255};
+    };
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+    std::vector<SDL_Color> palette;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) palette.push_back(colour(x, y));
+    SDL_SetPaletteColors(indexed->format->palette, palette.data(), 0, int(palette.size()));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            static_cast<Uint8*>(indexed->pixels)[y * indexed->pitch + x] = Uint8(y * w + x);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(indexed, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(indexed, SDL_PIXELFORMAT_RGBA32, 0);
+    const std::vector<std::pair<std::string, SDL_Surface*>> files = {
+        {"sl_layout_index.png", indexed}, {"sl_layout_rgb.png", rgb}, {"sl_layout_rgba.png", rgba}};
+    for (const auto& [name, surface] : files)
+        ASSERT_EQ(IMG_SavePNG(surface, (dir + "/" + name).c_str()), 0);
+
+    for (Limit limit : {Limit{0, 0}, Limit{7, 5}}) {
+        TextureCache fresh;
+        fresh.setPictureLimit(limit.width, limit.height);
+        std::vector<std::vector<uint8_t>> held;
+        for (const auto& [name, surface] : files) {
+            SCOPED_TRACE(name);
+            SDL_Surface* loaded = IMG_Load((dir + "/" + name).c_str());
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->format->format, surface->format->format)
+                << "the file keeps its layout";
+            SDL_FreeSurface(loaded);
+            Texture2D* t = fresh.addImage(name);
+            ASSERT_FALSE(t->isPlaceholder());
+            held.push_back(t->getPixels());
+        }
+        if (limit.width == 0) {
+            for (int i = 0; i < w * h; ++i) {
+                const SDL_Color c = colour(i % w, i / w);
+                const uint8_t want[4] = {c.r, c.g, c.b, 255};
+                ASSERT_TRUE(std::equal(want, want + 4, held[0].begin() + i * 4)) << "pixel " << i;
+            }
+        } else {
+            EXPECT_EQ(held[0].size(), size_t(7 * 6 * 4));
+        }
+        EXPECT_EQ(held[0], held[1]);
+        EXPECT_EQ(held[0], held[2]);
+    }
+    SDL_FreeSurface(indexed);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(rgba);
+    for (const auto& file : files) std::remove((dir + "/" + file.first).c_str());
+}
+
+// Preloads wait held small (a palette picture as one byte a pixel, an opaque
+// one without alpha) and give the same pixels as a picture loaded at once.
+TEST_F(TextureCacheTest, PreloadsWaitSmallAndDrawTheSame) {
+    cache.setPictureLimit(450, 800);
+    for (const char* path : {kIcon, kBackground}) cache.addImageAsync(path, nullptr);
+    cache.waitForQueue();
+    cache.processCompletions();
+    TextureCache direct;
+    direct.setPictureLimit(450, 800);
+    for (const char* path : {kIcon, kBackground}) {
+        SCOPED_TRACE(path);
+        Texture2D* t = cache.getTextureForKey(path);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->hasPixelsInMemory());
+        const std::vector<uint8_t>& want = direct.addImage(path)->getPixels();
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(t->getPixels(), want);
+        // Drawn (the renderer has its copy): the full pixels go, the small ones stay.
+        EXPECT_TRUE(t->releasePixels());
+        EXPECT_EQ(t->getPixels(), want);
+    }
+    EXPECT_TRUE(cache.getTextureForKey(kBackground)->isOpaque());
+    EXPECT_FALSE(cache.getTextureForKey(kIcon)->isOpaque());
+}
+
+// Held loaders decode nothing; letting go, or waiting for the queue, lets them work.
+TEST_F(TextureCacheTest, HeldLoadersWaitUntilLetGo) {
+    int arrived = 0;
+    cache.holdLoaders(true);
+    cache.addImageAsync(kIcon, [&](Texture2D*) { ++arrived; });
+    // Long enough for a small picture to be decoded, were the loaders free.
+    SDL_Delay(100);
+    cache.processCompletions();
+    EXPECT_EQ(arrived, 0);
+    cache.holdLoaders(false);
+    cache.waitForQueue();
+    cache.processCompletions();
+    EXPECT_EQ(arrived, 1);
+
+    cache.holdLoaders(true);
+    cache.addImageAsync(kBackground, [&](Texture2D*) { ++arrived; });
+    cache.waitForQueue();  // must not wait for ever
+    cache.processCompletions();
+    EXPECT_EQ(arrived, 2);
+}
+
 TEST_F(TextureCacheTest, QueuedLoadsTakeTheLimitSetAfterThem) {
     cache.addImageAsync(kBackground, nullptr);
     cache.setPictureLimit(450, 800);
@@ -165,6 +275,18 @@ TEST_F(TextureCacheTest, UnusedPicturesGoExceptPreloadsNoScreenHasTakenYet) {
     cache.addImage(kBackground);
     EXPECT_EQ(cache.removeUnusedTextures(), 1u);
     EXPECT_EQ(cache.getTextureForKey(kBackground), nullptr);
+}
+
+TEST_F(TextureCacheTest, OnDemandPicturesOnlyMeasuredOutliveTheirScreen) {
+    cache.setPixelsOnDemand(true);
+    const Texture2D* measured = cache.addImage(kIcon);
+    Texture2D* shown = cache.addImage("eatSnakeImg/res2.png");
+    EXPECT_FALSE(measured->hasPixelsInMemory());
+    EXPECT_FALSE(shown->getPixels().empty());  // a shot drew it
+    EXPECT_EQ(cache.removeUnusedTextures(), 1u);
+    // The next screen gets the same measured picture without reading its file.
+    EXPECT_EQ(cache.getTextureForKey(kIcon), measured);
+    EXPECT_EQ(cache.getTextureForKey("eatSnakeImg/res2.png"), nullptr);
 }
 
 }  // namespace

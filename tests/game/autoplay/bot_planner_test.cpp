@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/snake/board_rules.h"
 #include "game/snake/snake_rules.h"
 
 namespace game::autoplay {
@@ -11,36 +12,47 @@ namespace {
 
 constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3;
 
+// A piece on the cell x, y of the playable board (0 … size − 1 from its lower left).
+snake::Piece at(int x, int y, int heading) {
+    return {x + snake::kFirstColumn, y + snake::kFirstRow, heading};
+}
+
 // A 4 × 4 board of topic 1, level 5 (enemies 18, gold 36, army 18), time to spare.
 BoardView board(int headX, int headY, int heading) {
     BoardView v;
-    v.size = 4;
-    v.topic = 1;
-    v.level = 5;
-    v.headX = headX;
-    v.headY = headY;
-    v.headHeading = heading;
-    v.target = {0, 18, 36, 18, 0};
-    v.done = {false, false, false, false, true};
+    v.board.grid.cells = 5;
+    v.board.topic = 1;
+    v.board.level = 5;
+    v.board.head = at(headX, headY, heading);
+    v.board.missions.target = {0, 18, 36, 18, 0};
+    v.board.missions.done = {false, false, false, false, true};
+    v.board.started = true;
     return v;
 }
 
-SeenObject object(int kind, int x, int y, int value = 0) {
-    SeenObject o;
+snake::BoardObject object(int kind, int x, int y, int value = 0) {
+    snake::BoardObject o;
     o.kind = kind;
-    o.x = x;
-    o.y = y;
+    o.tag = snake::tagOfKind(kind);
+    o.column = x + snake::kFirstColumn;
+    o.row = y + snake::kFirstRow;
     o.value = value;
     o.race = snake::raceOfKind(kind);
-    o.boss = kind >= 1001;
-    o.mortal = !o.boss;
     return o;
 }
 
+// Lays the objects on the view's board, each just seen.
+void lay(BoardView& v, std::vector<snake::BoardObject> objects) {
+    v.board.objects = std::move(objects);
+    v.seen.assign(v.board.objects.size(), Sighting{});
+    for (size_t i = 0; i < v.seen.size(); ++i)
+        v.seen[i].mortal = !snake::isBossTag(v.board.objects[i].tag);
+}
+
 bool staysOnBoard(const BoardView& v, int move) {
-    auto d = snake::headingDelta(move);
-    int x = v.headX + d[0], y = v.headY + d[1];
-    return x >= 0 && y >= 0 && x < v.size && y < v.size;
+    snake::Piece head = v.board.head;
+    snake::stepPiece(head, move);
+    return snake::isPlayableCell(v.board.grid.cells, head.column, head.row);
 }
 
 TEST(BotPlanner, NeverStepsOffTheBoardWhenAnotherMoveIsOpen) {
@@ -63,8 +75,8 @@ TEST(BotPlanner, TurnsAwayFromItsOwnBodyAndFollowsItsTail) {
     // Head at (1,1) going left with the body curled round it: up is the body, left and
     // down lead on. Four segments of 10 soldiers each.
     BoardView v = board(1, 1, kLeft);
-    v.soldiers = 40;
-    v.body = {{2, 1, kLeft}, {2, 2, kDown}, {1, 2, kRight}, {0, 2, kRight}};
+    v.board.tally.soldiers = 40;
+    v.board.body = {at(2, 1, kLeft), at(2, 2, kDown), at(1, 2, kRight), at(0, 2, kRight)};
     Plan p = planMove(v);
     EXPECT_NE(p.move, kRight);  // back into the first segment
     EXPECT_NE(p.move, kUp);     // into the third
@@ -74,18 +86,18 @@ TEST(BotPlanner, TurnsAwayFromItsOwnBodyAndFollowsItsTail) {
 
 TEST(BotPlanner, GoesForTheGoldTheMissionWants) {
     BoardView v = board(1, 1, kUp);
-    v.objects = {object(5, 3, 1)};  // gold 10, two cells to the right
+    lay(v, {object(5, 3, 1)});  // gold 10, two cells to the right
     EXPECT_EQ(planMove(v).move, kRight);
-    v.objects = {object(5, 1, 0)};  // right below
+    lay(v, {object(5, 1, 0)});  // right below
     EXPECT_EQ(planMove(v).move, kDown);
 }
 
 TEST(BotPlanner, StepsRoundATrapOnTheWayToAPickup) {
     // Gold two cells up, a trap on the straight way; the army and gold would be halved.
     BoardView v = board(1, 0, kUp);
-    v.soldiers = 8;
-    v.gold = 20;
-    v.objects = {object(9, 1, 1), object(5, 1, 2)};
+    v.board.tally.soldiers = 8;
+    v.board.tally.gold = 20;
+    lay(v, {object(9, 1, 1), object(5, 1, 2)});
     Plan p = planMove(v);
     EXPECT_NE(p.move, kUp);
     EXPECT_GT(p.scores[size_t(p.move)], p.scores[kUp]);
@@ -95,15 +107,15 @@ TEST(BotPlanner, FightsOnlyWhatTheArmyCanPayFor) {
     // An enemy of strength 12 beside the head: with 5 soldiers the fight ends the level,
     // with 30 it pays the enemy mission.
     BoardView v = board(1, 1, kUp);
-    v.objects = {object(51, 1, 2, 12)};
-    v.soldiers = 5;
-    v.body = {{1, 0, kUp}};
+    lay(v, {object(51, 1, 2, 12)});
+    v.board.tally.soldiers = 5;
+    v.board.body = {at(1, 0, kUp)};
     Plan weak = planMove(v);
     EXPECT_NE(weak.move, kUp);
     EXPECT_LT(weak.scores[kUp], -1e5);
 
-    v.soldiers = 30;
-    v.done[3] = true;  // the army mission is behind it
+    v.board.tally.soldiers = 30;
+    v.board.missions.done[3] = true;  // the army mission is behind it
     Plan strong = planMove(v);
     EXPECT_EQ(strong.move, kUp);
 }
@@ -111,11 +123,11 @@ TEST(BotPlanner, FightsOnlyWhatTheArmyCanPayFor) {
 TEST(BotPlanner, LastMissionDoneIsWorthMoreThanAnything) {
     // Two gold left to win; a soldier pickup on the other side is no match for it.
     BoardView v = board(1, 1, kUp);
-    v.level = 1;
-    v.target = {0, 0, 20, 0, 0};
-    v.done = {false, true, false, true, true};
-    v.gold = 18;
-    v.objects = {object(5, 0, 1), object(3, 2, 1)};
+    v.board.level = 1;
+    v.board.missions.target = {0, 0, 20, 0, 0};
+    v.board.missions.done = {false, true, false, true, true};
+    v.board.tally.gold = 18;
+    lay(v, {object(5, 0, 1), object(3, 2, 1)});
     EXPECT_EQ(planMove(v).move, kLeft);
 }
 
@@ -130,7 +142,7 @@ TEST(BotPlanner, TapsAgainstAConfusionSoTheMoveComesOutRight) {
 }
 
 TEST(BotPlanner, ObjectsAgeOutAsTheirLifeSpanSays) {
-    SeenObject o = object(5, 0, 0);
+    Sighting o;
     o.ageSeconds = 0;
     EXPECT_FLOAT_EQ(o.lifeAfter(0), 1.0f);  // at least 6 s on the board
     o.ageSeconds = 9.5f;                    // a wait of 7 … 10 s leaves it standing

@@ -27,7 +27,7 @@ class LevelBotTest : public SnakeLevelTest {
     }
     // A tap one cell from the head as drawn, which is what the steering compares with.
     void steer(int dx, int dy) {
-        engine::Vec2 at = layer->head->getPosition();
+        engine::Vec2 at = head()->getPosition();
         tap(engine::Vec2(at.x + dx * layer->geometry().cellWidth,
                          at.y + dy * layer->geometry().cellWidth));
     }
@@ -37,7 +37,7 @@ TEST_F(LevelBotTest, WinsTheFirstLessonsThroughTapsAlone) {
     for (int level : {1, 3, 5}) {
         SetUp();
         start(1, level, false);
-        LevelBot bot;
+        LevelBot bot(*director);
         LevelReport r = playOut(bot);
         EXPECT_TRUE(r.ended) << level;
         EXPECT_TRUE(r.won) << level << " lost: " << r.cause;
@@ -54,7 +54,7 @@ TEST_F(LevelBotTest, TheSameStartClockPlaysTheSameGame) {
     for (int run = 0; run < 2; ++run) {
         SetUp();
         start(1, 7, false);
-        LevelBot bot;
+        LevelBot bot(*director);
         LevelReport r = playOut(bot);
         games.push_back({r.won, r.gold, r.soldiers, bot.taps()});
         EXPECT_GT(bot.taps(), 0);
@@ -72,14 +72,14 @@ TEST_F(LevelBotTest, ReportTellsHowALevelEnded) {
         {"time", [this] { seconds(101); }},
         {"edge",
          [this] {
-             tapCell(0, layer->head->row);
+             tapCell(0, head()->row);
              ticks(4);
          }},
         {"army",
          [this] {
              layer->setSoldiers(5);
-             put(51, 20, layer->head->column, layer->head->row + 1);
-             tapCell(layer->head->column, layer->head->row + 1);
+             put(51, 20, head()->column, head()->row + 1);
+             tapCell(head()->column, head()->row + 1);
              ticks(2);
          }},
         {"body",
@@ -90,7 +90,7 @@ TEST_F(LevelBotTest, ReportTellsHowALevelEnded) {
              ticks(1);
              steer(1, 0);
              ticks(1);
-             ASSERT_EQ(layer->bodies.size(), 2u);
+             ASSERT_EQ(segments().size(), 2u);
              steer(-1, 0);
              ticks(1);
          }},

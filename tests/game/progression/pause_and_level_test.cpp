@@ -22,6 +22,12 @@
 namespace game::testing {
 namespace {
 
+// Where the level draws its head.
+engine::Vec2 headAtOf(const EatSnakeScene& level) {
+    const snake::Board b = level.board();
+    return engine::Vec2(b.headX, b.headY);
+}
+
 using P = PauseAndLevel;
 
 class PauseTest : public sltest::HeadlessTest {
@@ -310,11 +316,11 @@ TEST_F(PauseTest, FromLevel19TheBadgeShowsMaxThePriceGoesAndAFurtherPressSaysLev
 TEST_F(PauseTest, TouchesAreSwallowedAndContinueResumesTheSameLevelState) {
     startLevel(1);
     seconds(2);
-    ASSERT_FALSE(levelLayer->started);  // still waiting for its first touch
+    ASSERT_FALSE(levelLayer->hasStarted());  // still waiting for its first touch
 
     openPause();
     // The level as the pause screen holds it.
-    const engine::Vec2 headAt = levelLayer->head->getPosition();
+    const engine::Vec2 headAt = headAtOf(*levelLayer);
     const float timeLeft = levelLayer->timeLeft();
     const int gold = levelLayer->gold();
     int heardBehind = 0;
@@ -327,7 +333,7 @@ TEST_F(PauseTest, TouchesAreSwallowedAndContinueResumesTheSameLevelState) {
     seconds(3);
     EXPECT_EQ(heardBehind, 0);
     EXPECT_EQ(director->getSceneStackSize(), 2u);
-    EXPECT_FALSE(levelLayer->started);  // no touch reached the level
+    EXPECT_FALSE(levelLayer->hasStarted());  // no touch reached the level
     EXPECT_FLOAT_EQ(levelLayer->timeLeft(), timeLeft);
     director->getEventDispatcher()->removeEventListener(behind);
 
@@ -338,7 +344,7 @@ TEST_F(PauseTest, TouchesAreSwallowedAndContinueResumesTheSameLevelState) {
     EXPECT_EQ(director->getRunningScene(), levelScene.get());
     EXPECT_EQ(director->getSceneStackSize(), 1u);
     EXPECT_TRUE(logged("hideAdsBanner1"));
-    EXPECT_EQ(levelLayer->head->getPosition(), headAt);
+    EXPECT_EQ(headAtOf(*levelLayer), headAt);
     EXPECT_FLOAT_EQ(levelLayer->timeLeft(), timeLeft);
     EXPECT_EQ(levelLayer->gold(), gold);
     seconds(1);

@@ -12,9 +12,16 @@ int tileCount(EatSnakeScene* layer) {
     return n;
 }
 
+// The number on the tail: the last segment in the scene tree.
 std::string tailNumber(EatSnakeScene* layer) {
-    auto* label = dynamic_cast<engine::Label*>(
-        layer->bodies.back()->getChildByTag(EatSnakeScene::kTagTailNumber));
+    const SnakeNode* tail = nullptr;
+    for (const auto& c : layer->getChildren()) {
+        auto* n = dynamic_cast<const SnakeNode*>(c.get());
+        if (n && n->kind == snake::kKindBody) tail = n;
+    }
+    auto* label =
+        tail ? dynamic_cast<engine::Label*>(tail->getChildByTag(EatSnakeScene::kTagTailNumber))
+             : nullptr;
     return label ? label->getString() : "<none>";
 }
 
@@ -37,11 +44,11 @@ TEST_P(BoardSizeTest, BoardFollowsTheSecondSkill) {
         }
     }
     // Every playable cell is either free or holds one of the first pickups.
-    EXPECT_EQ(int(layer->freeCells.size() + layer->objects.size()), playable);
-    EXPECT_GE(layer->objects.size(), 1u);
-    EXPECT_EQ(layer->head->column, c.cells / 2);
-    EXPECT_EQ(layer->head->row, c.cells / 2 + 2);
-    EXPECT_EQ(layer->head->direction, 4);
+    EXPECT_EQ(int(layer->board().freeCells.size() + objects().size()), playable);
+    EXPECT_GE(objects().size(), 1u);
+    EXPECT_EQ(head()->column, c.cells / 2);
+    EXPECT_EQ(head()->row, c.cells / 2 + 2);
+    EXPECT_EQ(head()->direction, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(SkillLevels, BoardSizeTest,
@@ -96,11 +103,11 @@ TEST_F(SnakeLevelTest, DamagedSkillLevelsActAsTheNearestLevel) {
     start(1, 5);
     EXPECT_EQ(layer->levelTerms().pointsPerSegment, 10);
     EXPECT_EQ(layer->geometry().cells, 9);
-    EXPECT_FLOAT_EQ(layer->head->cellWidth, layer->geometry().cellWidth);
+    EXPECT_FLOAT_EQ(head()->cellWidth, layer->geometry().cellWidth);
     EXPECT_FLOAT_EQ(layer->levelTerms().attack, 0.5f);
     layer->setSoldiers(15);
     ticks(2);
-    EXPECT_EQ(layer->bodies.size(), 2u);
+    EXPECT_EQ(segments().size(), 2u);
 }
 
 TEST_F(SnakeLevelTest, StoredLevelAboveTheLastPlaysLevelOne) {
@@ -130,14 +137,14 @@ TEST_F(SnakeLevelTest, BossLevelBlinksTheBossTitle) {
     EXPECT_EQ(layer->levelTerms().stage, 2);
     EXPECT_EQ(layer->levelTerms().levelInStage, 12);
     bool boss = false;
-    for (const auto& o : layer->objects) boss = boss || o->getTag() == snake::tagOfKind(2001);
+    for (const auto& o : objects()) boss = boss || o.tag == snake::tagOfKind(2001);
     EXPECT_TRUE(boss);
 }
 
 TEST_F(SnakeLevelTest, TapSteersTowardTheTappedCell) {
     store().setInt(keys::skillLevel(1, 1, 2), 10);  // 7 × 7 cells, head at (3, 5)
     start(1, 5);
-    int hc = layer->head->column, hr = layer->head->row;
+    int hc = head()->column, hr = head()->row;
     struct Case {
         int dc, dr, heading;
     } cases[] = {
@@ -148,27 +155,27 @@ TEST_F(SnakeLevelTest, TapSteersTowardTheTappedCell) {
     };
     for (const auto& c : cases) {
         tapCell(hc + c.dc, hr + c.dr);
-        EXPECT_EQ(layer->head->direction, c.heading) << c.dc << "," << c.dr;
+        EXPECT_EQ(head()->direction, c.heading) << c.dc << "," << c.dr;
     }
-    EXPECT_TRUE(layer->started);
+    EXPECT_TRUE(layer->hasStarted());
 }
 
 TEST_F(SnakeLevelTest, UntouchedLevelEndsWhenTheTimeRunsOut) {
     start(1, 5);
     seconds(99);
     EXPECT_FALSE(layer->hasEnded());
-    EXPECT_TRUE(layer->bodies.empty());
+    EXPECT_TRUE(segments().empty());
     seconds(2.5);
     EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==1"));
-    EXPECT_EQ(layer->head->direction, 4);
+    EXPECT_EQ(head()->direction, 4);
 }
 
 TEST_F(SnakeLevelTest, LeavingTheBoardEndsTheLevel) {
     start(1, 5);  // 5 × 5: head at (2, 4), columns 1 … 4
-    tapCell(0, layer->head->row);
+    tapCell(0, head()->row);
     ticks(2);
-    EXPECT_EQ(layer->head->column, 0);
+    EXPECT_EQ(head()->column, 0);
     ticks(2);
     EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));
@@ -190,13 +197,12 @@ TEST_P(BoardEdgeTest, CrossingTheEdgeEndsTheLevel) {
     store().setInt(keys::skillLevel(1, 1, 2), 20);
     start(1, 5);
     ASSERT_EQ(layer->geometry().cells, 9);
-    layer->head->setPositionRC(c.column, c.row);
-    layer->head->direction = c.heading;
+    layer->placeHead(c.column, c.row, c.heading);
     ticks(1);  // the last cell is inside
     EXPECT_FALSE(layer->hasEnded());
     auto delta = snake::headingDelta(c.heading);
-    EXPECT_EQ(layer->head->column, c.column + delta[0]);
-    EXPECT_EQ(layer->head->row, c.row + delta[1]);
+    EXPECT_EQ(head()->column, c.column + delta[0]);
+    EXPECT_EQ(head()->row, c.row + delta[1]);
     ticks(1);  // the cell beyond it is not
     EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));
@@ -210,8 +216,7 @@ TEST_P(BoardEdgeTest, RunningAlongTheEdgeGoesOn) {
     bool across = c.heading == snake::kLeft || c.heading == snake::kRight;
     // Start in the middle of the edge and run along it for three cells.
     int column = across ? c.column : 3, row = across ? 5 : c.row;
-    layer->head->setPositionRC(column, row);
-    layer->head->direction = across ? snake::kUp : snake::kRight;
+    layer->placeHead(column, row, across ? snake::kUp : snake::kRight);
     ticks(4);
     EXPECT_FALSE(layer->hasEnded());
 }
@@ -226,30 +231,30 @@ TEST_F(SnakeLevelTest, BodyLengthFollowsTheSoldiers) {
     start(1, 5);  // p = 10, head still
     layer->setSoldiers(10);
     ticks(1);
-    ASSERT_EQ(layer->bodies.size(), 1u);
+    ASSERT_EQ(segments().size(), 1u);
     EXPECT_EQ(tailNumber(layer), "10");
 
     layer->setSoldiers(11);
     ticks(1);
-    ASSERT_EQ(layer->bodies.size(), 2u);
-    EXPECT_EQ(layer->bodies[0]->counterDigits->getString(), "10");
-    EXPECT_TRUE(layer->bodies[0]->counterDigits->isVisible());
+    ASSERT_EQ(segments().size(), 2u);
+    EXPECT_EQ(segments()[0]->counterDigits->getString(), "10");
+    EXPECT_TRUE(segments()[0]->counterDigits->isVisible());
     EXPECT_EQ(tailNumber(layer), "1");
 
     layer->setSoldiers(25);
     ticks(1);
-    ASSERT_EQ(layer->bodies.size(), 3u);
+    ASSERT_EQ(segments().size(), 3u);
     layer->setSoldiers(5);
     ticks(1);
-    EXPECT_EQ(layer->bodies.size(), 2u);
+    EXPECT_EQ(segments().size(), 2u);
     ticks(1);
-    EXPECT_EQ(layer->bodies.size(), 1u);
+    EXPECT_EQ(segments().size(), 1u);
     EXPECT_EQ(tailNumber(layer), "5");
 
     layer->setSoldiers(0);
     ticks(2);
-    ASSERT_EQ(layer->bodies.size(), 1u);  // one hidden segment waits for soldiers
-    EXPECT_FALSE(layer->bodies[0]->isVisible());
+    ASSERT_EQ(segments().size(), 1u);  // one hidden segment waits for soldiers
+    EXPECT_FALSE(segments()[0]->isVisible());
     EXPECT_FALSE(layer->hasEnded());
 }
 
@@ -265,16 +270,16 @@ TEST_F(SnakeLevelTest, NegativeSoldiersEndTheLevel) {
 using ReverseTest = sltest::WithCases<SnakeLevelTest, int>;
 
 TEST_P(ReverseTest, ReversingWithOneSegmentSwapsWithTwoBites) {
-    const int segments = GetParam();
+    const int count = GetParam();
     store().setInt(keys::skillLevel(1, 1, 2), 10);  // room to move
     start(1, 5);
-    tapCell(layer->head->column, layer->head->row + 3);  // up
-    layer->setSoldiers(segments * 10);
+    tapCell(head()->column, head()->row + 3);  // up
+    layer->setSoldiers(count * 10);
     ticks(3);
-    ASSERT_EQ(int(layer->bodies.size()), segments);
-    tapCell(layer->head->column, layer->head->row - 3);  // straight back
+    ASSERT_EQ(int(segments().size()), count);
+    tapCell(head()->column, head()->row - 3);  // straight back
     ticks(1);
-    EXPECT_EQ(layer->hasEnded(), segments == 2) << segments;
+    EXPECT_EQ(layer->hasEnded(), count == 2) << count;
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, ReverseTest, ::testing::Values(1, 2));
@@ -294,19 +299,19 @@ TEST_F(SnakeLevelTest, SpeedUpsShortenTheTickDownToATenth) {
 TEST_F(SnakeLevelTest, FaintHoldsTheSnakeForAboutThreeSeconds) {
     store().setInt(keys::skillLevel(1, 1, 2), 20);  // 9 × 9: room for a long walk
     start(1, 5);
-    tapCell(1, layer->head->row);  // left
+    tapCell(1, head()->row);  // left
     ticks(1);
-    int column = layer->head->column;
+    int column = head()->column;
     layer->spFaintFunction(nullptr);
     // Standing still, the head still takes what lies on its cell.
     putOnHead(5);
     ticks(1);
     EXPECT_EQ(layer->gold(), 13);
     seconds(2.5);
-    EXPECT_EQ(layer->head->column, column);
+    EXPECT_EQ(head()->column, column);
     seconds(2.0);
     EXPECT_FALSE(layer->effects().fainted);
-    EXPECT_LT(layer->head->column, column);
+    EXPECT_LT(head()->column, column);
 }
 
 // The faint lasts while the wall clock's whole seconds are at most 3 past its start.
@@ -314,40 +319,40 @@ TEST_F(SnakeLevelTest, FaintEndsWithTheFirstTickMoreThanThreeWholeSecondsLater) 
     store().setInt(keys::skillLevel(1, 1, 2), 20);
     start(1, 5);
     layer->unschedule("gameLogic");  // the test runs the ticks itself
-    layer->head->direction = snake::kLeft;
+    steerTo(snake::kLeft);
     const int64_t t0 = clock->nowSeconds() + 1;
     clock->set(t0);
     layer->spFaintFunction(nullptr);
     EXPECT_EQ(layer->effects().faintStart, t0);
-    int column = layer->head->column;
+    int column = head()->column;
     for (int64_t s : {t0, t0 + 1, t0 + 3}) {
         clock->set(s);
         clock->advance(0.999);
         layer->gameLogic(0);
         EXPECT_TRUE(layer->effects().fainted) << s - t0;
-        EXPECT_EQ(layer->head->column, column) << s - t0;
+        EXPECT_EQ(head()->column, column) << s - t0;
     }
     clock->set(t0 + 4);
     layer->gameLogic(0);
     EXPECT_FALSE(layer->effects().fainted);
-    EXPECT_EQ(layer->head->column, column - 1);
+    EXPECT_EQ(head()->column, column - 1);
 }
 
 TEST_F(SnakeLevelTest, ConfusionTurnsMovesUntilItWearsOff) {
     store().setInt(keys::skillLevel(1, 1, 2), 20);
     start(1, 5);
-    tapCell(layer->head->column, layer->head->row + 3);  // up
+    tapCell(head()->column, head()->row + 3);  // up
     HeadEffects confusion = layer->effects();
     confusion.confused = true;
     confusion.confusionMode = 1;
     confusion.confusionStart = clock->nowSeconds();
     layer->setEffects(confusion);
-    int c = layer->head->column, r = layer->head->row;
+    int c = head()->column, r = head()->row;
     ticks(1);
-    EXPECT_EQ(layer->head->column, c - 1);  // up turned counter-clockwise: left
-    EXPECT_EQ(layer->head->row, r);
-    EXPECT_EQ(layer->head->direction, 0);  // the heading itself stays
-    layer->head->direction = 4;            // stand still while the timer runs out
+    EXPECT_EQ(head()->column, c - 1);  // up turned counter-clockwise: left
+    EXPECT_EQ(head()->row, r);
+    EXPECT_EQ(head()->direction, 0);  // the heading itself stays
+    steerTo(snake::kStill);           // stand still while the timer runs out
     seconds(6);
     EXPECT_FALSE(layer->effects().confused);
 }

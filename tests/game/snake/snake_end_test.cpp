@@ -50,21 +50,19 @@ TEST_P(LossReasonTest, ALostLevelSaysWhyUnderTheBoard) {
     const LossCase& c = GetParam();
     store().setBool(keys::kIsEng, c.english);
     start(1, 2);
-    layer->started = true;
+    layer->start();
     switch (c.how) {
         case LossHow::Edge:
-            layer->head->direction = snake::kLeft;
+            steerTo(snake::kLeft);
             break;
         case LossHow::Body: {
-            // Three segments, the last one standing still right above the head.
-            layer->setSoldiers(30);
-            ticks(3);
-            ASSERT_GE(layer->bodies.size(), 2u);
-            SnakeNode* tail = layer->bodies.back();
-            tail->direction = snake::kStill;
-            tail->column = layer->head->column;
-            tail->row = layer->head->row + 1;
-            layer->head->direction = snake::kUp;
+            // Two segments behind a head going up; turning straight back bites the second.
+            const int column = head()->column, row = head()->row;
+            tapCell(column, row + 1);
+            layer->setSoldiers(20);
+            ticks(2);
+            ASSERT_EQ(segments().size(), 2u);
+            tapCell(column, row);
             break;
         }
         case LossHow::Army:
@@ -110,24 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
     start(1, 1);
     readPlot();
-    layer->started = true;
+    layer->start();
     const int top = layer->geometry().cells + 1;  // the top row of cells
-    layer->head->setPositionRC(layer->head->column, top);
-    layer->head->row = top;
-    layer->head->direction = snake::kUp;
+    layer->placeHead(head()->column, top, snake::kUp);
     // One gold on the head now: its tip is rising when the level is won.
     putOnHead(5, 10);
     layer->checkHit();
     ASSERT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagTipImg) != nullptr, true);
     layer->setGold(1000);
-    const engine::Vec2 at = layer->head->getPosition();
-    const int column = layer->head->column;
+    const engine::Vec2 at = head()->getPosition();
+    const int column = head()->column;
     ticks(1);
     ASSERT_TRUE(layer->hasEnded());
     seconds(1);
-    EXPECT_EQ(layer->head->row, top);
-    EXPECT_EQ(layer->head->column, column);
-    EXPECT_EQ(layer->head->getPosition(), at);
+    EXPECT_EQ(head()->row, top);
+    EXPECT_EQ(head()->column, column);
+    EXPECT_EQ(head()->getPosition(), at);
     EXPECT_EQ(reasonLine(), nullptr);  // a win needs no reason
     EXPECT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagTipImg), nullptr);
     engine::Node* o = overlay();

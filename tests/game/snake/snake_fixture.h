@@ -47,11 +47,32 @@ class SnakeLevelTest : public sltest::HeadlessTest {
         return layer;
     }
 
-    void clearBoard() {
-        for (auto& o : layer->objects) o->removeFromParent();
-        layer->objects.clear();
-        layer->addUnUsedPoints();
+    void clearBoard() { layer->clearObjects(); }
+
+    // The head and the body segments as the scene tree holds them, read only.
+    const SnakeNode* head() const { return nodesOfKind(snake::kKindHead).front(); }
+    std::vector<const SnakeNode*> segments() const { return nodesOfKind(snake::kKindBody); }
+    std::vector<const SnakeNode*> nodesOfKind(int kind) const {
+        std::vector<const SnakeNode*> found;
+        for (const auto& child : layer->getChildren()) {
+            auto* n = dynamic_cast<const SnakeNode*>(child.get());
+            if (n && n->kind == kind) found.push_back(n);
+        }
+        if (found.empty() && kind == snake::kKindHead) ADD_FAILURE() << "no head";
+        return found;
     }
+    // The objects on the board, in the level's order.
+    std::vector<snake::BoardObject> objects() const { return layer->board().objects; }
+    // The node of an object on the board.
+    const SnakeNode* node(const snake::BoardObject& o) const {
+        for (const auto& child : layer->getChildren())
+            if (child->getSerial() == o.serial) return dynamic_cast<const SnakeNode*>(child.get());
+        ADD_FAILURE() << "no node for object " << o.serial;
+        return nullptr;
+    }
+    // Moves the head to a cell, keeping its heading unless one is given.
+    void placeHead(int column, int row) { layer->placeHead(column, row, head()->direction); }
+    void steerTo(int heading) { layer->placeHead(head()->column, head()->row, heading); }
 
     // Reads the story laid over the board to its end, a tap a second.
     void readPlot() {
@@ -73,15 +94,10 @@ class SnakeLevelTest : public sltest::HeadlessTest {
 
     // An object of a kind on a cell, as the spawner would place it.
     SnakeNode* put(int kind, int value, int column, int row) {
-        auto node = SnakeNode::create(EatSnakeScene::getCurrentTopic(), kind, value, *random);
-        node->setPositionRC(column, row);
-        node->setTag(snake::tagOfKind(kind));
-        layer->addChild(node);
-        layer->objects.push_back(node);
-        return node;
+        return layer->placeObject(kind, value, column, row);
     }
     SnakeNode* putOnHead(int kind, int value = 0) {
-        return put(kind, value, layer->head->column, layer->head->row);
+        return put(kind, value, head()->column, head()->row);
     }
 
     // A touch at the centre of a cell.

@@ -12,14 +12,15 @@ class SnakeHitTest : public SnakeLevelTest {
         store().setInt(keys::skillLevel(1, topic, 4), attackSkill);
         store().setInt(keys::skillLevel(1, topic, 3), goldSkill);
         start(topic, level);
-        layer->started = true;
+        layer->start();
     }
     void eat(int kind, int value = 0) {
         putOnHead(kind, value);
         layer->checkHit();
     }
-    // Later ticks must not fight the same object again while the head stands still.
-    void stepAside() { layer->head->row = -100; }
+    // Later ticks must not fight the same object again while the head stands on it: the
+    // test runs no more ticks, only the actions.
+    void stepAside() { layer->unschedule("gameLogic"); }
     int effects(const std::string& file) const {
         int n = 0;
         for (const auto& c : audio->getCalls()) n += c.op == "playEffect" && c.path == file;
@@ -69,16 +70,16 @@ TEST_F(SnakeHitTest, TrapHalvesArmyAndGold) {
 
 TEST_F(SnakeHitTest, EatenPickupRisesAndFreesItsCell) {
     begin(2);
-    size_t freeBefore = layer->freeCells.size();
+    size_t freeBefore = layer->board().freeCells.size();
     eat(5);
-    ASSERT_EQ(layer->objects.size(), 1u);
+    ASSERT_EQ(objects().size(), 1u);
     seconds(0.3);
-    EXPECT_TRUE(layer->objects.empty());
-    ASSERT_EQ(layer->freeCells.size(), freeBefore + 1);
+    EXPECT_TRUE(objects().empty());
+    ASSERT_EQ(layer->board().freeCells.size(), freeBefore + 1);
     float c = layer->geometry().cellWidth;
-    engine::Vec2 cell = layer->freeCells.back();
-    EXPECT_NEAR(cell.x, layer->head->column * c, 0.01);
-    EXPECT_NEAR(cell.y, layer->head->row * c, 0.01);
+    const snake::FreeCell cell = layer->board().freeCells.back();
+    EXPECT_NEAR(cell.x, head()->column * c, 0.01);
+    EXPECT_NEAR(cell.y, head()->row * c, 0.01);
 }
 
 TEST_F(SnakeHitTest, ConfusionTogglesAndTimePickupsClamp) {
@@ -100,12 +101,12 @@ TEST_F(SnakeHitTest, ConfusionTogglesAndTimePickupsClamp) {
 
 TEST_F(SnakeHitTest, TurnsAndSpeedUp) {
     begin(2);
-    layer->head->direction = 0;
+    steerTo(snake::kUp);
     eat(15);
-    EXPECT_EQ(layer->head->direction, 2);
+    EXPECT_EQ(head()->direction, 2);
     seconds(0.5);
     eat(16);
-    EXPECT_EQ(layer->head->direction, 0);
+    EXPECT_EQ(head()->direction, 0);
     seconds(0.5);
     eat(10);
     EXPECT_TRUE(layer->effects().speedUpPending);
@@ -138,7 +139,7 @@ TEST_P(FightTest, CostsSoldiersAndPaysGold) {
     eat(c.kind, c.strength);
     EXPECT_EQ(layer->soldiers(), c.soldiersLeft) << c.kind;
     EXPECT_EQ(layer->gold(), c.strength + layer->getKit()->combo().bonus) << c.kind;
-    EXPECT_EQ(layer->counters().enemyBeaten, c.strength);
+    EXPECT_EQ(layer->tally().enemyBeaten, c.strength);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +154,7 @@ TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
     layer->setSoldiers(5);
     eat(51, 20);
     EXPECT_EQ(layer->gold(), 0);
-    EXPECT_EQ(layer->counters().enemyBeaten, 0);
+    EXPECT_EQ(layer->tally().enemyBeaten, 0);
     layer->checkSoldier();
     EXPECT_TRUE(layer->hasEnded());
 }
@@ -162,12 +163,13 @@ TEST_F(SnakeHitTest, ElfDodgesAndThePlayerStillPays) {
     begin(1, 13);
     layer->setSoldiers(50);
     scriptDraws({1});
-    eat(52, 20);
+    SnakeNode* elf = putOnHead(52, 20);
+    layer->checkHit();
     EXPECT_EQ(layer->soldiers(), 30);
     EXPECT_EQ(layer->gold(), 0);
     EXPECT_FALSE(layer->effects().dodged);
-    ASSERT_EQ(layer->objects.size(), 1u);
-    EXPECT_EQ(layer->objects.front()->getNumberOfRunningActions(), 0u);  // the elf stays
+    ASSERT_EQ(objects().size(), 1u);
+    EXPECT_EQ(elf->getNumberOfRunningActions(), 0u);  // the elf stays
 }
 
 TEST_F(SnakeHitTest, UndeadRisesWithAThirdOfTheBlow) {
@@ -206,16 +208,16 @@ TEST_F(SnakeHitTest, AnUndeadRisesWithAWholeShareOfTheBlow) {
 TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
     begin(3, 5);
     layer->setSoldiers(100);
-    int column = layer->head->column, row = layer->head->row;
+    int column = head()->column, row = head()->row;
     eat(50, 33);
     stepAside();
     seconds(1.1);
-    ASSERT_EQ(layer->objects.size(), 1u);
-    SnakeNode* soldier = layer->objects.front();
-    EXPECT_EQ(soldier->getTag(), snake::tagOfKind(snake::kKindSoldier));
-    EXPECT_EQ(soldier->random, 9);
-    EXPECT_EQ(soldier->column, column);
-    EXPECT_EQ(soldier->row, row);
+    ASSERT_EQ(objects().size(), 1u);
+    const snake::BoardObject soldier = objects().front();
+    EXPECT_EQ(soldier.tag, snake::tagOfKind(snake::kKindSoldier));
+    EXPECT_EQ(soldier.value, 9);
+    EXPECT_EQ(soldier.column, column);
+    EXPECT_EQ(soldier.row, row);
 }
 
 TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
@@ -225,21 +227,20 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     scriptDraws({1});
     layer->checkHit();
     EXPECT_EQ(layer->soldiers(), 300);
-    EXPECT_EQ(layer->counters().bossBeaten, 0);
+    EXPECT_EQ(layer->tally().bossBeaten, 0);
     stepAside();
     seconds(1.1);
-    ASSERT_EQ(layer->objects.size(), 1u);
-    EXPECT_EQ(layer->objects.front().get(), boss.get());
+    ASSERT_EQ(objects().size(), 1u);
+    EXPECT_EQ(objects().front().serial, boss->getSerial());
     // Beaten the next time, it turns into soldiers as any enemy of this topic.
-    layer->head->row = boss->row;
     scriptDraws({5});
     layer->checkHit();
-    EXPECT_EQ(layer->counters().bossBeaten, 200);
+    EXPECT_EQ(layer->tally().bossBeaten, 200);
     stepAside();
     seconds(1.1);
-    ASSERT_EQ(layer->objects.size(), 1u);
-    EXPECT_EQ(layer->objects.front()->getTag(), snake::tagOfKind(snake::kKindSoldier));
-    EXPECT_EQ(layer->objects.front()->random, 60);
+    ASSERT_EQ(objects().size(), 1u);
+    EXPECT_EQ(objects().front().tag, snake::tagOfKind(snake::kKindSoldier));
+    EXPECT_EQ(objects().front().value, 60);
 }
 
 TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
@@ -249,7 +250,7 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     layer->elvesStrike(enemy);
     EXPECT_EQ(layer->gold(), 40);
     EXPECT_EQ(layer->soldiers(), 50);
-    EXPECT_EQ(layer->counters().enemyBeaten, 40);
+    EXPECT_EQ(layer->tally().enemyBeaten, 40);
 }
 
 TEST_F(SnakeHitTest, ElvesStrikeOnABossThatSurvives) {
@@ -259,7 +260,7 @@ TEST_F(SnakeHitTest, ElvesStrikeOnABossThatSurvives) {
     layer->elvesStrike(boss);
     EXPECT_EQ(boss->random, 65);
     EXPECT_EQ(layer->gold(), 55);
-    EXPECT_EQ(layer->counters().bossBeaten, 55);
+    EXPECT_EQ(layer->tally().bossBeaten, 55);
 }
 
 // A draw that the "two in ten" chances (draw % 10 <= 1) take as a hit or a miss.
@@ -289,7 +290,7 @@ TEST_P(TopicTwoTest, WhoeverSurvivesOrDodgesStaysOnTheBoard) {
     stepAside();
     seconds(1);
     bool onBoard = false;
-    for (const auto& o : layer->objects) onBoard = onBoard || o.get() == enemy.get();
+    for (const auto& o : objects()) onBoard = onBoard || o.serial == enemy->getSerial();
     EXPECT_EQ(onBoard, c.stays);
     if (c.stays) {
         EXPECT_EQ(enemy->random, c.strengthAfter);
@@ -318,13 +319,13 @@ TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
     engine::Ptr<SnakeNode> boss(putOnHead(3002, 160));
     scriptDraws({twoInTen(true)});
     layer->checkHit();
-    EXPECT_EQ(layer->counters().bossBeaten, 50);
+    EXPECT_EQ(layer->tally().bossBeaten, 50);
     stepAside();
     seconds(1.1);
     EXPECT_EQ(boss->random, 48);
     seconds(15);
-    ASSERT_EQ(layer->objects.size(), 1u);
-    EXPECT_EQ(layer->objects.front().get(), boss.get());
+    ASSERT_EQ(objects().size(), 1u);
+    EXPECT_EQ(objects().front().serial, boss->getSerial());
     EXPECT_EQ(boss->getParent(), layer);
 }
 

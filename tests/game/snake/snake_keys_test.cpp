@@ -74,12 +74,12 @@ class SnakeKeysTest : public SnakeLevelTest {
     }
     Board board() const {
         Board b;
-        b.row = layer->head->row;
-        b.column = layer->head->column;
-        b.x = layer->head->getPositionX();
-        b.y = layer->head->getPositionY();
-        for (const auto& s : layer->bodies) b.bodies.push_back(s->getPosition());
-        for (const auto& o : layer->objects) b.objects.push_back(o->getPosition());
+        b.row = head()->row;
+        b.column = head()->column;
+        b.x = head()->getPositionX();
+        b.y = head()->getPositionY();
+        for (const auto& s : segments()) b.bodies.push_back(s->getPosition());
+        for (const auto& o : objects()) b.objects.push_back(node(o)->getPosition());
         b.timeLeft = layer->timeLeft();
         return b;
     }
@@ -100,9 +100,9 @@ class SnakeKeysTest : public SnakeLevelTest {
     std::vector<int> nextMoves(int n) {
         std::vector<int> moves;
         for (int i = 0; i < n; ++i) {
-            int r = layer->head->row, c = layer->head->column;
+            int r = head()->row, c = head()->column;
             ticks(1);
-            int dr = layer->head->row - r, dc = layer->head->column - c;
+            int dr = head()->row - r, dc = head()->column - c;
             moves.push_back(dr > 0   ? snake::kUp
                             : dr < 0 ? snake::kDown
                             : dc < 0 ? snake::kLeft
@@ -274,14 +274,14 @@ TEST_F(SnakeKeysTest, ATapSteersAtOnceAndDropsWaitingTurns) {
     releaseKey(K::Down);
     // A tap to the right of the head is the newest wish.
     const float c = layer->geometry().cellWidth;
-    tap(layer->convertToWorldSpace(layer->head->getPosition() + engine::Vec2(c, 0)));
+    tap(layer->convertToWorldSpace(head()->getPosition() + engine::Vec2(c, 0)));
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kRight, snake::kRight}));
 }
 
 TEST_F(SnakeKeysTest, TwoTapsInOneTickKeepTheLevelsRuleTheLastOneCounts) {
     startMoving();
     const float c = layer->geometry().cellWidth;
-    const engine::Vec2 h = layer->head->getPosition();
+    const engine::Vec2 h = head()->getPosition();
     tap(layer->convertToWorldSpace(h + engine::Vec2(-c, 0)));
     tap(layer->convertToWorldSpace(h + engine::Vec2(c, 0)));
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kRight, snake::kRight}));

@@ -35,11 +35,11 @@ TEST_F(SnakeLevelTest, FinishedMissionKeepsItsMarkWhenTheAmountDrops) {
     start(1, 5);
     layer->setSoldiers(20);
     ticks(1);
-    EXPECT_TRUE(layer->counters().missionDone[3]);
+    EXPECT_TRUE(layer->missions().done[3]);
     EXPECT_FALSE(layer->getChildByTag(EatSnakeScene::kTagMissionCounterBase + 3)->isVisible());
     layer->setSoldiers(2);
     ticks(1);
-    EXPECT_TRUE(layer->counters().missionDone[3]);
+    EXPECT_TRUE(layer->missions().done[3]);
     EXPECT_FALSE(layer->hasEnded());
 }
 
@@ -47,7 +47,7 @@ TEST_F(SnakeLevelTest, CollectingTwentyGoldWinsTheFirstLevelAndBanks) {
     store().setInt(keys::res(1, 1), 100);
     start(1, 1);
     readPlot();  // the first level opens with a story that holds the board
-    layer->started = true;
+    layer->start();
     putOnHead(5);
     ticks(1);  // 13 gold in topic 1
     EXPECT_FALSE(layer->hasEnded());
@@ -65,11 +65,11 @@ TEST_F(SnakeLevelTest, CollectingTwentyGoldWinsTheFirstLevelAndBanks) {
 TEST_F(SnakeLevelTest, LostLevelBanksNothing) {
     store().setInt(keys::res(1, 1), 100);
     start(1, 5);
-    layer->started = true;
+    layer->start();
     putOnHead(23);
     ticks(1);
     EXPECT_GT(layer->gold(), 0);
-    tapCell(0, layer->head->row);
+    tapCell(0, head()->row);
     ticks(6);
     ASSERT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));
@@ -81,11 +81,11 @@ TEST_F(SnakeLevelTest, BeatingTheBossWinsABossLevel) {
     // A replay: no story of the first win comes before the results board.
     store().setBool(keys::levelFinish(1, 2, 2, 12), true);
     start(2, 24);
-    layer->started = true;
+    layer->start();
     layer->setSoldiers(500);
     putOnHead(3002, 160);
     ticks(1);
-    EXPECT_EQ(layer->counters().bossBeaten, 160);
+    EXPECT_EQ(layer->tally().bossBeaten, 160);
     EXPECT_FALSE(layer->hasEnded());
     ticks(1);  // the next tick's mission check wins
     EXPECT_TRUE(layer->hasEnded());

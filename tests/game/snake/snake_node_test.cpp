@@ -40,7 +40,7 @@ TEST_F(SnakeNodeTest, PictureAndRaceByKind) {
         {4, 5002, "eatSnakeImg/boss/boss_5002.png", 5},
     };
     for (const auto& c : cases) {
-        auto node = SnakeNode::create(c.topic, c.kind, 0, *random);
+        auto node = SnakeNode::create(c.topic, c.kind, 0, context());
         ASSERT_NE(node, nullptr) << c.kind;
         EXPECT_EQ(pictureOf(node), c.picture) << c.kind;
         EXPECT_FALSE(node->picture->isPlaceholder()) << c.kind;
@@ -52,7 +52,7 @@ TEST_F(SnakeNodeTest, PictureAndRaceByKind) {
         // Only a body segment has a counter (a boss of kind 5002 shows just its strength).
         EXPECT_EQ(node->counterDigits != nullptr, c.kind == 2) << c.kind;
     }
-    auto boss = SnakeNode::create(2, 3002, 105, *random);
+    auto boss = SnakeNode::create(2, 3002, 105, context());
     ASSERT_NE(boss->randomDigits, nullptr);
     int labels = 0;
     for (const auto& child : boss->picture->getChildren())
@@ -60,16 +60,16 @@ TEST_F(SnakeNodeTest, PictureAndRaceByKind) {
     EXPECT_EQ(labels, 1);
     EXPECT_TRUE(logged("boss raceID==5"));
     // Time pickups carry an arrow; only the one for more time points up.
-    auto more = SnakeNode::create(1, 17, 0, *random);
-    auto less = SnakeNode::create(1, 18, 0, *random);
+    auto more = SnakeNode::create(1, 17, 0, context());
+    auto less = SnakeNode::create(1, 18, 0, context());
     EXPECT_EQ(more->picture->getChildren().front()->getDumpPicture(), "eatSnakeImg/num_Up.png");
     EXPECT_EQ(less->picture->getChildren().front()->getDumpPicture(), "eatSnakeImg/num_Down.png");
 }
 
 TEST_F(SnakeNodeTest, NumbersShowInTheLowerRightCorner) {
-    auto plain = SnakeNode::create(1, 5, 0, *random);
+    auto plain = SnakeNode::create(1, 5, 0, context());
     EXPECT_EQ(plain->randomDigits, nullptr);
-    auto seven = SnakeNode::create(1, 51, 7, *random);
+    auto seven = SnakeNode::create(1, 51, 7, context());
     ASSERT_NE(seven->randomDigits, nullptr);
     EXPECT_EQ(seven->randomDigits->getString(), "7");
     EXPECT_EQ(seven->randomDigits->getTag(), 7);
@@ -86,7 +86,7 @@ TEST_F(SnakeNodeTest, ChampionsDrawTheirLooksAndStrength) {
     std::set<std::string> looks;
     for (int i = 0; i < 200; ++i) {
         int kind = 19 + i % 3;
-        auto champion = SnakeNode::create(3, kind, 0, *random);
+        auto champion = SnakeNode::create(3, kind, 0, context());
         std::string p = pictureOf(champion);
         looks.insert(p);
         int d = p == "eatSnakeImg/boss/boss_5002.png" ? 5 : p[22] - '0';
@@ -104,7 +104,7 @@ TEST_F(SnakeNodeTest, ChampionsDrawTheirLooksAndStrength) {
 
 TEST_F(SnakeNodeTest, CellsAreAddressedColumnFirst) {
     store().setInt(keys::skillLevel(1, 1, 2), 5);  // 7 columns
-    auto node = SnakeNode::create(1, 5, 0, *random);
+    auto node = SnakeNode::create(1, 5, 0, context());
     float c = 480.0f / 7;
     node->setPositionRC(0, 0);
     EXPECT_EQ(node->getPosition(), engine::Vec2(c / 2, c / 2));

@@ -50,14 +50,14 @@ TEST_F(SnakePlotTest, TheFrontierLevelsOpeningPlotHoldsTheBoardUntilItEnds) {
     EXPECT_EQ(p->getLocalZOrder(), AvgLayer::kPlotZOrder);
     EXPECT_EQ(p->gameStep, 10101);
     EXPECT_EQ(p->inGameEndStep, 10104);
-    engine::Vec2 headAt = layer->head->getPosition();
+    engine::Vec2 headAt = head()->getPosition();
     // The story's taps never steer, and neither time nor the tick runs.
     seconds(0.7);
-    tapCell(0, layer->head->row);
+    tapCell(0, head()->row);
     seconds(3);
     EXPECT_FLOAT_EQ(layer->timeLeft(), 100);
-    EXPECT_FALSE(layer->started);
-    EXPECT_EQ(layer->head->getPosition(), headAt);
+    EXPECT_FALSE(layer->hasStarted());
+    EXPECT_EQ(head()->getPosition(), headAt);
     EXPECT_EQ(p->gameStep, 10102);
 
     readPlot();
@@ -66,8 +66,8 @@ TEST_F(SnakePlotTest, TheFrontierLevelsOpeningPlotHoldsTheBoardUntilItEnds) {
     EXPECT_FALSE(logged("gameStepNum==10104"));
     seconds(1);
     EXPECT_LT(layer->timeLeft(), 100);
-    tapCell(layer->head->column, 0);
-    EXPECT_TRUE(layer->started);
+    tapCell(head()->column, 0);
+    EXPECT_TRUE(layer->hasStarted());
 }
 
 TEST_F(SnakePlotTest, ALevelBehindTheFrontierOpensWithoutAStory) {

@@ -23,8 +23,8 @@ TEST_P(SpawnPassTest, PlacesByHowFullTheBoardIs) {
         for (int i = 0; i < c.present; ++i) put(5, 0, 1, 3);
         scriptDraws({draw});
         layer->newObj();
-        int added = int(layer->objects.size()) - c.present;
-        EXPECT_EQ(int(layer->freeCells.size()), 16 - added);
+        int added = int(objects().size()) - c.present;
+        EXPECT_EQ(int(layer->board().freeCells.size()), 16 - added);
         return added;
     };
     if (c.high == 0 && c.low == 0) {
@@ -57,7 +57,7 @@ TEST_P(LessonTest, TopicOneLessonsSpawnOneKind) {
         clearBoard();
         clock->advance(1);
         layer->newObj();
-        for (const auto& o : layer->objects) EXPECT_EQ(o->getTag(), c.tag) << c.level;
+        for (const auto& o : objects()) EXPECT_EQ(o.tag, c.tag) << c.level;
     }
 }
 
@@ -71,18 +71,19 @@ TEST_F(SnakeLevelTest, BossLevelPlacesOneBossOnly) {
     start(2, 24, false);
     auto bosses = [this] {
         int n = 0;
-        for (const auto& o : layer->objects) n += snake::isBossTag(o->getTag()) ? 1 : 0;
+        for (const auto& o : objects()) n += snake::isBossTag(o.tag) ? 1 : 0;
         return n;
     };
     EXPECT_EQ(bosses(), 1);
-    EXPECT_TRUE(layer->counters().bossSpawned);
-    const SnakeNode* boss = nullptr;
-    for (const auto& o : layer->objects)
-        if (snake::isBossTag(o->getTag())) boss = o;
+    EXPECT_TRUE(layer->board().bossSpawned);
+    const snake::BoardObject* boss = nullptr;
+    const auto onBoard = objects();
+    for (const auto& o : onBoard)
+        if (snake::isBossTag(o.tag)) boss = &o;
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->kind, 3002);
-    EXPECT_EQ(boss->random, 160);
-    EXPECT_EQ(boss->raceID, 3);
+    EXPECT_EQ(boss->value, 160);
+    EXPECT_EQ(boss->race, 3);
     for (int pass = 0; pass < 20; ++pass) {
         clock->advance(1);
         layer->newObj();
@@ -94,15 +95,15 @@ TEST_F(SnakeLevelTest, PickupsLeaveAfterTheirLifeSpan) {
     start(1, 1);
     clock->advance(3);
     layer->newObj();
-    ASSERT_FALSE(layer->objects.empty());
+    ASSERT_FALSE(objects().empty());
     seconds(5.9);
-    EXPECT_FALSE(layer->objects.empty());  // at least 3 + 2 + 1 seconds
+    EXPECT_FALSE(objects().empty());  // at least 3 + 2 + 1 seconds
     seconds(7.3);
-    EXPECT_TRUE(layer->objects.empty());  // at most 10 + 2 + 1 seconds
-    EXPECT_EQ(layer->freeCells.size(), 16u);
+    EXPECT_TRUE(objects().empty());  // at most 10 + 2 + 1 seconds
+    EXPECT_EQ(layer->board().freeCells.size(), 16u);
     // Every cell came back once: no duplicates.
     std::set<std::pair<int, int>> cells;
-    for (auto p : layer->freeCells) cells.insert({int(p.x), int(p.y)});
+    for (auto p : layer->board().freeCells) cells.insert({int(p.x), int(p.y)});
     EXPECT_EQ(cells.size(), 16u);
 }
 
@@ -124,9 +125,8 @@ TEST_F(SnakeLevelTest, SingleObjectPassesOfferBothKindsOnEverySecond) {
                 clearBoard();
                 for (int i = 0; i < present; ++i) put(5, 0, 1, 3);
                 layer->newObj();
-                if (int(layer->objects.size()) <= present) continue;
-                if (int(layer->objects.size()) == present + 1)
-                    offered.insert(layer->objects.back()->getTag());
+                if (int(objects().size()) <= present) continue;
+                if (int(objects().size()) == present + 1) offered.insert(objects().back().tag);
             }
         }
         EXPECT_TRUE(offered.count(soldierTag)) << "second % 4 == " << residue;
@@ -150,9 +150,8 @@ TEST_F(SnakeLevelTest, KindChoicesTakeTheDrawsHighBits) {
         clearBoard();
         scriptDraws({0, c.difficulty, c.choice});  // one object
         layer->newObj();
-        ASSERT_EQ(layer->objects.size(), 1u);
-        EXPECT_EQ(layer->objects[0]->getTag(), snake::tagOfKind(c.kind))
-            << c.difficulty << " " << c.choice;
+        ASSERT_EQ(objects().size(), 1u);
+        EXPECT_EQ(objects()[0].tag, snake::tagOfKind(c.kind)) << c.difficulty << " " << c.choice;
     }
 }
 
@@ -172,7 +171,7 @@ TEST_F(SnakeLevelTest, CrowdedBoardOffersBothKindsOnEitherStartParity) {
             clearBoard();
             for (int i = 0; i < 3; ++i) put(5, 0, 1, 3);
             layer->newObj();
-            if (layer->objects.size() == 4u) offered.insert(layer->objects.back()->getTag());
+            if (objects().size() == 4u) offered.insert(objects().back().tag);
         }
         EXPECT_TRUE(offered.count(soldierTag)) << "start parity " << parity;
         EXPECT_TRUE(offered.count(enemyTag)) << "start parity " << parity;
@@ -183,11 +182,11 @@ TEST_F(SnakeLevelTest, PassesInOneSecondDrawAlike) {
     start(1, 30);
     layer->newObj();
     std::vector<int> first;
-    for (const auto& o : layer->objects) first.push_back(o->getTag());
+    for (const auto& o : objects()) first.push_back(o.tag);
     clearBoard();
     layer->newObj();
     std::vector<int> second;
-    for (const auto& o : layer->objects) second.push_back(o->getTag());
+    for (const auto& o : objects()) second.push_back(o.tag);
     EXPECT_EQ(first, second);
 }
 
