@@ -86,7 +86,9 @@ void GameHelp::addPageButtons() {
         english ? "GameHelp/howto_eng_prs.png" : "GameHelp/howto_chn_prs.png",
         [this](engine::Ref*) { isOnPageTwo() ? showPageOne() : showPageTwo(); });
     layout::scaleToWidth(more, visible.width / 4);
-    more->setPosition(visible.width - visible.width / 8 - 6, visible.height - barHeight * 1.5f);
+    // In the title bar, level with the way back: half a bar lower is row 1's band, and its text
+    // runs under the button's right-hand place.
+    more->setPosition(visible.width - visible.width / 8 - 6, visible.height - visible.width / 20);
     pageTwoItem = more;
     backItem = menus::addTitleRow(
                    *this, visible, [this] { backToMenu(); }, {more}, kLinkMenuZ, kLinkMenuTag + 1)
