@@ -126,8 +126,8 @@ TEST_P(HelpRowsTest, TheTopButtonsCoverNoRow) {
                 engine::Label* text = rowText(h, i);
                 ASSERT_NE(text, nullptr);
                 EXPECT_FALSE(overlap(box, onScreen(text)))
-                    << "text \"" << text->getString() << "\" under the button at ("
-                    << box.origin.x << ", " << box.origin.y << ")";
+                    << "text \"" << text->getString() << "\" under the button at (" << box.origin.x
+                    << ", " << box.origin.y << ")";
                 EXPECT_FALSE(overlap(box, onScreen(h->getChildByTag(i + GameHelp::kRowTagBase))));
             }
         }
