@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/actions/delay_time.h"
+
 namespace engine {
 
 float Sequence::layOut() {
@@ -17,6 +19,27 @@ float Sequence::layOut() {
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     current = -1;
+    currentWaits = false;
+}
+
+void Sequence::enterPart(int index) {
+    current = index;
+    currentWaits = index < int(actions.size()) &&
+                   dynamic_cast<const DelayTime*>(actions[size_t(index)].get()) != nullptr;
+}
+
+void Sequence::step(float dt) {
+    // Inside a wait that is far from its end, a step only counts time: the
+    // full step would find the same part running and tell a DelayTime nothing.
+    // The margin covers the float rounding of the progress by a wide mile.
+    if (currentWaits && !done && target) {
+        const double next = elapsed + dt;
+        if (next + 1e-3 + next * 1e-6 < double(ends[size_t(current)])) {
+            elapsed = next;
+            return;
+        }
+    }
+    ActionInterval::step(dt);
 }
 
 // A part may remove the target (remove-self); the manager then stops the
@@ -28,7 +51,7 @@ void Sequence::update(float t) {
     const double now = t >= 1 ? double(duration) : double(t) * duration;
     if (current < 0) {
         if (n == 0) return;
-        current = 0;
+        enterPart(0);
         actions[0]->startWithTarget(target);
         if (!target) return;
     }
@@ -45,7 +68,7 @@ void Sequence::update(float t) {
         if (!target) return;
         a->stop();
         if (!target) return;
-        ++current;
+        enterPart(current + 1);
         if (current < n) {
             actions[size_t(current)]->startWithTarget(target);
             if (!target) return;
@@ -56,7 +79,7 @@ void Sequence::update(float t) {
 void Sequence::stop() {
     if (target && current >= 0 && current < int(actions.size())) {
         FiniteTimeAction* a = actions[size_t(current)];
-        current = int(actions.size());
+        enterPart(int(actions.size()));
         if (a->getTarget()) a->stop();
     }
     ActionInterval::stop();

@@ -13,14 +13,18 @@ namespace engine {
 class Sequence : public ActionGroup<Sequence> {
   public:
     void startWithTarget(Node* t) override;
+    void step(float dt) override;
     void update(float t) override;
     void stop() override;
 
   private:
     friend ActionGroup;
     float layOut();
+    // Moves on to part `index` (n: past the last).
+    void enterPart(int index);
     std::vector<float> ends;  // cumulative end time of each action
     int current = -1;
+    bool currentWaits = false;  // the running part is a DelayTime
 };
 
 }  // namespace engine

@@ -662,8 +662,14 @@ void TextureCache::setPictureLimit(int width, int height) {
 size_t TextureCache::removeUnusedTextures() {
     size_t removed = 0;
     for (auto it = impl->textures.begin(); it != impl->textures.end();) {
-        const bool onlyCache = it->second->getReferenceCount() == 1;
-        if (onlyCache && !impl->untaken.count(it->first) && !impl->inFlight.count(it->first)) {
+        const Texture2D& t = *it->second;
+        const bool onlyCache = t.getReferenceCount() == 1;
+        // Measured, never drawn: it holds nothing, and the next screen would
+        // only read its file again.
+        const bool holdsNothing = impl->pixelsOnDemand && !t.hasPixelsInMemory() &&
+                                  !t.getBackendData(0) && !t.getBackendData(1);
+        if (onlyCache && !holdsNothing && !impl->untaken.count(it->first) &&
+            !impl->inFlight.count(it->first)) {
             it = impl->textures.erase(it);
             ++removed;
         } else {
@@ -678,6 +684,8 @@ void TextureCache::processCompletions() {
     // A threadless build decodes here: the whole queue when a replay sets the pace.
     if (kDecodeOnMainThread && !impl->held)
         impl->decodeHere(impl->absorbTarget ? 0 : kDecodeSliceMs);
+    // Most frames have nothing queued and nothing waiting: no lock, no lists.
+    if (impl->absorbed >= impl->queued && impl->requests.empty()) return;
     // Up to the target (waiting for those decodes), or as far as they have come.
     const uint64_t want =
         impl->absorbTarget ? std::min(*impl->absorbTarget, impl->queued) : impl->queued;

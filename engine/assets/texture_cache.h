@@ -51,7 +51,8 @@ class TextureCache {
     // For a run that draws only now and then (headless, for a screenshot).
     void setPixelsOnDemand(bool onDemand);
     // Drops the pictures that nothing but the cache holds, except preloaded
-    // ones that no screen has taken yet (a scene change calls this).
+    // ones that no screen has taken yet (a scene change calls this). With
+    // pixels on demand, pictures that were only measured stay.
     size_t removeUnusedTextures();
     // While held, loader threads take no work: a window's first frame goes out
     // before decoding competes with it for the cores. Waiting for decodes

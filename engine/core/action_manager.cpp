@@ -2,6 +2,7 @@
 #include "engine/core/action_manager.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,19 +15,21 @@ namespace engine {
 struct ActionManager::Impl {
     struct Item {
         Ptr<Action> action;
-        bool removed = false;
         unsigned addedInFrame = 0;  // an action added during a frame steps from the next
+        bool removed = false;
     };
     struct Target {
         Node* node = nullptr;
         bool paused = false;
         bool dead = false;        // forgotten; dropped from `order` at the end of the frame
         bool hasRemoved = false;  // flagged items wait for the end of the frame
-        std::vector<std::shared_ptr<Item>> items;
+        std::vector<Item> items;
     };
 
-    std::unordered_map<const Node*, std::shared_ptr<Target>> targets;
-    std::vector<std::shared_ptr<Target>> order;
+    std::unordered_map<const Node*, Target*> targets;
+    std::vector<std::unique_ptr<Target>> order;  // owns the targets, in order of first use
+    // Targets let go by removeAllActions() while a frame steps, freed when it ends.
+    std::vector<std::unique_ptr<Target>> retired;
     unsigned frame = 0;
     // While a frame steps, removed items are only flagged, so the walk over the
     // lists needs no copy of them; they are compacted when the frame ends.
@@ -34,7 +37,7 @@ struct ActionManager::Impl {
 
     Target* find(const Node* node) const {
         auto it = targets.find(node);
-        return it == targets.end() ? nullptr : it->second.get();
+        return it == targets.end() ? nullptr : it->second;
     }
 
     void forgetIfEmpty(Target& t) {
@@ -43,19 +46,27 @@ struct ActionManager::Impl {
         targets.erase(t.node);
     }
 
-    // Detaches the item: it is stopped, skipped by the running frame and released.
-    // The caller's reference keeps the action alive across stop().
-    void removeItem(Target& t, std::shared_ptr<Item> item) {
-        if (item->removed) return;
-        item->removed = true;
-        Ptr<Action> keep = item->action;
+    // Detaches the item at `index`: it is stopped, skipped by the running frame
+    // and released. The local reference keeps the action alive across stop().
+    void removeItem(Target& t, size_t index) {
+        Item& item = t.items[index];
+        if (item.removed) return;
+        item.removed = true;
+        Ptr<Action> keep = item.action;
         if (stepping) {
             t.hasRemoved = true;
         } else {
-            std::erase(t.items, item);
+            t.items.erase(t.items.begin() + std::ptrdiff_t(index));
         }
         if (keep->getTarget()) keep->stop();
         if (!stepping) forgetIfEmpty(t);
+    }
+
+    // The running item holding `action`, or the end.
+    static size_t indexOf(const Target& t, const Action* action) {
+        for (size_t i = 0; i < t.items.size(); ++i)
+            if (!t.items[i].removed && t.items[i].action.get() == action) return i;
+        return t.items.size();
     }
 };
 
@@ -67,28 +78,21 @@ ActionManager::~ActionManager() {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    auto it = impl->targets.find(target);
-    std::shared_ptr<Impl::Target> t;
-    if (it == impl->targets.end()) {
-        t = std::make_shared<Impl::Target>();
-        t->node = target;
-        t->paused = paused;
+    Impl::Target* t = impl->find(target);
+    if (!t) {
+        auto made = std::make_unique<Impl::Target>();
+        made->node = target;
+        made->paused = paused;
+        t = made.get();
         impl->targets.emplace(target, t);
-        impl->order.push_back(t);
-    } else {
-        t = it->second;
+        impl->order.push_back(std::move(made));
     }
-    for (auto& item : t->items) {
-        if (!item->removed && item->action == action) {
-            logWarning("ActionManager: the action is already running on this %s",
-                       target->getClassName());
-            return;
-        }
+    if (Impl::indexOf(*t, action) < t->items.size()) {
+        logWarning("ActionManager: the action is already running on this %s",
+                   target->getClassName());
+        return;
     }
-    auto item = std::make_shared<Impl::Item>();
-    item->action = Ptr(action);
-    item->addedInFrame = impl->stepping ? impl->frame : 0;
-    t->items.push_back(item);
+    t->items.push_back({Ptr<Action>(action), impl->stepping ? impl->frame : 0, false});
     action->startWithTarget(target);
 }
 
@@ -96,47 +100,48 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Impl::Target* t = impl->find(action->getOriginalTarget());
     if (!t) return;
-    for (auto& item : t->items) {
-        if (!item->removed && item->action == action) {
-            impl->removeItem(*t, item);
-            return;
-        }
-    }
+    const size_t i = Impl::indexOf(*t, action);
+    if (i < t->items.size()) impl->removeItem(*t, i);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Impl::Target* t = impl->find(target);
     if (!t) return;
-    for (auto& item : t->items) {
-        if (!item->removed && item->action->getTag() == tag) {
-            impl->removeItem(*t, item);
+    for (size_t i = 0; i < t->items.size(); ++i) {
+        if (!t->items[i].removed && t->items[i].action->getTag() == tag) {
+            impl->removeItem(*t, i);
             return;
         }
     }
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    auto it = impl->targets.find(target);
-    if (it == impl->targets.end()) return;
-    std::shared_ptr<Impl::Target> t = it->second;
-    std::vector<std::shared_ptr<Impl::Item>> items = t->items;
-    for (auto& item : items)
-        if (item->action->getTag() == tag) impl->removeItem(*t, item);
+    Impl::Target* t = impl->find(target);
+    if (!t) return;
+    // Chosen first, stopped in order: a stop may change the list.
+    std::vector<Ptr<Action>> chosen;
+    for (const Impl::Item& item : t->items)
+        if (!item.removed && item.action->getTag() == tag) chosen.push_back(item.action);
+    for (const Ptr<Action>& a : chosen) {
+        if (t->dead) return;
+        const size_t i = Impl::indexOf(*t, a.get());
+        if (i < t->items.size()) impl->removeItem(*t, i);
+    }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = impl->targets.find(target);
     if (it == impl->targets.end()) return;
-    std::shared_ptr<Impl::Target> t = it->second;
+    Impl::Target* t = it->second;
     // Forget the target first: stopping an action may release the last reference
     // to another node, whose destructor comes back here.
     t->dead = true;
     impl->targets.erase(it);
-    std::vector<std::shared_ptr<Impl::Item>> items;
+    std::vector<Impl::Item> items;
     items.swap(t->items);
     for (auto& item : items) {
-        item->removed = true;
-        if (item->action->getTarget()) item->action->stop();
+        item.removed = true;
+        if (item.action->getTarget()) item.action->stop();
     }
 }
 
@@ -144,19 +149,23 @@ void ActionManager::removeAllActions() {
     // Releasing actions may destroy nodes that call back in; repeat until empty.
     // Targets go in the order they came, never in the map's (address) order.
     while (!impl->targets.empty()) {
-        std::vector<std::shared_ptr<Impl::Target>> targets;
+        std::vector<std::unique_ptr<Impl::Target>> targets;
         targets.swap(impl->order);
         for (auto& t : targets)
             if (!t->dead) removeAllActionsFromTarget(t->node);
+        if (impl->stepping)
+            for (auto& t : targets) impl->retired.push_back(std::move(t));
     }
+    if (impl->stepping)
+        for (auto& t : impl->order) impl->retired.push_back(std::move(t));
     impl->order.clear();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const Impl::Target* t = impl->find(target);
     if (!t) return nullptr;
-    for (auto& item : t->items)
-        if (!item->removed && item->action->getTag() == tag) return item->action;
+    for (const auto& item : t->items)
+        if (!item.removed && item.action->getTag() == tag) return item.action;
     return nullptr;
 }
 
@@ -164,7 +173,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     const Impl::Target* t = impl->find(target);
     if (!t) return 0;
     return size_t(std::count_if(t->items.begin(), t->items.end(),
-                                [](const auto& item) { return !item->removed; }));
+                                [](const Impl::Item& item) { return !item.removed; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -182,29 +191,32 @@ void ActionManager::update(float dt) {
     ++impl->frame;
     impl->stepping = true;
     const size_t targetCount = impl->order.size();
-    for (size_t ti = 0; ti < targetCount; ++ti) {
-        std::shared_ptr<Impl::Target> t = impl->order[ti];
+    for (size_t ti = 0; ti < targetCount && ti < impl->order.size(); ++ti) {
+        Impl::Target* t = impl->order[ti].get();
         for (size_t ii = 0; ii < t->items.size(); ++ii) {
             if (t->dead || t->paused) break;
-            std::shared_ptr<Impl::Item> item = t->items[ii];
-            if (item->removed || item->addedInFrame == impl->frame) continue;
+            const Impl::Item& item = t->items[ii];
+            if (item.removed || item.addedInFrame == impl->frame) continue;
             // The step may remove the node (remove-self); it and the action stay
-            // alive until the step has returned.
+            // alive until the step has returned. The step may also add to the
+            // list, so the item is looked up again after it.
             Ptr<Node> keepNode =
                 t->node->getReferenceCount() > 0 ? Ptr<Node>(t->node) : Ptr<Node>();
-            Ptr<Action> action = item->action;
+            Ptr<Action> action = item.action;
             action->step(dt);
-            if (!item->removed && action->isDone()) impl->removeItem(*t, item);
+            if (ii < t->items.size() && !t->items[ii].removed && action->isDone())
+                impl->removeItem(*t, ii);
         }
     }
     impl->stepping = false;
     for (auto& t : impl->order) {
         if (t->dead || !t->hasRemoved) continue;
         t->hasRemoved = false;
-        std::erase_if(t->items, [](const auto& item) { return item->removed; });
+        std::erase_if(t->items, [](const Impl::Item& item) { return item.removed; });
         impl->forgetIfEmpty(*t);
     }
-    std::erase_if(impl->order, [](const std::shared_ptr<Impl::Target>& t) { return t->dead; });
+    std::erase_if(impl->order, [](const std::unique_ptr<Impl::Target>& t) { return t->dead; });
+    impl->retired.clear();
 }
 
 }  // namespace engine

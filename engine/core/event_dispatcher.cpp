@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/director.h"
@@ -26,15 +25,29 @@ Ptr<Node> holdDuringCallback(Node* node) {
     return node && node->getReferenceCount() > 0 ? Ptr<Node>(node) : Ptr<Node>();
 }
 
-// Numbers every node of the tree in visit order (negative local z, the node, the rest).
-void numberInVisitOrder(Node* node, std::unordered_map<const Node*, unsigned>& out) {
+// Where each wanted node (sorted by address, for the look-up only) comes in
+// visit order: negative local z, the node, the rest. Nodes not in the tree keep
+// kUnvisited. Only the listeners' nodes are wanted, so the walk keeps no map.
+constexpr unsigned kUnvisited = ~0u;
+using VisitIndex = std::vector<std::pair<const Node*, unsigned>>;
+
+void numberInVisitOrder(Node* node, unsigned& counter, VisitIndex& wanted) {
     node->sortAllChildren();
     const auto& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInVisitOrder(children[i], out);
-    out.emplace(node, unsigned(out.size()));
-    for (; i < children.size(); ++i) numberInVisitOrder(children[i], out);
+        numberInVisitOrder(children[i], counter, wanted);
+    auto it = std::lower_bound(wanted.begin(), wanted.end(), node,
+                               [](const auto& w, const Node* n) { return w.first < n; });
+    if (it != wanted.end() && it->first == node) it->second = counter;
+    ++counter;
+    for (; i < children.size(); ++i) numberInVisitOrder(children[i], counter, wanted);
+}
+
+unsigned visitIndexOf(const VisitIndex& index, const Node* node) {
+    auto it = std::lower_bound(index.begin(), index.end(), node,
+                               [](const auto& w, const Node* n) { return w.first < n; });
+    return it != index.end() && it->first == node ? it->second : kUnvisited;
 }
 
 }  // namespace
@@ -87,16 +100,23 @@ struct EventDispatcher::Impl {
     // fixed priorities, then scene-graph listeners front-most first (higher
     // global z, then later in visit order), then positive fixed priorities.
     std::vector<EntryPtr> ordered(bool wantTouch) const {
-        std::unordered_map<const Node*, unsigned> visitIndex;
-        Director* d = Director::getInstanceIfAlive();
-        if (Scene* s = d ? d->getRunningScene() : nullptr) numberInVisitOrder(s, visitIndex);
-
         std::vector<EntryPtr> out;
+        VisitIndex visitIndex;
         for (auto& e : entries) {
             if (bool(e->touch) != wantTouch || !e->isLive()) continue;
-            if (e->node && !visitIndex.count(e->node)) continue;  // not in the shown scene
             out.push_back(e);
+            if (e->node) visitIndex.emplace_back(e->node, kUnvisited);
         }
+        std::sort(visitIndex.begin(), visitIndex.end());
+        visitIndex.erase(std::unique(visitIndex.begin(), visitIndex.end()), visitIndex.end());
+        Director* d = Director::getInstanceIfAlive();
+        unsigned counter = 0;
+        if (Scene* s = d ? d->getRunningScene() : nullptr)
+            numberInVisitOrder(s, counter, visitIndex);
+        // Scene-graph listeners whose node is not in the shown scene get nothing.
+        std::erase_if(out, [&](const EntryPtr& e) {
+            return e->node && visitIndexOf(visitIndex, e->node) == kUnvisited;
+        });
         auto rank = [](const EntryPtr& e) { return e->node ? 0 : (e->priority < 0 ? -1 : 1); };
         std::stable_sort(out.begin(), out.end(), [&](const EntryPtr& a, const EntryPtr& b) {
             int ra = rank(a), rb = rank(b);
@@ -107,7 +127,7 @@ struct EventDispatcher::Impl {
             }
             float za = a->node->getGlobalZOrder(), zb = b->node->getGlobalZOrder();
             if (za != zb) return za > zb;
-            unsigned ia = visitIndex.at(a->node), ib = visitIndex.at(b->node);
+            unsigned ia = visitIndexOf(visitIndex, a->node), ib = visitIndexOf(visitIndex, b->node);
             if (ia != ib) return ia > ib;
             return a->serial > b->serial;  // same node: the later listener first
         });

@@ -2,6 +2,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -31,50 +32,98 @@ struct Scheduler::Impl {
         double untilNext = 0;  // seconds until the next firing
         double nextGap = 0;    // the time the next firing stands for (0: the frame's dt)
         unsigned fired = 0;
+        unsigned addedInFrame = 0;  // a timer made during a frame runs from the next
         bool removed = false;
     };
 
     struct Target {
         Node* node = nullptr;
         bool paused = false;
-        bool dead = false;  // forgotten; still referenced by this frame's snapshots
+        bool dead = false;  // forgotten; dropped from `order` when the frame ends
         bool updating = false;
-        std::vector<std::shared_ptr<Timer>> timers;
+        bool hasRemoved = false;  // flagged timers wait for the end of the frame
+        size_t live = 0;          // timers not removed
+        // Stable addresses: a callback may schedule more while its own timer runs.
+        std::vector<std::unique_ptr<Timer>> timers;
     };
 
-    std::unordered_map<const Node*, std::shared_ptr<Target>> targets;
-    std::vector<std::shared_ptr<Target>> order;    // timers fire in order of first use
-    std::vector<std::shared_ptr<Target>> updates;  // update callbacks, in order of request
+    struct UpdateEntry {
+        Target* target = nullptr;
+        bool removed = false;
+    };
+
+    std::unordered_map<const Node*, Target*> targets;
+    std::vector<std::unique_ptr<Target>> order;  // timers fire in order of first use
+    std::vector<UpdateEntry> updates;            // update callbacks, in order of request
+    // Counts up twice a frame, before the updates and before the timers, so a
+    // timer made by an update callback still runs in the same frame.
+    unsigned frame = 0;
+    // While a frame runs, removals are only flagged, so the walk needs no copy
+    // of the lists; they are compacted when the frame ends.
+    bool stepping = false;
+    bool updatesRemoved = false;
 
     std::mutex tasksMutex;
     std::vector<std::function<void()>> tasks;
+    std::atomic<bool> hasTasks{false};
 
-    std::shared_ptr<Target> targetFor(Node* node, bool paused) {
+    Target* targetFor(Node* node, bool paused) {
         auto it = targets.find(node);
         if (it != targets.end()) return it->second;
-        auto t = std::make_shared<Target>();
+        auto t = std::make_unique<Target>();
         t->node = node;
         t->paused = paused;
-        targets.emplace(node, t);
-        order.push_back(t);
-        return t;
+        targets.emplace(node, t.get());
+        order.push_back(std::move(t));
+        return order.back().get();
     }
 
     Target* find(const Node* node) const {
         auto it = targets.find(node);
-        return it == targets.end() ? nullptr : it->second.get();
+        return it == targets.end() ? nullptr : it->second;
+    }
+
+    Timer* findTimer(const Target& t, const std::string& key) const {
+        for (const auto& timer : t.timers)
+            if (!timer->removed && timer->key == key) return timer.get();
+        return nullptr;
     }
 
     void forgetIfEmpty(Target& t) {
-        if (!t.timers.empty() || t.updating || t.dead) return;
+        if (t.live > 0 || t.updating || t.dead) return;
         t.dead = true;
         targets.erase(t.node);
     }
 
     void removeTimer(Target& t, Timer& timer) {
+        if (timer.removed) return;
         timer.removed = true;
-        std::erase_if(t.timers, [&](const std::shared_ptr<Timer>& p) { return p.get() == &timer; });
+        --t.live;
+        if (stepping)
+            t.hasRemoved = true;
+        else
+            std::erase_if(t.timers,
+                          [&](const std::unique_ptr<Timer>& p) { return p.get() == &timer; });
         forgetIfEmpty(t);
+    }
+
+    void removeAllTimers(Target& t) {
+        for (auto& timer : t.timers) timer->removed = true;
+        t.live = 0;
+        if (stepping)
+            t.hasRemoved = t.hasRemoved || !t.timers.empty();
+        else
+            t.timers.clear();
+    }
+
+    void dropUpdate(Target& t) {
+        t.updating = false;
+        for (UpdateEntry& e : updates)
+            if (e.target == &t) e.removed = true;
+        if (stepping)
+            updatesRemoved = true;
+        else
+            std::erase_if(updates, [](const UpdateEntry& e) { return e.removed; });
     }
 
     // Fires the timer as often as this frame's time covers, keeping the remainder,
@@ -86,7 +135,7 @@ struct Scheduler::Impl {
             ++timer.fired;
             bool last = timer.repeat != kRepeatForever && timer.fired > timer.repeat;
             // The last firing unschedules first, so the callback may schedule the key
-            // anew. The frame's snapshot keeps the timer (and its callable) alive.
+            // anew; the flagged timer (and its callable) lives until the frame ends.
             if (last) removeTimer(t, timer);
             Ptr<Node> keepNode = holdDuringCallback(t.node);
             timer.fn(arg);
@@ -99,6 +148,20 @@ struct Scheduler::Impl {
             timer.untilNext += timer.interval;
         }
     }
+
+    // The end of a frame: what was flagged goes.
+    void compact() {
+        if (updatesRemoved) {
+            updatesRemoved = false;
+            std::erase_if(updates, [](const UpdateEntry& e) { return e.removed; });
+        }
+        for (auto& t : order) {
+            if (!t->hasRemoved) continue;
+            t->hasRemoved = false;
+            std::erase_if(t->timers, [](const std::unique_ptr<Timer>& p) { return p->removed; });
+        }
+        std::erase_if(order, [](const std::unique_ptr<Target>& t) { return t->dead; });
+    }
 };
 
 Scheduler::Scheduler() : impl(std::make_unique<Impl>()) {}
@@ -108,64 +171,54 @@ Scheduler::~Scheduler() = default;
 void Scheduler::schedule(const Callback& fn, Node* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
     if (!fn) return;
-    auto t = impl->targetFor(target, paused);
-    for (auto& timer : t->timers) {
-        if (timer->key == key) {
-            impl->removeTimer(*t, *timer);
-            break;
-        }
-    }
+    Impl::Target* t = impl->targetFor(target, paused);
+    if (Impl::Timer* old = impl->findTimer(*t, key)) impl->removeTimer(*t, *old);
+    // Replacing a target's only timer forgets the target: it comes again last.
     if (t->dead) t = impl->targetFor(target, paused);
-    auto timer = std::make_shared<Impl::Timer>();
+    auto timer = std::make_unique<Impl::Timer>();
     timer->fn = fn;
     timer->key = key;
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->untilNext = delay > 0 ? delay : timer->interval;
     timer->nextGap = delay > 0 ? delay : timer->interval;
-    t->timers.push_back(timer);
+    timer->addedInFrame = impl->stepping ? impl->frame : 0;
+    t->timers.push_back(std::move(timer));
+    ++t->live;
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
     Impl::Target* t = impl->find(target);
     if (!t) return;
-    for (auto& timer : t->timers) {
-        if (timer->key == key) {
-            impl->removeTimer(*t, *timer);
-            return;
-        }
-    }
+    if (Impl::Timer* timer = impl->findTimer(*t, key)) impl->removeTimer(*t, *timer);
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
-    auto it = impl->targets.find(target);
-    if (it == impl->targets.end()) return;
-    std::shared_ptr<Impl::Target> t = it->second;
-    for (auto& timer : t->timers) timer->removed = true;
-    t->timers.clear();
-    if (t->updating) {
-        t->updating = false;
-        std::erase(impl->updates, t);
-    }
+    Impl::Target* t = impl->find(target);
+    if (!t) return;
+    impl->removeAllTimers(*t);
+    if (t->updating) impl->dropUpdate(*t);
     impl->forgetIfEmpty(*t);
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& [node, t] : impl->targets) {
-        for (auto& timer : t->timers) timer->removed = true;
-        t->timers.clear();
+        impl->removeAllTimers(*t);
         t->updating = false;
         t->dead = true;
     }
     impl->targets.clear();
-    impl->updates.clear();
+    if (impl->stepping) {
+        for (auto& e : impl->updates) e.removed = true;
+        impl->updatesRemoved = !impl->updates.empty();
+    } else {
+        impl->updates.clear();
+    }
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
     const Impl::Target* t = impl->find(target);
-    if (!t) return false;
-    return std::any_of(t->timers.begin(), t->timers.end(),
-                       [&](const std::shared_ptr<Impl::Timer>& p) { return p->key == key; });
+    return t && impl->findTimer(*t, key);
 }
 
 void Scheduler::pauseTarget(Node* target) {
@@ -183,18 +236,16 @@ bool Scheduler::isTargetPaused(const Node* target) const {
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
     if (!target) return;
-    auto t = impl->targetFor(target, paused);
+    Impl::Target* t = impl->targetFor(target, paused);
     if (t->updating) return;
     t->updating = true;
-    impl->updates.push_back(t);
+    impl->updates.push_back({t, false});
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
     Impl::Target* t = impl->find(target);
     if (!t || !t->updating) return;
-    t->updating = false;
-    std::erase_if(impl->updates,
-                  [t](const std::shared_ptr<Impl::Target>& p) { return p.get() == t; });
+    impl->dropUpdate(*t);
     impl->forgetIfEmpty(*t);
 }
 
@@ -202,35 +253,49 @@ void Scheduler::performInMainThread(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard<std::mutex> lock(impl->tasksMutex);
     impl->tasks.push_back(std::move(fn));
+    impl->hasTasks.store(true, std::memory_order_release);
 }
 
 void Scheduler::update(float dt) {
     dt *= timeScale;
+    ++impl->frame;
+    impl->stepping = true;
 
-    // Snapshots: callbacks may add or remove anything; what they remove is
-    // flagged and skipped, what they add starts next frame.
-    std::vector<std::shared_ptr<Impl::Target>> ups = impl->updates;
-    for (auto& t : ups) {
+    // Callbacks may add or remove anything: what they remove is flagged and
+    // skipped, what they add starts next frame. The walks go by index over
+    // the lengths the frame began with.
+    const size_t updateCount = impl->updates.size();
+    for (size_t i = 0; i < updateCount && i < impl->updates.size(); ++i) {
+        Impl::Target* t = impl->updates[i].target;
         if (!t->updating || t->paused) continue;
         Ptr<Node> keep = holdDuringCallback(t->node);
         t->node->update(dt);
     }
 
-    std::vector<std::pair<std::shared_ptr<Impl::Target>, std::shared_ptr<Impl::Timer>>> timers;
-    for (auto& t : impl->order)
-        if (!t->dead)
-            for (auto& timer : t->timers) timers.emplace_back(t, timer);
-    for (auto& [t, timer] : timers)
-        if (!timer->removed && !t->paused) impl->advance(*t, *timer, dt);
-
-    std::vector<std::function<void()>> tasks;
-    {
-        std::lock_guard<std::mutex> lock(impl->tasksMutex);
-        tasks.swap(impl->tasks);
+    ++impl->frame;
+    const size_t targetCount = impl->order.size();
+    for (size_t ti = 0; ti < targetCount && ti < impl->order.size(); ++ti) {
+        Impl::Target* t = impl->order[ti].get();
+        if (t->dead) continue;
+        for (size_t k = 0; k < t->timers.size(); ++k) {
+            Impl::Timer* timer = t->timers[k].get();
+            if (timer->removed || timer->addedInFrame == impl->frame || t->paused) continue;
+            impl->advance(*t, *timer, dt);
+        }
     }
-    for (auto& task : tasks) task();
 
-    std::erase_if(impl->order, [](const std::shared_ptr<Impl::Target>& t) { return t->dead; });
+    if (impl->hasTasks.load(std::memory_order_acquire)) {
+        std::vector<std::function<void()>> tasks;
+        {
+            std::lock_guard<std::mutex> lock(impl->tasksMutex);
+            tasks.swap(impl->tasks);
+            impl->hasTasks.store(false, std::memory_order_relaxed);
+        }
+        for (auto& task : tasks) task();
+    }
+
+    impl->stepping = false;
+    impl->compact();
 }
 
 }  // namespace engine

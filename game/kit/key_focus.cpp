@@ -25,6 +25,8 @@ constexpr const char* kOptionsTable = "options.plist";
 constexpr int kTouchPriority = -900;
 constexpr float kGlowMargin = 1.18f;
 constexpr float kHintSize = 15;
+constexpr const char* kFollowKey = "keyFocusFollow";
+constexpr const char* kAfterPressKey = "keyFocusAfterPress";
 
 engine::Vec2 stepOf(KeyAction action) {
     switch (action) {
@@ -49,8 +51,8 @@ bool onStage(const engine::Node* node) {
 
 }  // namespace
 
-engine::Ptr<KeyFocus> KeyFocus::create() {
-    return engine::Ptr<KeyFocus>(new KeyFocus());
+engine::Ptr<KeyFocus> KeyFocus::create(const ScreenContext& context) {
+    return engine::Ptr<KeyFocus>(new KeyFocus(context));
 }
 
 KeyFocus::Target KeyFocus::item(engine::MenuItem* item) {
@@ -60,7 +62,7 @@ KeyFocus::Target KeyFocus::item(engine::MenuItem* item) {
 
 void KeyFocus::onEnter() {
     engine::Node::onEnter();
-    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    engine::EventDispatcher* events = context.director.getEventDispatcher();
     if (!keys) {
         keys = engine::EventListenerKeyboard::create();
         keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { keyPressed(k); };
@@ -70,16 +72,16 @@ void KeyFocus::onEnter() {
     touches = engine::EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [this](engine::Touch*, engine::Event*) {
         // Only a touch on this screen: a pushed screen's own focus sees its own.
-        if (isRunning() && engine::Director::getInstance()->getRunningScene() == getScene()) hide();
+        if (isRunning() && context.director.getRunningScene() == getScene()) hide();
         return false;
     };
     events->addEventListenerWithFixedPriority(touches, kTouchPriority);
-    schedule([this](float dt) { place(dt); }, 0, "keyFocusPlace");
+    // Back on stage (a screen over this one went): what it shows may have moved meanwhile.
+    place();
 }
 
 void KeyFocus::onExit() {
-    if (touches)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touches);
+    if (touches) context.director.getEventDispatcher()->removeEventListener(touches);
     touches = nullptr;
     engine::Node::onExit();
 }
@@ -175,7 +177,7 @@ void KeyFocus::show(int index) {
     }
     glow->setVisible(shown);
     if (hint) hint->setVisible(false);
-    Store store = Store::current();
+    Store store = context.store();
     if (shown && keyHintsOn(store)) {
         const KeyBindings keys = KeyBindings::load(store);
         const bool slider = static_cast<bool>(layers.back()[size_t(index)].adjust);
@@ -194,7 +196,7 @@ void KeyFocus::show(int index) {
         }
         hint->setVisible(true);
     }
-    place(0);
+    place();
 }
 
 void KeyFocus::focusOn(engine::Node* node) {
@@ -212,9 +214,13 @@ void KeyFocus::hide() {
     shown = false;
     if (glow) glow->setVisible(false);
     if (hint) hint->setVisible(false);
+    unschedule(kFollowKey);
 }
 
-void KeyFocus::place(float) {
+// The glow and the hint are placed when the focus shows or moves, when the list
+// changes, after a press and when the screen comes back; in between they stay,
+// in design units, so a window resize moves them with everything else.
+void KeyFocus::place() {
     engine::Node* node = getFocused();
     if (!shown) return;
     if (!node || !usable(layers.back()[size_t(current)])) {
@@ -234,13 +240,47 @@ void KeyFocus::place(float) {
         glow->setScale(r.size.width * kGlowMargin / own.width,
                        r.size.height * kGlowMargin / own.height);
     glow->setPosition(centre);
+    placedAt = r;
     if (hint && hint->isVisible()) placeHint();
+    followWhileMoving(node);
+}
+
+namespace {
+
+bool moving(const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->getParent())
+        if (n->getNumberOfRunningActions() > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// A focused button that an action moves (a board's buttons jumping into place, a
+// press swelling, a transition) is followed frame by frame until the action ends;
+// a still one costs nothing per frame.
+void KeyFocus::followWhileMoving(engine::Node* node) {
+    if (!moving(node)) {
+        unschedule(kFollowKey);
+        return;
+    }
+    if (isScheduled(kFollowKey)) return;
+    schedule(
+        [this](float) {
+            engine::Node* focused = getFocused();
+            if (!focused || !moving(focused)) {
+                unschedule(kFollowKey);
+                place();  // where it came to rest
+            } else if (!(worldRect(focused) == placedAt)) {
+                place();
+            }
+        },
+        0, kFollowKey);
 }
 
 // Above the glow at its right end, else below, left or right of it: the first place on screen
 // that covers no other target, so the label never sits on a neighbouring row.
 void KeyFocus::placeHint() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size visible = context.director.getVisibleSize();
     const engine::Size own = hint->getContentSize();
     const engine::Rect glowRect = worldRect(glow);
     const float gap = 2;
@@ -264,8 +304,7 @@ void KeyFocus::placeHint() {
     for (size_t i = 0; i < list.size(); ++i)
         if (int(i) != current && usable(list[i])) taken.push_back(worldRect(list[i].node));
     std::vector<engine::Node*> stack;
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
-        stack.push_back(scene);
+    if (engine::Scene* scene = context.director.getRunningScene()) stack.push_back(scene);
     while (!stack.empty()) {
         engine::Node* n = stack.back();
         stack.pop_back();
@@ -299,7 +338,7 @@ void KeyFocus::placeHint() {
 
 void KeyFocus::keyPressed(engine::KeyCode key) {
     if (paused || top().empty()) return;
-    const auto action = KeyBindings::load(Store::current()).actionFor(key);
+    const auto action = KeyBindings::load(context.store()).actionFor(key);
     if (!action) return;
     const engine::Vec2 d = stepOf(*action);
     if (d.x == 0 && d.y == 0) return;
@@ -321,12 +360,16 @@ void KeyFocus::keyPressed(engine::KeyCode key) {
 
 void KeyFocus::keyReleased(engine::KeyCode key) {
     if (paused || !shown || top().empty()) return;
-    const auto action = KeyBindings::load(Store::current()).actionFor(key);
+    const auto action = KeyBindings::load(context.store()).actionFor(key);
     if (action != KeyAction::Confirm) return;
     if (current < 0 || current >= int(top().size()) || !usable(top()[size_t(current)])) return;
     // The press may rebuild the list (a board closes): call a copy.
     std::function<void()> press = top()[size_t(current)].press;
-    if (press) press();
+    if (!press) return;
+    engine::Ptr<KeyFocus> keep(this);
+    press();
+    // It may also close, disable or move what had the focus: look again next frame.
+    if (isRunning()) scheduleOnce([this](float) { place(); }, 0, kAfterPressKey);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/event.h"
 #include "engine/core/node.h"
 #include "game/kit/texts.h"
+#include "game/shell/screen_context.h"
 
 namespace engine {
 class Label;
@@ -36,7 +37,8 @@ class KeyFocus : public engine::Node {
         std::function<void(int)> adjust;
     };
 
-    static engine::Ptr<KeyFocus> create();
+    // Made by the screen's kit, with the screen's context.
+    static engine::Ptr<KeyFocus> create(const ScreenContext& context);
     const char* getClassName() const override { return "KeyFocus"; }
     void onEnter() override;
     void onExit() override;
@@ -63,7 +65,7 @@ class KeyFocus : public engine::Node {
     static constexpr int kTagHint = 7071;
 
   private:
-    KeyFocus() = default;
+    explicit KeyFocus(const ScreenContext& context) : context(context) {}
     void keyPressed(engine::KeyCode key);
     void keyReleased(engine::KeyCode key);
     std::vector<Target>& top();
@@ -72,13 +74,16 @@ class KeyFocus : public engine::Node {
     int firstUsable() const;
     int nextFrom(int from, engine::Vec2 direction) const;
     void show(int index);
-    void place(float dt);
+    void place();
     void placeHint();
+    void followWhileMoving(engine::Node* node);
 
+    const ScreenContext context;
     std::vector<std::vector<Target>> layers{1};
     int current = -1;
     bool shown = false;
     bool paused = false;
+    engine::Rect placedAt;  // the focused node's rectangle when the glow was placed
     engine::Sprite* glow = nullptr;
     engine::Label* hint = nullptr;
     TextTables texts;

@@ -131,6 +131,20 @@ float barDigitScale(float base, float widest, float height, float gap, float slo
     return std::min(want, slot / widest);
 }
 
+BarSpan barAmountSpan(float cellX, float cellW, float cellGap, bool last) {
+    const float clear = cellGap / 20;
+    const float left = cellX + cellW / 2;
+    const float right = left + cellGap + (last ? cellW : 0);
+    return {left + clear, right - clear};
+}
+
+float barAmountPlaceX(float cellX, float cellW, float cellGap, const BarSpan& span,
+                      float shownWidth) {
+    const float half = shownWidth / 2;
+    if (shownWidth >= span.width()) return (span.left + span.right) / 2;
+    return std::clamp(barAmountX(cellX, cellW, cellGap), span.left + half, span.right - half);
+}
+
 int32_t saturate(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max()));

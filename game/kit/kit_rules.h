@@ -82,6 +82,20 @@ float barAmountX(float cellX, float cellW, float cellGap);
 // shrinks below that.
 float barDigitScale(float base, float widest, float height, float gap, float slot, float barHeight,
                     bool anyLarge);
+// Where an amount of the bar may stand without touching an icon: from its icon's
+// right edge to the next icon's left edge, a twentieth of the gap clear at each
+// end (0.9 of the gap, as the bar's shrink step has it). The last amount may
+// also take one icon's width of the bar beyond its gap, where no icon follows.
+struct BarSpan {
+    float left, right;
+    float width() const { return right - left; }
+};
+BarSpan barAmountSpan(float cellX, float cellW, float cellGap, bool last);
+// The amount's centre: the middle of its gap (barAmountX) where it fits, moved
+// right as far as it must to clear its own icon, staying in its span (centred
+// on a span it is too wide for).
+float barAmountPlaceX(float cellX, float cellW, float cellGap, const BarSpan& span,
+                      float shownWidth);
 
 // ---- Arithmetic on stored amounts -------------------------------------------------
 

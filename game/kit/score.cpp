@@ -205,6 +205,7 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
         label->setTag(kTagResLabelBase + i);
         label->setScale(numScale);
         // In the middle of the gap between its icon and the next one.
+        barCellX[size_t(i)] = tableCells[k].x;
         label->setPosition(kit::barAmountX(tableCells[k].x, cellW, cellGap), tableCells[k].y);
         addChild(label);
         label->setString(std::to_string(Res[i]));
@@ -238,7 +239,7 @@ void TorvinFunc::updateRes(float) {
 }
 
 // One large amount shrinks every digit of the bar, never below half its height
-// (unless it would reach the next amount); redraw and refresh agree, so nothing jumps.
+// unless an amount would then touch an icon; redraw and refresh agree, so nothing jumps.
 void TorvinFunc::fitBarDigits() {
     float widest = 0, height = 0;
     bool large = false;
@@ -251,8 +252,23 @@ void TorvinFunc::fitBarDigits() {
     }
     numScale = kit::barDigitScale(barBaseScale, widest, height, barCellGap, barCellW + barCellGap,
                                   visibleHeight() / 20, large);
-    for (int i = resStart; i < resStart + resCount; ++i)
-        if (engine::Label* label = resLabels[i]) label->setScale(numScale);
+    auto spanOf = [this](int i) {
+        return kit::barAmountSpan(barCellX[size_t(i)], barCellW, barCellGap,
+                                  i == resStart + resCount - 1);
+    };
+    for (int i = resStart; i < resStart + resCount; ++i) {
+        engine::Label* label = resLabels[i];
+        const float w = label ? label->getContentSize().width : 0;
+        if (w > 0) numScale = std::min(numScale, spanOf(i).width() / w);
+    }
+    for (int i = resStart; i < resStart + resCount; ++i) {
+        engine::Label* label = resLabels[i];
+        if (!label) continue;
+        label->setScale(numScale);
+        label->setPositionX(kit::barAmountPlaceX(barCellX[size_t(i)], barCellW, barCellGap,
+                                                 spanOf(i),
+                                                 label->getContentSize().width * numScale));
+    }
 }
 
 void TorvinFunc::H_ScoreUpdate(float) {

@@ -32,7 +32,7 @@ void TorvinFunc::onExit() {
 
 KeyFocus& TorvinFunc::keyFocus() {
     if (!focus) {
-        auto made = KeyFocus::create();
+        auto made = KeyFocus::create(context);
         addChild(made, kZTipFront + 1);
         focus = made;
     }

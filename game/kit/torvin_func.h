@@ -1,6 +1,7 @@
 // TorvinFunc: the helper node every screen owns (results board, scores, bars, messages, effects).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -380,6 +381,7 @@ class TorvinFunc : public engine::Node {
     // The bar's own icon geometry: the table fields are shared, and a screen's
     // second table (topic selection's pictures) writes over them.
     float barCellW = 0, barCellGap = 0;
+    std::array<float, 5> barCellX{};  // the centre of each resource's icon, by resource index
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;
     bool popRequested = false;

@@ -22,6 +22,7 @@
 #include "game/kit/torvin_func.h"
 #include "game/menus/game_menu.h"
 #include "game/menus/menu_rules.h"
+#include "game/menus/title_row.h"
 #include "game/shell/game_identity.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/player_options.h"
@@ -87,17 +88,15 @@ void GameHelp::addPageButtons() {
     layout::scaleToWidth(more, visible.width / 4);
     more->setPosition(visible.width - visible.width / 8 - 6, visible.height - barHeight * 1.5f);
     pageTwoItem = more;
-    auto back = press::makeReturnButton(visible, [this] { backToMenu(); });
-    backItem = back;
-    auto menu = engine::Menu::create({back.get(), more.get()});
-    menu->setPosition(0, 0);
-    addChild(menu, kLinkMenuZ, kLinkMenuTag + 1);
+    backItem = menus::addTitleRow(
+                   *this, visible, [this] { backToMenu(); }, {more}, kLinkMenuZ, kLinkMenuTag + 1)
+                   .back;
 
     auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     addChild(kitNode, kCardZ + 2);
     kit->keyFocus().setTargets(
-        {KeyFocus::item(back), KeyFocus::item(more), KeyFocus::item(linkItem)});
+        {KeyFocus::item(backItem), KeyFocus::item(more), KeyFocus::item(linkItem)});
 
     keyListener = engine::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {

@@ -14,6 +14,7 @@
 #include "game/kit/layout.h"
 #include "game/kit/press.h"
 #include "game/kit/torvin_func.h"
+#include "game/menus/title_row.h"
 #include "game/shell/game_identity.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
@@ -150,11 +151,11 @@ void GameOptions::addMessageLine() {
 }
 
 engine::MenuItemImage* GameOptions::addBackButton() {
-    auto back = press::makeReturnButton(context.director.getVisibleSize(), [this] { close(); });
+    engine::MenuItemImage* back =
+        menus::addTitleRow(
+            *this, context.director.getVisibleSize(), [this] { close(); }, {}, kMenuZ)
+            .back;
     back->setTag(kTagBack);
-    auto menu = engine::Menu::create({back.get()});
-    menu->setPosition(0, 0);
-    addChild(menu, kMenuZ);
     return back;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
+#include "game/services/app_services.h"
 #include "platform/channel_agent.h"
 
 namespace game {
@@ -21,14 +22,7 @@ engine::agent::AdsPlugin* adsFor(AdsType type) {
 }  // namespace
 
 AddSDK* AddSDK::getInstance() {
-    static AddSDK* instance = [] {
-        auto* sdk = new AddSDK();
-        sdk->retain();  // kept for the whole run
-        // Never on stage: its timer must run all the same.
-        sdk->resume();
-        return sdk;
-    }();
-    return instance;
+    return &AppServices::running().ads();
 }
 
 void AddSDK::showAdsBanner(int index) {

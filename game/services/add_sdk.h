@@ -8,7 +8,8 @@ namespace game {
 // Forwards ad requests to the agent's ads plugin when there is one that
 // supports the kind of ad; fire-and-forget, the game never waits for an ad.
 // A node only so that it can own the timer that hides a full-screen ad; never
-// placed in a scene, so it runs its own schedules off stage.
+// placed in a scene, so it runs its own schedules off stage. The app's
+// services set owns it (see AppServices).
 class AddSDK : public engine::Node {
   public:
     static AddSDK* getInstance();
@@ -31,6 +32,7 @@ class AddSDK : public engine::Node {
     static constexpr const char* kHideFullScreenKey = "hideAdsFULLSCREEN";
 
   private:
+    friend class AppServices;  // the one owner
     AddSDK() = default;
 
     int fullScreenIndex = 0;  // of the last full-screen ad shown, for its hide

@@ -1,6 +1,7 @@
 // Usage statistics forwarded to the analytics plugin.
 #include "game/services/analytics.h"
 
+#include "game/services/app_services.h"
 #include "platform/channel_agent.h"
 
 namespace game {
@@ -12,8 +13,7 @@ engine::agent::AnalyticsPlugin* plugin() {
 }  // namespace
 
 Analytics* Analytics::getInstance() {
-    static Analytics* instance = new Analytics();
-    return instance;
+    return &AppServices::running().analytics();
 }
 
 void Analytics::setCaptureUncaughtException(bool on) {

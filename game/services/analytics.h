@@ -15,6 +15,7 @@ class Analytics {
     void logError(const std::string& errorId, const std::string& message);
 
   private:
+    friend class AppServices;  // the one owner
     Analytics() = default;
 };
 

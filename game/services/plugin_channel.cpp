@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/store/settings.h"
 #include "game/services/analytics.h"
+#include "game/services/app_services.h"
 #include "game/services/push.h"
 
 namespace game {
@@ -25,8 +26,15 @@ std::string environment(const char* name) {
 }  // namespace
 
 PluginChannel* PluginChannel::getInstance() {
-    static PluginChannel* instance = new PluginChannel();
-    return instance;
+    return &AppServices::running().channel();
+}
+
+PluginChannel::~PluginChannel() {
+    // The agent outlives the director that owns this listener.
+    if (listening) {
+        if (engine::agent::UserPlugin* user = agent()->getUserPlugin())
+            user->setActionListener(nullptr);
+    }
 }
 
 engine::agent::StartValues PluginChannel::startValuesFromEnvironment() {
@@ -42,7 +50,10 @@ void PluginChannel::loadPlugins() {
     engine::log("Load plugins invoked");
     // The agent has loaded its plugins when start() returns.
     agent()->start(startValuesFromEnvironment());
-    if (engine::agent::UserPlugin* user = agent()->getUserPlugin()) user->setActionListener(this);
+    if (engine::agent::UserPlugin* user = agent()->getUserPlugin()) {
+        user->setActionListener(this);
+        listening = true;
+    }
     engine::log("Load plugins invoked");
 
     Analytics* analytics = Analytics::getInstance();
@@ -60,7 +71,7 @@ void PluginChannel::onActionResult(engine::agent::UserPlugin*, int code,
         case 1:   // exit accepted
         case 12:  // the channel asks the game to quit
             // Everything that matters is already in the store; make it durable.
-            if (engine::Settings* settings = engine::Director::getInstance()->getSettings()) {
+            if (engine::Settings* settings = director.getSettings()) {
                 settings->flush();
             }
             engine::exitProcess(0);

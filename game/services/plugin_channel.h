@@ -6,6 +6,10 @@
 #include "platform/channel_agent.h"
 #include "platform/plugin_interfaces.h"
 
+namespace engine {
+class Director;
+}
+
 namespace game {
 
 // Starts the agent once at launch, listens to its user plugin and reacts to a
@@ -35,8 +39,13 @@ class PluginChannel : public engine::agent::UserActionListener {
     // (empty when unset: a desktop build belongs to no channel).
     static engine::agent::StartValues startValuesFromEnvironment();
 
+    ~PluginChannel() override;
+
   private:
-    PluginChannel() = default;
+    friend class AppServices;  // the one owner
+    explicit PluginChannel(engine::Director& d) : director(d) {}
+    engine::Director& director;  // whose store a quit makes durable
+    bool listening = false;      // set as the user plugin's listener
 };
 
 }  // namespace game

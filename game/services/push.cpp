@@ -2,25 +2,17 @@
 #include "game/services/push.h"
 
 #include "engine/platform/log.h"
+#include "game/services/app_services.h"
 #include "platform/channel_agent.h"
 
 namespace game {
 
-Push*& Push::instanceSlot() {
-    static Push* instance = nullptr;
-    return instance;
-}
-
 Push* Push::getInstance() {
-    Push*& instance = instanceSlot();
-    if (!instance) instance = new Push();
-    return instance;
+    return &AppServices::running().push();
 }
 
 void Push::destroyInstance() {
-    Push*& instance = instanceSlot();
-    delete instance;
-    instance = nullptr;
+    AppServices::running().dropPush();
 }
 
 Push::Push() : plugin(engine::agent::ChannelAgent::getInstance()->getPlugins().push) {

@@ -23,8 +23,8 @@ class Push : public engine::agent::PushActionListener {
     engine::agent::PushPlugin* getPlugin() const { return plugin.get(); }
 
   private:
+    friend class AppServices;  // the one owner
     Push();
-    static Push*& instanceSlot();
     std::shared_ptr<engine::agent::PushPlugin> plugin;
 };
 

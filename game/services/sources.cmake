@@ -2,6 +2,7 @@
 list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/add_sdk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/analytics.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_channel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/push.cpp
 )

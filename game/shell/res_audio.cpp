@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
+#include "game/shell/game_world.h"
 #include "game/shell/player_options.h"
 #include "game/shell/store_keys.h"
 
@@ -29,19 +30,18 @@ constexpr const char* kEffStart = "ResAudio/eff_start.wav";
 constexpr const char* kEffGameWin = "ResAudio/eff_gamewin.mp3";
 constexpr const char* kEffGameOver = "ResAudio/eff_gameover.wav";
 
-engine::AudioEngine* audio() {
-    return engine::Director::getInstance()->getAudioEngine();
-}
-
 }  // namespace
 
 ResAudio* ResAudio::getInstance() {
-    static ResAudio* instance = new ResAudio();
-    return instance;
+    return &GameWorld::running().resAudio();
+}
+
+engine::AudioEngine* ResAudio::audio() const {
+    return director.getAudioEngine();
 }
 
 void ResAudio::playMusic(const char* file) {
-    Store store = Store::current();
+    Store store = Store::of(director);
     if (!store.soundEffect()) return;
     engine::AudioEngine* a = audio();
     if (!a) return;
@@ -52,16 +52,16 @@ void ResAudio::playMusic(const char* file) {
 
 void ResAudio::applyMusicVolume() {
     if (engine::AudioEngine* a = audio())
-        a->setMusicVolume(float(musicVolume(Store::current())) / kVolumeMax);
+        a->setMusicVolume(float(musicVolume(Store::of(director))) / kVolumeMax);
 }
 
 void ResAudio::playEffect(const char* file) {
-    if (!Store::current().soundEffect()) return;
+    if (!Store::of(director).soundEffect()) return;
     playEffectAlways(file);
 }
 
 void ResAudio::playEffectAlways(const char* file) {
-    const float gain = float(effectsVolume(Store::current())) / kVolumeMax;
+    const float gain = float(effectsVolume(Store::of(director))) / kVolumeMax;
     if (engine::AudioEngine* a = audio()) a->playEffect(file, false, 1.0f, 0.0f, gain);
 }
 

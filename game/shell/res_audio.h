@@ -3,11 +3,17 @@
 
 #include <string>
 
+namespace engine {
+class AudioEngine;
+class Director;
+}  // namespace engine
+
 namespace game {
 
 // Screens name the sound they mean; this maps it to a file and honours the
 // stored "soundEffect" switch and the stored music and effects volumes. Music loops on the engine's
-// single music channel, so a new piece replaces the playing one. No state of its own.
+// single music channel, so a new piece replaces the playing one. No state of its own beyond the
+// director it plays through; the running game's world owns the one instance.
 class ResAudio {
   public:
     static ResAudio* getInstance();
@@ -48,10 +54,14 @@ class ResAudio {
     void prepare();
 
   private:
-    ResAudio() = default;
+    friend class GameWorld;  // the one owner
+    explicit ResAudio(engine::Director& d) : director(d) {}
+    engine::AudioEngine* audio() const;
     void playMusic(const char* file);
     void playEffect(const char* file);
-    static void playEffectAlways(const char* file);
+    void playEffectAlways(const char* file);
+
+    engine::Director& director;  // whose audio engine and store
 };
 
 }  // namespace game

@@ -3,17 +3,16 @@
 
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/director.h"
+#include "game/shell/game_world.h"
 
 namespace game {
 
 ResImg* ResImg::getInstance() {
-    static ResImg* instance = new ResImg();
-    return instance;
+    return &GameWorld::running().resImg();
 }
 
 void ResImg::prepare() {
-    engine::Director::getInstance()->getSpriteFrameCache()->addSpriteFramesWithFile(
-        "eatSnakeImg/blocks.plist");
+    director.getSpriteFrameCache()->addSpriteFramesWithFile("eatSnakeImg/blocks.plist");
 }
 
 }  // namespace game

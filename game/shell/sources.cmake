@@ -3,6 +3,7 @@ list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app_delegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_identity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_scene_manager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/game_world.cpp
     ${CMAKE_CURRENT_LIST_DIR}/loading_scene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/player_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/res_audio.cpp

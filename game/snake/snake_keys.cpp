@@ -3,7 +3,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "game/kit/torvin_func.h"
-#include "game/shell/game_scene_manager.h"
+#include "game/shell/navigation.h"
 #include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/snake/eat_snake_scene.h"
@@ -66,7 +66,7 @@ class SnakeKeys : public engine::Node {
     void pause() {
         if (level.hasEnded() || !level.getKit()) return;
         ResAudio::getInstance()->effPause();
-        GameSceneManager::goToPauseScene(level.getKit()->menuGame());
+        context.navigation.goToPauseScene(level.getKit()->menuGame());
     }
 
     void keyPressed(engine::KeyCode key) {

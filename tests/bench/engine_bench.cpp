@@ -112,16 +112,17 @@ BENCHMARK(BM_EngineUpdate)->Arg(100)->Arg(1000)->Arg(10000);
 
 // Walking the tree: transforms and displayed colours, sprites emitting their quads.
 void BM_EngineVisit(benchmark::State& state) {
-    SpriteScene s(false);
+    const int count = int(state.range(0));
+    SpriteScene s(false, count);
     RenderQueue q;
     for (auto _ : state) {
         q.clear();
         s.scene->visit(q, AffineTransform{}, true);
         benchmark::DoNotOptimize(q.getCommands().data());
     }
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_EngineVisit);
+BENCHMARK(BM_EngineVisit)->Arg(1000)->Arg(10000);
 
 // Command build alone: each sprite's quad from a known world transform.
 void BM_EngineCommandBuild(benchmark::State& state) {
@@ -140,7 +141,8 @@ BENCHMARK(BM_EngineCommandBuild);
 
 // The stable global-z sort of the frame's commands.
 void BM_EngineSort(benchmark::State& state) {
-    SpriteScene s(false);
+    const int count = int(state.range(0));
+    SpriteScene s(false, count);
     RenderQueue visited;
     s.scene->visit(visited, AffineTransform{}, true);
     RenderQueue q;
@@ -152,9 +154,9 @@ void BM_EngineSort(benchmark::State& state) {
         q.sortByGlobalZ();
         benchmark::DoNotOptimize(q.getCommands().data());
     }
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_EngineSort);
+BENCHMARK(BM_EngineSort)->Arg(1000)->Arg(10000);
 
 // The whole engine side of a frame: the director's step plus the sorted queue.
 void BM_EngineFrameWithoutDrawing(benchmark::State& state) {

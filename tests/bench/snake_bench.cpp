@@ -23,6 +23,7 @@
 #include "game/shell/store_keys.h"
 #include "game/snake/board_state.h"
 #include "game/snake/eat_snake_scene.h"
+#include "game/snake/snake_node.h"
 
 namespace {
 
@@ -93,6 +94,12 @@ class BusyLevel {
         director->mainLoopStep();
         for (const auto& child : scene->getChildren())
             if (auto* l = dynamic_cast<EatSnakeScene*>(child.get())) layer = l;
+        // The head, read directly each frame: a copy of the whole board per
+        // frame would cost more than the frame itself.
+        head = nullptr;
+        for (const auto& child : layer->getChildren())
+            if (child->getLocalZOrder() == EatSnakeScene::kZHead)
+                head = dynamic_cast<game::SnakeNode*>(child.get());
         // A large army: a long body and fights that the level survives for a while.
         layer->setSoldiers(150);
     }
@@ -100,9 +107,8 @@ class BusyLevel {
     // Steers clockwise round the board's edge cells: up the left column, right
     // along the top row, down the right one and back along the bottom.
     void steer() {
-        const game::snake::Board b = layer->board();
-        int n = b.grid.cells;
-        int c = b.head.column, r = b.head.row;
+        int n = layer->geometry().cells;
+        int c = head->column, r = head->row;
         int want;
         if (c <= 1 && r < n + 1)
             want = 0;
@@ -112,14 +118,14 @@ class BusyLevel {
             want = 1;
         else
             want = 2;
-        if (b.head.heading != want) tapToward(b, want);
+        if (head->direction != want) tapToward(want);
     }
     // A tap three cells away along the heading, so a head caught mid-move still
     // reads it the same way.
-    void tapToward(const game::snake::Board& b, int heading) {
+    void tapToward(int heading) {
         static constexpr int kDelta[4][2] = {{0, 3}, {0, -3}, {-3, 0}, {3, 0}};
-        float w = b.grid.cellWidth;
-        engine::Vec2 at(b.headX, b.headY);
+        float w = layer->geometry().cellWidth;
+        engine::Vec2 at = head->getPosition();
         engine::Vec2 p(at.x + kDelta[heading][0] * w, at.y + kDelta[heading][1] * w);
         auto* events = director->getEventDispatcher();
         events->dispatchTouch(engine::TouchPhase::Began, 1, p);
@@ -127,43 +133,64 @@ class BusyLevel {
     }
 
     engine::Director* director = nullptr;
+    game::SnakeNode* head = nullptr;
 };
 
 // One iteration is one second of game time (60 frames). The rate counters give
 // game ticks and game seconds per real second; the latter is the ratio to real
 // time. Argument 0: the headless director as the script driver runs it (no
 // drawing); 1: every frame also visited, sorted and handed to the null renderer.
-// The us_* counters are each step's microseconds in an average frame: the
-// director's services (clock, sound, scene changes, finished loads), running
-// actions, the scheduler (the level's ticks and updates), drawing, and the
-// rest (steering taps and new attempts, the benchmark's own driving).
+// The timed frames run unprofiled; a tenth as many frames follow with the
+// director's frame profile on, each step's time less the clock reads it costs.
+// us_frame is a timed frame; the us_* parts are the director's services (clock,
+// sound, scene changes, finished loads), running actions, the scheduler (the
+// level's ticks and updates), drawing, and the rest (steering taps and new
+// attempts, the benchmark's own driving).
 void BM_BusySnakeLevel(benchmark::State& state) {
     BusyLevel level(state.range(0) != 0);
-    engine::Director::FrameProfile profile;
-    engine::Director::getInstance()->setFrameProfile(&profile);
     const auto start = std::chrono::steady_clock::now();
     double gameSeconds = 0, gameTicks = 0;
+    long frames = 0;
     for (auto _ : state) {
         for (int f = 0; f < 60; ++f) {
             level.frame();
             gameTicks += 1.0 / 60 / double(level.layer->effects().tickInterval);
         }
         gameSeconds += 1;
+        frames += 60;
     }
+    const double timed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["game_ticks"] = benchmark::Counter(gameTicks, benchmark::Counter::kIsRate);
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["objects"] = double(level.layer->board().objects.size());
     state.counters["levels_ended"] = level.levelsEnded;
-    const double total =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    // What one clock read costs, taken off each profiled step (one read each).
+    constexpr int kReads = 10000;
+    const auto readStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    const double read =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count() /
+        kReads;
+    engine::Director::FrameProfile profile;
+    engine::Director::getInstance()->setFrameProfile(&profile);
+    for (long f = 0, n = std::max(600L, frames / 10); f < n; ++f) level.frame();
     engine::Director::getInstance()->setFrameProfile(nullptr);
-    const double frames = double(std::max(1L, profile.frames)), us = 1e6 / frames;
-    state.counters["us_services"] = profile.services * us;
-    state.counters["us_actions"] = profile.actions * us;
-    state.counters["us_scheduler"] = profile.scheduler * us;
-    state.counters["us_draw"] = profile.draw * us;
-    state.counters["us_rest"] =
-        (total - profile.services - profile.actions - profile.scheduler - profile.draw) * us;
+    const double profiled = double(std::max(1L, profile.frames));
+    const auto part = [&](double seconds, int reads) {
+        return std::max(0.0, seconds / profiled - reads * read) * 1e6;
+    };
+    const double frameUs = timed / double(std::max(1L, frames)) * 1e6;
+    // Services are read twice a frame, the other steps once.
+    const double services = part(profile.services, 2), actions = part(profile.actions, 1),
+                 scheduler = part(profile.scheduler, 1), draw = part(profile.draw, 1);
+    state.counters["us_frame"] = frameUs;
+    state.counters["us_services"] = services;
+    state.counters["us_actions"] = actions;
+    state.counters["us_scheduler"] = scheduler;
+    state.counters["us_draw"] = draw;
+    state.counters["us_rest"] = std::max(0.0, frameUs - services - actions - scheduler - draw);
 }
 // Long enough for a steady rate, except in the quick run that only checks it works.
 BENCHMARK(BM_BusySnakeLevel)

@@ -154,6 +154,42 @@ TEST_F(ActionsTest, RepeatForeverKeepsGoingWithoutDrift) {
     EXPECT_EQ(ticks, 125);
 }
 
+// A wait ends on the frame a move of the same length ends on, however the
+// frame lengths add up: waits take a shorter path while far from their end.
+TEST_F(ActionsTest, AWaitEndsOnTheFrameAMoveOfItsLengthWould) {
+    struct Case {
+        float seconds, frame;
+    };
+    for (Case c :
+         {Case{0.5f, 1.0f / 60}, Case{1.0f / 3, 1.0f / 60}, Case{7.3f, 1.0f / 60},
+          Case{100, 1.0f / 60}, Case{0.0005f, 1.0f / 60}, Case{2, 1.0f / 7}, Case{12.25f, 0.3f}}) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s in frames of " << c.frame << " s");
+        director->setAnimationInterval(c.frame);
+        unsigned waited = 0, moved = 0, repeated = 0;
+        auto at = [this](unsigned& frame) {
+            return CallFunc::create([this, &frame] { frame = director->getTotalFrames(); });
+        };
+        auto other = Node::create();
+        scene->addChild(other);
+        // Parts before and after the wait, so it starts mid-sequence and hands on.
+        node->runAction(Sequence::create({MoveBy::create(0.2f, {}), DelayTime::create(c.seconds),
+                                          at(waited), DelayTime::create(1)}));
+        other->runAction(Sequence::create({MoveBy::create(0.2f, {}), MoveBy::create(c.seconds, {}),
+                                           at(moved), MoveBy::create(1, {})}));
+        auto third = Node::create();
+        scene->addChild(third);
+        third->runAction(RepeatForever::create(
+            Sequence::create({DelayTime::create(0.2f + c.seconds), at(repeated)})));
+        runFrames(int((c.seconds + 0.2f) / c.frame) + 3);
+        EXPECT_NE(moved, 0u);
+        EXPECT_EQ(waited, moved);
+        EXPECT_EQ(repeated, moved);
+        node->stopAllActions();
+        other->removeFromParent();
+        third->removeFromParent();
+    }
+}
+
 TEST_F(ActionsTest, EaseInOutFollowsItsRate) {
     struct Case {
         float rate;

@@ -1,4 +1,6 @@
 // Nodes: transforms, bounding boxes, drawing order, cascades, lifecycle, changes mid-walk.
+#include <algorithm>
+
 #include "engine/actions/actions.h"
 #include "tests/engine/core/engine_fixture.h"
 
@@ -123,24 +125,42 @@ TEST_F(NodeTest, DrawingOrderLocalZThenArrivalThenGlobalZ) {
 }
 
 TEST(RenderQueueTest, SortByGlobalZKeepsTheVisitOrderWithinEachDepth) {
-    // Enough commands that an unstable sort would shuffle equal depths.
+    // Enough commands that an unstable sort would shuffle equal depths; one
+    // queue for all, as a frame reuses it.
+    struct Case {
+        const char* name;
+        float (*depth)(int i);
+    };
+    const Case cases[] = {
+        {"three depths interleaved", [](int i) { return float((i * 7) % 3) - 1; }},
+        {"a few overlays over a board", [](int i) { return i % 50 == 7 ? 1.0f : 0.0f; }},
+        {"the lowest depth last", [](int i) { return i < 250 ? float(i % 4) : -5.0f; }},
+        {"signed zeros are one depth", [](int i) { return i % 3 ? -0.0f : (i % 5 ? 0.0f : 2.0f); }},
+    };
     RenderQueue q;
-    const int n = 300;
-    for (int i = 0; i < n; ++i) {
-        QuadCommand c;
-        c.globalZ = float((i * 7) % 3) - 1;  // -1, 0 and 1, interleaved
-        c.texRect = Rect(float(i), 0, 0, 0);
-        q.add(c);
-    }
-    q.sortByGlobalZ();
-    std::vector<int> tags = drawnTags(q);
-    ASSERT_EQ(int(tags.size()), n);
-    for (int k = 1; k < n; ++k) {
-        const QuadCommand& a = q.getCommands()[size_t(k - 1)];
-        const QuadCommand& b = q.getCommands()[size_t(k)];
-        ASSERT_LE(a.globalZ, b.globalZ) << k;
-        if (a.globalZ == b.globalZ) {
-            ASSERT_LT(tags[size_t(k - 1)], tags[size_t(k)]) << k;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.clear();
+        const int n = 300;
+        for (int i = 0; i < n; ++i) {
+            QuadCommand cmd;
+            cmd.globalZ = c.depth(i);
+            cmd.texRect = Rect(float(i), 0, 0, 0);
+            q.add(cmd);
+        }
+        q.sortByGlobalZ();
+        std::vector<int> tags = drawnTags(q);
+        ASSERT_EQ(int(tags.size()), n);
+        std::vector<int> sortedTags = tags;
+        std::sort(sortedTags.begin(), sortedTags.end());
+        EXPECT_EQ(std::unique(sortedTags.begin(), sortedTags.end()), sortedTags.end());
+        for (int k = 1; k < n; ++k) {
+            const QuadCommand& a = q.getCommands()[size_t(k - 1)];
+            const QuadCommand& b = q.getCommands()[size_t(k)];
+            ASSERT_LE(a.globalZ, b.globalZ) << k;
+            if (a.globalZ == b.globalZ) {
+                ASSERT_LT(tags[size_t(k - 1)], tags[size_t(k)]) << k;
+            }
         }
     }
 }

@@ -217,5 +217,47 @@ TEST_F(SchedulerTest, UpdateEveryFrameAndRemovalFromInside) {
     EXPECT_EQ(Updating::destroyed, 1);
 }
 
+// Schedules a one-shot on itself from its first update.
+class TimerMaker : public Node {
+  public:
+    explicit TimerMaker(std::vector<std::string>& l) : log(l) {}
+    void update(float) override {
+        if (made) return;
+        made = true;
+        scheduleOnce([this](float) { log.push_back("m"); }, 0, "m");
+    }
+    std::vector<std::string>& log;
+    bool made = false;
+};
+
+// Which frame work made inside a frame first runs in, and where a target that
+// lost its last timer comes back: the order a recording replays in.
+TEST_F(SchedulerTest, WorkMadeDuringAFrameKeepsItsPlace) {
+    std::vector<std::string> log;
+    auto other = Node::create();
+    auto maker = Ptr<TimerMaker>(new TimerMaker(log));
+    scene->addChild(other);
+    scene->addChild(maker);
+    bool first = true;
+    node->schedule(
+        [&](float) {
+            log.push_back("a");
+            // Its only timer replaced: the node comes after the others from now on.
+            node->schedule([&](float) { log.push_back("a2"); }, 0, "t");
+            // Made by a timer: from the next frame.
+            if (first) other->scheduleOnce([&](float) { log.push_back("late"); }, 0, "late");
+            first = false;
+        },
+        0, "t");
+    other->schedule([&](float) { log.push_back("b"); }, 0, "b");
+    maker->scheduleUpdate();  // its timer, made in the update, runs in that frame
+    for (int f = 0; f < 3; ++f) {
+        runFrames(1);
+        log.push_back("|");
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "m", "|", "b", "late", "a2", "|", "b", "a2",
+                                             "|"}));
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -277,5 +277,17 @@ TEST_F(TextureCacheTest, UnusedPicturesGoExceptPreloadsNoScreenHasTakenYet) {
     EXPECT_EQ(cache.getTextureForKey(kBackground), nullptr);
 }
 
+TEST_F(TextureCacheTest, OnDemandPicturesOnlyMeasuredOutliveTheirScreen) {
+    cache.setPixelsOnDemand(true);
+    const Texture2D* measured = cache.addImage(kIcon);
+    Texture2D* shown = cache.addImage("eatSnakeImg/res2.png");
+    EXPECT_FALSE(measured->hasPixelsInMemory());
+    EXPECT_FALSE(shown->getPixels().empty());  // a shot drew it
+    EXPECT_EQ(cache.removeUnusedTextures(), 1u);
+    // The next screen gets the same measured picture without reading its file.
+    EXPECT_EQ(cache.getTextureForKey(kIcon), measured);
+    EXPECT_EQ(cache.getTextureForKey("eatSnakeImg/res2.png"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

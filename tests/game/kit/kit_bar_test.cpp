@@ -28,14 +28,10 @@ class ResourceBarTest : public sltest::HeadlessTest {
 
     // The kit of the running screen's layer that built a bar.
     TorvinFunc* barKit() const {
-        std::vector<engine::Node*> stack{director->getRunningScene()};
-        while (!stack.empty()) {
-            engine::Node* n = stack.back();
-            stack.pop_back();
-            if (auto* k = dynamic_cast<TorvinFunc*>(n); k && !amounts(k).empty()) return k;
-            for (const auto& c : n->getChildren()) stack.push_back(c.get());
-        }
-        return nullptr;
+        return dynamic_cast<TorvinFunc*>(findNode(director->getRunningScene(), [](engine::Node* n) {
+            auto* k = dynamic_cast<TorvinFunc*>(n);
+            return k && !amounts(k).empty();
+        }));
     }
 
     // The bar's amount labels, by resource index.
@@ -48,7 +44,20 @@ class ResourceBarTest : public sltest::HeadlessTest {
         return out;
     }
 
-    // The amounts show the stored values, never run into each other, and, when
+    // The bar's icons: gold and soldiers, or gems and gold on topic selection.
+    static std::vector<engine::Rect> barIcons(TorvinFunc* kit) {
+        std::vector<engine::Rect> icons;
+        for (const auto& c : kit->getChildren()) {
+            const std::string picture = c->getDumpPicture();
+            if (picture.rfind("eatSnakeImg/res", 0) == 0 ||
+                picture.rfind("ChargeMoney/money_base", 0) == 0)
+                icons.push_back(c->getBoundingBox());
+        }
+        EXPECT_EQ(icons.size(), amounts(kit).size());
+        return icons;
+    }
+
+    // The amounts show the stored values, never run into each other or an icon, and, when
     // `readable`, are at least half the bar's height (H / 20) tall.
     void expectAmounts(TorvinFunc* kit, bool readable, const char* when) {
         SCOPED_TRACE(when);
@@ -61,6 +70,9 @@ class ResourceBarTest : public sltest::HeadlessTest {
                       std::to_string(Store::current().getInt(keys::res(i, kGameSnake), 0)));
             engine::Rect box = label->getBoundingBox();
             EXPECT_GE(box.origin.x, lastRight) << "amount " << i << " runs into the one before";
+            for (const engine::Rect& icon : barIcons(kit))
+                EXPECT_FALSE(icon.intersectsRect(box))
+                    << "amount " << label->getString() << " touches an icon";
             lastRight = box.origin.x + box.size.width;
             EXPECT_GT(box.size.height, 0);
             if (readable) {
@@ -115,13 +127,17 @@ TEST_P(BarAmountTest, AmountsStayReadableAndApartWithoutJumping) {
 
 INSTANTIATE_TEST_SUITE_P(
     Amounts, BarAmountTest,
-    ::testing::Values(BarCase{"LevelFiveDigits", BarScreen::Level, 54321, 777, true},
+    // Five digits at half the bar's height are wider than the gap between two icons: the
+    // first amount shrinks to the gap, the last one moves right into the bar's free end.
+    ::testing::Values(BarCase{"LevelFiveDigits", BarScreen::Level, 54321, 777, false},
+                      BarCase{"LevelFiveDigitsLast", BarScreen::Level, 777, 54321, true},
+                      BarCase{"LevelFourDigits", BarScreen::Level, 9999, 8888, true},
                       BarCase{"LevelThreeDigits", BarScreen::Level, 100, 3, true},
                       BarCase{"LevelOneDigit", BarScreen::Level, 5, 7, false},
                       BarCase{"LevelNineDigits", BarScreen::Level, 999999999, 123456789, false},
                       BarCase{"LevelNegativeAndLargest", BarScreen::Level, -999999999, 2147483647,
                               false},
-                      BarCase{"PauseFiveDigits", BarScreen::Pause, 50000, 12345, true},
+                      BarCase{"PauseFiveDigits", BarScreen::Pause, 50000, 12345, false},
                       BarCase{"PauseThreeDigits", BarScreen::Pause, 100, 0, true},
                       BarCase{"PauseNineDigits", BarScreen::Pause, 999999999, 999999999, false},
                       // Topic selection lays its row of topic pictures with the kit's table too.
@@ -141,6 +157,29 @@ TEST(BarRules, LargeAmountsKeepHalfTheBarUnlessTheyWouldReachTheNext) {
     // Small amounts keep the base scale.
     EXPECT_FLOAT_EQ(kit::barDigitScale(0.6f, 23, 28, 78, 104, 42, false), 0.6f);
     EXPECT_FLOAT_EQ(kit::barAmountX(100, 20, 60), 140);
+}
+
+TEST(BarRules, AnAmountKeepsClearOfTheIcons) {
+    // Icons 20 wide centred at 100 and 180, a gap of 60: the first amount's span is 110 + 3 to
+    // 170 - 3; the last one may also take one icon's width beyond its gap.
+    const kit::BarSpan first = kit::barAmountSpan(100, 20, 60, false);
+    EXPECT_FLOAT_EQ(first.left, 113);
+    EXPECT_FLOAT_EQ(first.right, 167);
+    const kit::BarSpan last = kit::barAmountSpan(180, 20, 60, true);
+    EXPECT_FLOAT_EQ(last.left, 193);
+    EXPECT_FLOAT_EQ(last.right, 267);
+    struct Case {
+        const char* name;
+        kit::BarSpan span;
+        float cellX, width, x;
+    } cases[] = {
+        {"fits: the middle of the gap", first, 100, 54, 140},
+        {"wider than 0.9 of the gap: clear of its icon", last, 180, 60, 223},
+        {"as wide as the span", last, 180, 74, 230},
+        {"wider than the span: centred on it", first, 100, 80, 140},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(kit::barAmountPlaceX(c.cellX, 20, 60, c.span, c.width), c.x) << c.name;
 }
 
 }  // namespace

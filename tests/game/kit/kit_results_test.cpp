@@ -1,4 +1,5 @@
 // The level end through a screen that owns a kit: banking, frontier, ranks, board buttons.
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -341,6 +342,33 @@ TEST_F(KitResultsTest, TheKeysMoveBetweenNextAndReplayAndPressTheFocusedOne) {
     frames(2);
     EXPECT_FALSE(store().getBool(keys::kIsFromNextLevel, false)) << "replay, not next";
     EXPECT_EQ(store().getInt(keys::levelNumPlay(1, 1), 0), 5) << "the same level again";
+}
+
+// The board's buttons jump to each other's place as it comes in: the glow goes with the
+// focused one and comes to rest on it.
+TEST_F(KitResultsTest, TheGlowFollowsTheFocusedButtonAsItJumpsIntoPlace) {
+    playLevel(1, 5, 12, 3);
+    end(T::overWin, 1, 5, 80);
+    frames(1);
+    engine::MenuItem* next = item("OverLayer/next.png");
+    ASSERT_NE(next, nullptr);
+    KeyFocus& focus = kit->keyFocus();
+    releaseKey(engine::KeyCode::Down);
+    ASSERT_EQ(focus.getFocused(), next);
+    auto centre = [](engine::Node* n) {
+        const engine::Rect r = n->getNodeToWorldTransform().boundsOf(n->getContentSize());
+        return engine::Vec2(r.getMidX(), r.getMidY());
+    };
+    engine::Node* glow = focus.getChildByTag(KeyFocus::kTagGlow);
+    ASSERT_NE(glow, nullptr);
+    const engine::Vec2 start = centre(next);
+    for (double wait : {0.0, 1.5, 1.0}) {  // before the jump, in the air, at rest
+        SCOPED_TRACE(wait);
+        seconds(wait);
+        EXPECT_NEAR(centre(glow).x, centre(next).x, 0.5f);
+        EXPECT_NEAR(centre(glow).y, centre(next).y, 0.5f);
+    }
+    EXPECT_GT(std::fabs(centre(next).x - start.x), 10) << "the button did not move";
 }
 
 // On the desktop Enter or Space is the board's main button; other keys do nothing.

@@ -32,6 +32,33 @@ class KeyFocusScreensTest : public MenusTest {
         engine::Node* glow = focus() ? focus()->getChildByTag(KeyFocus::kTagGlow) : nullptr;
         return glow && glow->isVisible();
     }
+    static engine::Rect bounds(engine::Node* n) {
+        return n->getNodeToWorldTransform().boundsOf(n->getContentSize());
+    }
+    // The glow sits on the focused node and the key hint beside it, on screen.
+    void expectOnFocused(const char* when) const {
+        SCOPED_TRACE(when);
+        engine::Node* focused = focus()->getFocused();
+        ASSERT_NE(focused, nullptr);
+        const engine::Rect f = bounds(focused);
+        const engine::Rect g = bounds(focus()->getChildByTag(KeyFocus::kTagGlow));
+        EXPECT_NEAR(g.getMidX(), f.getMidX(), 0.5f);
+        EXPECT_NEAR(g.getMidY(), f.getMidY(), 0.5f);
+        EXPECT_GT(g.size.width, f.size.width);
+        auto* hint = focus()->getChildByTag(KeyFocus::kTagHint);
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hint->isVisible());
+        const engine::Rect h = bounds(hint);
+        // Touching the glow's rectangle, grown by the hint's gap.
+        const engine::Rect near(g.origin.x - 3, g.origin.y - 3, g.size.width + 6,
+                                g.size.height + 6);
+        EXPECT_TRUE(near.intersectsRect(h)) << "the hint is away from the focused button";
+        const engine::Size visible = director->getVisibleSize();
+        EXPECT_GE(h.getMinX(), 0);
+        EXPECT_LE(h.getMaxX(), visible.width);
+        EXPECT_GE(h.getMinY(), 0);
+        EXPECT_LE(h.getMaxY(), visible.height);
+    }
 };
 
 TEST_F(KeyFocusScreensTest, TheMenuFocusShowsAtAKeyMovesPressesAndHidesAtATap) {
@@ -82,6 +109,46 @@ TEST_F(KeyFocusScreensTest, TheHintOfTheMenusEdgeButtonLeavesItsNeighboursFree) 
     for (engine::Node* other : {static_cast<engine::Node*>(m->getQuitItem()),
                                 static_cast<engine::Node*>(m->getLanToggle())})
         EXPECT_FALSE(bounds(other).intersectsRect(h)) << "hint over tag " << other->getTag();
+}
+
+// The glow and its hint are placed as the focus moves, not a frame later, and stay on the
+// focused button when the window changes shape (the picture keeps its design units).
+TEST_F(KeyFocusScreensTest, TheGlowAndItsHintFollowTheFocusAndAResize) {
+    GameMenu* m = openMenu();
+    seconds(1);
+    releaseKey(KeyCode::Down);
+    ASSERT_EQ(focus()->getFocused(), m->getOptionsItem());
+    expectOnFocused("shown");
+    for (KeyCode key : {KeyCode::Right, KeyCode::Right, KeyCode::Down, KeyCode::Left}) {
+        releaseKey(key);
+        expectOnFocused("moved");
+        frames(1);
+        expectOnFocused("a frame later");
+    }
+    ASSERT_EQ(focus()->getFocused(), m->getRewardItem());
+    for (engine::Size frame : {engine::Size(1280, 720), engine::Size(300, 900)}) {
+        director->getOpenGLView()->setFrameSize(frame.width, frame.height);
+        frames(2);
+        expectOnFocused("resized");
+        releaseKey(KeyCode::Left);
+        expectOnFocused("moved after the resize");
+    }
+}
+
+// Pressing the daily reward disables it: the focus goes on to a button that still works.
+TEST_F(KeyFocusScreensTest, AButtonThePressDisablesHandsTheFocusOn) {
+    GameMenu* m = openMenu();
+    seconds(1);
+    releaseKey(KeyCode::Down);
+    for (KeyCode key : {KeyCode::Right, KeyCode::Right, KeyCode::Down, KeyCode::Left})
+        releaseKey(key);
+    ASSERT_EQ(focus()->getFocused(), m->getRewardItem());
+    releaseKey(KeyCode::Enter);
+    ASSERT_FALSE(m->getRewardItem()->isEnabled());
+    frames(1);
+    ASSERT_TRUE(glowShown());
+    EXPECT_NE(focus()->getFocused(), m->getRewardItem());
+    expectOnFocused("after the press");
 }
 
 TEST_F(KeyFocusScreensTest, TopicCardsAreChosenByKeysAndTheUnsealNoticeAnswered) {

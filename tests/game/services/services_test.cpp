@@ -272,5 +272,27 @@ TEST_F(ServicesTest, PushResultsAreLoggedWithTheMessageForCodeZero) {
     EXPECT_FALSE(logged("hidden"));
 }
 
+// The director keeps the services: none may be left behind as a plugin's listener.
+TEST_F(ServicesTest, TheServicesGoWithTheirDirector) {
+    loadWithPlugins();
+    ASSERT_NE(user->listener, nullptr);
+    ASSERT_NE(push->listener, nullptr);
+    engine::Director::purge();
+    EXPECT_EQ(user->listener, nullptr);
+    EXPECT_EQ(push->listener, nullptr);
+}
+
+// A tool may ask for a service before it installs the game; the game takes it over.
+TEST_F(ServicesTest, ServicesAskedForBeforeTheGameIsInstalledKeepWorking) {
+    director->setAppContext(nullptr);
+    loadWithPlugins();
+    rec->calls.clear();
+    AddSDK::getInstance()->showAdsFULLSCREEN(1);
+    installGame(session);
+    EXPECT_EQ(user->listener, PluginChannel::getInstance());
+    seconds(5.1);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"show 1 1", "hide 1 1"}));
+}
+
 }  // namespace
 }  // namespace game::testing
