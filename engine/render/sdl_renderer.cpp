@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/render/gl_partial.h"
 #include "engine/render/gl_view.h"
 #include "engine/render/texture.h"
 
@@ -129,10 +131,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(std::shared_ptr<SDL_Wi
     if (SDL_GetRendererInfo(r->renderer, &info) == 0)
         log("SdlRenderer: drawing with %s%s", info.name,
             info.flags & SDL_RENDERER_PRESENTVSYNC ? ", vsync" : "");
+    r->partial = GlPartialFrames::create(r->renderer);
+    r->checkPartial = r->partial && std::getenv("SL_CHECK_PARTIAL");
     return r;
 }
 
 SdlRenderer::~SdlRenderer() {
+    partial.reset();
     dropStill();
     alive.reset();
     lastTextures.clear();
@@ -180,6 +185,16 @@ Color4B SdlRenderer::readPixel(int x, int y) const {
     const auto* p =
         static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch + size_t(x) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+std::vector<uint8_t> SdlRenderer::readOutput() const {
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    if (rgba.empty() ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0)
+        rgba.clear();
+    return rgba;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool grey, Color4B tint) {
@@ -330,6 +345,79 @@ OutputMap outputMap(const GLView& view, Size out) {
 
 }  // namespace
 
+namespace {
+
+// The output pixels a quad may touch: its corners' box, widened a pixel for rounding.
+SDL_Rect pixelBounds(const SDL_FPoint (&px)[4]) {
+    float x0 = px[0].x, x1 = x0, y0 = px[0].y, y1 = y0;
+    for (const SDL_FPoint& p : px) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const int l = int(std::floor(x0)) - 1, t = int(std::floor(y0)) - 1;
+    return SDL_Rect{l, t, int(std::ceil(x1)) + 1 - l, int(std::ceil(y1)) + 1 - t};
+}
+
+long areaOf(const SDL_Rect& r) {
+    return long(r.w) * r.h;
+}
+
+// Neighbouring rectangles become one: to a rasteriser on the CPU a quad costs
+// about as much as a few hundred pixels.
+void mergeNear(std::vector<SDL_Rect>& rects) {
+    constexpr long kQuadPixels = 256;
+    constexpr size_t kLookBack = 8;
+    std::sort(rects.begin(), rects.end(),
+              [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    size_t kept = 0;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const SDL_Rect r = rects[i];
+        bool merged = false;
+        for (size_t k = kept, seen = 0; k-- > 0 && seen < kLookBack; ++seen) {
+            SDL_Rect u;
+            SDL_UnionRect(&rects[k], &r, &u);
+            if (areaOf(u) - areaOf(rects[k]) - areaOf(r) <= kQuadPixels) {
+                rects[k] = u;
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) rects[kept++] = r;
+    }
+    rects.resize(kept);
+}
+
+// Side of the cells that record where a frame changed, in output pixels.
+constexpr int kCell = 16;
+
+// The cells a rectangle of output pixels touches, first and last of each axis.
+struct CellSpan {
+    int x0, x1, y0, y1;
+};
+
+CellSpan cellsOf(const SDL_Rect& r, int cols, int rows) {
+    return {std::max(0, r.x / kCell), std::min(cols - 1, (r.x + r.w - 1) / kCell),
+            std::max(0, r.y / kCell), std::min(rows - 1, (r.y + r.h - 1) / kCell)};
+}
+
+}  // namespace
+
+void SdlRenderer::markChanged(const SDL_Rect& r) {
+    const CellSpan c = cellsOf(r, cellCols, cellRows);
+    for (int y = c.y0; y <= c.y1; ++y)
+        for (int x = c.x0; x <= c.x1; ++x) changedCells[size_t(y) * cellCols + x] = 1;
+}
+
+bool SdlRenderer::touchesChanged(const SDL_Rect& r) const {
+    const CellSpan c = cellsOf(r, cellCols, cellRows);
+    for (int y = c.y0; y <= c.y1; ++y)
+        for (int x = c.x0; x <= c.x1; ++x)
+            if (changedCells[size_t(y) * cellCols + x]) return true;
+    return false;
+}
+
 void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const GLView& view,
                                size_t begin, size_t end) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -340,7 +428,7 @@ void SdlRenderer::drawCommands(const std::vector<QuadCommand>& commands, const G
 }
 
 void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLView& view,
-                            size_t begin, size_t end) {
+                            size_t begin, size_t end, bool onlyChanged) {
     const OutputMap map = outputMap(view, getOutputSize());
     const float ox = map.ox, oy = map.oy;
     const SDL_Rect viewport = map.viewport;
@@ -391,6 +479,7 @@ void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLVi
             blend = BlendMode::Opaque;
         SDL_FPoint px[4];
         for (int k = 0; k < 4; ++k) px[k] = toPixel(c.corners[k]);
+        if (onlyChanged && !touchesChanged(pixelBounds(px))) continue;
         const bool upright =
             std::abs(px[0].y - px[1].y) < 0.01f && std::abs(px[0].x - px[2].x) < 0.01f;
         const bool nearest = upright && !c.texRotated && c.texture && drawnAtOwnSize(c, px);
@@ -541,13 +630,98 @@ bool SdlRenderer::bakeStill(const std::vector<QuadCommand>& commands, const GLVi
     return true;
 }
 
+bool SdlRenderer::drawChangesOnly(const std::vector<QuadCommand>& commands, const GLView& view,
+                                  size_t common, bool fromStill) {
+    const Size out = getOutputSize();
+    const OutputMap map = outputMap(view, out);
+    const SDL_Rect output{0, 0, int(out.width), int(out.height)};
+    SDL_Rect box{0, 0, 0, 0};
+    long area = 0;
+    changed.clear();
+    auto boundsOf = [&](const QuadCommand& c) {
+        SDL_FPoint px[4];
+        for (int k = 0; k < 4; ++k) {
+            Vec2 f = view.designToFrame(c.corners[k]);
+            px[k] = SDL_FPoint{f.x * map.ox, f.y * map.oy};
+        }
+        return pixelBounds(px);
+    };
+    auto add = [&](const SDL_Rect& b) {
+        SDL_Rect r;
+        // Commands draw inside the viewport only.
+        if (!SDL_IntersectRect(&b, &map.viewport, &r) || !SDL_IntersectRect(&r, &output, &r))
+            return;
+        changed.push_back(r);
+    };
+    // A pixel outside every quad that differs from the last frame's at its
+    // place in the list is covered by the same commands in the same order.
+    const std::vector<QuadCommand>& before = lastCommands;
+    const size_t both = std::min(before.size(), commands.size());
+    for (size_t i = common; i < both; ++i) {
+        if (sameCommand(before[i], commands[i])) continue;
+        // One rectangle over where it was and is now, unless it jumped.
+        const SDL_Rect a = boundsOf(before[i]), b = boundsOf(commands[i]);
+        SDL_Rect u;
+        SDL_UnionRect(&a, &b, &u);
+        if (long(u.w) * u.h <= 2 * (long(a.w) * a.h + long(b.w) * b.h)) {
+            add(u);
+        } else {
+            add(a);
+            add(b);
+        }
+    }
+    for (size_t i = both; i < before.size(); ++i) add(boundsOf(before[i]));
+    for (size_t i = both; i < commands.size(); ++i) add(boundsOf(commands[i]));
+    mergeNear(changed);
+    for (const SDL_Rect& r : changed) {
+        area += long(r.w) * r.h;
+        if (box.w > 0)
+            SDL_UnionRect(&box, &r, &box);
+        else
+            box = r;
+    }
+    // Beyond about half the output the whole layer copy costs less than the pieces.
+    if (area * 2 > long(output.w) * output.h) return false;
+    lastRedrawn = area;
+    presentRect = box;
+    if (changed.empty()) return true;
+    cellCols = (output.w + kCell - 1) / kCell;
+    cellRows = (output.h + kCell - 1) / kCell;
+    changedCells.assign(size_t(cellCols) * cellRows, 0);
+    for (const SDL_Rect& r : changed) markChanged(r);
+    partial->beginMarking();
+    vertices.clear();
+    indices.clear();
+    // Back to what lies under the commands redrawn: the layer, or the clear's black.
+    const float sw = float(std::max(stillW, 1)), sh = float(std::max(stillH, 1));
+    const SDL_Color under = fromStill ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255};
+    for (const SDL_Rect& r : changed) {
+        const int base = int(vertices.size());
+        const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.w), y1 = float(r.y + r.h);
+        vertices.push_back({{x0, y0}, under, {x0 / sw, y0 / sh}});
+        vertices.push_back({{x1, y0}, under, {x1 / sw, y0 / sh}});
+        vertices.push_back({{x0, y1}, under, {x0 / sw, y1 / sh}});
+        vertices.push_back({{x1, y1}, under, {x1 / sw, y1 / sh}});
+        for (int i : {0, 1, 2, 1, 3, 2}) indices.push_back(base + i);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    flush(fromStill ? still : nullptr, BlendMode::Opaque, true);
+    partial->beginMasked();
+    drawRange(commands, view, fromStill ? stillCommands.size() : 0, commands.size(), true);
+    partial->end();
+    return true;
+}
+
 void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, const GLView& view) {
     const bool sameOutput = !dirty && lastView && lastView.get() == &view &&
                             lastFrame == view.getFrameSize() && lastOutput == getOutputSize();
     const size_t common = sameOutput ? commonStart(commands, lastCommands) : 0;
     const size_t steady = std::min(common, previousCommon);
     previousCommon = common;
-    if (!sameOutput) dropStill();
+    if (!sameOutput) {
+        dropStill();
+        if (partial) partial->forget();
+    }
 
     bool fromStill = still && !stillCommands.empty() && stillCommands.size() <= commands.size() &&
                      commonStart(commands, stillCommands) == stillCommands.size();
@@ -560,10 +734,18 @@ void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, cons
         const float scale = view.getScaleX() * (frame.width > 0 ? out.width / frame.width : 1);
         float covered = 0;
         for (size_t i = held; i < steady; ++i) covered += coveredPixels(commands[i], scale);
-        const float worth = (fromStill ? kStillGain : kStillCover) * out.width * out.height;
+        // Redrawing only what changed draws what follows the layer wherever a
+        // change touches it, so there every command come to rest belongs in it.
+        const float gain = partial && sameOutput ? 0 : kStillGain;
+        const float worth = (fromStill ? gain : kStillCover) * out.width * out.height;
         if (covered >= worth && bakeStill(commands, view, steady)) fromStill = true;
     }
     lastStill = fromStill ? stillCommands.size() : 0;
+    const Size out = getOutputSize();
+    presentRect = SDL_Rect{0, 0, int(out.width), int(out.height)};
+    lastRedrawn = long(presentRect.w) * presentRect.h;
+    // The back buffer still holds the last frame (presenting part of it keeps it).
+    if (partial && sameOutput && drawChangesOnly(commands, view, common, fromStill)) return;
     if (!fromStill) {
         drawCommands(commands, view);
         return;
@@ -575,8 +757,13 @@ void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, cons
 
 void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
     if (!renderer) return;
+    // A picture that changed its pixels behind the same pointer is drawn again.
+    if (Texture2D::getReplacedCount() != replacedPictures) {
+        replacedPictures = Texture2D::getReplacedCount();
+        dirty = true;
+    }
     // A window that already shows this frame is left alone: an idle screen costs
-    // no drawing. (Textures cannot change behind a pointer: frames keep theirs.)
+    // no drawing.
     if (showsAlready(sortedQueue, view)) return;
     lastBatches = 0;
     lastStill = 0;
@@ -592,7 +779,33 @@ void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
         lastOutput = getOutputSize();
         dirty = false;
     }
-    SDL_RenderPresent(renderer);
+    if (partial && checkPartial && !surface &&
+        lastRedrawn < long(lastOutput.width * lastOutput.height))
+        checkPartialFrame();
+    if (partial && !surface) {
+        if (!partial->present(presentRect.x, presentRect.y, presentRect.w, presentRect.h,
+                              int(lastOutput.height)))
+            dirty = true;
+    } else {
+        SDL_RenderPresent(renderer);
+    }
+}
+
+void SdlRenderer::checkPartialFrame() {
+    const std::vector<uint8_t> shown = readOutput();
+    drawCommands(lastCommands, *lastView);
+    const std::vector<uint8_t> whole = readOutput();
+    size_t differ = 0;
+    for (size_t i = 0; i + 3 < shown.size() && shown.size() == whole.size(); i += 4)
+        differ += std::memcmp(&shown[i], &whole[i], 3) != 0;
+    ++checkedFrames;
+    if (differ)
+        logWarning("SdlRenderer: frame %u redrawn in part differs at %zu pixels", drawnFrames,
+                   differ);
+    // The whole frame is shown, so the back buffer holds it: present all of it.
+    presentRect = SDL_Rect{0, 0, int(lastOutput.width), int(lastOutput.height)};
+    if (checkedFrames % 600 == 0)
+        log("SdlRenderer: %u frames redrawn in part checked", checkedFrames);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // The SDL drawing backend: textured quads through SDL_RenderGeometry, to a window or a surface.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -19,6 +20,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class GlPartialFrames;
 class Texture2D;
 
 // One implementation for both modes. Offscreen it draws with SDL's software
@@ -30,7 +32,9 @@ class Texture2D;
 // while the frame stays the same, and the still part of a frame that changes
 // (the commands at its start that stayed the same for a few frames: the
 // backgrounds under a few moving pictures) is drawn once into a layer that
-// later frames copy instead of drawing it again.
+// later frames copy instead of drawing it again. Where a GL window can keep its
+// back buffer between frames and each pixel costs the CPU (GlPartialFrames), a
+// frame that changes little redraws and presents only the pixels under what changed.
 class SdlRenderer : public Renderer {
   public:
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
@@ -48,6 +52,8 @@ class SdlRenderer : public Renderer {
     // The colour at an output pixel (origin top-left); black outside. A window's
     // is the presented frame only where presenting keeps it (the software renderer).
     Color4B readPixel(int x, int y) const;
+    // The whole output as RGBA rows (origin top-left); a window's back buffer.
+    std::vector<uint8_t> readOutput() const;
     bool isOffscreen() const { return surface != nullptr; }
     // Draw calls issued by the last frame (one per batch).
     int getLastBatchCount() const { return lastBatches; }
@@ -58,6 +64,10 @@ class SdlRenderer : public Renderer {
     size_t getLastStillCommands() const { return lastStill; }
     // Frames drawn so far (those a window skipped as unchanged not counted).
     unsigned getDrawnFrames() const { return drawnFrames; }
+    // Whether frames may redraw only what changed in them.
+    bool drawsChangesOnly() const { return partial != nullptr; }
+    // Output pixels the last drawn frame redrew (all of them for a whole frame).
+    long getLastRedrawnPixels() const { return lastRedrawn; }
     // A picture drawn over the whole output, enlarged to cover it, under the
     // design area: the letterbox bars show it instead of black. Null: black bars.
     void setBackdrop(Ptr<Texture2D> picture);
@@ -72,16 +82,27 @@ class SdlRenderer : public Renderer {
     void drawCommands(const std::vector<QuadCommand>& commands, const GLView& view,
                       size_t begin = 0, size_t end = size_t(-1));
     // Commands [begin, end) over what the output holds.
+    // onlyChanged: commands whose quad misses every changed cell are left out.
     void drawRange(const std::vector<QuadCommand>& commands, const GLView& view, size_t begin,
-                   size_t end);
+                   size_t end, bool onlyChanged = false);
+    void markChanged(const SDL_Rect& r);
+    bool touchesChanged(const SDL_Rect& r) const;
     // A window frame: from the still layer when it holds this frame's first
     // commands, baking it first when they have stayed the same long enough.
     void drawWindowFrame(const std::vector<QuadCommand>& commands, const GLView& view);
+    // Over the last frame, only where a command changed: what lies under the
+    // commands redrawn (the still layer, or black), then those commands that
+    // touch a change. False when too much changed for it to pay.
+    bool drawChangesOnly(const std::vector<QuadCommand>& commands, const GLView& view,
+                         size_t common, bool fromStill);
     bool bakeStill(const std::vector<QuadCommand>& commands, const GLView& view, size_t count);
     void dropStill();
     void drawBackdrop(const SDL_Rect& viewport);
     // Draws the batch; nearest: its texels as they are, unfiltered.
     void flush(SDL_Texture* texture, BlendMode blend, bool nearest);
+    // SL_CHECK_PARTIAL set: compares a frame redrawn in part with the whole
+    // frame drawn again, logs the pixels that differ, and shows the whole one.
+    void checkPartialFrame();
     void keepForScreenshot(const RenderQueue& queue, const GLView& view);
     // Whether the window shows this very frame already.
     bool showsAlready(const RenderQueue& queue, const GLView& view) const;
@@ -113,6 +134,15 @@ class SdlRenderer : public Renderer {
     size_t lastStill = 0;
     bool dirty = true;
     unsigned drawnFrames = 0;
+    unsigned long replacedPictures = 0;  // Texture2D::getReplacedCount() when last drawn
+    std::unique_ptr<GlPartialFrames> partial;
+    std::vector<SDL_Rect> changed;      // scratch: output rectangles that changed
+    std::vector<uint8_t> changedCells;  // the output in cells, 1 where it changed
+    int cellCols = 0, cellRows = 0;
+    SDL_Rect presentRect{};  // what this frame presents
+    long lastRedrawn = 0;
+    bool checkPartial = false;
+    unsigned checkedFrames = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 # offscreen surfaces.
 list(APPEND SL_ENGINE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gl_partial.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gl_program.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gl_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/null_renderer.cpp

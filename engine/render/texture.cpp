@@ -1,9 +1,18 @@
 // Texture2D: decoded RGBA pixels and the renderer's per-backend handles.
 #include "engine/render/texture.h"
 
+#include <atomic>
 #include <utility>
 
 namespace engine {
+
+namespace {
+std::atomic<unsigned long> replacedCount{0};
+}
+
+unsigned long Texture2D::getReplacedCount() {
+    return replacedCount.load(std::memory_order_relaxed);
+}
 
 Ptr<Texture2D> Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                            const std::string& path) {
@@ -63,6 +72,7 @@ void Texture2D::replaceStored(int w, int h, std::vector<uint8_t> rgba) {
     storedHeight = h;
     pixels = std::move(rgba);
     for (auto& b : backend) b.reset();
+    replacedCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool Texture2D::releasePixels() const {

@@ -49,6 +49,9 @@ class Texture2D : public Ref {
     // Holds other pixels of the same picture (the window grew); every
     // renderer's copy is dropped and made again from them.
     void replaceStored(int storedWidth, int storedHeight, std::vector<uint8_t> rgba);
+    // How many pictures have had their pixels replaced so far: a renderer that
+    // compares frames by their commands draws again when it changes.
+    static unsigned long getReplacedCount();
     // True for the placeholder used when a picture is missing.
     bool isPlaceholder() const { return placeholder; }
     // No pixel is even partly transparent, so drawing needs no blending.

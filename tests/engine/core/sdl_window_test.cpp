@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/audio/sdl_audio_engine.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/texture.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace enginetest {
@@ -360,6 +365,97 @@ TEST_F(SdlWindowTest, TheStillStartOfAFrameIsCopiedFromALayerUntilItChanges) {
     step(3);
     EXPECT_EQ(r->getLastStillCommands(), 2u);
     EXPECT_EQ(at(visible.width - 10, 110), (engine::Color4B{0, 200, 0, 255}));
+}
+
+// Needs a GL window on a rasteriser on the CPU (Xvfb); tests/scripts/gl_partial.sh runs it there.
+TEST_F(SdlWindowTest, AFrameRedrawnOnlyWhereItChangedShowsWhatAWholeRedrawShows) {
+    struct Case {
+        const char* name;
+        bool background;  // a picture over the whole screen: the still layer holds it
+        int windowWidth;  // wider than the design's shape: bars with a backdrop
+    };
+    const Case cases[] = {
+        {"menu-like", true, 450}, {"level-like", false, 450}, {"letterboxed", true, 700}};
+    auto picture = [](int w, int h, bool soft) {
+        std::vector<uint8_t> px(size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &px[(size_t(y) * w + x) * 4];
+                const int dx = x - w / 2, dy = y - h / 2;
+                p[0] = uint8_t(x * 255 / w);
+                p[1] = uint8_t(y * 255 / h);
+                p[2] = uint8_t((x ^ y) * 7);
+                p[3] = soft ? uint8_t(std::max(0, 255 - (dx * dx + dy * dy) * 255 / (w * w / 4)))
+                            : 255;
+            }
+        return engine::Texture2D::createWithPixels(w, h, std::move(px));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        if (c.windowWidth != 450) {
+            SDL_SetWindowSize(window->getWindow(), c.windowWidth, 800);
+            windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+            window->pollEvents(*director);
+        }
+        director->setRenderer(nullptr);  // a window takes one renderer at a time
+        director->setRenderer(window->createRenderer());
+        auto* r = dynamic_cast<engine::SdlRenderer*>(director->getRenderer());
+        ASSERT_NE(r, nullptr);
+        if (!r->drawsChangesOnly()) GTEST_SKIP() << "no GL window on a rasteriser on the CPU";
+        auto soft = picture(32, 32, true);
+        auto back = picture(120, 200, false);
+        r->setBackdrop(back);
+        const engine::Size visible = director->getVisibleSize();
+        if (c.background) {
+            auto bg = engine::Sprite::createWithTexture(back);
+            bg->setScaleX(visible.width / 120);
+            bg->setScaleY(visible.height / 200);
+            bg->setPosition(visible.width / 2, visible.height / 2);
+            bg->setOpacity(225);
+            scene->addChild(bg, -1);
+        }
+        // Movers: blended and turning, additive and growing, fading; a still
+        // picture drawn over them, which must show again where they pass under it.
+        std::vector<engine::Ptr<engine::Sprite>> movers;
+        for (int i = 0; i < 12; ++i) {
+            auto m = engine::Sprite::createWithTexture(soft);
+            m->setPosition(30 + 37 * i % 400, 60 + 53 * i % 700);
+            m->setBlendAdditive(i % 3 == 1);
+            scene->addChild(m, 1);
+            movers.push_back(m);
+        }
+        auto cover = engine::Sprite::createWithTexture(soft);
+        cover->setScale(4);
+        cover->setPosition(visible.width / 2, visible.height / 2);
+        scene->addChild(cover, 2);
+        const std::string shot = std::string(::testing::TempDir()) + "/sl_partial_shot.png";
+        int partialFrames = 0;
+        for (int frame = 0; frame < 24; ++frame) {
+            for (size_t i = 0; i < movers.size(); ++i) {
+                auto& m = movers[i];
+                m->setPosition(m->getPositionX() + 0.7f + float(i % 4),
+                               m->getPositionY() + (i % 2 ? 3.3f : -1.1f));
+                if (i % 3 == 0) m->setRotation(m->getRotation() + 7);
+                if (i % 3 == 1) m->setScale(1 + 0.02f * float(frame));
+                if (i % 3 == 2) m->setOpacity(uint8_t(255 - frame * 5));
+            }
+            if (frame == 12) movers[0]->removeFromParent();  // the list gets shorter
+            runFrames(1);
+            const auto output = r->getOutputSize();
+            if (r->getLastRedrawnPixels() < long(output.width * output.height)) ++partialFrames;
+            const std::vector<uint8_t> shown = r->readOutput();
+            ASSERT_TRUE(r->saveScreenshot(shot));  // draws the whole frame again, unpresented
+            const std::vector<uint8_t> whole = r->readOutput();
+            ASSERT_EQ(shown.size(), whole.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < shown.size(); i += 4)
+                differ += std::memcmp(&shown[i], &whole[i], 3) != 0;
+            EXPECT_EQ(differ, 0u) << "frame " << frame;
+        }
+        std::remove(shot.c_str());
+        EXPECT_GT(partialFrames, 16);
+    }
 }
 
 TEST_F(SdlWindowTest, ResizeLetterboxesAndQuitEnds) {
