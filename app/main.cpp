@@ -37,6 +37,7 @@
 #include "game/flow/screen_table.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/game_identity.h"
+#include "game/shell/store_keys.h"
 #include "platform/startup_hook.h"
 
 namespace {
@@ -182,24 +183,45 @@ std::string dataFolder(const Options& options) {
                                    : options.dataDir;
 }
 
+// A window's first start writes its language once the first frame is out: a
+// new file's first write waits for two syncs. The batch also ends on every way
+// out before that frame, so nothing written meanwhile is lost.
+class FirstFrameBatch {
+  public:
+    FirstFrameBatch() = default;
+    FirstFrameBatch(const FirstFrameBatch&) = delete;
+    FirstFrameBatch& operator=(const FirstFrameBatch&) = delete;
+    ~FirstFrameBatch() { end(); }
+    void begin(engine::Director& d, engine::Settings& s) {
+        director = &d;
+        settings = &s;
+        s.beginBatch();
+        d.whenFirstFrameDrawn([this] { end(); });
+    }
+    void end() {
+        // A store replaced meanwhile took its batch with it.
+        if (settings && director->getSettings() == settings) settings->endBatch();
+        settings = nullptr;
+    }
+
+  private:
+    engine::Director* director = nullptr;
+    engine::Settings* settings = nullptr;
+};
+
 // The store (and the first run's language) and the clock; a replay's come from its recording.
 void setUpDirector(const Options& options, const game::app::Recording* replay,
-                   std::unique_ptr<engine::Settings> store, engine::Director& director) {
+                   std::unique_ptr<engine::Settings> store, engine::Director& director,
+                   FirstFrameBatch& firstFrame) {
     if (replay) {
         game::app::prepareReplay(*replay, director);
         return;
     }
     director.setSettings(std::move(store));
     if (engine::Settings* settings = director.getSettings()) {
-        // A window's first start writes its language once the first frame is
-        // out: a new file's first write waits for two syncs. A kill before then
-        // loses nothing the next start would not choose again.
-        if (!options.headless) {
-            settings->beginBatch();
-            director.whenFirstFrameDrawn([&director, settings] {
-                if (director.getSettings() == settings) settings->endBatch();
-            });
-        }
+        // A kept save has its language already: nothing to wait for.
+        if (!options.headless && !settings->hasKey(game::keys::kIsEng))
+            firstFrame.begin(director, *settings);
         game::app::chooseFirstRunLanguage(*settings, game::app::preferredLocale());
     }
     const bool headlessAutoplay = options.headless && options.autoplay.on;
@@ -483,8 +505,9 @@ int runGame(int argc, char** argv) {
     game::configureEngineForGame();
     engine::traceStartup("engine configured");
     engine::Director* director = engine::Director::getInstance();
+    FirstFrameBatch firstFrame;
     setUpDirector(options, replay ? &*replay : nullptr, replay ? nullptr : launch.store.get(),
-                  *director);
+                  *director, firstFrame);
     engine::traceStartup("store open");
     // A replay plays in memory and leaves the data folder to whoever holds it.
     if (!replay &&
@@ -537,6 +560,7 @@ int runGame(int argc, char** argv) {
     int status = play(launch, front, *director, *view, *app, recorder.get(), hostDecodes);
     if (recorder) recorder->finish("quit");
 
+    firstFrame.end();
     if (front.window) rememberWindow(*front.window, director->getSettings());
     if (engine::Settings* settings = director->getSettings()) settings->flush();
     return status;
