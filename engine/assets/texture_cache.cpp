@@ -172,6 +172,9 @@ class SurfacePixels {
   public:
     // False for a layout this does not read (the caller converts it first).
     bool open(const SDL_Surface* s) {
+        // A see-through colour (a palette's, or an RGB file's tRNS) is left to
+        // SDL's own conversion, which turns it transparent.
+        if (SDL_HasColorKey(const_cast<SDL_Surface*>(s))) return false;
         const Uint32 f = s->format->format;
         base = static_cast<const uint8_t*>(s->pixels);
         pitch = size_t(s->pitch);
@@ -179,9 +182,8 @@ class SurfacePixels {
             kind = Kind::Rgba;
         } else if (f == SDL_PIXELFORMAT_RGB24) {
             kind = Kind::Rgb;
-        } else if (f == SDL_PIXELFORMAT_INDEX8 && s->format->palette &&
-                   !SDL_HasColorKey(const_cast<SDL_Surface*>(s))) {
-            // A palette with see-through entries is left to SDL's own conversion.
+        } else if (f == SDL_PIXELFORMAT_INDEX8 && s->format->palette) {
+            // A palette with see-through entries is left to SDL's own conversion too.
             const SDL_Palette* pal = s->format->palette;
             for (int i = 0; i < 256; ++i) {
                 const SDL_Color c = i < pal->ncolors ? pal->colors[i] : SDL_Color{0, 0, 0, 255};
@@ -368,7 +370,12 @@ Decoded decodeFile(const std::string& path, const std::string& fullPath, Limit l
             d.error = SDL_GetError();
             return d;
         }
-        pixels.open(loaded);
+        // SDL's conversion leaves no key on RGBA; a reader left unset must not be read.
+        if (!pixels.open(loaded)) {
+            SDL_FreeSurface(loaded);
+            d.error = "unreadable pixel layout";
+            return d;
+        }
     }
     const int fileW = loaded->w, fileH = loaded->h;
     if (fileW <= 0 || fileH <= 0) {

@@ -128,8 +128,29 @@ TEST_F(TextureCacheTest, AFileWrittenSmallerThanItsSizeIsLaidOutByTheSizeItGives
     }
 }
 
+// An RGB PNG with a see-through colour (a tRNS chunk after the header), as
+// PNG optimisers write an RGBA picture whose alpha is only 0 or 255.
+void writeKeyedRgb(const std::string& rgbPng, const std::string& out, SDL_Color key) {
+    std::ifstream in(rgbPng, std::ios::binary);
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(png.size(), 33u);
+    ASSERT_EQ(png[25], 2) << "colour type RGB";
+    std::vector<uint8_t> chunk = {0, 0, 0, 6, 't', 'R', 'N', 'S', 0, key.r, 0, key.g, 0, key.b};
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 4; i < chunk.size(); ++i) {
+        crc ^= chunk[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(crc >> shift));
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());  // after IHDR
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
 // A palette picture, one without alpha and one with it hold the pixels SDL's
-// own conversion gives, whole and reduced alike.
+// own conversion gives, whole and reduced alike; so does an RGB picture with
+// a see-through colour.
 TEST_F(TextureCacheTest, EveryPixelLayoutReadsAsTheSameColours) {
     const std::string dir = ::testing::TempDir();
     FileUtils::getInstance().setSearchRoots({dir});
@@ -151,6 +172,18 @@ TEST_F(TextureCacheTest, EveryPixelLayoutReadsAsTheSameColours) {
         {"sl_layout_index.png", indexed}, {"sl_layout_rgb.png", rgb}, {"sl_layout_rgba.png", rgba}};
     for (const auto& [name, surface] : files)
         ASSERT_EQ(IMG_SavePNG(surface, (dir + "/" + name).c_str()), 0);
+    // The keyed file beside SDL's own conversion of it, written as RGBA.
+    writeKeyedRgb(dir + "/sl_layout_rgb.png", dir + "/sl_layout_keyed.png", colour(0, 0));
+    SDL_Surface* keyed = IMG_Load((dir + "/sl_layout_keyed.png").c_str());
+    ASSERT_NE(keyed, nullptr);
+    ASSERT_EQ(keyed->format->format, SDL_PIXELFORMAT_RGB24);
+    ASSERT_TRUE(SDL_HasColorKey(keyed));
+    SDL_Surface* keyedRgba = SDL_ConvertSurfaceFormat(keyed, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_EQ(static_cast<Uint8*>(keyedRgba->pixels)[3], 0) << "the key is see-through";
+    ASSERT_EQ(IMG_SavePNG(keyedRgba, (dir + "/sl_layout_keyed_rgba.png").c_str()), 0);
+    SDL_FreeSurface(keyed);
+    SDL_FreeSurface(keyedRgba);
+    const std::vector<std::string> keyedFiles = {"sl_layout_keyed.png", "sl_layout_keyed_rgba.png"};
 
     for (Limit limit : {Limit{0, 0}, Limit{7, 5}}) {
         TextureCache fresh;
@@ -178,11 +211,15 @@ TEST_F(TextureCacheTest, EveryPixelLayoutReadsAsTheSameColours) {
         }
         EXPECT_EQ(held[0], held[1]);
         EXPECT_EQ(held[0], held[2]);
+        Texture2D* fromKeyed = fresh.addImage(keyedFiles[0]);
+        EXPECT_FALSE(fromKeyed->isOpaque());
+        EXPECT_EQ(fromKeyed->getPixels(), fresh.addImage(keyedFiles[1])->getPixels());
     }
     SDL_FreeSurface(indexed);
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(rgba);
     for (const auto& file : files) std::remove((dir + "/" + file.first).c_str());
+    for (const auto& name : keyedFiles) std::remove((dir + "/" + name).c_str());
 }
 
 // Preloads wait held small (a palette picture as one byte a pixel, an opaque
