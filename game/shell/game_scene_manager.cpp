@@ -24,10 +24,6 @@ GameWorld& world() {
     return GameWorld::running();
 }
 
-engine::Director& runningDirector() {
-    return world().getDirector();
-}
-
 // A screen the table does not name gives an empty scene and one warning, so
 // a half-wired test or tool sees what is missing instead of crashing.
 engine::Ptr<engine::Scene> build(const ScreenTable::Factory& factory, const char* name) {
@@ -39,7 +35,7 @@ engine::Ptr<engine::Scene> build(const ScreenTable::Factory& factory, const char
 }
 
 void stopMusic() {
-    if (engine::AudioEngine* audio = runningDirector().getAudioEngine())
+    if (engine::AudioEngine* audio = GameSceneManager::context().director.getAudioEngine())
         audio->stopBackgroundMusic();
 }
 
@@ -76,7 +72,8 @@ engine::Ptr<engine::Scene> createPauseAndLevelScene() {
 }
 void prepareCatalogs() {
     // Once per engine: the tile frames stay in the cache once read.
-    if (!runningDirector().getSpriteFrameCache()->getSpriteFrameByName("block_white.png")) {
+    if (!GameSceneManager::context().director.getSpriteFrameCache()->getSpriteFrameByName(
+            "block_white.png")) {
         ResImg::getInstance()->prepare();
         ResAudio::getInstance()->prepare();
     }
@@ -120,50 +117,50 @@ GameSession& GameSceneManager::session() {
 void GameSceneManager::goGameMenuScene() {
     ResAudio::getInstance()->effReturn();
     stopMusic();
-    runningDirector().replaceScene(
+    context().director.replaceScene(
         engine::TransitionFade::create(kMenuFade, screens::createGameMenuScene()));
 }
 
 void GameSceneManager::goGameHelpScene() {
-    runningDirector().setDepthTest(false);
-    runningDirector().replaceScene(
+    context().director.setDepthTest(false);
+    context().director.replaceScene(
         engine::TransitionFade::create(kSceneChange, screens::createGameHelpScene()));
 }
 
 void GameSceneManager::goSelectTopicScene() {
-    runningDirector().setDepthTest(false);
-    runningDirector().replaceScene(
+    context().director.setDepthTest(false);
+    context().director.replaceScene(
         engine::TransitionFade::create(kSceneChange, screens::createSelectTopicScene()));
 }
 
 void GameSceneManager::goBonusLevelLoadingScene() {
-    runningDirector().setDepthTest(false);
-    runningDirector().replaceScene(
+    context().director.setDepthTest(false);
+    context().director.replaceScene(
         engine::TransitionFade::create(kSceneChange, screens::createBonusLevelLoadingScene()));
 }
 
 void GameSceneManager::goGameEatSnakeScene() {
     stopMusic();
-    runningDirector().replaceScene(
+    context().director.replaceScene(
         engine::TransitionFade::create(kSceneChange, screens::createEatSnakeScene()));
 }
 
 void GameSceneManager::goLevelSelectScene() {
     ResAudio::getInstance()->effAtlas();
-    runningDirector().replaceScene(
+    context().director.replaceScene(
         engine::TransitionCrossFade::create(kSceneChange, screens::createLevelSelectScene()));
 }
 
 void GameSceneManager::goToSelfScene(GameID id) {
     if (id != kGameSnake) return;
-    runningDirector().replaceScene(
+    context().director.replaceScene(
         engine::TransitionJumpZoom::create(kSceneChange, screens::createEatSnakeScene()));
 }
 
 void GameSceneManager::goToBackScene(GameID id) {
     switch (id) {
         case kGameSnake:
-            runningDirector().replaceScene(engine::TransitionCrossFade::create(
+            context().director.replaceScene(engine::TransitionCrossFade::create(
                 kSceneChange, screens::createLevelSelectScene()));
             break;
         case kGameTwo:
@@ -179,19 +176,19 @@ void GameSceneManager::goToPauseScene(GameID id) {
     if (id != kGameSnake) return;
     // The pause screen is the only pushed scene: a second pause (two taps in
     // one frame) would need a second resume.
-    if (runningDirector().getSceneStackSize() > 1) return;
+    if (context().director.getSceneStackSize() > 1) return;
     // The board stops on this very frame, not when the cross-fade ends: its
     // tick, time bar, spawns and moves would run on for a second under it.
     // Entering the stage again on the pop resumes it.
-    engine::Scene* under = runningDirector().getRunningScene();
+    engine::Scene* under = context().director.getRunningScene();
     if (auto* t = dynamic_cast<engine::TransitionScene*>(under)) under = t->getInScene();
     setPausedTree(under, true);
-    runningDirector().pushScene(
+    context().director.pushScene(
         engine::TransitionCrossFade::create(kSceneChange, screens::createPauseAndLevelScene()));
 }
 
 void GameSceneManager::goOptionsScene() {
-    runningDirector().pushScene(screens::createGameOptionsScene());
+    context().director.pushScene(screens::createGameOptionsScene());
 }
 
 }  // namespace game

@@ -55,7 +55,7 @@ class GameSceneManager {
     // screen is then handed.
     static const ScreenContext& install(engine::Director& director, engine::Random& random,
                                         GameSession& session, ScreenTable table);
-    // The installed context: for the spec's static helpers that are handed
+    // The installed context: for the static helpers that are handed
     // nothing, and for tests that build a screen by hand.
     static const ScreenContext& context();
     static GameSession& session();

@@ -30,8 +30,8 @@ class NavigationRouter : public Navigation {
 // What the app hands the game: the screen table, navigation, the session (a
 // stand-in until one is installed) and the sound and image catalogs, kept by
 // the director the app built, so that a new director (each test) starts with
-// nothing installed. The spec's static helpers (navigation, the catalogs)
-// reach it through running().
+// nothing installed. The static helpers called with nothing in hand
+// (navigation, the catalogs) reach it through running().
 class GameWorld : public AppServices {
   public:
     explicit GameWorld(engine::Director& director);
