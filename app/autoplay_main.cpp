@@ -36,7 +36,7 @@ engine::Director* director() {
 
 // One frame as the script driver runs it.
 void runFrame() {
-    director()->getTextureCache()->waitForQueue();
+    director()->getTextureCache()->setAbsorbTarget(engine::TextureCache::kEveryQueued);
     director()->mainLoopStep();
 }
 

@@ -143,10 +143,9 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-// The window size against the display, and the script file: what cannot be
-// used stops the run before anything starts.
-std::optional<int> checkInputs(const Options& options, DisplaySize& display,
-                               std::ifstream& scriptFile) {
+// The window size against the display: a size that does not fit stops the
+// run before anything starts.
+std::optional<int> checkDisplay(const Options& options, DisplaySize& display) {
     if (!options.headless) {
         display = desktopSize();
         if (options.sizeGiven) {
@@ -158,6 +157,11 @@ std::optional<int> checkInputs(const Options& options, DisplaySize& display,
             }
         }
     }
+    return std::nullopt;
+}
+
+// The script file: one that cannot be read stops the run before anything starts.
+std::optional<int> openScript(const Options& options, std::ifstream& scriptFile) {
     if (!options.script.empty() && options.script != "-") {
         std::error_code ec;
         if (std::filesystem::is_directory(options.script, ec)) {
@@ -417,15 +421,20 @@ std::optional<int> readLaunch(int argc, char** argv, Launch& launch) {
         launch.replay.emplace();
         if (std::optional<int> exit = game::app::loadReplay(options, *launch.replay)) return *exit;
     }
+    if (std::optional<int> exit = openScript(options, launch.scriptFile)) return *exit;
     // The store opens while the display is asked for its size: a first start
-    // waits for the disk there, the display query for the X server.
-    if (!launch.replay) {
-        launch.store = std::async(std::launch::async, [folder = dataFolder(options)] {
+    // waits for the disk there, the display query for the X server. A usage
+    // error leaves the save alone, so a size the display may refuse is
+    // checked before the store opens.
+    const auto openStore = [&launch, folder = dataFolder(options)] {
+        launch.store = std::async(std::launch::async, [folder] {
             return engine::SqliteSettings::open(folder, game::kDataFolderName);
         });
-    }
-    if (std::optional<int> exit = checkInputs(options, launch.display, launch.scriptFile))
-        return *exit;
+    };
+    const bool sizeToCheck = !options.headless && options.sizeGiven;
+    if (!launch.replay && !sizeToCheck) openStore();
+    if (std::optional<int> exit = checkDisplay(options, launch.display)) return *exit;
+    if (!launch.replay && sizeToCheck) openStore();
     // A replay's window takes the recorded size.
     if (launch.replay) options.sizeGiven = true;
     return std::nullopt;

@@ -424,9 +424,10 @@ int ScriptDriver::run() {
 
 void ScriptDriver::runFrames(int frames) {
     for (int i = 0; i < frames && !director()->isEnding(); ++i) {
-        // Pictures asked for in one frame arrive in the next, however fast the
-        // loader thread is, so a script replays the same every time.
-        director()->getTextureCache()->waitForQueue();
+        // The pictures asked for before a frame takes its completions arrive in
+        // that frame, however fast the loaders are, so a script plays the same
+        // whenever its lines come.
+        director()->getTextureCache()->setAbsorbTarget(engine::TextureCache::kEveryQueued);
         director()->mainLoopStep();
         if (host.frameDone) host.frameDone();
     }

@@ -718,10 +718,13 @@ void TextureCache::processCompletions() {
     std::map<std::string, Ptr<Texture2D>> ready;
     for (Decoded& d : finished) {
         if (impl->heldBelowLimit(d)) {
-            // Decoded again under the limit that holds now, before any screen sees it.
+            // Decoded again under the limit that holds now, before any screen
+            // sees it; as a new job, taken in its turn (a seq already taken
+            // would never be again, and the requests would wait for ever).
             {
                 std::lock_guard lock(impl->mutex);
-                impl->jobs.push_back({d.path, d.fullPath, impl->limit, d.pixelsDeferred});
+                impl->jobs.push_back(
+                    {d.path, d.fullPath, impl->limit, d.pixelsDeferred, impl->queued++});
                 impl->startWorker();
             }
             impl->wake.notify_one();

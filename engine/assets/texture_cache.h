@@ -39,6 +39,10 @@ class TextureCache {
     // this count exactly, waiting for them if need be; nullopt goes back to
     // taking what has finished.
     void setAbsorbTarget(std::optional<uint64_t> count);
+    // A scripted run's pace, as the target: every frame takes all the decodes
+    // queued by then, also those its own new screen asked for a moment before,
+    // so what a frame shows never depends on how fast the loaders ran.
+    static constexpr uint64_t kEveryQueued = UINT64_MAX;
     // The most pixels a picture can ever be drawn with (the design area's size
     // on screen). Bigger pictures are held reduced to it, keeping their own
     // size for layouts; when it grows, reduced pictures are decoded again.

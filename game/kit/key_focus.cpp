@@ -183,9 +183,9 @@ void KeyFocus::show(int index) {
         const bool slider = static_cast<bool>(layers.back()[size_t(index)].adjust);
         const std::string text = slider ? keyLabel(keys.keyFor(KeyAction::Left)) +
                                               keyLabel(keys.keyFor(KeyAction::Right)) + " " +
-                                              texts.text(kOptionsTable, "hintChange")
+                                              texts.text(store, kOptionsTable, "hintChange")
                                         : keyLabel(keys.keyFor(KeyAction::Confirm)) + " " +
-                                              texts.text(kOptionsTable, "hintPress");
+                                              texts.text(store, kOptionsTable, "hintPress");
         if (!hint) {
             auto label = engine::Label::createWithTTF(text, kChineseFont, kHintSize);
             label->setTextColor(engine::Color4B{255, 236, 160, 255});

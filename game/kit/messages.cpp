@@ -57,7 +57,7 @@ std::string tickerKey(int n) {
 }  // namespace
 
 std::string TorvinFunc::readPlist(const std::string& name) const {
-    return TextTables::pathFor(name);
+    return TextTables::pathFor(context.store(), name);
 }
 
 // English text is drawn in the bitmap font, Chinese in the TrueType one.
@@ -104,7 +104,7 @@ void TorvinFunc::showBlinkMessageForever(messageType type, const std::string& wh
         message->setGlobalZOrder(5);
         addChild(message, kZBlinkForever);
     } else if (type == msgText) {
-        message = makeTextLabel(texts.text(kTipTable, what), 24, visibleWidth());
+        message = makeTextLabel(texts.text(context.store(), kTipTable, what), 24, visibleWidth());
         scaleToWidth(message, width);
         message->setPosition(pos);
         addChild(message, 1);
@@ -116,7 +116,7 @@ void TorvinFunc::showBlinkMessageForever(messageType type, const std::string& wh
 }
 
 void TorvinFunc::showTip(const std::string& key, float width, Vec2 pos) {
-    auto tip = makeTextLabel(texts.text(kTipTable, key), 20, visibleWidth());
+    auto tip = makeTextLabel(texts.text(context.store(), kTipTable, key), 20, visibleWidth());
     tip->setColor(engine::Color3B::YELLOW);
     tip->setPosition(pos);
     scaleToWidth(tip, width);
@@ -201,7 +201,7 @@ void TorvinFunc::addScrollingText(float y) {
     addChild(bar);
     tickerBar = bar;
 
-    tickerTexts = texts.table(kTickerTable);
+    tickerTexts = texts.table(context.store(), kTickerTable);
     std::string text = tickerText(randomDraw() % 28 + 1);
     bool english = context.store().isEng();
     auto line = makeTextLabel(text, 24, 5 * W);
@@ -223,7 +223,7 @@ void TorvinFunc::addScrollingText(float y) {
 std::string TorvinFunc::tickerText(int n) {
     auto it = tickerTexts.find(tickerKey(n));
     if (it != tickerTexts.end()) return it->second.asString();
-    return texts.text(kTickerTable, tickerKey(n));
+    return texts.text(context.store(), kTickerTable, tickerKey(n));
 }
 
 // Half the text's displayed width: the text is off screen beyond it.
@@ -270,7 +270,7 @@ void TorvinFunc::secondNotice(const std::string& key, int cost, GameID game, int
     engine::log("scaleRate===%f", s);
 
     auto text = engine::Label::createWithSystemFont(
-        texts.text(kNoticeTable, key), "Arial", 24,
+        texts.text(context.store(), kNoticeTable, key), "Arial", 24,
         engine::Size(0.8f * bs.width * s, 0.6f * bs.height * s), engine::TextHAlignment::Left);
     text->setAnchorPoint(Vec2(0.5f, 0.5f));
     text->setPosition(bs.width / 2, bs.height / 2);

@@ -6,21 +6,22 @@
 #include <string>
 
 #include "engine/assets/value.h"
+#include "game/shell/store_keys.h"
 
 namespace game {
 
 // Text tables are dictionaries of string keys under "plist/eng/" or
-// "plist/chn/" (chosen by the stored isEng at each read). A key a table lacks
-// gives "" and one log line per table and key, so missing data never stops
-// the game. Each owner keeps its own cache; tables are read on first use.
+// "plist/chn/" (chosen by isEng in the store each read is given). A key a table
+// lacks gives "" and one log line per table and key, so missing data never
+// stops the game. Each owner keeps its own cache; tables are read on first use.
 class TextTables {
   public:
     // "plist/eng/" or "plist/chn/" followed by the file name.
-    static std::string pathFor(const std::string& file);
-    // The whole table of the current language.
-    const engine::ValueMap& table(const std::string& file);
+    static std::string pathFor(Store store, const std::string& file);
+    // The whole table of the store's language.
+    const engine::ValueMap& table(Store store, const std::string& file);
     // The text of key, or "" (logged once) when missing.
-    std::string text(const std::string& file, const std::string& key);
+    std::string text(Store store, const std::string& file, const std::string& key);
 
   private:
     std::map<std::string, engine::ValueMap> tables;

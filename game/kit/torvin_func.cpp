@@ -51,7 +51,9 @@ void TorvinFunc::refreshKeyHints() {
     if (hintsScreen == hintsNone || !keyHintsOn(store)) return;
     const KeyBindings keys = KeyBindings::load(store);
     const auto key = [&keys](KeyAction a) { return keyLabel(keys.keyFor(a)); };
-    const auto word = [this](const char* k) { return texts.text("options.plist", k); };
+    const auto word = [this](const char* k) {
+        return texts.text(context.store(), "options.plist", k);
+    };
     const std::string dot = "  \u00b7  ";
     std::string line;
     if (hintsScreen == hintsLevel) {

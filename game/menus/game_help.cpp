@@ -86,7 +86,9 @@ void GameHelp::addPageButtons() {
         english ? "GameHelp/howto_eng_prs.png" : "GameHelp/howto_chn_prs.png",
         [this](engine::Ref*) { isOnPageTwo() ? showPageOne() : showPageTwo(); });
     layout::scaleToWidth(more, visible.width / 4);
-    more->setPosition(visible.width - visible.width / 8 - 6, visible.height - barHeight * 1.5f);
+    // In the title bar, level with the way back: half a bar lower is row 1's band, and its text
+    // runs under the button's right-hand place.
+    more->setPosition(visible.width - visible.width / 8 - 6, visible.height - visible.width / 20);
     pageTwoItem = more;
     backItem = menus::addTitleRow(
                    *this, visible, [this] { backToMenu(); }, {more}, kLinkMenuZ, kLinkMenuTag + 1)
@@ -142,7 +144,8 @@ void GameHelp::showPageTwo() {
     page->addChild(art);
     float y = art->getPositionY() - art->getContentSize().height * art->getScaleY() / 2 - 16;
     for (int i = 1; i <= kPageTwoLines; ++i) {
-        const std::string line = texts.text("options.plist", formatText("helpPage2_%d", i));
+        const std::string line =
+            texts.text(context.store(), "options.plist", formatText("helpPage2_%d", i));
         // Heading lines (controls, missions, the time bar, stars) stand out.
         const bool heading = i == 1 || i == 6 || i == 9 || i == 11;
         auto label = engine::Label::createWithTTF(line, kChineseFont, heading ? 19 : 15);
@@ -242,8 +245,8 @@ void GameHelp::addItem(int i) {
     }
 
     // A row the table lacks stays empty (logged once by the table).
-    auto text =
-        engine::Label::createWithTTF(texts.text(kHelpFile, helpRowKey(i)), kChineseFont, kTextSize);
+    auto text = engine::Label::createWithTTF(texts.text(context.store(), kHelpFile, helpRowKey(i)),
+                                             kChineseFont, kTextSize);
     text->setHorizontalAlignment(engine::TextHAlignment::Left);
     text->setMaxLineWidth(win.width / 2);
     text->setTextColor(engine::Color4B{255, 255, 255, 255});

@@ -452,7 +452,8 @@ void GameMenu::_rewardDayItem(engine::Ref* sender) {
 void GameMenu::showDailyTotal(int total, Vec2 at) {
     TextTables texts;
     auto label = engine::Label::createWithTTF(
-        texts.text("options.plist", "dailyTotal") + std::to_string(total), kChineseFont, 22);
+        texts.text(context.store(), "options.plist", "dailyTotal") + std::to_string(total),
+        kChineseFont, 22);
     label->setTextColor(engine::Color4B{255, 226, 122, 255});
     label->setPosition(at - Vec2(0, 0.06f * context.director.getVisibleSize().height));
     label->setCascadeOpacityEnabled(true);

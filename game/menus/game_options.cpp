@@ -64,7 +64,7 @@ engine::Ptr<engine::Scene> GameOptions::createScene(const ScreenContext& context
 GameOptions::GameOptions(const ScreenContext& c) : context(c), session(c.session) {}
 
 std::string GameOptions::text(const std::string& key) {
-    return texts.text(kTable, key);
+    return texts.text(context.store(), kTable, key);
 }
 
 float GameOptions::rowY(int row) const {

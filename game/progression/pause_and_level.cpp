@@ -350,7 +350,7 @@ void PauseAndLevel::showPrice(int i) {
 
 // A text the table lacks leaves just the value.
 std::string PauseAndLevel::skillText(int i) {
-    return texts.text(kSkillTable, formatText("skill_%d", i));
+    return texts.text(context.store(), kSkillTable, formatText("skill_%d", i));
 }
 
 void PauseAndLevel::showEffect(int i) {

@@ -155,7 +155,7 @@ void SelectTopic::placeMarker() {
 }
 
 std::string SelectTopic::text(const std::string& key) {
-    return texts.text(kTable, key);
+    return texts.text(context.store(), kTable, key);
 }
 
 void SelectTopic::addUI() {

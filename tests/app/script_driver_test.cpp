@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/store/settings.h"
@@ -319,6 +320,34 @@ TEST_F(ScriptRunTest, CommandsAfterTheInputEndsOrTheGameEndsAreNotRead) {
     EXPECT_EQ(run("wait 1\nset Res1_Game1 int 3\n"), ScriptDriver::kExitOk);
     EXPECT_EQ(director->getTotalFrames(), 6u);
     EXPECT_FALSE(director->getSettings()->hasKey("Res1_Game1"));
+}
+
+// Asks for a picture as it enters, with the loaders held: as slow as a loader
+// can be, it has decoded nothing by the time the frame takes completions.
+class SlowPictureScene : public engine::Scene {
+  public:
+    void onEnter() override {
+        Scene::onEnter();
+        engine::Director* d = engine::Director::getInstance();
+        enteredAt = d->getTotalFrames();
+        d->getTextureCache()->holdLoaders(true);
+        engine::Ptr<SlowPictureScene> self(this);
+        d->getTextureCache()->addImageAsync("eatSnakeImg/res1.png", [self, d](engine::Texture2D*) {
+            if (!self->arrivedAt) self->arrivedAt = d->getTotalFrames();
+        });
+    }
+    unsigned enteredAt = 0, arrivedAt = 0;
+};
+
+// The loading screen counts what arrived in each frame: once, that depended on
+// how far the loaders had come, so a script's frames changed with real time.
+TEST_F(ScriptRunTest, APictureAskedForOnEntryArrivesInThatFrameHoweverSlowTheLoaders) {
+    EXPECT_EQ(run("wait 0.05\n"), 0);
+    engine::Ptr<SlowPictureScene> scene(new SlowPictureScene);
+    director->replaceScene(scene);
+    EXPECT_EQ(run("wait 0.05\n"), 0);
+    EXPECT_EQ(scene->enteredAt, 4u);
+    EXPECT_EQ(scene->arrivedAt, scene->enteredAt);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@ set -uo pipefail
 BIN="$1"
 T="$(mktemp -d)"
 trap 'rm -rf "$T"' EXIT
+# No line may reach the default save of whoever runs the tests.
+export XDG_DATA_HOME="$T/xdg"
 
 check() {
     local script="$1" number="$2" text="$3"
@@ -42,9 +44,6 @@ done
 # An empty data folder name is refused rather than read as the current folder.
 "$BIN" --headless --script - --data-dir "" </dev/null >/dev/null 2>"$T/err.txt"
 [ $? -eq 2 ] && grep -q "usage:" "$T/err.txt" || { echo "--data-dir '' was accepted" >&2; exit 1; }
-# A folder is not a script.
-"$BIN" --headless --script "$T" >/dev/null 2>"$T/err.txt"
-[ $? -eq 2 ] && grep -q "is a folder" "$T/err.txt" || { echo "a folder was taken as a script" >&2; exit 1; }
 # A dump or shot that cannot be written stops the run with status 1 and the reason.
 ln -s /dev/full "$T/full.json"
 for line in "dump $T/full.json|No space left" "dump $T/missing/d.json|No such file" \
@@ -55,7 +54,20 @@ for line in "dump $T/full.json|No space left" "dump $T/missing/d.json|No such fi
     [ "$status" -eq 1 ] && grep -q "${line#*|}" "$T/err.txt" ||
         { echo "'${line%%|*}' gave status $status" >&2; cat "$T/err.txt" >&2; exit 1; }
 done
-# A script that cannot be read.
-"$BIN" --headless --script "$T/no-such-script.txt" >/dev/null 2>"$T/err.txt"
-[ $? -eq 2 ] && grep -q "cannot read the script" "$T/err.txt" || { echo "a missing script was not reported" >&2; exit 1; }
+# A folder or a missing file is no script, and the run stops before the save is
+# opened: an empty data folder stays empty, a damaged save stays as it is.
+mkdir "$T/empty" "$T/damaged"
+printf 'not a store' >"$T/damaged/settings.db"
+for case in "$T|is a folder" "$T/no-such-script.txt|cannot read the script"; do
+    for dir in empty damaged; do
+        "$BIN" --headless --script "${case%%|*}" --data-dir "$T/$dir" >/dev/null 2>"$T/err.txt"
+        [ $? -eq 2 ] && grep -q "${case#*|}" "$T/err.txt" ||
+            { echo "script '${case%%|*}' was not refused" >&2; cat "$T/err.txt" >&2; exit 1; }
+    done
+    [ -z "$(ls -A "$T/empty")" ] ||
+        { echo "a bad script made $(ls -A "$T/empty") in the data folder" >&2; exit 1; }
+    [ "$(ls -A "$T/damaged")" = settings.db ] && [ "$(cat "$T/damaged/settings.db")" = "not a store" ] ||
+        { echo "a bad script changed a damaged save: $(ls -A "$T/damaged")" >&2; exit 1; }
+done
+[ ! -e "$T/xdg" ] || { echo "a usage error made the default data folder" >&2; exit 1; }
 echo "bad_line: ok"

@@ -24,6 +24,14 @@ import pictures  # noqa: E402,F401  (registers every asset)
 FOREIGN = ("ResAudio", "fonts", "plist")
 
 
+def usable_cpus():
+    """CPUs this process may run on (its affinity mask), not the machine's count."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 2
+
+
 def _build(path):
     return path, registry.build(path)
 
@@ -32,7 +40,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--only", action="append", default=[])
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"))
-    ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 2))
+    ap.add_argument("--jobs", type=int, default=min(4, usable_cpus()))
     args = ap.parse_args()
 
     paths = sorted(registry.ENTRIES)

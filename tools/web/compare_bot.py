@@ -43,6 +43,14 @@ def play(cmd, case, record=None):
     return lines[0]
 
 
+def usable_cpus():
+    """CPUs this process may run on (its affinity mask), not the machine's count."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 2
+
+
 def replay(cmd, recording):
     with tempfile.TemporaryDirectory() as data:
         r = subprocess.run(cmd + ["--headless", "--data-dir", data, "--replay", recording],
@@ -54,7 +62,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--native", required=True)
     ap.add_argument("--node", required=True)
-    ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 2))
+    ap.add_argument("--jobs", type=int, default=min(4, usable_cpus()))
     args = ap.parse_args()
     native = [args.native]
     node = ["node", "--no-experimental-fetch", "--stack-size=4096", args.node]

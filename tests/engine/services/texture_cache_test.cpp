@@ -244,6 +244,29 @@ TEST_F(TextureCacheTest, QueuedLoadsTakeTheLimitSetAfterThem) {
     EXPECT_EQ(bg->getPixelsWide(), 1080);
 }
 
+// A decode finished under a smaller limit than the one holding when it is
+// taken goes back to the loaders; it must still arrive, once, at the new size.
+TEST_F(TextureCacheTest, ADecodeOvertakenByAGrowingWindowStillArrives) {
+    for (bool sizeOnly : {false, true}) {
+        TextureCache fresh;
+        fresh.setPixelsOnDemand(sizeOnly);
+        fresh.setPictureLimit(200, 300);
+        int arrived = 0;
+        fresh.addImageAsync(kBackground, [&](Texture2D*) { ++arrived; });
+        fresh.waitForQueue();
+        fresh.setPictureLimit(540, 960);
+        for (int frame = 0; frame < 3; ++frame) {
+            fresh.waitForQueue();
+            fresh.processCompletions();
+        }
+        EXPECT_EQ(arrived, 1) << sizeOnly;
+        EXPECT_EQ(fresh.getPendingCount(), 0u) << sizeOnly;
+        Texture2D* bg = fresh.getTextureForKey(kBackground);
+        ASSERT_NE(bg, nullptr) << sizeOnly;
+        EXPECT_EQ(bg->getStoredWide(), 540) << sizeOnly;
+    }
+}
+
 TEST_F(TextureCacheTest, OpaquePicturesAreKnownAndDroppedPixelsComeBack) {
     cache.setPictureLimit(450, 800);
     Texture2D* bg = cache.addImage(kBackground);

@@ -21,7 +21,7 @@ class KitMessagesTest : public KitTest {
         return label ? label->getString() : "<no tip>";
     }
     std::string tableText(const std::string& file, const std::string& key) {
-        return tables.text(file, key);
+        return tables.text(store(), file, key);
     }
     // Presses a notice button and lets its swell play.
     void press(const std::string& picture) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 #include "engine/assets/file_utils.h"
 #include "engine/nodes/label.h"
@@ -89,6 +92,46 @@ TEST_P(HelpRowsTest, FourteenRowsFillTheHeightBetweenTitleBarAndLinkEvenly) {
     const engine::Rect last = h->getChildByTag(14 + GameHelp::kRowTagBase)->getBoundingBox();
     EXPECT_NEAR(H - c.bar - first.getMaxY(), c.row / 2, 1e-2);
     EXPECT_NEAR(last.getMinY(), 2 * c.bar, 1e-2);
+}
+
+// The screen's own buttons (the way back, "How to play") must leave every row's picture and text
+// readable, in both languages.
+TEST_P(HelpRowsTest, TheTopButtonsCoverNoRow) {
+    const View& c = GetParam();
+    auto view = engine::GLView::createWithRect("test", engine::Rect(0, 0, c.w, c.h));
+    view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
+    director->setOpenGLView(view);
+    // The box a node covers on screen.
+    auto onScreen = [](engine::Node* n) {
+        const engine::Size s = n->getContentSize();
+        const engine::Vec2 a = n->convertToWorldSpace({0, 0});
+        const engine::Vec2 b = n->convertToWorldSpace({s.width, s.height});
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y));
+    };
+    auto overlap = [](const engine::Rect& p, const engine::Rect& q) {
+        return std::min(p.getMaxX(), q.getMaxX()) - std::max(p.getMinX(), q.getMinX()) > 0.5f &&
+               std::min(p.getMaxY(), q.getMaxY()) - std::max(p.getMinY(), q.getMinY()) > 0.5f;
+    };
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        store().setBool(keys::kIsEng, english);
+        GameHelp* h = openHelp();
+        for (engine::Node* button :
+             std::initializer_list<engine::Node*>{h->getPageTwoItem(), h->getBackItem()}) {
+            ASSERT_NE(button, nullptr);
+            const engine::Rect box = onScreen(button);
+            for (int i = 1; i <= 14; ++i) {
+                SCOPED_TRACE(i);
+                engine::Label* text = rowText(h, i);
+                ASSERT_NE(text, nullptr);
+                EXPECT_FALSE(overlap(box, onScreen(text)))
+                    << "text \"" << text->getString() << "\" under the button at (" << box.origin.x
+                    << ", " << box.origin.y << ")";
+                EXPECT_FALSE(overlap(box, onScreen(h->getChildByTag(i + GameHelp::kRowTagBase))));
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,7 +52,7 @@ TEST_P(PanelTest, ThePanelShowsTheLevelsPictureBadgeAndTexts) {
     EXPECT_EQ(number->getDumpText(), c.number);
     EXPECT_TRUE(hasText(c.stageLevel));
     TextTables table;
-    const std::string description = table.text("levelSelect.plist", c.key);
+    const std::string description = table.text(store(), "levelSelect.plist", c.key);
     EXPECT_FALSE(description.empty());
     EXPECT_EQ(info->getDescription(), description);
     EXPECT_TRUE(hasText(description));
