@@ -25,7 +25,7 @@ constexpr const char* kOptionsTable = "options.plist";
 constexpr int kTouchPriority = -900;
 constexpr float kGlowMargin = 1.18f;
 constexpr float kHintSize = 15;
-constexpr const char* kFollowKey = "keyFocusFollow";
+constexpr const char* kWatchKey = "keyFocusWatch";
 constexpr const char* kAfterPressKey = "keyFocusAfterPress";
 
 engine::Vec2 stepOf(KeyAction action) {
@@ -214,12 +214,13 @@ void KeyFocus::hide() {
     shown = false;
     if (glow) glow->setVisible(false);
     if (hint) hint->setVisible(false);
-    unschedule(kFollowKey);
+    unschedule(kWatchKey);
 }
 
 // The glow and the hint are placed when the focus shows or moves, when the list
-// changes, after a press and when the screen comes back; in between they stay,
-// in design units, so a window resize moves them with everything else.
+// changes, after a press, when the screen comes back and when the focused button
+// changes under them; they are kept in design units, so a window resize moves them
+// with everything else.
 void KeyFocus::place() {
     engine::Node* node = getFocused();
     if (!shown) return;
@@ -242,39 +243,26 @@ void KeyFocus::place() {
     glow->setPosition(centre);
     placedAt = r;
     if (hint && hint->isVisible()) placeHint();
-    followWhileMoving(node);
+    watchFocused();
 }
 
-namespace {
-
-bool moving(const engine::Node* node) {
-    for (const engine::Node* n = node; n; n = n->getParent())
-        if (n->getNumberOfRunningActions() > 0) return true;
-    return false;
-}
-
-}  // namespace
-
-// A focused button that an action moves (a board's buttons jumping into place, a
-// press swelling, a transition) is followed frame by frame until the action ends;
-// a still one costs nothing per frame.
-void KeyFocus::followWhileMoving(engine::Node* node) {
-    if (!moving(node)) {
-        unschedule(kFollowKey);
-        return;
-    }
-    if (isScheduled(kFollowKey)) return;
+// While the glow shows, each frame compares the focused button with where the glow was
+// placed: one that went (removed, disabled by a schedule or a story step) or moved (an
+// action, a layout) is placed again; an unchanged frame sets nothing, so draws nothing.
+void KeyFocus::watchFocused() {
+    if (isScheduled(kWatchKey)) return;
     schedule(
         [this](float) {
-            engine::Node* focused = getFocused();
-            if (!focused || !moving(focused)) {
-                unschedule(kFollowKey);
-                place();  // where it came to rest
-            } else if (!(worldRect(focused) == placedAt)) {
-                place();
+            if (!shown) {
+                unschedule(kWatchKey);
+                return;
             }
+            engine::Node* focused = getFocused();
+            if (!focused || !usable(layers.back()[size_t(current)]) ||
+                !(worldRect(focused) == placedAt))
+                place();
         },
-        0, kFollowKey);
+        0, kWatchKey);
 }
 
 // Above the glow at its right end, else below, left or right of it: the first place on screen

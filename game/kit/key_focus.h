@@ -76,7 +76,7 @@ class KeyFocus : public engine::Node {
     void show(int index);
     void place();
     void placeHint();
-    void followWhileMoving(engine::Node* node);
+    void watchFocused();
 
     const ScreenContext context;
     std::vector<std::vector<Target>> layers{1};

@@ -205,7 +205,7 @@ void TorvinFunc::showScoreWithUserDefault(int n, float y, GameID game, int topic
         label->setTag(kTagResLabelBase + i);
         label->setScale(numScale);
         // In the middle of the gap between its icon and the next one.
-        barCellX[size_t(i)] = tableCells[k].x;
+        barCellX[i] = tableCells[k].x;
         label->setPosition(kit::barAmountX(tableCells[k].x, cellW, cellGap), tableCells[k].y);
         addChild(label);
         label->setString(std::to_string(Res[i]));
@@ -253,8 +253,7 @@ void TorvinFunc::fitBarDigits() {
     numScale = kit::barDigitScale(barBaseScale, widest, height, barCellGap, barCellW + barCellGap,
                                   visibleHeight() / 20, large);
     auto spanOf = [this](int i) {
-        return kit::barAmountSpan(barCellX[size_t(i)], barCellW, barCellGap,
-                                  i == resStart + resCount - 1);
+        return kit::barAmountSpan(barCellX[i], barCellW, barCellGap, i == resStart + resCount - 1);
     };
     for (int i = resStart; i < resStart + resCount; ++i) {
         engine::Label* label = resLabels[i];
@@ -265,8 +264,7 @@ void TorvinFunc::fitBarDigits() {
         engine::Label* label = resLabels[i];
         if (!label) continue;
         label->setScale(numScale);
-        label->setPositionX(kit::barAmountPlaceX(barCellX[size_t(i)], barCellW, barCellGap,
-                                                 spanOf(i),
+        label->setPositionX(kit::barAmountPlaceX(barCellX[i], barCellW, barCellGap, spanOf(i),
                                                  label->getContentSize().width * numScale));
     }
 }

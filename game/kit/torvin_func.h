@@ -381,7 +381,8 @@ class TorvinFunc : public engine::Node {
     // The bar's own icon geometry: the table fields are shared, and a screen's
     // second table (topic selection's pictures) writes over them.
     float barCellW = 0, barCellGap = 0;
-    std::array<float, 5> barCellX{};  // the centre of each resource's icon, by resource index
+    // The centre of each resource's icon, by resource index.
+    CheckedArray<float, 5> barCellX{"barCellX"};
     engine::LayerColor* overLayer = nullptr;
     engine::Menu* noticeMenu = nullptr;
     bool popRequested = false;

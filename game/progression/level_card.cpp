@@ -9,16 +9,15 @@
 
 namespace game {
 
-LevelCard::LevelCard(Store s) : store(s) {}
 LevelCard::~LevelCard() = default;
 
 engine::Ptr<LevelCard> LevelCard::create(Store store, int level) {
-    engine::Ptr<LevelCard> card(new LevelCard(store));
-    if (!card->initWithPlayerType(level)) return nullptr;
+    engine::Ptr<LevelCard> card(new LevelCard());
+    if (!card->initWithPlayerType(store, level)) return nullptr;
     return card;
 }
 
-bool LevelCard::initWithPlayerType(int level) {
+bool LevelCard::initWithPlayerType(Store store, int level) {
     if (level < 1 || level > progression::kLevelsPerTopic) return false;
     const int topic = progression::topicInRange(store.topicID());
     const std::string picture = progression::cardPicture(topic, level);

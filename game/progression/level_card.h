@@ -15,14 +15,12 @@ class LevelCard : public engine::Sprite {
     static engine::Ptr<LevelCard> create(Store store, int level);
     const char* getClassName() const override { return "LevelCard"; }
 
-    bool initWithPlayerType(int level);
+    // The topic is read from the store now; the card keeps no hold on it.
+    bool initWithPlayerType(Store store, int level);
     ~LevelCard() override;
 
   protected:
-    explicit LevelCard(Store store);
-
-  private:
-    Store store;  // where the topic is read
+    LevelCard() = default;
 };
 
 }  // namespace game

@@ -316,6 +316,17 @@ void EatSnakeScene::writeTally(const snake::Tally& t) {
     if (t.timeLeft != timeLeft()) setTimeLeft(t.timeLeft);
 }
 
+void EatSnakeScene::layScripted(const ScriptedBoard& b) {
+    if (b.effects) fx = *b.effects;
+    if (b.beaten) {
+        enemyBeaten = b.beaten->first;
+        bossBeaten = b.beaten->second;
+    }
+    if (b.soldiers) setSoldiers(*b.soldiers);
+    if (b.gold) setGold(*b.gold);
+    if (b.timeLeft) setTimeLeft(*b.timeLeft);
+}
+
 namespace {
 snake::Piece pieceOf(const SnakeNode& n) {
     return {n.column, n.row, n.direction};

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -139,10 +141,10 @@ class EatSnakeScene : public engine::Layer {
 
     // A copy of the board as it stands: the snake, the objects, the free cells and the counters.
     snake::Board board() const;
-    const BoardGeometry& geometry() const { return grid; }
-    const LevelTerms& levelTerms() const { return terms; }
-    const snake::Missions& missions() const { return missionState; }
-    const HeadEffects& effects() const { return fx; }
+    BoardGeometry geometry() const { return grid; }
+    LevelTerms levelTerms() const { return terms; }
+    snake::Missions missions() const { return missionState; }
+    HeadEffects effects() const { return fx; }
     // The amounts the hits change: soldiers, gold, strength beaten and the time bar.
     snake::Tally tally() const;
     // Whether the first touch has come: hits and drains wait for it.
@@ -151,16 +153,17 @@ class EatSnakeScene : public engine::Layer {
     TorvinFunc* getKit() const { return kit; }
     // Whether endLevel() has run: the level is won or lost.
     bool hasEnded() const { return levelOver; }
-    // Puts the head under these effects, as the pickups would have; the pace
-    // takes effect at the next schedule of the tick.
-    void setEffects(const HeadEffects& e) { fx = e; }
-    // The strength beaten so far, as the fights would have counted it.
-    void setBeaten(int enemies, int bosses) {
-        enemyBeaten = enemies;
-        bossBeaten = bosses;
-    }
 
     // Laying a scripted board, for tests and for checking the bot against the level.
+    // The counters and effects a scripted board starts from; an empty one keeps the level's.
+    struct ScriptedBoard {
+        std::optional<int> soldiers = {}, gold = {};
+        std::optional<float> timeLeft = {};  // the time bar's percentage
+        // As the pickups would have left them; the pace applies once the tick is next scheduled.
+        std::optional<HeadEffects> effects = {};
+        std::optional<std::pair<int, int>> beaten = {};  // enemies, bosses
+    };
+    void layScripted(const ScriptedBoard& b);
     // What the first touch does, without a touch: hits and drains count from now.
     void start() { started = true; }
     // Centres the head on a cell with a heading.
@@ -173,11 +176,8 @@ class EatSnakeScene : public engine::Layer {
 
     // The time bar's percentage (0 when there is none).
     float timeLeft() const;
-    void setTimeLeft(float percentage);
     int soldiers() const;
-    void setSoldiers(int v);
     int gold() const;
-    void setGold(int v);
 
   protected:
     bool init();
@@ -219,6 +219,9 @@ class EatSnakeScene : public engine::Layer {
     // The tick takes the oldest waiting turn when the head is about to move.
     void takeQueuedTurn();
     void writeTally(const snake::Tally& t);
+    void setTimeLeft(float percentage);
+    void setSoldiers(int v);
+    void setGold(int v);
     void movePieceNode(SnakeNode* node, const snake::Piece& to);
 
     SnakeNode* head = nullptr;

@@ -101,7 +101,7 @@ class BusyLevel {
             if (child->getLocalZOrder() == EatSnakeScene::kZHead)
                 head = dynamic_cast<game::SnakeNode*>(child.get());
         // A large army: a long body and fights that the level survives for a while.
-        layer->setSoldiers(150);
+        layer->layScripted({.soldiers = 150});
     }
 
     // Steers clockwise round the board's edge cells: up the left column, right

@@ -28,7 +28,9 @@ def free_display():
     return None
 
 
-def wait_for(what, probe, timeout=10.0):
+# Generous: the probes return as soon as the server or window manager is up,
+# and on a loaded machine openbox alone can take many seconds to start.
+def wait_for(what, probe, timeout=30.0):
     end = time.time() + timeout
     while time.time() < end:
         value = probe()

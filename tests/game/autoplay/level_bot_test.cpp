@@ -77,7 +77,7 @@ TEST_F(LevelBotTest, ReportTellsHowALevelEnded) {
          }},
         {"army",
          [this] {
-             layer->setSoldiers(5);
+             layer->layScripted({.soldiers = 5});
              put(51, 20, head()->column, head()->row + 1);
              tapCell(head()->column, head()->row + 1);
              ticks(2);
@@ -85,7 +85,7 @@ TEST_F(LevelBotTest, ReportTellsHowALevelEnded) {
         {"body",
          [this] {
              // Two segments, then straight back into them.
-             layer->setSoldiers(20);
+             layer->layScripted({.soldiers = 20});
              steer(0, 1);
              ticks(1);
              steer(1, 0);
@@ -114,7 +114,7 @@ TEST_F(LevelBotTest, ReportTellsHowALevelEnded) {
 
 TEST_F(LevelBotTest, DumpCarriesTheLevelBesideTheSceneTree) {
     start(1, 5);
-    layer->setGold(7);
+    layer->layScripted({.gold = 7});
     std::string json = app::dumpState(0, director->getRunningScene(), director->getSettings());
     EXPECT_NE(json.find("\"level\":{\"topic\":1,\"level\":5,\"stage\":1,\"levelInStage\":5,"
                         "\"missions\":[{\"name\":\"enemies\",\"target\":18,\"current\":0,"

@@ -44,8 +44,7 @@ TEST_P(PlannerAndLevelTest, OneLookAheadEndsWhereTheLevelDoes) {
     ASSERT_EQ(layer->geometry().cells, 5);
     layer->placeHead(c.column, c.row, snake::kStill);
     for (const Put& p : c.objects) put(p.kind, p.value, p.column, p.row);
-    layer->setSoldiers(c.soldiers);
-    layer->setGold(c.gold);
+    layer->layScripted({.soldiers = c.soldiers, .gold = c.gold});
     layer->start();
 
     autoplay::BoardView view;

@@ -115,6 +115,13 @@ TEST_F(KitEffectsTest, ASecondClickFuncAddsNoListener) {
     EXPECT_EQ(ripple->getPosition(), engine::Vec2(100, 200));
     seconds(0.6);
     EXPECT_EQ(childrenWithTag(T::kTagClickAni), 0);
+    // Called again once ripples have played: still one listener, and a tap lands on its point.
+    kit->clickFunc();
+    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(kit), 1u);
+    tap(engine::Vec2(30, 400));
+    ripple = kit->getChildByTag(T::kTagClickAni);
+    ASSERT_NE(ripple, nullptr);
+    EXPECT_EQ(ripple->getPosition(), engine::Vec2(30, 400));
     seconds(1);
     EXPECT_NEAR(kit->ambient().clickElapsed, 1.6, 0.05);
 }

@@ -151,6 +151,25 @@ TEST_F(KeyFocusScreensTest, AButtonThePressDisablesHandsTheFocusOn) {
     expectOnFocused("after the press");
 }
 
+// A focused button taken away by a schedule, not a key: the next frame the glow is on one
+// that works, and Enter presses that one.
+TEST_F(KeyFocusScreensTest, AButtonAScheduleDisablesHandsTheFocusOn) {
+    GameMenu* m = openMenu();
+    seconds(1);
+    for (KeyCode key : {KeyCode::Down, KeyCode::Right, KeyCode::Right}) releaseKey(key);
+    ASSERT_EQ(focus()->getFocused(), m->getLanToggle());
+    frames(2);
+    m->scheduleOnce([m](float) { m->getLanToggle()->setEnabled(false); }, 0, "takeAway");
+    frames(2);
+    ASSERT_TRUE(glowShown());
+    EXPECT_EQ(focus()->getFocused(), m->getOptionsItem()) << "the first button that works";
+    expectOnFocused("after the schedule");
+    releaseKey(KeyCode::Enter);
+    seconds(1.2);
+    EXPECT_EQ(menu(), nullptr) << "Enter pressed the options button";
+    EXPECT_NE(layer<GameOptions>(), nullptr);
+}
+
 TEST_F(KeyFocusScreensTest, TopicCardsAreChosenByKeysAndTheUnsealNoticeAnswered) {
     store().setInt(keys::res(1, kGameSnake), 100);
     show(screens::createSelectTopicScene());

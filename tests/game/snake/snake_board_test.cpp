@@ -64,8 +64,7 @@ TEST_F(SnakeLevelTest, HeadsUpBarShowsTheLevelsEarnings) {
     };
     EXPECT_EQ(number(EatSnakeScene::kTagGoldLabel), "0");
     EXPECT_EQ(number(EatSnakeScene::kTagSoldierLabel), "0");
-    layer->setGold(45);
-    layer->setSoldiers(17);
+    layer->layScripted({.soldiers = 17, .gold = 45});
     ticks(1);
     EXPECT_EQ(number(EatSnakeScene::kTagGoldLabel), "45");
     EXPECT_EQ(number(EatSnakeScene::kTagSoldierLabel), "17");
@@ -105,7 +104,7 @@ TEST_F(SnakeLevelTest, DamagedSkillLevelsActAsTheNearestLevel) {
     EXPECT_EQ(layer->geometry().cells, 9);
     EXPECT_FLOAT_EQ(head()->cellWidth, layer->geometry().cellWidth);
     EXPECT_FLOAT_EQ(layer->levelTerms().attack, 0.5f);
-    layer->setSoldiers(15);
+    layer->layScripted({.soldiers = 15});
     ticks(2);
     EXPECT_EQ(segments().size(), 2u);
 }
@@ -229,29 +228,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SnakeLevelTest, BodyLengthFollowsTheSoldiers) {
     start(1, 5);  // p = 10, head still
-    layer->setSoldiers(10);
+    layer->layScripted({.soldiers = 10});
     ticks(1);
     ASSERT_EQ(segments().size(), 1u);
     EXPECT_EQ(tailNumber(layer), "10");
 
-    layer->setSoldiers(11);
+    layer->layScripted({.soldiers = 11});
     ticks(1);
     ASSERT_EQ(segments().size(), 2u);
     EXPECT_EQ(segments()[0]->counterDigits->getString(), "10");
     EXPECT_TRUE(segments()[0]->counterDigits->isVisible());
     EXPECT_EQ(tailNumber(layer), "1");
 
-    layer->setSoldiers(25);
+    layer->layScripted({.soldiers = 25});
     ticks(1);
     ASSERT_EQ(segments().size(), 3u);
-    layer->setSoldiers(5);
+    layer->layScripted({.soldiers = 5});
     ticks(1);
     EXPECT_EQ(segments().size(), 2u);
     ticks(1);
     EXPECT_EQ(segments().size(), 1u);
     EXPECT_EQ(tailNumber(layer), "5");
 
-    layer->setSoldiers(0);
+    layer->layScripted({.soldiers = 0});
     ticks(2);
     ASSERT_EQ(segments().size(), 1u);  // one hidden segment waits for soldiers
     EXPECT_FALSE(segments()[0]->isVisible());
@@ -260,7 +259,7 @@ TEST_F(SnakeLevelTest, BodyLengthFollowsTheSoldiers) {
 
 TEST_F(SnakeLevelTest, NegativeSoldiersEndTheLevel) {
     start(1, 5);
-    layer->setSoldiers(-3);
+    layer->layScripted({.soldiers = -3});
     ticks(1);
     EXPECT_TRUE(layer->hasEnded());
     EXPECT_EQ(layer->soldiers(), 0);
@@ -274,7 +273,7 @@ TEST_P(ReverseTest, ReversingWithOneSegmentSwapsWithTwoBites) {
     store().setInt(keys::skillLevel(1, 1, 2), 10);  // room to move
     start(1, 5);
     tapCell(head()->column, head()->row + 3);  // up
-    layer->setSoldiers(count * 10);
+    layer->layScripted({.soldiers = count * 10});
     ticks(3);
     ASSERT_EQ(int(segments().size()), count);
     tapCell(head()->column, head()->row - 3);  // straight back
@@ -346,7 +345,7 @@ TEST_F(SnakeLevelTest, ConfusionTurnsMovesUntilItWearsOff) {
     confusion.confused = true;
     confusion.confusionMode = 1;
     confusion.confusionStart = clock->nowSeconds();
-    layer->setEffects(confusion);
+    layer->layScripted({.effects = confusion});
     int c = head()->column, r = head()->row;
     ticks(1);
     EXPECT_EQ(head()->column, c - 1);  // up turned counter-clockwise: left

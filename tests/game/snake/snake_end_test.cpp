@@ -59,17 +59,17 @@ TEST_P(LossReasonTest, ALostLevelSaysWhyUnderTheBoard) {
             // Two segments behind a head going up; turning straight back bites the second.
             const int column = head()->column, row = head()->row;
             tapCell(column, row + 1);
-            layer->setSoldiers(20);
+            layer->layScripted({.soldiers = 20});
             ticks(2);
             ASSERT_EQ(segments().size(), 2u);
             tapCell(column, row);
             break;
         }
         case LossHow::Army:
-            layer->setSoldiers(-1);
+            layer->layScripted({.soldiers = -1});
             break;
         case LossHow::Time:
-            layer->setTimeLeft(0);
+            layer->layScripted({.timeLeft = 0});
             break;
     }
     runUntilOver();
@@ -115,7 +115,7 @@ TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
     putOnHead(5, 10);
     layer->checkHit();
     ASSERT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagTipImg) != nullptr, true);
-    layer->setGold(1000);
+    layer->layScripted({.gold = 1000});
     const engine::Vec2 at = head()->getPosition();
     const int column = head()->column;
     ticks(1);

@@ -8,9 +8,7 @@ class SnakeFlowTest : public SnakeLevelTest {
   protected:
     // Wins the running level at once (the first lesson needs 20 gold).
     void winNow() {
-        layer->setGold(1000);
-        layer->setSoldiers(1000);
-        layer->setBeaten(100000, 100000);
+        layer->layScripted({.soldiers = 1000, .gold = 1000, .beaten = std::pair{100000, 100000}});
         ticks(1);
         ASSERT_TRUE(layer->hasEnded());
     }
@@ -70,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextOrReplayTest,
 
 TEST_F(SnakeFlowTest, ALostLevelIsPlayedAgainAfterATap) {
     start(2, 17);
-    layer->setSoldiers(-1);
+    layer->layScripted({.soldiers = -1});
     ticks(1);
     ASSERT_TRUE(layer->hasEnded());
     director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, 1, {20, 20});

@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Pickups, GoldTest,
 
 TEST_F(SnakeHitTest, TrapHalvesArmyAndGold) {
     begin(2);
-    layer->setSoldiers(7);
-    layer->setGold(9);
+    layer->layScripted({.soldiers = 7, .gold = 9});
     eat(9);
     EXPECT_EQ(layer->soldiers(), 3);
     EXPECT_EQ(layer->gold(), 4);
@@ -89,7 +88,7 @@ TEST_F(SnakeHitTest, ConfusionTogglesAndTimePickupsClamp) {
     seconds(0.5);
     eat(12);
     EXPECT_FALSE(layer->effects().confused);
-    layer->setTimeLeft(95);
+    layer->layScripted({.timeLeft = 95});
     seconds(0.5);
     eat(17);
     EXPECT_FLOAT_EQ(layer->timeLeft(), 100);
@@ -117,8 +116,7 @@ using HiddenBoxTest = sltest::WithCases<SnakeHitTest, bool>;
 TEST_P(HiddenBoxTest, DoublesOrHalves) {
     const bool win = GetParam();
     begin(2);
-    layer->setSoldiers(10);
-    layer->setGold(7);
+    layer->layScripted({.soldiers = 10, .gold = 7});
     scriptDraws({win ? 6 : 5});
     eat(14);
     EXPECT_EQ(layer->soldiers(), win ? 20 : 5);
@@ -135,7 +133,7 @@ using FightTest = sltest::WithCases<SnakeHitTest, FightCase>;
 TEST_P(FightTest, CostsSoldiersAndPaysGold) {
     const FightCase& c = GetParam();
     begin(1, 5, c.attackSkill);
-    layer->setSoldiers(100);
+    layer->layScripted({.soldiers = 100});
     eat(c.kind, c.strength);
     EXPECT_EQ(layer->soldiers(), c.soldiersLeft) << c.kind;
     EXPECT_EQ(layer->gold(), c.strength + layer->getKit()->combo().bonus) << c.kind;
@@ -151,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
     begin(1);
-    layer->setSoldiers(5);
+    layer->layScripted({.soldiers = 5});
     eat(51, 20);
     EXPECT_EQ(layer->gold(), 0);
     EXPECT_EQ(layer->tally().enemyBeaten, 0);
@@ -161,7 +159,7 @@ TEST_F(SnakeHitTest, EnemyStrongerThanTheArmyEndsTheLevel) {
 
 TEST_F(SnakeHitTest, ElfDodgesAndThePlayerStillPays) {
     begin(1, 13);
-    layer->setSoldiers(50);
+    layer->layScripted({.soldiers = 50});
     scriptDraws({1});
     SnakeNode* elf = putOnHead(52, 20);
     layer->checkHit();
@@ -174,7 +172,7 @@ TEST_F(SnakeHitTest, ElfDodgesAndThePlayerStillPays) {
 
 TEST_F(SnakeHitTest, UndeadRisesWithAThirdOfTheBlow) {
     begin(1, 25);
-    layer->setSoldiers(100);
+    layer->layScripted({.soldiers = 100});
     auto* undead = putOnHead(53, 20);
     layer->checkHit();
     stepAside();
@@ -187,7 +185,7 @@ TEST_F(SnakeHitTest, UndeadRisesWithAThirdOfTheBlow) {
 // Attack 0.35: 20 soldiers strike 20 + 7; an undead of 20 takes a blow of 27 and rises with 8.
 TEST_F(SnakeHitTest, AttackSharesAreWholeWhereTheSumIsWhole) {
     begin(2, 5, 14);
-    layer->setSoldiers(20);
+    layer->layScripted({.soldiers = 20});
     auto* enemy = putOnHead(51, 40);
     layer->elvesStrike(enemy);
     EXPECT_EQ(enemy->random, 13);
@@ -196,7 +194,7 @@ TEST_F(SnakeHitTest, AttackSharesAreWholeWhereTheSumIsWhole) {
 
 TEST_F(SnakeHitTest, AnUndeadRisesWithAWholeShareOfTheBlow) {
     begin(1, 25, 14);
-    layer->setSoldiers(100);
+    layer->layScripted({.soldiers = 100});
     auto* undead = putOnHead(53, 20);
     layer->checkHit();
     EXPECT_EQ(undead->hitPower, 27);
@@ -207,7 +205,7 @@ TEST_F(SnakeHitTest, AnUndeadRisesWithAWholeShareOfTheBlow) {
 
 TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
     begin(3, 5);
-    layer->setSoldiers(100);
+    layer->layScripted({.soldiers = 100});
     int column = head()->column, row = head()->row;
     eat(50, 33);
     stepAside();
@@ -222,7 +220,7 @@ TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
 
 TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
     begin(3, 24);  // the elf boss 2002 of strength 200
-    layer->setSoldiers(500);
+    layer->layScripted({.soldiers = 500});
     engine::Ptr<SnakeNode> boss(putOnHead(2002, 200));
     scriptDraws({1});
     layer->checkHit();
@@ -245,7 +243,7 @@ TEST_F(SnakeHitTest, InTopicThreeADodgingBossIsNotTurned) {
 
 TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
     begin(2, 5, 4);  // attack 0.1
-    layer->setSoldiers(50);
+    layer->layScripted({.soldiers = 50});
     auto* enemy = putOnHead(51, 40);
     layer->elvesStrike(enemy);
     EXPECT_EQ(layer->gold(), 40);
@@ -255,7 +253,7 @@ TEST_F(SnakeHitTest, ElvesStrikeNumbers) {
 
 TEST_F(SnakeHitTest, ElvesStrikeOnABossThatSurvives) {
     begin(2, 12, 4);
-    layer->setSoldiers(50);
+    layer->layScripted({.soldiers = 50});
     auto* boss = putOnHead(1001, 120);
     layer->elvesStrike(boss);
     EXPECT_EQ(boss->random, 65);
@@ -279,7 +277,7 @@ using TopicTwoTest = sltest::WithCases<SnakeHitTest, TopicTwoCase>;
 TEST_P(TopicTwoTest, WhoeverSurvivesOrDodgesStaysOnTheBoard) {
     const TopicTwoCase& c = GetParam();
     begin(2, 12, 4);  // attack 0.1
-    layer->setSoldiers(50);
+    layer->layScripted({.soldiers = 50});
     engine::Ptr<SnakeNode> enemy(putOnHead(c.kind, c.strength));
     // Only an elf draws for a dodge before the strike draw.
     if (c.kind == 52)
@@ -315,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
     // Topic 2, level 24: the undead boss survives a strike of 50 and rises again.
     begin(2, 24);
-    layer->setSoldiers(50);
+    layer->layScripted({.soldiers = 50});
     engine::Ptr<SnakeNode> boss(putOnHead(3002, 160));
     scriptDraws({twoInTen(true)});
     layer->checkHit();
@@ -332,7 +330,7 @@ TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
 TEST_F(SnakeHitTest, DarkDrainInTopicFive) {
     begin(5);
     auto* enemy = put(51, 2, 1, 3);
-    layer->setSoldiers(10);
+    layer->layScripted({.soldiers = 10});
     seconds(3.05);
     EXPECT_EQ(enemy->random, 1);
     EXPECT_EQ(layer->soldiers(), 11);
@@ -347,7 +345,7 @@ TEST_P(DarkEnemyTest, DrainsOutsideTopicFive) {
     const int topic = GetParam();
     begin(topic);
     auto* dark = put(54, 10, 1, 3);
-    layer->setSoldiers(3);
+    layer->layScripted({.soldiers = 3});
     seconds(3.05);
     EXPECT_EQ(layer->soldiers(), topic == 1 ? 2 : 3) << topic;
     EXPECT_EQ(dark->random, topic == 1 ? 11 : 10) << topic;

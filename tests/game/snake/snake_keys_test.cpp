@@ -182,9 +182,7 @@ TEST_P(FocusAfterAttemptTest, FocusLossPausesTheNewAttempt) {
     startMoving(3, 5);
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
-        layer->setGold(1000);
-        layer->setSoldiers(1000);
-        layer->setBeaten(100000, 100000);
+        layer->layScripted({.soldiers = 1000, .gold = 1000, .beaten = std::pair{100000, 100000}});
         ticks(1);
         ASSERT_TRUE(layer->hasEnded());
         scriptDraws({5});  // no reward level comes between
@@ -228,7 +226,7 @@ TEST_F(SnakeKeysTest, EscapeTogglesThePauseScreen) {
         EXPECT_EQ(director->getRunningScene(), scene.get());
     }
     // A level that has ended does not pause.
-    layer->setSoldiers(-1);
+    layer->layScripted({.soldiers = -1});
     ticks(1);
     ASSERT_TRUE(layer->hasEnded());
     releaseKey(K::Back);
@@ -295,7 +293,7 @@ TEST_F(SnakeKeysTest, AWaitingTurnOutlastsAFaint) {
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kStill, snake::kStill}));
     HeadEffects awake = layer->effects();
     awake.fainted = false;
-    layer->setEffects(awake);
+    layer->layScripted({.effects = awake});
     EXPECT_EQ(nextMoves(2), (std::vector<int>{snake::kLeft, snake::kDown}));
 }
 

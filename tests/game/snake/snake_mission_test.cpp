@@ -33,11 +33,11 @@ TEST_F(SnakeLevelTest, BossLevelShowsOnlyTheBossMission) {
 
 TEST_F(SnakeLevelTest, FinishedMissionKeepsItsMarkWhenTheAmountDrops) {
     start(1, 5);
-    layer->setSoldiers(20);
+    layer->layScripted({.soldiers = 20});
     ticks(1);
     EXPECT_TRUE(layer->missions().done[3]);
     EXPECT_FALSE(layer->getChildByTag(EatSnakeScene::kTagMissionCounterBase + 3)->isVisible());
-    layer->setSoldiers(2);
+    layer->layScripted({.soldiers = 2});
     ticks(1);
     EXPECT_TRUE(layer->missions().done[3]);
     EXPECT_FALSE(layer->hasEnded());
@@ -82,7 +82,7 @@ TEST_F(SnakeLevelTest, BeatingTheBossWinsABossLevel) {
     store().setBool(keys::levelFinish(1, 2, 2, 12), true);
     start(2, 24);
     layer->start();
-    layer->setSoldiers(500);
+    layer->layScripted({.soldiers = 500});
     putOnHead(3002, 160);
     ticks(1);
     EXPECT_EQ(layer->tally().bossBeaten, 160);

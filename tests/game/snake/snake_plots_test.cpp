@@ -35,9 +35,7 @@ class SnakePlotTest : public SnakeLevelTest {
     }
     // Wins the running level on the next tick, through the level's own end.
     void winNow() {
-        layer->setGold(1000);
-        layer->setSoldiers(1000);
-        layer->setBeaten(100000, 100000);
+        layer->layScripted({.soldiers = 1000, .gold = 1000, .beaten = std::pair{100000, 100000}});
         ticks(1);
         ASSERT_TRUE(layer->hasEnded());
     }
