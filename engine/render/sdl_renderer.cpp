@@ -721,6 +721,9 @@ void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, cons
     if (!sameOutput) {
         dropStill();
         if (partial) partial->forget();
+        // The first whole frame goes out by a swap, which makes the driver
+        // take the window's new size; the second puts it in the back buffer.
+        wholeFrames = 2;
     }
 
     bool fromStill = still && !stillCommands.empty() && stillCommands.size() <= commands.size() &&
@@ -745,7 +748,9 @@ void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, cons
     presentRect = SDL_Rect{0, 0, int(out.width), int(out.height)};
     lastRedrawn = long(presentRect.w) * presentRect.h;
     // The back buffer still holds the last frame (presenting part of it keeps it).
-    if (partial && sameOutput && drawChangesOnly(commands, view, common, fromStill)) return;
+    if (partial && sameOutput && wholeFrames == 0 &&
+        drawChangesOnly(commands, view, common, fromStill))
+        return;
     if (!fromStill) {
         drawCommands(commands, view);
         return;
@@ -782,13 +787,14 @@ void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
     if (partial && checkPartial && !surface &&
         lastRedrawn < long(lastOutput.width * lastOutput.height))
         checkPartialFrame();
-    if (partial && !surface) {
+    if (partial && !surface && wholeFrames < 2) {
         if (!partial->present(presentRect.x, presentRect.y, presentRect.w, presentRect.h,
                               int(lastOutput.height)))
             dirty = true;
     } else {
         SDL_RenderPresent(renderer);
     }
+    if (wholeFrames > 0) --wholeFrames;
 }
 
 void SdlRenderer::checkPartialFrame() {

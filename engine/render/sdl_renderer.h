@@ -141,6 +141,7 @@ class SdlRenderer : public Renderer {
     int cellCols = 0, cellRows = 0;
     SDL_Rect presentRect{};  // what this frame presents
     long lastRedrawn = 0;
+    int wholeFrames = 0;  // frames still drawn whole after the output changed
     bool checkPartial = false;
     unsigned checkedFrames = 0;
 };
