@@ -559,7 +559,9 @@ bool sameCommand(const QuadCommand& a, const QuadCommand& b) {
 }  // namespace
 
 bool SdlRenderer::showsAlready(const RenderQueue& queue, const GLView& view) const {
-    if (surface || dirty || !lastView || lastView.get() != &view) return false;
+    // A resized GL window takes its new size at a swap: the frame after it is
+    // drawn whole even when nothing moved.
+    if (surface || dirty || wholeFrames > 0 || !lastView || lastView.get() != &view) return false;
     if (!(lastFrame == view.getFrameSize()) || !(lastOutput == getOutputSize())) return false;
     const auto& now = queue.getCommands();
     if (now.size() != lastCommands.size()) return false;

@@ -16,7 +16,7 @@ for _ in $(seq 200); do [ -s "$T/display" ] && break; sleep 0.05; done
 # The X11 and GL driver libraries leave a few allocations at exit.
 DISPLAY=":$(head -n1 "$T/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$TESTS" --gtest_filter='SdlWindowTest.AFrameRedrawnOnlyWhereItChanged*' >"$T/out.txt" 2>&1
+    "$TESTS" --gtest_filter='SdlWindowTest.AFrameRedrawnOnlyWhereItChanged*:SdlWindowTest.AStillScreenResizedIsDrawnAgainAtItsNewSize' >"$T/out.txt" 2>&1
 status=$?
 tail -n 30 "$T/out.txt"
 [ $status -ne 0 ] && exit $status

@@ -458,6 +458,42 @@ TEST_F(SdlWindowTest, AFrameRedrawnOnlyWhereItChangedShowsWhatAWholeRedrawShows)
     }
 }
 
+// A GL window takes its new size at a swap, so a screen where nothing moves
+// must still be drawn again after it, or the window keeps the old frame.
+TEST_F(SdlWindowTest, AStillScreenResizedIsDrawnAgainAtItsNewSize) {
+    director->setRenderer(nullptr);
+    director->setRenderer(window->createRenderer());
+    auto* r = dynamic_cast<engine::SdlRenderer*>(director->getRenderer());
+    ASSERT_NE(r, nullptr);
+    if (!r->drawsChangesOnly()) GTEST_SKIP() << "no GL window on a rasteriser on the CPU";
+    std::vector<uint8_t> px(size_t(64) * 64 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(i % 4 == 3 ? 255 : i * 13);
+    auto still = engine::Sprite::createWithTexture(
+        engine::Texture2D::createWithPixels(64, 64, std::move(px)));
+    const engine::Size visible = director->getVisibleSize();
+    still->setScale(3);
+    still->setPosition(visible.width / 2, visible.height / 2);
+    scene->addChild(still);
+    runFrames(3);
+    for (const int height : {600, 900}) {
+        SCOPED_TRACE(height);
+        SDL_SetWindowSize(window->getWindow(), 450, height);
+        windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+        window->pollEvents(*director);
+        runFrames(4);
+        const std::vector<uint8_t> shown = r->readOutput();
+        const std::string shot = std::string(::testing::TempDir()) + "/sl_resized_shot.png";
+        ASSERT_TRUE(r->saveScreenshot(shot));  // draws the whole frame again, unpresented
+        std::remove(shot.c_str());
+        const std::vector<uint8_t> whole = r->readOutput();
+        ASSERT_EQ(shown.size(), whole.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); i += 4)
+            differ += std::memcmp(&shown[i], &whole[i], 3) != 0;
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
 TEST_F(SdlWindowTest, ResizeLetterboxesAndQuitEnds) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
