@@ -725,7 +725,7 @@ void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, cons
         if (partial) partial->forget();
         // The first whole frame goes out by a swap, which makes the driver
         // take the window's new size; the second puts it in the back buffer.
-        wholeFrames = 2;
+        if (partial) wholeFrames = 2;
     }
 
     bool fromStill = still && !stillCommands.empty() && stillCommands.size() <= commands.size() &&
