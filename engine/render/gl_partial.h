@@ -35,9 +35,10 @@ class GlPartialFrames {
     GlPartialFrames(SDL_Renderer* renderer, std::unique_ptr<Gl> gl);
     void setDepth(unsigned mark);
 
-    SDL_Renderer* renderer;
+    // The browser build has no such window and leaves these unread.
+    [[maybe_unused]] SDL_Renderer* renderer;
     std::unique_ptr<Gl> gl;
-    unsigned mark = 0;  // this frame's mask value
+    [[maybe_unused]] unsigned mark = 0;  // this frame's mask value
     bool cleared = false;
 };
 
