@@ -427,6 +427,13 @@ int runReplay(const game::app::Recording& recording, const Options& options, Fro
     return game::app::runReplay(recording, host, options.speed, std::cout, std::cerr);
 }
 
+// A build without threads opens the store when it is first asked for.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kStoreOpening = std::launch::deferred;
+#else
+constexpr std::launch kStoreOpening = std::launch::async;
+#endif
+
 // What the command line asks for, read and checked before anything starts.
 struct Launch {
     Options options;
@@ -449,7 +456,7 @@ std::optional<int> readLaunch(int argc, char** argv, Launch& launch) {
     // error leaves the save alone, so a size the display may refuse is
     // checked before the store opens.
     const auto openStore = [&launch, folder = dataFolder(options)] {
-        launch.store = std::async(std::launch::async, [folder] {
+        launch.store = std::async(kStoreOpening, [folder] {
             return engine::SqliteSettings::open(folder, game::kDataFolderName);
         });
     };
