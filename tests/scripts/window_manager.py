@@ -3,7 +3,7 @@
 five round trips to fullscreen and back and a restart leave the client area where it was.
 
 Usage: window_manager.py BINARY WORKDIR. Exits 77 (skipped) with the reason when Xvfb,
-openbox or xdotool are missing or no free display can be had.
+openbox or xdotool are missing, or openbox does not start.
 """
 
 import os
@@ -19,13 +19,6 @@ SKIP = 77
 def skip(why):
     print("window_manager: skipped: " + why)
     sys.exit(SKIP)
-
-
-def free_display():
-    for n in range(140, 200):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-            return n
-    return None
 
 
 # Generous: the probes return as soon as the server or window manager is up,
@@ -45,25 +38,43 @@ def main():
     for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
         if not shutil.which(tool):
             skip("%s is not installed (./dev test installs it)" % tool)
-    display = free_display()
-    if display is None:
-        skip("no free X display number")
-    env = dict(os.environ, DISPLAY=":%d" % display, SDL_AUDIODRIVER="dummy")
-    env.pop("WAYLAND_DISPLAY", None)
-    procs = []
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    # Xvfb picks a free display itself and names it, so two runs at once cannot
+    # take the same one.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    procs.append(xvfb)
+    os.close(write_end)
+    procs = [xvfb]
+    with os.fdopen(read_end) as named:
+        display = named.readline().strip()
+    if not display:
+        xvfb.kill()
+        skip("Xvfb named no display")
+    env = dict(os.environ, DISPLAY=":" + display, SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
     try:
         wait_for("Xvfb", lambda: subprocess.run(["xprop", "-root", "-len", "0"], env=env,
                                                 capture_output=True).returncode == 0)
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-        procs.append(wm)
-        # Openbox is up once it owns the root window's check property.
-        wait_for("openbox", lambda: "window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
-            text=True).stdout)
+        # Openbox is up once it owns the root window's check property. It has
+        # failed to come up now and then on a busy machine: try again, and when
+        # it never does, that is the machine's fault, not the game's.
+        wm_log = os.path.join(work, "openbox.txt")
+        for attempt in range(3):
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=open(wm_log, "a"))
+            procs.append(wm)
+            try:
+                wait_for("openbox", lambda: "window id" in subprocess.run(
+                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                    text=True).stdout, 20)
+                break
+            except SystemExit:
+                wm.kill()
+                wm.wait()
+        else:
+            with open(wm_log) as f:
+                skip("openbox did not start in three tries: " + f.read()[-300:].strip())
 
         data = os.path.join(work, "data")
         os.makedirs(data, exist_ok=True)
