@@ -239,17 +239,6 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
-    // The wind the flakes drift with, their fall per step, and the ripple's running time.
-    struct AmbientState {
-        int windDir = 0;  // 1 calm, 2 from the right, 3 from the left
-        int windX = 0;    // drift per step, moving towards windTarget
-        int windTarget = 0;
-        int fallStep = 0;
-        float clickElapsed = 0;
-    };
-    AmbientState ambient() const {
-        return AmbientState{windDir, windX, windTarget, fallStep, clickElapsed};
-    }
 
     // Ripples playing at once; a burst of taps replaces the oldest.
     static constexpr size_t kMaxRipples = 8;
@@ -310,8 +299,8 @@ class TorvinFunc : public engine::Node {
     WallTime exitPressTime;
 
     // ---- Ambient effects --------------------------------------------------
-    int windDir = 0;
-    int windX = 0;
+    int windDir = 0;  // 1 calm, 2 from the right, 3 from the left
+    int windX = 0;    // drift per step, moving towards windTarget
     int windTarget = 0;
     int fallStep = 0;
     int maxFlakes = 100;

@@ -417,10 +417,8 @@ void SelectTopic::addTopicPlot(int firstStep, int endStep) {
     engine::log("topic plot %d..%d", firstStep, endStep);
     // The story takes every touch while it is up and opens the atlas at its end.
     leaving = true;
-    auto plot = AvgLayer::create(context);
-    plot->gameStep = firstStep;
-    plot->levelSelectEndStep = endStep;
-    addChild(plot, kZPlot);
+    addChild(AvgLayer::create(context, {.first = firstStep, .levelSelectEndStep = endStep}),
+             kZPlot);
 }
 
 void SelectTopic::checkSecondNotice(float) {

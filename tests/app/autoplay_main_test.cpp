@@ -36,20 +36,20 @@ class AttractTest : public sltest::HeadlessTest {
 };
 
 TEST_F(AttractTest, StartsTheFrontierLevelAndPlaysIt) {
-    Store::current().setInt(keys::levelStart(1, 1), 3);
+    store().setInt(keys::levelStart(1, 1), 3);
     AttractMode attract(0);
     play(attract, 6);
     ASSERT_NE(level(), nullptr);
     EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 3);
     play(attract, 60);
     // Level 3 wants 20 soldiers; the bot fetched them and the next level followed.
-    EXPECT_TRUE(Store::current().isLevelFinished(1, 1, 3));
+    EXPECT_TRUE(store().isLevelFinished(1, 1, 3));
     EXPECT_FALSE(attract.handedBack());
 }
 
 TEST_F(AttractTest, GoesOnInTheNewestOpenTopic) {
-    Store::current().setBool(keys::topicSealed(2), false);
-    Store::current().setInt(keys::levelStart(1, 2), 5);
+    store().setBool(keys::topicSealed(2), false);
+    store().setInt(keys::levelStart(1, 2), 5);
     AttractMode attract(0);
     play(attract, 6);
     ASSERT_NE(level(), nullptr);

@@ -27,11 +27,11 @@ TEST_F(SnakeBindingsTest, AChangedBindingSteersAndTheKeyItReplacedNoLonger) {
     b.save(s);
     start(1, 2);
     readPlot();
-    const int column = head()->column, row = head()->row;
+    const int column = head()->column(), row = head()->row();
     press(KeyCode::L);
     ticks(2);
-    EXPECT_EQ(head()->row, row);
-    EXPECT_EQ(head()->column, column + 2) << "L steers right";
+    EXPECT_EQ(head()->row(), row);
+    EXPECT_EQ(head()->column(), column + 2) << "L steers right";
 
     // The right arrow is pause's key now: it pauses instead of steering.
     press(KeyCode::Right);
@@ -44,11 +44,11 @@ TEST_F(SnakeBindingsTest, AnUnboundLetterDoesNothing) {
     readPlot();
     press(KeyCode::Up);
     ticks(1);
-    const int column = head()->column, row = head()->row;
+    const int column = head()->column(), row = head()->row();
     press(KeyCode::L);
     ticks(2);
-    EXPECT_EQ(head()->column, column);
-    EXPECT_EQ(head()->row, row + 2) << "still going up";
+    EXPECT_EQ(head()->column(), column);
+    EXPECT_EQ(head()->row(), row + 2) << "still going up";
 }
 
 TEST_F(SnakeBindingsTest, TheHintsStripFollowsTheOptionAndTheBindings) {
