@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/value.h"
 #include "engine/base/ref.h"
 #include "engine/base/types.h"
 #include "engine/core/event.h"
@@ -15,7 +16,6 @@
 #include "engine/nodes/label.h"
 #include "game/kit/checked_array.h"
 #include "game/kit/kit_rules.h"
-#include "game/kit/texts.h"
 #include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 
@@ -361,7 +361,6 @@ class TorvinFunc : public engine::Node {
 
     const ScreenContext context;
     engine::Random& random;
-    TextTables texts;
     KeyFocus* focus = nullptr;
     keyHintsFor hintsScreen = hintsNone;
     float hintsY = 0;

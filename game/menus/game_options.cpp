@@ -18,6 +18,7 @@
 #include "game/shell/game_identity.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
+#include "game/shell/text_tables.h"
 
 namespace game {
 
@@ -65,7 +66,7 @@ engine::Ptr<engine::Scene> GameOptions::createScene(const ScreenContext& context
 GameOptions::GameOptions(const ScreenContext& c) : context(c), session(c.session) {}
 
 std::string GameOptions::text(const std::string& key) {
-    return texts.text(context.store(), kTable, key);
+    return context.texts.text(context.store(), kTable, key);
 }
 
 float GameOptions::rowY(int row) const {
@@ -317,7 +318,6 @@ void GameOptions::toggleLanguage() {
     Store store = context.store();
     store.setBool(keys::kIsEng, !store.isEng());
     engine::log("isEng changed");
-    texts = TextTables();
     for (int r = 0; r < int(rowLabels.size()); ++r)
         if (rowLabels[size_t(r)]) rowLabels[size_t(r)]->setString(text(rowTextKey(r)));
     title->setTexture(store.isEng() ? "desktop/options_title_eng.png"

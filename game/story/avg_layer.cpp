@@ -2,7 +2,6 @@
 #include "game/story/avg_layer.h"
 
 #include "engine/actions/actions.h"
-#include "engine/assets/plist.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/nodes/label.h"
@@ -14,6 +13,7 @@
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
+#include "game/shell/text_tables.h"
 
 using engine::Vec2;
 
@@ -67,7 +67,7 @@ bool AvgLayer::init() {
     Store store = context.store();
     const bool english = store.isEng();
     plotFile = story::plotTextFile(english);
-    plotTexts = engine::getValueMapFromFile(plotFile);
+    plotTexts = &context.texts.table(store, story::kPlotTable);
     topicID = store.topicID();
 
     addBackground();
@@ -342,8 +342,8 @@ void AvgLayer::clickStep() {
 }
 
 std::string AvgLayer::plotText(const std::string& key) {
-    auto it = plotTexts.find(key);
-    if (it != plotTexts.end()) return it->second.asString();
+    auto it = plotTexts->find(key);
+    if (it != plotTexts->end()) return it->second.asString();
     if (reportedKeys.insert(key).second)
         engine::log("text key \"%s\" is missing from %s", key.c_str(), plotFile.c_str());
     return {};

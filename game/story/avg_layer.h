@@ -131,7 +131,8 @@ class AvgLayer : public engine::Layer {
     engine::Label* middleName = nullptr;
     engine::Label* rightName = nullptr;
 
-    engine::ValueMap plotTexts;
+    // The game's copy of the plot file in the language stored at build, and its path.
+    const engine::ValueMap* plotTexts = nullptr;
     std::string plotFile;
     std::set<std::string> reportedKeys;
     int topicID = 1;

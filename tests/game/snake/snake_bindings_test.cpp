@@ -17,6 +17,14 @@ class SnakeBindingsTest : public SnakeLevelTest {
         director->getEventDispatcher()->dispatchKey(key, true);
         director->getEventDispatcher()->dispatchKey(key, false);
     }
+    // The text of the level's key hints strip ("" when none is shown).
+    std::string hints() const {
+        engine::Node* strip = layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints);
+        if (!strip) return "";
+        for (const auto& c : strip->getChildren())
+            if (auto* l = dynamic_cast<engine::Label*>(c.get())) return l->getString();
+        return "";
+    }
 };
 
 TEST_F(SnakeBindingsTest, AChangedBindingSteersAndTheKeyItReplacedNoLonger) {
@@ -57,17 +65,34 @@ TEST_F(SnakeBindingsTest, TheHintsStripFollowsTheOptionAndTheBindings) {
     Store s = store();
     b.save(s);
     start(1, 2);
-    engine::Node* strip = layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints);
-    ASSERT_NE(strip, nullptr) << "on by default";
-    std::string text;
-    for (const auto& c : strip->getChildren())
-        if (auto* l = dynamic_cast<engine::Label*>(c.get())) text = l->getString();
+    ASSERT_NE(layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints), nullptr) << "on by default";
+    const std::string text = hints();
     EXPECT_NE(text.find("steer"), std::string::npos) << text;
     EXPECT_NE(text.find("Q / Esc pause"), std::string::npos) << text;
 
     store().setBool(keys::kKeyHints, false);
     start(1, 2);
     EXPECT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints), nullptr);
+}
+
+// The words come from the text tables the game has read already, in the language stored now.
+TEST_F(SnakeBindingsTest, TheHintsStripSpeaksTheLanguageChosenLast) {
+    start(1, 2);
+    EXPECT_NE(hints().find("steer"), std::string::npos) << hints();
+    // Chosen on the options screen over the pause screen: the strip follows on the way back.
+    director->pushScene(engine::Scene::create());
+    frames(2);
+    store().setBool(keys::kIsEng, false);
+    director->popScene();
+    frames(2);
+    EXPECT_NE(hints().find("转向"), std::string::npos) << hints();  // "steer"
+    EXPECT_EQ(hints().find("steer"), std::string::npos) << hints();
+    // The next level and the next switch back read the same tables.
+    start(1, 3);
+    EXPECT_NE(hints().find("暂停"), std::string::npos) << hints();  // "pause"
+    store().setBool(keys::kIsEng, true);
+    start(1, 3);
+    EXPECT_NE(hints().find("pause"), std::string::npos) << hints();
 }
 
 }  // namespace
