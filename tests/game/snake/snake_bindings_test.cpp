@@ -13,10 +13,6 @@ using engine::KeyCode;
 
 class SnakeBindingsTest : public SnakeLevelTest {
   protected:
-    void press(KeyCode key) {
-        director->getEventDispatcher()->dispatchKey(key, true);
-        director->getEventDispatcher()->dispatchKey(key, false);
-    }
     // The text of the level's key hints strip ("" when none is shown).
     std::string hints() const {
         engine::Node* strip = layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints);
@@ -36,13 +32,13 @@ TEST_F(SnakeBindingsTest, AChangedBindingSteersAndTheKeyItReplacedNoLonger) {
     start(1, 2);
     readPlot();
     const int column = head()->column(), row = head()->row();
-    press(KeyCode::L);
+    releaseKey(KeyCode::L);
     ticks(2);
     EXPECT_EQ(head()->row(), row);
     EXPECT_EQ(head()->column(), column + 2) << "L steers right";
 
     // The right arrow is pause's key now: it pauses instead of steering.
-    press(KeyCode::Right);
+    releaseKey(KeyCode::Right);
     frames(2);
     EXPECT_EQ(director->getSceneStackSize(), 2u);
 }
@@ -50,10 +46,10 @@ TEST_F(SnakeBindingsTest, AChangedBindingSteersAndTheKeyItReplacedNoLonger) {
 TEST_F(SnakeBindingsTest, AnUnboundLetterDoesNothing) {
     start(1, 2);
     readPlot();
-    press(KeyCode::Up);
+    releaseKey(KeyCode::Up);
     ticks(1);
     const int column = head()->column(), row = head()->row();
-    press(KeyCode::L);
+    releaseKey(KeyCode::L);
     ticks(2);
     EXPECT_EQ(head()->column(), column);
     EXPECT_EQ(head()->row(), row + 2) << "still going up";
