@@ -189,8 +189,9 @@ void AttractMode::showDemoLabel() {
     const engine::Size visible = director()->getVisibleSize();
     const engine::Size own = label->getContentSize();
     if (own.width > 0) label->setScale(visible.width / 6 / own.width);
-    label->setAnchorPoint({0.5f, 0});
-    label->setPosition(visible.width / 2, 6);
+    // The bottom right corner: the middle of the bottom edge holds a level's time bar.
+    label->setAnchorPoint({1, 0});
+    label->setPosition(visible.width - 6, 6);
     label->setOpacity(210);
     scene->addChild(label, kDemoLabelZ, kDemoLabelTag);
 }

@@ -455,6 +455,8 @@ void GameMenu::showDailyTotal(int total, Vec2 at) {
         context.texts.text(context.store(), "options.plist", "dailyTotal") + std::to_string(total),
         kChineseFont, 22);
     label->setTextColor(engine::Color4B{255, 226, 122, 255});
+    // Dark rim: the line rises over the hero's bright glow.
+    label->enableOutline(engine::Color4B{60, 32, 0, 255}, 2);
     label->setPosition(at - Vec2(0, 0.06f * context.director.getVisibleSize().height));
     label->setCascadeOpacityEnabled(true);
     label->setOpacity(0);

@@ -32,8 +32,9 @@ constexpr float kLabelSize = 17;
 constexpr float kLabelX = 36;
 constexpr float kValueX = 378;
 constexpr float kValueWidth = 112;
-constexpr float kTrackX0 = 186, kTrackX1 = 402;
-constexpr float kVolumeLabelX = 440;
+constexpr float kTrackX0 = 186, kTrackX1 = 396;
+// The volume figure ends this far inside its band's right end, clear of the gold border.
+constexpr float kVolumeLabelInset = 12;
 constexpr int kRowMusic = 0, kRowEffects = 1, kRowFullscreen = 2, kRowLanguage = 3, kRowHints = 4,
               kRowKeys = 5, kRowFirstKey = 6, kRowReset = 12;
 constexpr int kMenuZ = 5, kRowZ = 1, kKitZ = 9999999;
@@ -228,7 +229,9 @@ void GameOptions::addSlider(int row, int which) {
     addChild(knob, kRowZ + 1);
     knobs[size_t(which)] = knob;
     auto value = makeLabel("", 15);
-    value->setPosition(kVolumeLabelX, y);
+    value->setAnchorPoint({1, 0.5f});
+    value->setPosition(
+        context.director.getVisibleSize().width / 2 + kRowWidth / 2 - kVolumeLabelInset, y);
     addChild(value, kRowZ);
     volumeLabels[size_t(which)] = value;
     showVolume(which);
