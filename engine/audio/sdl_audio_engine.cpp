@@ -2,12 +2,12 @@
 #include "engine/audio/sdl_audio_engine.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/assets/file_utils.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -43,19 +43,25 @@ T* loadOnce(std::map<std::string, T*>& cache, const std::string& path, const cha
 }  // namespace
 
 SdlAudioEngine::SdlAudioEngine() {
+    std::string why;
+    mix = mixerLibrary(why);
+    if (!mix) {
+        logWarning("audio: no sound library (%s); continuing without sound", why.c_str());
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         logWarning("audio: no audio (%s); continuing without sound", SDL_GetError());
         return;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
+    mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix->openAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
         logWarning("audio: cannot open the audio device (%s); continuing without sound",
                    Mix_GetError());
-        Mix_Quit();
+        mix->quit();
         subsystemHeld = true;
         return;
     }
-    Mix_AllocateChannels(kChannels);
+    mix->allocateChannels(kChannels);
     open = true;
 }
 
@@ -73,27 +79,29 @@ void SdlAudioEngine::deviceLost() {
 void SdlAudioEngine::close() {
     if (!open) return;
     open = false;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    mix->haltMusic();
+    mix->haltChannel(-1);
     for (auto& [path, m] : music) {
-        if (m) Mix_FreeMusic(m);
+        if (m) mix->freeMusic(m);
     }
     for (auto& [path, c] : chunks) {
-        if (c) Mix_FreeChunk(c);
+        if (c) mix->freeChunk(c);
     }
     music.clear();
     chunks.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->closeAudio();
+    mix->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 _Mix_Music* SdlAudioEngine::loadMusic(const std::string& path) {
-    return loadOnce(music, path, "music", [](const char* file) { return Mix_LoadMUS(file); });
+    return loadOnce(music, path, "music",
+                    [this](const char* file) { return mix->loadMusic(file); });
 }
 
 Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
-    return loadOnce(chunks, path, "effect", [](const char* file) { return Mix_LoadWAV(file); });
+    return loadOnce(chunks, path, "effect",
+                    [this](const char* file) { return mix->loadWav(file); });
 }
 
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& path) {
@@ -103,32 +111,32 @@ void SdlAudioEngine::preloadBackgroundMusic(const std::string& path) {
 
 void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     if (!open) return silent.playBackgroundMusic(path, loop);
-    Mix_HaltMusic();
+    mix->haltMusic();
     Mix_Music* m = loadMusic(path);
     // SDL_mixer counts plays: -1 is forever, 1 is once.
-    if (m && Mix_PlayMusic(m, loop ? -1 : 1) < 0) {
+    if (m && mix->playMusic(m, loop ? -1 : 1) < 0) {
         logWarning("audio: cannot play %s: %s", path.c_str(), Mix_GetError());
     }
 }
 
 void SdlAudioEngine::stopBackgroundMusic() {
     if (!open) return silent.stopBackgroundMusic();
-    Mix_HaltMusic();
+    mix->haltMusic();
 }
 
 void SdlAudioEngine::pauseBackgroundMusic() {
     if (!open) return silent.pauseBackgroundMusic();
-    Mix_PauseMusic();
+    mix->pauseMusic();
 }
 
 void SdlAudioEngine::resumeBackgroundMusic() {
     if (!open) return silent.resumeBackgroundMusic();
-    Mix_ResumeMusic();
+    mix->resumeMusic();
 }
 
 bool SdlAudioEngine::isBackgroundMusicPlaying() const {
     if (!open) return silent.isBackgroundMusicPlaying();
-    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return mix->playingMusic() != 0 && mix->pausedMusic() == 0;
 }
 
 void SdlAudioEngine::preloadEffect(const std::string& path) {
@@ -141,15 +149,15 @@ unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop, float pi
     if (!open) return silent.playEffect(path, loop, pitch, pan, gain);
     Mix_Chunk* c = loadChunk(path);
     if (!c) return 0;
-    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    int channel = mix->playChannel(-1, c, loop ? -1 : 0);
     if (channel < 0) return 0;  // every channel busy: the effect is dropped
     // Volume and panning are per channel, so two copies of one effect keep their own.
     float g = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
-    Mix_Volume(channel, int(g * MIX_MAX_VOLUME + 0.5f));
+    mix->volume(channel, int(g * MIX_MAX_VOLUME + 0.5f));
     float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
     Uint8 left = Uint8(255 * (p > 0 ? 1 - p : 1) + 0.5f);
     Uint8 right = Uint8(255 * (p < 0 ? 1 + p : 1) + 0.5f);
-    Mix_SetPanning(channel, left, right);
+    mix->setPanning(channel, left, right);
     unsigned id = nextId++;
     if (nextId == 0) nextId = 1;
     return id;
@@ -157,13 +165,13 @@ unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop, float pi
 
 void SdlAudioEngine::stopAllEffects() {
     if (!open) return silent.stopAllEffects();
-    Mix_HaltChannel(-1);
+    mix->haltChannel(-1);
 }
 
 void SdlAudioEngine::setMusicVolume(float volume) {
     musicVolume = std::clamp(volume, 0.0f, 1.0f);
     if (!open) return silent.setMusicVolume(musicVolume);
-    Mix_VolumeMusic(int(musicVolume * MIX_MAX_VOLUME + 0.5f));
+    mix->volumeMusic(int(musicVolume * MIX_MAX_VOLUME + 0.5f));
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@ struct Mix_Chunk;
 
 namespace engine {
 
+struct MixerLibrary;
+
 // Plays through SDL_mixer at 44100 Hz. Paths are asset paths, resolved with
 // FileUtils. When no audio device can be opened it logs once and behaves like
 // the NullAudioEngine (recording calls), so the game runs on silent machines.
@@ -47,6 +49,7 @@ class SdlAudioEngine : public AudioEngine {
     _Mix_Music* loadMusic(const std::string& path);
     Mix_Chunk* loadChunk(const std::string& path);
 
+    const MixerLibrary* mix = nullptr;  // null: no sound library on this machine
     bool open = false;
     // The audio subsystem stays up after a failed open until this engine goes:
     // shutting it down waits for SDL's device watcher (a tenth of a second).
