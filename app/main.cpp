@@ -27,6 +27,7 @@
 #include "engine/audio/sdl_audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/platform/rand48.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_queue.h"
@@ -515,6 +516,7 @@ int runGame(int argc, char** argv) {
     FirstFrameBatch firstFrame;
     setUpDirector(options, replay ? &*replay : nullptr, replay ? nullptr : launch.store.get(),
                   *director, firstFrame);
+    if (!replay && options.seed) director->getRandom().srand48(*options.seed);
     engine::traceStartup("store open");
     // A replay plays in memory and leaves the data folder to whoever holds it.
     if (!replay &&

@@ -13,6 +13,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
+#include "engine/platform/rand48.h"
 #include "engine/platform/clock.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sdl_renderer.h"
@@ -247,6 +248,7 @@ void prepareReplay(const Recording& rec, engine::Director& d) {
     clock->setMicros(rec.startMicros);
     clock->setUtcOffset(rec.utcOffset);
     d.setClock(std::move(clock));
+    if (rec.seed) d.getRandom().srand48(*rec.seed);
 }
 
 int runReplay(const Recording& rec, const ReplayHost& host, double speed, std::ostream& out,
