@@ -147,8 +147,7 @@ Recorder::~Recorder() {
 
 void Recorder::begin(engine::Director& d, engine::Size frame,
                      const std::vector<std::string>& firstScene, std::optional<int64_t> seed,
-                     const std::string& gameVersion,
-                     int everyFrames) {
+                     const std::string& gameVersion, int everyFrames) {
     director = &d;
     checkFrames = std::max(1, everyFrames);
     Recording start;

@@ -35,8 +35,7 @@ class Recorder final : public engine::InputObserver, public engine::FrameObserve
     // seed when one was given) and starts listening to the director's input and frames.
     void begin(engine::Director& director, engine::Size frame,
                const std::vector<std::string>& firstScene, std::optional<int64_t> seed,
-               const std::string& gameVersion,
-               int checkFrames = kDefaultCheckFrames);
+               const std::string& gameVersion, int checkFrames = kDefaultCheckFrames);
     // What the host tells the game besides touches and keys.
     void focus(bool gained);
     void foreground(bool back);
