@@ -66,7 +66,7 @@ bool parseSkills(const std::string& text, std::array<int, 4>& skills) {
 }
 
 void storeSkills(const std::array<int, 4>& skills) {
-    Store store = Store::current();
+    Store store = Store::of(*director());
     for (int topic = 1; topic <= 5; ++topic) {
         for (int k = 1; k <= 4; ++k) {
             store.setInt(keys::skillLevel(kGameSnake, topic, k), skills[size_t(k - 1)]);
@@ -184,13 +184,14 @@ void AttractMode::beforeFrame() {
 void AttractMode::showDemoLabel() {
     engine::Scene* scene = director()->getRunningScene();
     if (!scene || scene->getChildByTag(kDemoLabelTag)) return;
-    auto label = engine::Sprite::create(game::Store::current().isEng() ? "desktop/demo_eng.png"
-                                                                       : "desktop/demo_chn.png");
+    auto label = engine::Sprite::create(
+        game::Store::of(*director()).isEng() ? "desktop/demo_eng.png" : "desktop/demo_chn.png");
     const engine::Size visible = director()->getVisibleSize();
     const engine::Size own = label->getContentSize();
     if (own.width > 0) label->setScale(visible.width / 6 / own.width);
-    label->setAnchorPoint({0.5f, 0});
-    label->setPosition(visible.width / 2, 6);
+    // The bottom right corner: the middle of the bottom edge holds a level's time bar.
+    label->setAnchorPoint({1, 0});
+    label->setPosition(visible.width - 6, 6);
     label->setOpacity(210);
     scene->addChild(label, kDemoLabelZ, kDemoLabelTag);
 }

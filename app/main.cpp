@@ -32,6 +32,7 @@
 #include "engine/platform/rand48.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/store/settings.h"
 #include "engine/window/sdl_gamepad.h"
 #include "engine/window/sdl_window.h"
@@ -284,16 +285,25 @@ bool openFrontend(const Options& options, DisplaySize display, engine::Director&
         out.replayRenderer = out.window->createRenderer(false);
         useBackdrop(out.replayRenderer.get(), true);
     } else {
-        director.setRenderer(out.window->createRenderer());
-        engine::traceStartup("renderer");
-        // Decoding waits until the first frame is out, so it does not compete
-        // with it for the cores.
-        engine::TextureCache* cache = director.getTextureCache();
-        cache->holdLoaders(true);
-        director.whenFirstFrameDrawn([cache] { cache->holdLoaders(false); });
-        // The title bar's picture is no part of the first frame either.
+        // The drawing context is made on the first frame: by then the first
+        // screen has asked for its pictures, and the loaders decode them while
+        // the main thread makes the context.
+        auto backdrop = std::make_shared<engine::Ptr<engine::Texture2D>>();
+        director.getTextureCache()->addImageAsync(
+            kBackdropPicture, [&director, backdrop](engine::Texture2D* t) {
+                *backdrop = engine::Ptr(t);
+                if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(director.getRenderer()))
+                    sdl->setBackdrop(*backdrop);
+            });
+        director.setRendererOnFirstDraw([window = out.window.get(), backdrop] {
+            std::unique_ptr<engine::Renderer> r = window->createRenderer();
+            engine::traceStartup("renderer");
+            auto* sdl = dynamic_cast<engine::SdlRenderer*>(r.get());
+            if (sdl && *backdrop) sdl->setBackdrop(*backdrop);
+            return r;
+        });
+        // The title bar's picture is no part of the first frame.
         director.whenFirstFrameDrawn([window = out.window.get(), icon] { window->setIcon(icon); });
-        useBackdrop(director.getRenderer(), true);
     }
     // The device opens once the first frame is up, so the window shows at once.
     director.setAudioEngine(std::make_unique<engine::DeferredAudioEngine>(
@@ -327,6 +337,8 @@ int runScript(const Options& options, std::ifstream& scriptFile, Frontend& front
     // Controllers for a headless run, made when a script first plugs one in.
     std::unique_ptr<engine::Gamepads> pads;
     host.shot = [&](const std::string& path, std::string& why) {
+        // A window's renderer is made with its first frame.
+        if (!front.offscreen && !director.getRenderer()) director.drawScene();
         engine::Renderer* renderer =
             front.offscreen ? front.offscreen.get() : director.getRenderer();
         if (!renderer) {
@@ -499,10 +511,12 @@ int play(Launch& launch, Frontend& front, engine::Director& director, engine::GL
 }
 
 int runGame(int argc, char** argv) {
-    // Decoded pictures are large and short-lived on the CPU side (freed once
-    // drawn): a fixed threshold keeps them in their own mappings, handed back
-    // to the system when freed, instead of letting the heap grow around them.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The loaders' decode buffers come and go by the hundred while the first
+    // frame is being made: from the heap they are used again, where a mapping
+    // each would zero fresh pages and unmap them, stalling the main thread's
+    // page faults. The texture cache hands the heap's free pages back when a
+    // screen's pictures are let go.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     engine::traceStartup("main");
     Launch launch;
     if (std::optional<int> exit = readLaunch(argc, argv, launch)) return *exit;

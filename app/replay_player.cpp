@@ -151,7 +151,7 @@ class Playback {
                     clock->setUtcOffset(e.number);
                 break;
             case ReplayEvent::Kind::StoreSet: {
-                Store store = Store::current();
+                Store store = Store::of(d);
                 if (e.isBool) {
                     store.setBool(e.text, e.value != 0);
                 } else {

@@ -510,7 +510,7 @@ std::string ScriptDriver::usePad(const std::vector<std::string>& words) {
 }
 
 void ScriptDriver::setStoreValue(const Command& c) {
-    Store store = Store::current();
+    Store store = Store::of(*director());
     if (c.isBool) {
         store.setBool(c.name, c.value != 0);
     } else {

@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+from cpus import usable_cpus
+
 PROFILES = {
     "none": (0, 0, 0, 0),
     "middle": (10, 10, 10, 10),
@@ -30,14 +32,6 @@ CAUSE_WORDS = {
     "body": "bit itself",
     "army": "army lost",
 }
-
-
-def usable_cpus():
-    """CPUs this process may run on (its affinity mask), not the machine's count."""
-    try:
-        return max(1, len(os.sched_getaffinity(0)))
-    except (AttributeError, OSError):
-        return os.cpu_count() or 2
 
 
 def source_commit(outputs):

@@ -2,8 +2,9 @@
 """Counts the figures the clean-ups track, the same way each time.
 
   public mutable fields  data members declared in a `public:` part of TorvinFunc,
-                         EatSnakeScene and the progression screens (LevelSelect,
-                         SelectTopic, LevelInfoLayer, PauseAndLevel, LevelCard)
+                         EatSnakeScene, the progression screens (LevelSelect,
+                         SelectTopic, LevelInfoLayer, PauseAndLevel, LevelCard) and
+                         the story and board nodes (AvgLayer, CardFanzhuan, SnakeNode)
                          that are neither static, const, constexpr nor references
   mutable statics        variables in game/ at namespace scope (named or anonymous
                          namespace), static data members of a class and static
@@ -204,12 +205,16 @@ PROGRESSION = (("game/progression/level_select.h", "LevelSelect"),
                ("game/progression/level_info_layer.h", "LevelInfoLayer"),
                ("game/progression/pause_and_level.h", "PauseAndLevel"),
                ("game/progression/level_card.h", "LevelCard"))
+NODES = (("game/story/avg_layer.h", "AvgLayer"),
+         ("game/story/card_fanzhuan.h", "CardFanzhuan"),
+         ("game/snake/snake_node.h", "SnakeNode"))
 
 
 def main():
     kit = public_fields("game/kit/torvin_func.h", "TorvinFunc")
     scene = public_fields("game/snake/eat_snake_scene.h", "EatSnakeScene")
     screens = [(name, public_fields(path, name)) for path, name in PROGRESSION]
+    nodes = [(name, public_fields(path, name)) for path, name in NODES]
     statics = []
     for p in sorted((ROOT / "game").rglob("*")):
         if p.suffix in (".cpp", ".h"):
@@ -225,12 +230,14 @@ def main():
     print(f"public mutable fields of EatSnakeScene: {sum(map(declarators, scene))}")
     print(f"public mutable fields of the progression screens: "
           f"{sum(sum(map(declarators, rows)) for _, rows in screens)}")
+    print(f"public mutable fields of the story and board nodes: "
+          f"{sum(sum(map(declarators, rows)) for _, rows in nodes)}")
     print(f"mutable statics in game/:               {len(statics)}")
     print(f"Director::getInstance() calls in game/: {sum(n for _, n in calls)} "
           f"in {len(calls)} files")
     print(f"functions over 80 lines:                {len(longs)}")
     if LIST:
-        for title, rows in [("TorvinFunc", kit), ("EatSnakeScene", scene)] + screens:
+        for title, rows in [("TorvinFunc", kit), ("EatSnakeScene", scene)] + screens + nodes:
             print(f"\n{title} public fields:")
             for r in rows:
                 print("  " + " ".join(r.split()))

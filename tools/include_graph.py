@@ -70,7 +70,7 @@ def self_test(root):
     planted = {
         "engine/core/node.cpp": '#include "engine/window/sdl_window.h"\n',
         "engine/render/texture.cpp": '#include "game/shell/res_img.h"\n',
-        "game/kit/texts.cpp": '#include "game/snake/eat_snake_scene.h"\n',
+        "game/kit/kit_rules.cpp": '#include "game/snake/eat_snake_scene.h"\n',
         "game/shell/planted.cpp": '#include "game/kit/torvin_func.h"\n',
         "engine/nodes/sprite_frame.cpp": '#include "engine/assets/sprite_frame.h"\n',
     }

@@ -23,7 +23,7 @@ import tempfile
 import threading
 import time
 
-from balance import usable_cpus
+from cpus import usable_cpus
 
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|"
                        r"SUMMARY: (Address|Undefined|Leak)Sanitizer")

@@ -19,13 +19,15 @@ float Sequence::layOut() {
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     current = -1;
+    part = nullptr;
     currentWaits = false;
 }
 
 void Sequence::enterPart(int index) {
     current = index;
-    currentWaits = index < int(actions.size()) &&
-                   dynamic_cast<const DelayTime*>(actions[size_t(index)].get()) != nullptr;
+    part = index < int(actions.size()) ? actions[size_t(index)].get() : nullptr;
+    if (part) partEnd = ends[size_t(index)];
+    currentWaits = dynamic_cast<const DelayTime*>(part) != nullptr;
 }
 
 void Sequence::step(float dt) {
@@ -34,7 +36,7 @@ void Sequence::step(float dt) {
     // The margin covers the float rounding of the progress by a wide mile.
     if (currentWaits && !done && target) {
         const double next = elapsed + dt;
-        if (next + 1e-3 + next * 1e-6 < double(ends[size_t(current)])) {
+        if (next + 1e-3 + next * 1e-6 < partEnd) {
             elapsed = next;
             return;
         }
@@ -52,14 +54,12 @@ void Sequence::update(float t) {
     if (current < 0) {
         if (n == 0) return;
         enterPart(0);
-        actions[0]->startWithTarget(target);
+        part->startWithTarget(target);
         if (!target) return;
     }
-    while (current < n) {
-        FiniteTimeAction* a = actions[size_t(current)];
-        const double end = ends[size_t(current)];
-        const double begin = end - a->getDuration();
-        if (t < 1 && now + kTimeEpsilon < end) {
+    while (FiniteTimeAction* a = part) {
+        if (t < 1 && now + kTimeEpsilon < partEnd) {
+            const double begin = partEnd - a->getDuration();
             double local = a->getDuration() > 0 ? (now - begin) / a->getDuration() : 1.0;
             a->update(float(std::clamp(local, 0.0, 1.0)));
             return;
@@ -69,16 +69,16 @@ void Sequence::update(float t) {
         a->stop();
         if (!target) return;
         enterPart(current + 1);
-        if (current < n) {
-            actions[size_t(current)]->startWithTarget(target);
+        if (part) {
+            part->startWithTarget(target);
             if (!target) return;
         }
     }
 }
 
 void Sequence::stop() {
-    if (target && current >= 0 && current < int(actions.size())) {
-        FiniteTimeAction* a = actions[size_t(current)];
+    if (target && part) {
+        FiniteTimeAction* a = part;
         enterPart(int(actions.size()));
         if (a->getTarget()) a->stop();
     }

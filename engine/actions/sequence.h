@@ -22,9 +22,12 @@ class Sequence : public ActionGroup<Sequence> {
     float layOut();
     // Moves on to part `index` (n: past the last).
     void enterPart(int index);
-    std::vector<float> ends;  // cumulative end time of each action
+    // The running part and its end, kept here so a step reads no part list.
+    FiniteTimeAction* part = nullptr;
+    double partEnd = 0;
     int current = -1;
     bool currentWaits = false;  // the running part is a DelayTime
+    std::vector<float> ends;    // cumulative end time of each action
 };
 
 }  // namespace engine

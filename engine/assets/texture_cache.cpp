@@ -7,8 +7,12 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/byte_pack.h"
 #include "engine/assets/file_utils.h"
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
@@ -32,7 +37,7 @@ namespace {
 
 constexpr int kPlaceholderSize = 32;
 // Decoding is the loading screen's whole cost: one loader a core the process
-// may run on, up to a few (the main thread mostly waits for the display then).
+// may run on but one, up to a few.
 constexpr unsigned kMaxLoaders = 8;
 constexpr int kPlaceholderCell = 8;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -46,12 +51,23 @@ constexpr Uint64 kDecodeSliceMs = 0;
 #endif
 
 // A preload held smaller than RGBA until something draws it, and expanded
-// for that (a table look-up or a byte a pixel, no decoding): a picture of at
-// most 256 colours as one byte a pixel beside its colours, an opaque one
-// without its alpha.
+// for that (unpacking, then a table look-up or a byte a pixel, no decoding):
+// a picture of at most 256 colours as one byte a pixel beside its colours, an
+// opaque one without its alpha, either packed where that saves.
 struct CompactPixels {
     std::vector<uint8_t> bytes;     // indices, or RGB triples
     std::vector<uint32_t> colours;  // empty for RGB
+    size_t unpackedSize = 0;        // of bytes, when they are packed (0: not packed)
+
+    // Most preloads wait for a screen that never comes in a run: packed, the
+    // big backgrounds take a fifth of the room and a sprite a third.
+    void pack() {
+        std::vector<uint8_t> packed = packBytes(bytes.data(), bytes.size());
+        if (packed.size() >= bytes.size() - bytes.size() / 8) return;
+        unpackedSize = bytes.size();
+        packed.shrink_to_fit();
+        bytes = std::move(packed);
+    }
 
     // False when the pixels have more than 256 colours.
     static bool makePalette(const std::vector<uint8_t>& rgba, CompactPixels& out) {
@@ -89,16 +105,25 @@ struct CompactPixels {
         for (size_t i = 0; i < n; ++i) std::memcpy(&out.bytes[i * 3], &rgba[i * 4], 3);
     }
 
+    // Empty when the packed bytes do not unpack (the caller shows it transparent).
     std::vector<uint8_t> expand() const {
-        const size_t n = colours.empty() ? bytes.size() / 3 : bytes.size();
+        std::vector<uint8_t> unpacked;
+        const std::vector<uint8_t>* raw = &bytes;
+        if (unpackedSize) {
+            unpacked.resize(unpackedSize);
+            if (!unpackBytes(bytes, unpacked.data(), unpacked.size())) return {};
+            raw = &unpacked;
+        }
+        const std::vector<uint8_t>& b = *raw;
+        const size_t n = colours.empty() ? b.size() / 3 : b.size();
         std::vector<uint8_t> rgba(n * 4);
         if (colours.empty()) {
             for (size_t i = 0; i < n; ++i) {
-                std::memcpy(&rgba[i * 4], &bytes[i * 3], 3);
+                std::memcpy(&rgba[i * 4], &b[i * 3], 3);
                 rgba[i * 4 + 3] = 255;
             }
         } else {
-            for (size_t i = 0; i < n; ++i) std::memcpy(&rgba[i * 4], &colours[bytes[i]], 4);
+            for (size_t i = 0; i < n; ++i) std::memcpy(&rgba[i * 4], &colours[b[i]], 4);
         }
         return rgba;
     }
@@ -411,6 +436,7 @@ void holdCompact(Decoded& d) {
         if (!d.opaque) return;
         CompactPixels::makeRgb(d.rgba, *compact);
     }
+    compact->pack();
     d.compact = std::move(compact);
     d.rgba = std::vector<uint8_t>();
 }
@@ -470,8 +496,10 @@ struct TextureCache::Impl {
     std::set<std::string> untaken;  // preloaded, not yet asked for by a screen
     std::vector<std::pair<uint64_t, Decoded>> done;
     std::condition_variable finishedOne;
-    int busy = 0;       // loaders decoding now
-    bool held = false;  // loaders wait (see holdLoaders)
+    int busy = 0;  // loaders decoding now
+    // Written under the mutex; read without it, so an idle frame takes no lock.
+    std::atomic<bool> held{false};      // loaders wait (see holdLoaders)
+    std::atomic<size_t> unfinished{0};  // jobs queued or being decoded
     // Main thread: results are absorbed in the order their jobs were queued, so
     // a frame's work is named by one count whichever loader finished first.
     uint64_t queued = 0, absorbed = 0;
@@ -533,12 +561,29 @@ struct TextureCache::Impl {
         return t;
     }
 
+    // Called with the mutex held.
+    void queueJob(Job job) {
+        jobs.push_back(std::move(job));
+        ++unfinished;
+        startWorker();
+    }
+
+    // Called with the mutex held: a decode's result is in.
+    void finishJob(uint64_t seq, Decoded&& d) {
+        done.emplace_back(seq, std::move(d));
+        --unfinished;
+        finishedOne.notify_all();
+        if (unfinished == 0) idle.notify_all();
+    }
+
     // Called with the mutex held: one more loader while there is more queued
     // work than loaders, up to the pool's size.
     void startWorker() {
         if (kDecodeOnMainThread) return;
+        // One core stays the main thread's: it makes the drawing context and
+        // draws the first frames while the loaders decode.
         static const unsigned cores = usableCores();
-        const unsigned limit = std::min(kMaxLoaders, cores);
+        const unsigned limit = std::min(kMaxLoaders, std::max(1u, cores - 1));
         if (workers.size() >= limit) return;
         if (workers.size() >= jobs.size() + size_t(busy)) return;
         workers.emplace_back([this] { runWorker(); });
@@ -556,7 +601,7 @@ struct TextureCache::Impl {
             Decoded d = decodeFile(job.path, job.fullPath, job.limit, job.sizeOnly);
             holdCompact(d);
             lock.lock();
-            done.emplace_back(job.seq, std::move(d));
+            finishJob(job.seq, std::move(d));
             if (sliceMs > 0 && SDL_GetTicks64() - start >= sliceMs) break;
         }
     }
@@ -574,12 +619,102 @@ struct TextureCache::Impl {
             holdCompact(d);
             lock.lock();
             --busy;
-            done.emplace_back(job.seq, std::move(d));
-            finishedOne.notify_all();
-            if (jobs.empty() && busy == 0) idle.notify_all();
+            finishJob(job.seq, std::move(d));
         }
     }
+
+    // Moves the finished decodes to the arrived ones; with a replay's pace,
+    // first waits until every decode up to `want` has arrived.
+    void collectArrived(uint64_t want) {
+        std::unique_lock lock(mutex);
+        const auto take = [this] {
+            for (auto& [seq, d] : done) arrived.emplace(seq, std::move(d));
+            done.clear();
+        };
+        take();
+        if (!absorbTarget) return;
+        finishedOne.wait(lock, [&] {
+            take();
+            uint64_t next = absorbed;
+            while (next < want && arrived.count(next)) ++next;
+            return next >= want;
+        });
+    }
+
+    // Caches the arrived decodes in the order they were queued, up to `want`
+    // and no further than the first still missing. The textures stay
+    // referenced here until their callbacks ran, even if a callback empties
+    // the cache.
+    std::map<std::string, Ptr<Texture2D>> storeInOrder(uint64_t want) {
+        std::map<std::string, Ptr<Texture2D>> ready;
+        while (absorbed < want) {
+            auto it = arrived.find(absorbed);
+            if (it == arrived.end()) break;
+            Decoded d = std::move(it->second);
+            arrived.erase(it);
+            ++absorbed;
+            if (heldBelowLimit(d)) {
+                requeue(d);
+                continue;
+            }
+            inFlight.erase(d.path);
+            // A synchronous load may have cached the picture meanwhile; keep that one.
+            auto cached = textures.find(d.path);
+            ready[d.path] = cached != textures.end() ? cached->second : Ptr(store(std::move(d)));
+        }
+        return ready;
+    }
+
+    // Decoded again under the limit that holds now, before any screen sees
+    // it; as a new job, taken in its turn (a seq already taken would never be
+    // again, and the requests would wait for ever).
+    void requeue(const Decoded& d) {
+        {
+            std::lock_guard lock(mutex);
+            queueJob({d.path, d.fullPath, limit, d.pixelsDeferred, queued++});
+        }
+        wake.notify_one();
+    }
+
+    // Runs the callbacks of the requests made before this call whose picture
+    // is there; the rest keep their place, ahead of those the callbacks add.
+    void runDueCallbacks(const std::map<std::string, Ptr<Texture2D>>& ready);
 };
+
+void TextureCache::Impl::runDueCallbacks(const std::map<std::string, Ptr<Texture2D>>& ready) {
+    const size_t count = requests.size();
+    std::deque<Request> waiting;
+    std::vector<std::pair<Ptr<Texture2D>, std::function<void(Texture2D*)>>> due;
+    for (size_t i = 0; i < count; ++i) {
+        Request r = std::move(requests.front());
+        requests.pop_front();
+        Ptr<Texture2D> t;
+        if (auto it = ready.find(r.path); it != ready.end()) {
+            t = it->second;
+        } else if (!inFlight.count(r.path)) {
+            auto cached = textures.find(r.path);
+            t = cached == textures.end() ? nullptr : cached->second;
+            // Removed from the cache before its completion ran: load it again.
+            if (!t) {
+                untaken.erase(r.path);
+                t = Ptr(
+                    store(decodeFile(r.path, FileUtils::getInstance().fullPathForFilename(r.path),
+                                     limit, pixelsOnDemand)));
+            }
+        }
+        if (t) {
+            due.emplace_back(t, std::move(r.callback));
+        } else {
+            waiting.push_back(std::move(r));
+        }
+    }
+    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+        requests.push_front(std::move(*it));
+    }
+    for (auto& [t, cb] : due) {
+        if (cb) cb(t.get());
+    }
+}
 
 TextureCache::TextureCache() : impl(std::make_unique<Impl>()) {}
 
@@ -609,9 +744,7 @@ void TextureCache::addImageAsync(const std::string& path,
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     {
         std::lock_guard lock(impl->mutex);
-        impl->jobs.push_back(
-            {path, std::move(full), impl->limit, impl->pixelsOnDemand, impl->queued++});
-        impl->startWorker();
+        impl->queueJob({path, std::move(full), impl->limit, impl->pixelsOnDemand, impl->queued++});
     }
     impl->wake.notify_one();
 }
@@ -683,6 +816,11 @@ size_t TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // The pictures (and the renderer's copies) were freed in the middle of the
+    // heaps the loading burst grew; the free pages go back to the system.
+    if (removed) malloc_trim(0);
+#endif
     return removed;
 }
 
@@ -696,86 +834,15 @@ void TextureCache::processCompletions() {
     // Up to the target (waiting for those decodes), or as far as they have come.
     const uint64_t want =
         impl->absorbTarget ? std::min(*impl->absorbTarget, impl->queued) : impl->queued;
-    {
-        std::unique_lock lock(impl->mutex);
-        const auto take = [this] {
-            for (auto& [seq, d] : impl->done) impl->arrived.emplace(seq, std::move(d));
-            impl->done.clear();
-        };
-        take();
-        if (impl->absorbTarget) {
-            impl->finishedOne.wait(lock, [&] {
-                take();
-                uint64_t next = impl->absorbed;
-                while (next < want && impl->arrived.count(next)) ++next;
-                return next >= want;
-            });
-        }
-    }
-    std::vector<Decoded> finished;
-    while (impl->absorbed < want) {
-        auto it = impl->arrived.find(impl->absorbed);
-        if (it == impl->arrived.end()) break;
-        finished.push_back(std::move(it->second));
-        impl->arrived.erase(it);
-        ++impl->absorbed;
-    }
-    // Textures resolved this round stay referenced until their callbacks ran,
-    // even if a callback empties the cache.
-    std::map<std::string, Ptr<Texture2D>> ready;
-    for (Decoded& d : finished) {
-        if (impl->heldBelowLimit(d)) {
-            // Decoded again under the limit that holds now, before any screen
-            // sees it; as a new job, taken in its turn (a seq already taken
-            // would never be again, and the requests would wait for ever).
-            {
-                std::lock_guard lock(impl->mutex);
-                impl->jobs.push_back(
-                    {d.path, d.fullPath, impl->limit, d.pixelsDeferred, impl->queued++});
-                impl->startWorker();
-            }
-            impl->wake.notify_one();
-            continue;
-        }
-        impl->inFlight.erase(d.path);
-        // A synchronous load may have cached the picture meanwhile; keep that one.
-        Texture2D* t = getTextureForKey(d.path);
-        ready[d.path] = Ptr(t ? t : impl->store(std::move(d)));
-    }
-    // Only the requests made before this call run now; callbacks may ask for more.
-    size_t count = impl->requests.size();
-    std::deque<Impl::Request> waiting;
-    std::vector<std::pair<Ptr<Texture2D>, std::function<void(Texture2D*)>>> due;
-    for (size_t i = 0; i < count; ++i) {
-        Impl::Request r = std::move(impl->requests.front());
-        impl->requests.pop_front();
-        Ptr<Texture2D> t;
-        if (auto it = ready.find(r.path); it != ready.end()) {
-            t = it->second;
-        } else if (!impl->inFlight.count(r.path)) {
-            t = Ptr(getTextureForKey(r.path));
-            // Removed from the cache before its completion ran: load it again.
-            if (!t) t = Ptr(addImage(r.path));
-        }
-        if (t) {
-            due.emplace_back(t, std::move(r.callback));
-        } else {
-            waiting.push_back(std::move(r));
-        }
-    }
-    // Requests still decoding keep their place ahead of those the callbacks add.
-    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
-        impl->requests.push_front(std::move(*it));
-    }
-    for (auto& [t, cb] : due) {
-        if (cb) cb(t.get());
-    }
+    impl->collectArrived(want);
+    std::map<std::string, Ptr<Texture2D>> ready = impl->storeInOrder(want);
+    impl->runDueCallbacks(ready);
 }
 
 void TextureCache::holdLoaders(bool held) {
+    if (impl->held == held) return;
     {
         std::lock_guard lock(impl->mutex);
-        if (impl->held == held) return;
         impl->held = held;
     }
     if (!held) impl->wake.notify_all();
@@ -783,9 +850,10 @@ void TextureCache::holdLoaders(bool held) {
 
 void TextureCache::waitForQueue() {
     holdLoaders(false);
+    if (impl->unfinished == 0) return;
     if (kDecodeOnMainThread) impl->decodeHere(0);
     std::unique_lock lock(impl->mutex);
-    impl->idle.wait(lock, [this] { return impl->jobs.empty() && impl->busy == 0; });
+    impl->idle.wait(lock, [this] { return impl->unfinished == 0; });
 }
 
 uint64_t TextureCache::getQueuedCount() const {

@@ -52,7 +52,7 @@ SdlAudioEngine::SdlAudioEngine() {
         logWarning("audio: cannot open the audio device (%s); continuing without sound",
                    Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemHeld = true;
         return;
     }
     Mix_AllocateChannels(kChannels);
@@ -61,6 +61,7 @@ SdlAudioEngine::SdlAudioEngine() {
 
 SdlAudioEngine::~SdlAudioEngine() {
     close();
+    if (subsystemHeld) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioEngine::deviceLost() {

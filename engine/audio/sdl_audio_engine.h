@@ -48,6 +48,9 @@ class SdlAudioEngine : public AudioEngine {
     Mix_Chunk* loadChunk(const std::string& path);
 
     bool open = false;
+    // The audio subsystem stays up after a failed open until this engine goes:
+    // shutting it down waits for SDL's device watcher (a tenth of a second).
+    bool subsystemHeld = false;
     NullAudioEngine silent;
     float musicVolume = 1;
     // Pieces and effects stay loaded for the engine's life (the catalog is small).

@@ -30,9 +30,9 @@ class Action : public Ref {
 
   protected:
     Action() = default;
+    int tag = kInvalidTag;  // first, so it fills the padding after the count
     Node* target = nullptr;
     Node* originalTarget = nullptr;
-    int tag = kInvalidTag;
 };
 
 // An action with a duration; instant actions have duration 0.
@@ -55,9 +55,9 @@ class ActionInterval : public FiniteTimeAction {
 
   protected:
     void initWithDuration(float d);
+    bool done = false;  // before `elapsed`, beside the duration, so no padding
     // Double, so that hours of 1/60 s steps still end an action on its last frame.
     double elapsed = 0;
-    bool done = false;
 };
 
 // Done in one step.

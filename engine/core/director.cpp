@@ -292,7 +292,7 @@ void Director::mainLoopStep() {
     }
     if (frameObserver) frameObserver->frameUpdated();
     spent(&FrameProfile::services);
-    if (renderer) drawScene();
+    if (renderer || makeRenderer) drawScene();
     spent(&FrameProfile::draw);
     if (frameProfile) ++frameProfile->frames;
 }
@@ -331,6 +331,11 @@ void Director::setNotificationNode(Ptr<Node> node) {
 }
 
 void Director::drawScene() {
+    if (!renderer && makeRenderer) {
+        auto make = std::move(makeRenderer);
+        makeRenderer = nullptr;
+        renderer = make();
+    }
     if (!renderer) return;
     if (!view) {
         static bool warned = false;
@@ -378,6 +383,12 @@ Vec2 Director::getVisibleOrigin() const {
 
 void Director::setRenderer(std::unique_ptr<Renderer> r) {
     renderer = std::move(r);
+    makeRenderer = nullptr;
+}
+
+void Director::setRendererOnFirstDraw(std::function<std::unique_ptr<Renderer>()> make) {
+    renderer.reset();
+    makeRenderer = std::move(make);
 }
 
 void Director::setSettings(std::unique_ptr<Settings> s) {

@@ -118,6 +118,9 @@ class Director {
     SpriteFrameCache* getSpriteFrameCache() const { return spriteFrameCache.get(); }
     Renderer* getRenderer() const { return renderer.get(); }
     void setRenderer(std::unique_ptr<Renderer> r);
+    // The renderer is made when the first frame is drawn, so the first scene
+    // enters and asks for its pictures while the drawing context is being made.
+    void setRendererOnFirstDraw(std::function<std::unique_ptr<Renderer>()> make);
     Settings* getSettings() const { return settings.get(); }
     void setSettings(std::unique_ptr<Settings> s);
     AudioEngine* getAudioEngine() const { return audio.get(); }
@@ -167,6 +170,7 @@ class Director {
     std::unique_ptr<TextureCache> textureCache;
     std::unique_ptr<SpriteFrameCache> spriteFrameCache;
     std::unique_ptr<Renderer> renderer;
+    std::function<std::unique_ptr<Renderer>()> makeRenderer;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<Clock> clock;

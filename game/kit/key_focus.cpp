@@ -14,6 +14,7 @@
 #include "engine/nodes/sprite.h"
 #include "game/shell/game_identity.h"
 #include "game/shell/player_options.h"
+#include "game/shell/text_tables.h"
 
 namespace game {
 
@@ -183,9 +184,9 @@ void KeyFocus::show(int index) {
         const bool slider = static_cast<bool>(layers.back()[size_t(index)].adjust);
         const std::string text = slider ? keyLabel(keys.keyFor(KeyAction::Left)) +
                                               keyLabel(keys.keyFor(KeyAction::Right)) + " " +
-                                              texts.text(store, kOptionsTable, "hintChange")
+                                              context.texts.text(store, kOptionsTable, "hintChange")
                                         : keyLabel(keys.keyFor(KeyAction::Confirm)) + " " +
-                                              texts.text(store, kOptionsTable, "hintPress");
+                                              context.texts.text(store, kOptionsTable, "hintPress");
         if (!hint) {
             auto label = engine::Label::createWithTTF(text, kChineseFont, kHintSize);
             label->setTextColor(engine::Color4B{255, 236, 160, 255});

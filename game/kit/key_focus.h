@@ -8,7 +8,6 @@
 #include "engine/base/types.h"
 #include "engine/core/event.h"
 #include "engine/core/node.h"
-#include "game/kit/texts.h"
 #include "game/shell/screen_context.h"
 
 namespace engine {
@@ -86,7 +85,6 @@ class KeyFocus : public engine::Node {
     engine::Rect placedAt;  // the focused node's rectangle when the glow was placed
     engine::Sprite* glow = nullptr;
     engine::Label* hint = nullptr;
-    TextTables texts;
     engine::Ptr<engine::EventListenerKeyboard> keys;
     engine::Ptr<engine::EventListenerTouchOneByOne> touches;
 };

@@ -22,6 +22,7 @@
 #include "game/shell/game_identity.h"
 #include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
+#include "game/shell/text_tables.h"
 
 namespace game {
 
@@ -104,7 +105,8 @@ void TorvinFunc::showBlinkMessageForever(messageType type, const std::string& wh
         message->setGlobalZOrder(5);
         addChild(message, kZBlinkForever);
     } else if (type == msgText) {
-        message = makeTextLabel(texts.text(context.store(), kTipTable, what), 24, visibleWidth());
+        message =
+            makeTextLabel(context.texts.text(context.store(), kTipTable, what), 24, visibleWidth());
         scaleToWidth(message, width);
         message->setPosition(pos);
         addChild(message, 1);
@@ -116,7 +118,8 @@ void TorvinFunc::showBlinkMessageForever(messageType type, const std::string& wh
 }
 
 void TorvinFunc::showTip(const std::string& key, float width, Vec2 pos) {
-    auto tip = makeTextLabel(texts.text(context.store(), kTipTable, key), 20, visibleWidth());
+    auto tip =
+        makeTextLabel(context.texts.text(context.store(), kTipTable, key), 20, visibleWidth());
     tip->setColor(engine::Color3B::YELLOW);
     tip->setPosition(pos);
     scaleToWidth(tip, width);
@@ -201,7 +204,7 @@ void TorvinFunc::addScrollingText(float y) {
     addChild(bar);
     tickerBar = bar;
 
-    tickerTexts = texts.table(context.store(), kTickerTable);
+    tickerTexts = context.texts.table(context.store(), kTickerTable);
     std::string text = tickerText(randomDraw() % 28 + 1);
     bool english = context.store().isEng();
     auto line = makeTextLabel(text, 24, 5 * W);
@@ -223,7 +226,7 @@ void TorvinFunc::addScrollingText(float y) {
 std::string TorvinFunc::tickerText(int n) {
     auto it = tickerTexts.find(tickerKey(n));
     if (it != tickerTexts.end()) return it->second.asString();
-    return texts.text(context.store(), kTickerTable, tickerKey(n));
+    return context.texts.text(context.store(), kTickerTable, tickerKey(n));
 }
 
 // Half the text's displayed width: the text is off screen beyond it.
@@ -270,7 +273,7 @@ void TorvinFunc::secondNotice(const std::string& key, int cost, GameID game, int
     engine::log("scaleRate===%f", s);
 
     auto text = engine::Label::createWithSystemFont(
-        texts.text(context.store(), kNoticeTable, key), "Arial", 24,
+        context.texts.text(context.store(), kNoticeTable, key), "Arial", 24,
         engine::Size(0.8f * bs.width * s, 0.6f * bs.height * s), engine::TextHAlignment::Left);
     text->setAnchorPoint(Vec2(0.5f, 0.5f));
     text->setPosition(bs.width / 2, bs.height / 2);

@@ -19,6 +19,7 @@
 #include "game/shell/navigation.h"
 #include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
+#include "game/shell/text_tables.h"
 
 namespace game {
 
@@ -216,8 +217,8 @@ void TorvinFunc::addLossReason(engine::Sprite* board) {
     if (!key) return;
     float d = board->getContentSize().height * board->getScaleY();
     float bw = board->getContentSize().width * board->getScaleX();
-    auto line =
-        makeTextLabel(texts.text(context.store(), "showTip.plist", key), 24, visibleWidth());
+    auto line = makeTextLabel(context.texts.text(context.store(), "showTip.plist", key), 24,
+                              visibleWidth());
     scaleToHeight(line, d * kLossLineHeight);
     float w = line->getContentSize().width * line->getScaleX();
     if (w > bw * 0.9f) scaleToWidth(line, bw * 0.9f);

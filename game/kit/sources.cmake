@@ -8,7 +8,6 @@ list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results.cpp
     ${CMAKE_CURRENT_LIST_DIR}/score.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/time_bar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/torvin_func.cpp
 )

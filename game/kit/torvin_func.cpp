@@ -13,6 +13,7 @@
 #include "game/kit/layout.h"
 #include "game/shell/game_identity.h"
 #include "game/shell/player_options.h"
+#include "game/shell/text_tables.h"
 
 namespace game {
 
@@ -52,7 +53,7 @@ void TorvinFunc::refreshKeyHints() {
     const KeyBindings keys = KeyBindings::load(store);
     const auto key = [&keys](KeyAction a) { return keyLabel(keys.keyFor(a)); };
     const auto word = [this](const char* k) {
-        return texts.text(context.store(), "options.plist", k);
+        return context.texts.text(context.store(), "options.plist", k);
     };
     const std::string dot = "  \u00b7  ";
     std::string line;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/value.h"
 #include "engine/base/ref.h"
 #include "engine/base/types.h"
 #include "engine/core/event.h"
@@ -15,7 +16,6 @@
 #include "engine/nodes/label.h"
 #include "game/kit/checked_array.h"
 #include "game/kit/kit_rules.h"
-#include "game/kit/texts.h"
 #include "game/shell/screen_context.h"
 #include "game/shell/store_keys.h"
 
@@ -239,17 +239,6 @@ class TorvinFunc : public engine::Node {
     void spriteToGrey(engine::Node* n);
     // f + (draw mod (100 − f)): uniform in [f, 99]; f must be below 100.
     int getDifficultyNumByFactorNum(int f);
-    // The wind the flakes drift with, their fall per step, and the ripple's running time.
-    struct AmbientState {
-        int windDir = 0;  // 1 calm, 2 from the right, 3 from the left
-        int windX = 0;    // drift per step, moving towards windTarget
-        int windTarget = 0;
-        int fallStep = 0;
-        float clickElapsed = 0;
-    };
-    AmbientState ambient() const {
-        return AmbientState{windDir, windX, windTarget, fallStep, clickElapsed};
-    }
 
     // Ripples playing at once; a burst of taps replaces the oldest.
     static constexpr size_t kMaxRipples = 8;
@@ -310,8 +299,8 @@ class TorvinFunc : public engine::Node {
     WallTime exitPressTime;
 
     // ---- Ambient effects --------------------------------------------------
-    int windDir = 0;
-    int windX = 0;
+    int windDir = 0;  // 1 calm, 2 from the right, 3 from the left
+    int windX = 0;    // drift per step, moving towards windTarget
     int windTarget = 0;
     int fallStep = 0;
     int maxFlakes = 100;
@@ -372,7 +361,6 @@ class TorvinFunc : public engine::Node {
 
     const ScreenContext context;
     engine::Random& random;
-    TextTables texts;
     KeyFocus* focus = nullptr;
     keyHintsFor hintsScreen = hintsNone;
     float hintsY = 0;

@@ -28,6 +28,7 @@
 #include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/text_format.h"
+#include "game/shell/text_tables.h"
 #include "game/story/card_fanzhuan.h"
 
 namespace game {
@@ -145,7 +146,7 @@ void GameHelp::showPageTwo() {
     float y = art->getPositionY() - art->getContentSize().height * art->getScaleY() / 2 - 16;
     for (int i = 1; i <= kPageTwoLines; ++i) {
         const std::string line =
-            texts.text(context.store(), "options.plist", formatText("helpPage2_%d", i));
+            context.texts.text(context.store(), "options.plist", formatText("helpPage2_%d", i));
         // Heading lines (controls, missions, the time bar, stars) stand out.
         const bool heading = i == 1 || i == 6 || i == 9 || i == 11;
         auto label = engine::Label::createWithTTF(line, kChineseFont, heading ? 19 : 15);
@@ -245,8 +246,8 @@ void GameHelp::addItem(int i) {
     }
 
     // A row the table lacks stays empty (logged once by the table).
-    auto text = engine::Label::createWithTTF(texts.text(context.store(), kHelpFile, helpRowKey(i)),
-                                             kChineseFont, kTextSize);
+    auto text = engine::Label::createWithTTF(
+        context.texts.text(context.store(), kHelpFile, helpRowKey(i)), kChineseFont, kTextSize);
     text->setHorizontalAlignment(engine::TextHAlignment::Left);
     text->setMaxLineWidth(win.width / 2);
     text->setTextColor(engine::Color4B{255, 255, 255, 255});

@@ -5,7 +5,6 @@
 
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
-#include "game/kit/texts.h"
 #include "game/shell/draw_layers.h"
 #include "game/shell/screen_context.h"
 
@@ -81,7 +80,6 @@ class GameHelp : public engine::Layer {
     float rowHeight = 0;
     float rowGap = 0;
     bool leaving = false;
-    TextTables texts;
     CardFanzhuan* card = nullptr;
     engine::MenuItemImage* linkItem = nullptr;
     engine::MenuItemImage* pageTwoItem = nullptr;

@@ -24,6 +24,7 @@
 #include "game/shell/player_options.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
+#include "game/shell/text_tables.h"
 
 namespace game {
 
@@ -450,11 +451,12 @@ void GameMenu::_rewardDayItem(engine::Ref* sender) {
 }
 
 void GameMenu::showDailyTotal(int total, Vec2 at) {
-    TextTables texts;
     auto label = engine::Label::createWithTTF(
-        texts.text(context.store(), "options.plist", "dailyTotal") + std::to_string(total),
+        context.texts.text(context.store(), "options.plist", "dailyTotal") + std::to_string(total),
         kChineseFont, 22);
     label->setTextColor(engine::Color4B{255, 226, 122, 255});
+    // Dark rim: the line rises over the hero's bright glow.
+    label->enableOutline(engine::Color4B{60, 32, 0, 255}, 2);
     label->setPosition(at - Vec2(0, 0.06f * context.director.getVisibleSize().height));
     label->setCascadeOpacityEnabled(true);
     label->setOpacity(0);

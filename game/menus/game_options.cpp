@@ -18,6 +18,7 @@
 #include "game/shell/game_identity.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
+#include "game/shell/text_tables.h"
 
 namespace game {
 
@@ -31,8 +32,9 @@ constexpr float kLabelSize = 17;
 constexpr float kLabelX = 36;
 constexpr float kValueX = 378;
 constexpr float kValueWidth = 112;
-constexpr float kTrackX0 = 186, kTrackX1 = 402;
-constexpr float kVolumeLabelX = 440;
+constexpr float kTrackX0 = 186, kTrackX1 = 396;
+// The volume figure ends this far inside its band's right end, clear of the gold border.
+constexpr float kVolumeLabelInset = 12;
 constexpr int kRowMusic = 0, kRowEffects = 1, kRowFullscreen = 2, kRowLanguage = 3, kRowHints = 4,
               kRowKeys = 5, kRowFirstKey = 6, kRowReset = 12;
 constexpr int kMenuZ = 5, kRowZ = 1, kKitZ = 9999999;
@@ -64,7 +66,7 @@ engine::Ptr<engine::Scene> GameOptions::createScene(const ScreenContext& context
 GameOptions::GameOptions(const ScreenContext& c) : context(c), session(c.session) {}
 
 std::string GameOptions::text(const std::string& key) {
-    return texts.text(context.store(), kTable, key);
+    return context.texts.text(context.store(), kTable, key);
 }
 
 float GameOptions::rowY(int row) const {
@@ -227,7 +229,9 @@ void GameOptions::addSlider(int row, int which) {
     addChild(knob, kRowZ + 1);
     knobs[size_t(which)] = knob;
     auto value = makeLabel("", 15);
-    value->setPosition(kVolumeLabelX, y);
+    value->setAnchorPoint({1, 0.5f});
+    value->setPosition(
+        context.director.getVisibleSize().width / 2 + kRowWidth / 2 - kVolumeLabelInset, y);
     addChild(value, kRowZ);
     volumeLabels[size_t(which)] = value;
     showVolume(which);
@@ -314,7 +318,6 @@ void GameOptions::toggleLanguage() {
     Store store = context.store();
     store.setBool(keys::kIsEng, !store.isEng());
     engine::log("isEng changed");
-    texts = TextTables();
     for (int r = 0; r < int(rowLabels.size()); ++r)
         if (rowLabels[size_t(r)]) rowLabels[size_t(r)]->setString(text(rowTextKey(r)));
     title->setTexture(store.isEng() ? "desktop/options_title_eng.png"

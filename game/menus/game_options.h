@@ -7,7 +7,6 @@
 
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
-#include "game/kit/texts.h"
 #include "game/shell/game_session.h"
 #include "game/shell/player_options.h"
 #include "game/shell/screen_context.h"
@@ -83,7 +82,6 @@ class GameOptions : public engine::Layer {
 
     const ScreenContext context;
     GameSession& session;
-    TextTables texts;
     TorvinFunc* kit = nullptr;
     KeyBindings bindings;
     std::array<int, 2> volumes{};

@@ -12,6 +12,7 @@
 #include "game/shell/game_identity.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
+#include "game/shell/text_tables.h"
 
 using engine::Vec2;
 
@@ -158,14 +159,15 @@ void LevelInfoLayer::addLabels() {
         board->addChild(right, 1);
     };
 
-    const std::string labelText = texts.text(context.store(), kTable, "levelLabel");
+    const std::string labelText = context.texts.text(context.store(), kTable, "levelLabel");
     row(labelText, progression::stageLevelText(level), ps.height * 0.9f, 0);
 
     const int stored = context.store().levelTime(topic, stageOfLevel(level), levelInStage(level));
-    row(texts.text(context.store(), kTable, "timeLabel"), progression::bestTimeText(stored),
+    row(context.texts.text(context.store(), kTable, "timeLabel"), progression::bestTimeText(stored),
         ps.height * 0.8f, win.width);
 
-    descriptionText = texts.text(context.store(), kTable, progression::levelInfoKey(topic, level));
+    descriptionText =
+        context.texts.text(context.store(), kTable, progression::levelInfoKey(topic, level));
     auto text = engine::Label::createWithTTF(descriptionText, kChineseFont, kFontSize,
                                              engine::Size(visW - 40, 320));
     text->setColor(engine::Color3B::WHITE);

@@ -7,7 +7,6 @@
 #include "engine/base/ref.h"
 #include "engine/core/event.h"
 #include "engine/nodes/layer_color.h"
-#include "game/kit/texts.h"
 #include "game/shell/screen_context.h"
 
 namespace engine {
@@ -67,7 +66,6 @@ class LevelInfoLayer : public engine::LayerColor {
     int topic = 1;
     bool closed = false;
     std::function<void()> onClosed;
-    TextTables texts;
 };
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
 #include "game/shell/text_format.h"
+#include "game/shell/text_tables.h"
 #include "game/snake/snake_rules.h"
 
 namespace game {
@@ -350,7 +351,7 @@ void PauseAndLevel::showPrice(int i) {
 
 // A text the table lacks leaves just the value.
 std::string PauseAndLevel::skillText(int i) {
-    return texts.text(context.store(), kSkillTable, formatText("skill_%d", i));
+    return context.texts.text(context.store(), kSkillTable, formatText("skill_%d", i));
 }
 
 void PauseAndLevel::showEffect(int i) {

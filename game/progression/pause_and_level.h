@@ -8,7 +8,6 @@
 #include "engine/core/scene.h"
 #include "engine/nodes/layer_color.h"
 #include "game/kit/key_focus.h"
-#include "game/kit/texts.h"
 #include "game/shell/draw_layers.h"
 #include "game/shell/screen_context.h"
 
@@ -93,7 +92,6 @@ class PauseAndLevel : public engine::LayerColor {
     void hideBanner();
 
     const ScreenContext context;
-    TextTables texts;
     int topic = 1;
     // Held amounts of resources 1 and 2 (index 0 unused).
     int held[3] = {0, 0, 0};

@@ -20,6 +20,7 @@
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
+#include "game/shell/text_tables.h"
 #include "game/story/avg_layer.h"
 
 using engine::Ptr;
@@ -155,7 +156,7 @@ void SelectTopic::placeMarker() {
 }
 
 std::string SelectTopic::text(const std::string& key) {
-    return texts.text(context.store(), kTable, key);
+    return context.texts.text(context.store(), kTable, key);
 }
 
 void SelectTopic::addUI() {
@@ -417,10 +418,8 @@ void SelectTopic::addTopicPlot(int firstStep, int endStep) {
     engine::log("topic plot %d..%d", firstStep, endStep);
     // The story takes every touch while it is up and opens the atlas at its end.
     leaving = true;
-    auto plot = AvgLayer::create(context);
-    plot->gameStep = firstStep;
-    plot->levelSelectEndStep = endStep;
-    addChild(plot, kZPlot);
+    addChild(AvgLayer::create(context, {.first = firstStep, .levelSelectEndStep = endStep}),
+             kZPlot);
 }
 
 void SelectTopic::checkSecondNotice(float) {

@@ -7,7 +7,6 @@
 #include "engine/base/ref.h"
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
-#include "game/kit/texts.h"
 #include "game/progression/level_info_layer.h"
 #include "game/shell/draw_layers.h"
 #include "game/shell/screen_context.h"
@@ -115,7 +114,6 @@ class SelectTopic : public engine::Layer {
     engine::Ptr<engine::EventListenerKeyboard> keyListener;
     std::array<engine::Label*, 5> captions{};  // 1 … 4
     bool leaving = false;
-    TextTables texts;
     engine::MenuItem* backItem = nullptr;
     engine::MenuItem* startItem = nullptr;
 };

@@ -31,7 +31,7 @@ GameWorld::GameWorld(engine::Director& d) : AppServices(d), audio(d), images(d) 
 }
 
 void GameWorld::use(engine::Random& random, GameSession& session) {
-    context.emplace(ScreenContext{getDirector(), random, session, navigation, table});
+    context.emplace(ScreenContext{getDirector(), random, session, navigation, table, texts});
 }
 
 GameWorld& GameWorld::of(engine::Director& d) {

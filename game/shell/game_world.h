@@ -8,6 +8,7 @@
 #include "game/shell/navigation.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/res_img.h"
+#include "game/shell/text_tables.h"
 
 namespace game {
 
@@ -28,10 +29,10 @@ class NavigationRouter : public Navigation {
 };
 
 // What the app hands the game: the screen table, navigation, the session (a
-// stand-in until one is installed) and the sound and image catalogs, kept by
-// the director the app built, so that a new director (each test) starts with
-// nothing installed. The static helpers called with nothing in hand
-// (navigation, the catalogs) reach it through running().
+// stand-in until one is installed), the sound and image catalogs and the text
+// tables, kept by the director the app built, so that a new director (each
+// test) starts with nothing installed. The static helpers called with nothing
+// in hand (navigation, the catalogs) reach it through running().
 class GameWorld : public AppServices {
   public:
     explicit GameWorld(engine::Director& director);
@@ -59,6 +60,7 @@ class GameWorld : public AppServices {
     NavigationRouter navigation;
     ResAudio audio;
     ResImg images;
+    TextTables texts;
     std::optional<ScreenContext> context;
 };
 

@@ -13,6 +13,7 @@ namespace game {
 class Navigation;
 struct GameSession;
 struct ScreenTable;
+class TextTables;
 
 // The running game as a screen sees it. The app (or a test) owns every part
 // and keeps it alive longer than any screen built from it; navigation hands
@@ -31,6 +32,8 @@ struct ScreenContext {
     Navigation& navigation;
     // How each screen's scene is made.
     const ScreenTable& screens;
+    // The text tables, read once for the whole game.
+    TextTables& texts;
 
     // The director's settings as the game's store (kept in memory when the
     // app set none).

@@ -11,4 +11,5 @@ list(APPEND SL_GAME_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/save_notice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_format.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_tables.cpp
 )

@@ -72,10 +72,6 @@ int levelNumber(int s, int l) {
     return 12 * (s - 1) + l;
 }
 
-Store Store::current() {
-    return of(*engine::Director::getInstance());
-}
-
 Store Store::of(engine::Director& director) {
     if (!director.getSettings()) {
         // Nothing set up a store (a bare test or tool): keep values for this run

@@ -77,8 +77,6 @@ int levelNumber(int s, int l);  // 12 × (s − 1) + l
 // Readers never create keys.
 class Store {
   public:
-    // The running director's settings store.
-    static Store current();
     // The given director's settings store; one is made in memory when none was set.
     static Store of(engine::Director& director);
     explicit Store(engine::Settings& settings) : settings(&settings) {}

@@ -327,20 +327,14 @@ void EatSnakeScene::layScripted(const ScriptedBoard& b) {
     if (b.timeLeft) setTimeLeft(*b.timeLeft);
 }
 
-namespace {
-snake::Piece pieceOf(const SnakeNode& n) {
-    return {n.column, n.row, n.direction};
-}
-}  // namespace
-
 snake::Piece EatSnakeScene::headPiece() const {
-    return pieceOf(*head);
+    return head->piece();
 }
 
 std::vector<snake::Piece> EatSnakeScene::bodyPieces() const {
     std::vector<snake::Piece> pieces;
     pieces.reserve(bodies.size());
-    for (const auto& segment : bodies) pieces.push_back(pieceOf(*segment));
+    for (const auto& segment : bodies) pieces.push_back(segment->piece());
     return pieces;
 }
 
@@ -363,8 +357,8 @@ snake::Board EatSnakeScene::board() const {
     b.body = bodyPieces();
     b.objects.reserve(objects.size());
     for (const auto& o : objects) {
-        b.objects.push_back(
-            {o->getSerial(), o->kind, o->getTag(), o->column, o->row, o->random, o->raceID});
+        b.objects.push_back({o->getSerial(), o->kind(), o->getTag(), o->column(), o->row(),
+                             o->number(), o->race()});
     }
     b.freeCells.reserve(freeCells.size());
     for (const Vec2& p : freeCells) b.freeCells.push_back({p.x, p.y});
@@ -373,7 +367,7 @@ snake::Board EatSnakeScene::board() const {
 
 void EatSnakeScene::placeHead(int column, int row, int heading) {
     head->setPositionRC(column, row);
-    head->direction = heading;
+    head->turnTo(heading);
 }
 
 SnakeNode* EatSnakeScene::placeObject(int kind, int value, int column, int row) {

@@ -57,7 +57,7 @@ void EatSnakeScene::checkHit() {
     if (!started) return;
     SnakeNode* hit = nullptr;
     for (const auto& object : objects) {
-        if (object->row == head->row && object->column == head->column) {
+        if (object->row() == head->row() && object->column() == head->column()) {
             hit = object;
             break;
         }
@@ -117,7 +117,7 @@ void EatSnakeScene::checkHit() {
 void EatSnakeScene::spSoldierFunction(int amount, SnakeNode* node) {
     ResAudio::getInstance()->effGet();
     snake::Tally t = tally();
-    snake::eatSoldiers(t, node ? node->random : 0, amount);
+    snake::eatSoldiers(t, node ? node->number() : 0, amount);
     writeTally(t);
     tip(2, soldierPicture(), kUp, "", "", grid.cellWidth * 0.4f, node);
 }
@@ -174,11 +174,11 @@ void EatSnakeScene::spHideFunction(SnakeNode* node) {
 }
 
 void EatSnakeScene::spTurnLeft(SnakeNode*) {
-    head->direction = snake::turnLeft(head->direction);
+    head->turnTo(snake::turnLeft(head->direction()));
 }
 
 void EatSnakeScene::spTurnRight(SnakeNode*) {
-    head->direction = snake::turnRight(head->direction);
+    head->turnTo(snake::turnRight(head->direction()));
 }
 
 void EatSnakeScene::spAddTime(SnakeNode* node) {
@@ -201,16 +201,16 @@ void EatSnakeScene::spSubTime(SnakeNode* node) {
 
 void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
     engine::log("hitenemy");
-    enemy->hitPower = snake::blowAgainst(enemy->random, enemy->raceID, terms.attack).hitPower;
+    enemy->rememberHit(snake::blowAgainst(enemy->number(), enemy->race(), terms.attack).hitPower);
 
     bool removing = false;
     bool fighting = false;
-    if (snake::risesAgain(enemy->raceID, enemy->hitPower)) {
+    if (snake::risesAgain(enemy->race(), enemy->lastHitPower())) {
         engine::log("undead  ---");
         enemy->stopAllActions();
         runFight(enemy);
         fighting = true;
-    } else if (enemy->raceID == 2) {
+    } else if (enemy->race() == 2) {
         if (drawX(10) <= 1) {
             fx.dodged = true;
             tip(1, kSkill, "", "", "", grid.cellWidth * 0.8f, enemy);
@@ -233,10 +233,10 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
             elvesStrike(enemy);
             // The strike replaces the fight: a dodge must not cost the next fight its reward.
             fx.dodged = false;
-            if (enemy->random <= 0) removing = true;
+            if (enemy->number() <= 0) removing = true;
             // A strike that leaves the enemy standing must not let the removal
             // started above take it (a boss so lost could never be beaten).
-            if (removing && enemy->random > 0) {
+            if (removing && enemy->number() > 0) {
                 enemy->stopAllActions();
                 removing = false;
                 if (!snake::isBossTag(enemy->getTag())) startLifeSequence(enemy);
@@ -269,9 +269,9 @@ void EatSnakeScene::hitEnemy(SnakeNode* enemy) {
 
 void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
     ResAudio::getInstance()->effFight();
-    int v = enemy->random;
+    int v = enemy->number();
     snake::Tally t = tally();
-    const bool paid = snake::payFight(t, snake::blowAgainst(v, enemy->raceID, terms.attack));
+    const bool paid = snake::payFight(t, snake::blowAgainst(v, enemy->race(), terms.attack));
     writeTally(t);
     if (!paid || fx.dodged) {
         fx.dodged = false;
@@ -289,12 +289,12 @@ void EatSnakeScene::spEnemyFunction(SnakeNode* enemy) {
 void EatSnakeScene::elvesStrike(SnakeNode* enemy) {
     ResAudio::getInstance()->effFight();
     tip(1, kSkill, "", "", "", grid.cellWidth * 0.8f, enemy);
-    int v = enemy->random;
+    int v = enemy->number();
     int s = soldiers();
     int blow = s + snake::attackShare(s, terms.attack);
-    enemy->random = v - blow;
+    enemy->setNumber(v - blow);
     snake::Tally t = tally();
-    if (enemy->random <= 0) {
+    if (enemy->number() <= 0) {
         runRemoval(enemy);
         snake::bankBeaten(t, v, snake::isBossTag(enemy->getTag()));
     } else {
@@ -308,13 +308,13 @@ void EatSnakeScene::darkSkill(float) {
     if (!started) return;
     for (const auto& o : objects) {
         int tag = o->getTag();
-        if (snake::isEnemyTag(tag) && o->random > 1 && o->raceID != 5) {
-            --o->random;
+        if (snake::isEnemyTag(tag) && o->number() > 1 && o->race() != 5) {
+            o->setNumber(o->number() - 1);
             o->updateRandomDigits();
             setSoldiers(saturatingAdd(soldiers(), 1));
         }
-        if (snake::isBossTag(tag) && o->random > 1 && o->raceID != 5) {
-            --o->random;
+        if (snake::isBossTag(tag) && o->number() > 1 && o->race() != 5) {
+            o->setNumber(o->number() - 1);
             o->updateRandomDigits();
             bossBeaten = saturatingAdd(bossBeaten, 1);
             setSoldiers(saturatingAdd(soldiers(), 1));
@@ -329,10 +329,10 @@ void EatSnakeScene::darkEnemySkill(float) {
 void EatSnakeScene::enemyDarkSkill() {
     if (!started || session.currentTopic == 5) return;
     for (const auto& o : objects) {
-        if (o->raceID != 5) continue;
+        if (o->race() != 5) continue;
         if (soldiers() > 1) {
             setSoldiers(soldiers() - 1);
-            o->random = saturatingAdd(o->random, 1);
+            o->setNumber(saturatingAdd(o->number(), 1));
             o->updateRandomDigits();
         }
     }
@@ -342,25 +342,24 @@ void EatSnakeScene::createUnDead(engine::Node* n) {
     auto* node = dynamic_cast<SnakeNode*>(n);
     if (!node) return;
     engine::log("createUnDead");
-    if (node->raceID == 3) {
+    if (node->race() == 3) {
         engine::log("newSnakeNode->raceID==3");
-        if (!snake::risesAgain(node->raceID, node->hitPower)) return;
-        node->random = snake::riseStrength(node->hitPower);
-        node->updateRandomDigits();
-        node->hitPower = 0;
+        if (!snake::risesAgain(node->race(), node->lastHitPower())) return;
+        node->rise(snake::riseStrength(node->lastHitPower()));
         // A boss has no life span: one that ran out would leave its level unwinnable.
-        if (snake::expires(node->kind)) startLifeSequence(node);
+        if (snake::expires(node->kind())) startLifeSequence(node);
         return;
     }
-    int w = snake::convertedWorth(node->random);
+    int w = snake::convertedWorth(node->number());
     engine::log("newSnakeNode->random * 3 / 10==%d", w);
     auto soldier = SnakeNode::create(session.currentTopic, snake::kKindSoldier, w, context);
     if (!soldier) return;
     soldier->setTag(snake::tagOfKind(snake::kKindSoldier));
     Vec2 p = node->getPosition();
     soldier->setPosition(p);
-    soldier->column = int((p.x - grid.cellWidth / 2) / grid.cellWidth + 1e-3f);
-    soldier->row = int((p.y - grid.cellWidth / 2) / grid.cellWidth + 1e-3f);
+    soldier->setPiece({int((p.x - grid.cellWidth / 2) / grid.cellWidth + 1e-3f),
+                       int((p.y - grid.cellWidth / 2) / grid.cellWidth + 1e-3f),
+                       soldier->direction()});
     addChild(soldier);
     objects.push_back(soldier);
     engine::Ptr<SnakeNode> keep(node);

@@ -54,8 +54,8 @@ Ptr<SnakeNode> SnakeNode::create(int topic, int kind, int value, const ScreenCon
 
 SnakeNode::~SnakeNode() = default;
 
-bool SnakeNode::init(int topic, int kindCode, int value, const ScreenContext& context) {
-    kind = kindCode;
+bool SnakeNode::init(int topic, int kind, int value, const ScreenContext& context) {
+    kindCode = kind;
     random = value;
     raceID = 0;
     hitPower = 0;
@@ -65,15 +65,15 @@ bool SnakeNode::init(int topic, int kindCode, int value, const ScreenContext& co
                            : snake::pictureOfKind(kind, topic);
     auto pic = engine::Sprite::create(file);
     if (!pic) return false;
-    picture = pic;
+    shownPicture = pic;
 
     int skill2 = context.store().getInt(keys::skillLevel(kGameSnake, topic, 2), 1);
     float winW = context.director.getWinSize().width;
-    cellWidth = snake::cellWidthFor(winW, skill2);
+    cellW = snake::cellWidthFor(winW, skill2);
 
     engine::Size ps = pic->getContentSize();
     if (ps.width > 0 && ps.height > 0) {
-        pic->setScale(cellWidth * 0.9f / ps.width, cellWidth * 0.9f / ps.height);
+        pic->setScale(cellW * 0.9f / ps.width, cellW * 0.9f / ps.height);
     }
 
     // Only a body segment carries a counter: a boss whose kind ends in 02 would
@@ -97,7 +97,7 @@ bool SnakeNode::init(int topic, int kindCode, int value, const ScreenContext& co
         pic->addChild(arrow);
     }
 
-    direction = snake::kStill;
+    place.heading = snake::kStill;
     // Fades and blinks of the node reach its picture and numbers.
     setCascadeOpacityEnabled(true);
 
@@ -116,13 +116,29 @@ bool SnakeNode::init(int topic, int kindCode, int value, const ScreenContext& co
 }
 
 void SnakeNode::setPositionRC(int c, int r) {
-    column = c;
-    row = r;
-    setPosition(c * cellWidth + cellWidth / 2, r * cellWidth + cellWidth / 2);
+    place.column = c;
+    place.row = r;
+    setPosition(c * cellW + cellW / 2, r * cellW + cellW / 2);
 }
 
 void SnakeNode::updateRandomDigits() {
     if (randomDigits) randomDigits->setString(std::to_string(random));
+}
+
+void SnakeNode::rise(int strength) {
+    random = strength;
+    updateRandomDigits();
+    hitPower = 0;
+}
+
+void SnakeNode::showCounter(int amount) {
+    if (!counterDigits) return;
+    counterDigits->setString(std::to_string(amount));
+    counterDigits->setVisible(true);
+}
+
+void SnakeNode::hideCounter() {
+    if (counterDigits) counterDigits->setVisible(false);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
+#include "game/snake/board_state.h"
 
 namespace game {
 
@@ -28,24 +29,54 @@ class SnakeNode : public engine::Sprite {
 
     // Stores the cell and centres the node on it.
     void setPositionRC(int column, int row);
-    // Shows `random` again after a change.
+    // Shows number() again after a change.
     void updateRandomDigits();
 
-    int kind = 0;
-    int direction = 4;
-    int row = 0;
-    int column = 0;
-    float cellWidth = 0;
-    int random = 0;  // strength of an enemy or boss, worth of a soldier pickup
-    int raceID = 0;
-    int hitPower = 0;  // strength figure of the last hit, for the undead revival
-    engine::Sprite* picture = nullptr;
-    engine::Label* randomDigits = nullptr;   // only when random ≠ 0 at creation
-    engine::Label* counterDigits = nullptr;  // body segments only
+    // The kind code it was made with, and its race (0: none).
+    int kind() const { return kindCode; }
+    int race() const { return raceID; }
+    // Its cell and heading as the rules see them; the picture may still be on its way there.
+    const snake::Piece& piece() const { return place; }
+    int column() const { return place.column; }
+    int row() const { return place.row; }
+    int direction() const { return place.heading; }
+    // The cell and heading the rules give it; the caller moves the node there.
+    void setPiece(const snake::Piece& to) { place = to; }
+    void turnTo(int heading) { place.heading = heading; }
+    float cellWidth() const { return cellW; }
+
+    // Its number: the strength of an enemy or boss, the worth of a soldier pickup.
+    int number() const { return random; }
+    // The label keeps the old number until updateRandomDigits.
+    void setNumber(int n) { random = n; }
+    // The strength figure of the last hit on it, which an undead rises with.
+    int lastHitPower() const { return hitPower; }
+    void rememberHit(int power) { hitPower = power; }
+    // An undead rises with a new strength, shown at once; the hit is spent.
+    void rise(int strength);
+
+    // A body segment's own counter (nothing on other nodes).
+    void showCounter(int amount);
+    void hideCounter();
+
+    // Its picture and labels, for what looks at the board.
+    const engine::Sprite* picture() const { return shownPicture; }
+    const engine::Label* numberLabel() const { return randomDigits; }
+    const engine::Label* counterLabel() const { return counterDigits; }
 
   private:
     SnakeNode() = default;
     bool init(int topic, int kind, int value, const ScreenContext& context);
+
+    int kindCode = 0;
+    snake::Piece place;
+    float cellW = 0;
+    int random = 0;
+    int raceID = 0;
+    int hitPower = 0;
+    engine::Sprite* shownPicture = nullptr;
+    engine::Label* randomDigits = nullptr;   // only when the number is not 0 at creation
+    engine::Label* counterDigits = nullptr;  // body segments only
 };
 
 }  // namespace game

@@ -45,11 +45,9 @@ void EatSnakeScene::addGamePlot(int id) {
     if (slot < 0) return;
     const snake::PlotSlot& s = snake::plotSlots()[slot];
     engine::log("gameStart plot %d", s.first);
-    auto layer = AvgLayer::create(context);
-    layer->gameStep = s.first;
-    layer->inGameEndStep = s.last + 1;
     // The level waits under its story: no tick, no time running, no steering.
-    layer->onInGameEnd = [this] { holdBoard(false); };
+    auto layer = AvgLayer::create(context, {.first = s.first, .inGameEndStep = s.last + 1},
+                                  [this] { holdBoard(false); });
     plotLayer = layer;
     addChild(layer, AvgLayer::kPlotZOrder);
 }
@@ -57,17 +55,18 @@ void EatSnakeScene::addGamePlot(int id) {
 bool EatSnakeScene::layWonLevelPlot(int slot, std::function<void()> showResults) {
     const snake::PlotSlot& s = snake::plotSlots()[slot];
     engine::log("gameWin plot %d", s.first);
-    auto layer = AvgLayer::create(context);
-    layer->gameStep = s.first;
-    layer->inGameEndStep = s.last + 1;
+    const AvgLayer::PlotSteps steps{.first = s.first, .inGameEndStep = s.last + 1};
+    engine::Ptr<AvgLayer> layer;
     if (session.gameLevelNum == snake::kClosingLevel) {
         // The closing story leaves for topic selection; the board that would
         // have stored the grade is never built.
-        layer->topicEndStep = layer->inGameEndStep;
+        AvgLayer::PlotSteps closing = steps;
+        closing.topicEndStep = steps.inGameEndStep;
+        layer = AvgLayer::create(context, closing);
         kit->storeGrade();
         if (session.currentTopic == 1) context.store().setBool(keys::topicSealed(2), false);
     } else {
-        layer->onInGameEnd = std::move(showResults);
+        layer = AvgLayer::create(context, steps, std::move(showResults));
     }
     plotLayer = layer;
     addChild(layer, AvgLayer::kPlotZOrder);

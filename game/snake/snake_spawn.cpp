@@ -72,8 +72,8 @@ void EatSnakeScene::placeOnFreeCell(SnakeNode* node) {
     Vec2 cell = freeCells[index];
     freeCells.erase(freeCells.begin() + long(index));
     node->setPosition(cell.x + grid.cellWidth / 2, cell.y + grid.cellWidth / 2);
-    node->column = int(cell.x / grid.cellWidth + 1e-3f);
-    node->row = int(cell.y / grid.cellWidth + 1e-3f);
+    node->setPiece({int(cell.x / grid.cellWidth + 1e-3f), int(cell.y / grid.cellWidth + 1e-3f),
+                    node->direction()});
 }
 
 void EatSnakeScene::startLifeSequence(SnakeNode* node) {

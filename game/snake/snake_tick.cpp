@@ -25,9 +25,9 @@ bool EatSnakeScene::onSteer(engine::Touch* touch, engine::Event*) {
     int tc = int(p.x / grid.cellWidth), tr = int(p.y / grid.cellWidth);
     int hc = int(hp.x / grid.cellWidth), hr = int(hp.y / grid.cellWidth);
     if (std::abs(hr - tr) < std::abs(hc - tc)) {
-        head->direction = hc < tc ? snake::kRight : snake::kLeft;
+        head->turnTo(hc < tc ? snake::kRight : snake::kLeft);
     } else {
-        head->direction = hr < tr ? snake::kUp : snake::kDown;
+        head->turnTo(hr < tr ? snake::kUp : snake::kDown);
     }
     return true;
 }
@@ -70,7 +70,7 @@ void EatSnakeScene::queueTurn(int heading) {
     if (heading < snake::kUp || heading > snake::kRight) return;
     started = true;
     // Pressing the way the head will already go is no new turn: it would only delay the next one.
-    int last = queuedTurnCount > 0 ? queuedTurns[size_t(queuedTurnCount - 1)] : head->direction;
+    int last = queuedTurnCount > 0 ? queuedTurns[size_t(queuedTurnCount - 1)] : head->direction();
     if (heading == last) return;
     if (queuedTurnCount < int(queuedTurns.size())) ++queuedTurnCount;
     queuedTurns[size_t(queuedTurnCount - 1)] = heading;
@@ -78,34 +78,32 @@ void EatSnakeScene::queueTurn(int heading) {
 
 void EatSnakeScene::takeQueuedTurn() {
     if (queuedTurnCount == 0) return;
-    head->direction = queuedTurns[0];
+    head->turnTo(queuedTurns[0]);
     queuedTurns[0] = queuedTurns[1];
     --queuedTurnCount;
 }
 
 void EatSnakeScene::movePieceNode(SnakeNode* node, const snake::Piece& to) {
-    int dc = to.column - node->column, dr = to.row - node->row;
+    int dc = to.column - node->column(), dr = to.row - node->row();
     if (dc != 0 || dr != 0) {
         node->runAction(engine::MoveBy::create(
             kMoveSeconds, Vec2(float(dc) * grid.cellWidth, float(dr) * grid.cellWidth)));
     }
-    node->column = to.column;
-    node->row = to.row;
-    node->direction = to.heading;
+    node->setPiece(to);
 }
 
 void EatSnakeScene::moveBody() {
     if (bodies.empty() || fx.fainted) return;
     std::vector<snake::Piece> body = bodyPieces();
-    snake::stepBody(body, snake::headMove(head->direction, fx));
+    snake::stepBody(body, snake::headMove(head->direction(), fx));
     for (size_t i = 0; i < bodies.size(); ++i) movePieceNode(bodies[i], body[i]);
 }
 
 void EatSnakeScene::checkDir() {
-    if (head->direction == snake::kStill || fx.fainted) return;
+    if (head->direction() == snake::kStill || fx.fainted) return;
     // The stored heading stays; a confusion turns only the move.
     snake::Piece to = headPiece();
-    snake::stepPiece(to, snake::headMove(head->direction, fx));
+    snake::stepPiece(to, snake::headMove(head->direction(), fx));
     movePieceNode(head, to);
 }
 
@@ -153,7 +151,7 @@ void EatSnakeScene::newBody() {
     auto segment = SnakeNode::create(session.currentTopic, snake::kKindBody, 0, context);
     if (!segment) return;
     snake::Piece at = snake::pieceBehind(bodies.empty() ? headPiece() : bodyPieces().back());
-    segment->direction = at.heading;
+    segment->turnTo(at.heading);
     segment->setPositionRC(at.column, at.row);
     addChild(segment, kZBody);
     SnakeNode* previousTail = bodies.empty() ? nullptr : bodies.back().get();
@@ -161,19 +159,14 @@ void EatSnakeScene::newBody() {
 
     int p = terms.pointsPerSegment;
     int s = std::max(0, soldiers());
-    if (segment->counterDigits) segment->counterDigits->setVisible(false);
+    segment->hideCounter();
     if (tailLabelShown && previousTail) previousTail->removeChildByTag(kTagTailNumber);
     setTailNumber(segment, s % p);
     tailLabelShown = true;
 
     if (bodies.size() >= 2) {
         bodyCountersShown = true;
-        for (size_t i = 0; i + 1 < bodies.size(); ++i) {
-            if (auto* digits = bodies[i]->counterDigits) {
-                digits->setString(std::to_string(p));
-                digits->setVisible(true);
-            }
-        }
+        for (size_t i = 0; i + 1 < bodies.size(); ++i) bodies[i]->showCounter(p);
     }
 }
 
@@ -183,7 +176,7 @@ void EatSnakeScene::deleteBody() {
     bodies.pop_back();
     if (bodies.empty()) return;
     SnakeNode* tail = bodies.back();
-    if (tail->counterDigits) tail->counterDigits->setVisible(false);
+    tail->hideCounter();
     tail->removeChildByTag(kTagTailNumber);
     setTailNumber(tail, std::max(0, soldiers()) % terms.pointsPerSegment);
     tailLabelShown = true;

@@ -2,7 +2,6 @@
 #include "game/story/avg_layer.h"
 
 #include "engine/actions/actions.h"
-#include "engine/assets/plist.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/nodes/label.h"
@@ -14,6 +13,7 @@
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_audio.h"
 #include "game/shell/store_keys.h"
+#include "game/shell/text_tables.h"
 
 using engine::Vec2;
 
@@ -35,23 +35,39 @@ void fadeIn(engine::Node* node) {
 }
 }  // namespace
 
-engine::Ptr<AvgLayer> AvgLayer::create(const ScreenContext& context) {
-    engine::Ptr<AvgLayer> layer(new AvgLayer(context));
+AvgLayer::AvgLayer(const ScreenContext& c, const PlotSteps& steps, std::function<void()> inGameEnd)
+    : context(c),
+      gameStep(steps.first),
+      inGameEndStep(steps.inGameEndStep),
+      topicEndStep(steps.topicEndStep),
+      levelSelectEndStep(steps.levelSelectEndStep),
+      onInGameEnd(std::move(inGameEnd)) {}
+
+engine::Ptr<AvgLayer> AvgLayer::create(const ScreenContext& context, const PlotSteps& steps,
+                                       std::function<void()> onInGameEnd) {
+    engine::Ptr<AvgLayer> layer(new AvgLayer(context, steps, std::move(onInGameEnd)));
     if (!layer->init()) return nullptr;
     return layer;
+}
+
+AvgLayer::StageView AvgLayer::stage() const {
+    return StageView{background,
+                     dialogBox,
+                     storyLabel,
+                     {leftHead, leftName},
+                     {middleHead, middleName},
+                     {rightHead, rightName}};
 }
 
 bool AvgLayer::init() {
     setContentSize(context.director.getVisibleSize());
 
-    auto kitNode = engine::Ptr<TorvinFunc>(new TorvinFunc(context));
-    kit = kitNode;
-    addChild(kitNode);
+    addChild(engine::Ptr<TorvinFunc>(new TorvinFunc(context)));
 
     Store store = context.store();
     const bool english = store.isEng();
     plotFile = story::plotTextFile(english);
-    plotTexts = engine::getValueMapFromFile(plotFile);
+    plotTexts = &context.texts.table(store, story::kPlotTable);
     topicID = store.topicID();
 
     addBackground();
@@ -212,11 +228,11 @@ void AvgLayer::showText(int step) {
         return;
     }
     textMode = true;
-    if (!textShown) {
+    if (!staged.textShown) {
         engine::log("gameStepNum==%d", step);
         storyLabel->setString(plotText(story::plotTextKey(step)));
         fadeIn(storyLabel);
-        textShown = true;
+        staged.textShown = true;
     }
     if (stepElapsedMs > story::kClickGateMs) canClick = true;
 }
@@ -244,9 +260,9 @@ void AvgLayer::endPlot() {
 }
 
 void AvgLayer::showHead(int code) {
-    if (leftShown) return;
+    if (staged.leftShown) return;
     showSlot(code, leftHead, leftName, false);
-    leftShown = true;
+    staged.leftShown = true;
 }
 
 void AvgLayer::showHead(int code, ps position) {
@@ -255,14 +271,14 @@ void AvgLayer::showHead(int code, ps position) {
             showHead(code);
             break;
         case psMiddle:
-            if (middleShown) return;
+            if (staged.middleShown) return;
             showSlot(code, middleHead, middleName, true);
-            middleShown = true;
+            staged.middleShown = true;
             break;
         case psRight:
-            if (rightShown) return;
+            if (staged.rightShown) return;
             showSlot(code, rightHead, rightName, true);
-            rightShown = true;
+            staged.rightShown = true;
             break;
         default:
             break;
@@ -289,27 +305,27 @@ void AvgLayer::fadeOut(engine::Node* node) {
 }
 
 void AvgLayer::hideHead() {
-    if (leftHidden) return;
+    if (staged.leftHidden) return;
     fadeOut(leftHead);
     fadeOut(leftName);
-    leftHidden = true;
+    staged.leftHidden = true;
 }
 
 void AvgLayer::hideHeadR() {
-    if (rightHidden) return;
+    if (staged.rightHidden) return;
     fadeOut(rightHead);
     fadeOut(rightName);
-    rightHidden = true;
+    staged.rightHidden = true;
 }
 
 void AvgLayer::showBg(int n) {
-    if (bgShown) return;
+    if (staged.bgShown) return;
     engine::Size vis = context.director.getVisibleSize();
     fadeOut(background);
     background->setTexture(story::backgroundPicture(n));
     layout::stretchTo(background, vis.width, vis.height);
     fadeIn(background);
-    bgShown = true;
+    staged.bgShown = true;
 }
 
 bool AvgLayer::onTouchBeganClick(engine::Touch*, engine::Event*) {
@@ -322,14 +338,12 @@ void AvgLayer::clickStep() {
     stepElapsedMs = 0;
     ++gameStep;
     canClick = false;
-    leftShown = middleShown = rightShown = false;
-    leftHidden = rightHidden = false;
-    bgShown = textShown = false;
+    staged = {};
 }
 
 std::string AvgLayer::plotText(const std::string& key) {
-    auto it = plotTexts.find(key);
-    if (it != plotTexts.end()) return it->second.asString();
+    auto it = plotTexts->find(key);
+    if (it != plotTexts->end()) return it->second.asString();
     if (reportedKeys.insert(key).second)
         engine::log("text key \"%s\" is missing from %s", key.c_str(), plotFile.c_str());
     return {};

@@ -21,15 +21,15 @@ namespace game {
 
 class TorvinFunc;
 
-// Plays the steps gameStep, gameStep + 1, … of one plot: each step shows its
-// text (from plotStep.plist in the stored language) in the dialogue box and
-// the portraits and background that plotFunc() and the fixed steps stage. A
-// tap (or Enter / Space) advances once the step has been up for more than
-// 511 ms. When the counter reaches an end step the layer leaves: it stays in
-// the scene below (inGameEndStep), or goes to topic selection (topicEndStep)
-// or the level select (levelSelectEndStep), and removes itself. The creator
-// sets gameStep and one end step, then adds it at kPlotZOrder. While it is
-// up it takes every touch.
+// Plays the steps first, first + 1, … of one plot: each step shows its text
+// (from plotStep.plist in the stored language) in the dialogue box and the
+// portraits and background that plotFunc() and the fixed steps stage. A tap
+// (or Enter / Space) advances once the step has been up for more than 511 ms.
+// When the counter reaches an end step the layer leaves: it stays in the scene
+// below (inGameEndStep), or goes to topic selection (topicEndStep) or the level
+// select (levelSelectEndStep), and removes itself. The creator names the first
+// step and one end step, then adds it at kPlotZOrder. While it is up it takes
+// every touch.
 class AvgLayer : public engine::Layer {
   public:
     // Local draw order at which creators add the layer.
@@ -37,8 +37,20 @@ class AvgLayer : public engine::Layer {
     // Global draw order of everything the layer draws: above the bars,
     // messages and results of the screen below.
     static constexpr float kPlotGlobalZ = 10;
+    // An end step no plot reaches.
+    static constexpr int kNoEndStep = 999999;
 
-    static engine::Ptr<AvgLayer> create(const ScreenContext& context);
+    // Where a plot starts, and one past its last step by the way it ends.
+    struct PlotSteps {
+        int first = 0;
+        int inGameEndStep = 0;
+        int topicEndStep = kNoEndStep;
+        int levelSelectEndStep = kNoEndStep;
+    };
+    // onInGameEnd is called when a plot laid over a scene ends there (not when
+    // it leaves for another screen), just before the layer removes itself.
+    static engine::Ptr<AvgLayer> create(const ScreenContext& context, const PlotSteps& steps,
+                                        std::function<void()> onInGameEnd = {});
     const char* getClassName() const override { return "AvgLayer"; }
 
     void avgStepCheck(float dt);
@@ -51,46 +63,27 @@ class AvgLayer : public engine::Layer {
     void clickStep();
     bool onTouchBeganClick(engine::Touch* touch, engine::Event* event);
 
-    int gameStep = 0;
-    int inGameEndStep = 0;
-    int topicEndStep = 999999;
-    int levelSelectEndStep = 999999;
-    int stepElapsedMs = 0;
-    bool canClick = false;
-    bool plotOver = false;
-    bool textMode = false;
+    // The step the counter is at.
+    int step() const { return gameStep; }
 
-    // Once per step; cleared when the step advances.
-    bool leftShown = false, middleShown = false, rightShown = false;
-    bool leftHidden = false, rightHidden = false;
-    bool bgShown = false, textShown = false;
-    // Once per layer.
-    bool bgmStarted = false;
-
-    float headSlotWidth = 0;
-    float nameScale = 1;
-
-    // Called when a plot laid over a scene ends there (not when it leaves for
-    // another screen), just before the layer removes itself.
-    std::function<void()> onInGameEnd;
-
-    // The nodes, for the screens and tests that look at them.
-    TorvinFunc* kit = nullptr;
-    engine::Sprite* background = nullptr;
-    engine::Sprite* dialogBox = nullptr;
-    engine::Label* storyLabel = nullptr;
-    engine::Sprite* leftHead = nullptr;
-    engine::Sprite* middleHead = nullptr;
-    engine::Sprite* rightHead = nullptr;
-    engine::Label* leftName = nullptr;
-    engine::Label* middleName = nullptr;
-    engine::Label* rightName = nullptr;
+    // What the layer shows, for a screen or test that looks at it.
+    struct Slot {
+        const engine::Sprite* head = nullptr;
+        const engine::Label* name = nullptr;
+    };
+    struct StageView {
+        const engine::Sprite* background = nullptr;
+        const engine::Sprite* dialogBox = nullptr;
+        const engine::Label* story = nullptr;  // a child of the dialogue box
+        Slot left, middle, right;
+    };
+    StageView stage() const;
 
   protected:
     bool init();
 
   private:
-    explicit AvgLayer(const ScreenContext& c) : context(c) {}
+    AvgLayer(const ScreenContext& c, const PlotSteps& steps, std::function<void()> onInGameEnd);
     // The text of key in the plot file read at build; "" and one log line
     // when the file lacks it.
     std::string plotText(const std::string& key);
@@ -106,7 +99,40 @@ class AvgLayer : public engine::Layer {
     void endPlot();
 
     const ScreenContext context;
-    engine::ValueMap plotTexts;
+    int gameStep;
+    const int inGameEndStep;
+    const int topicEndStep;
+    const int levelSelectEndStep;
+    std::function<void()> onInGameEnd;
+    int stepElapsedMs = 0;
+    bool canClick = false;
+    bool plotOver = false;
+    bool textMode = false;
+    // What the step has staged already; cleared when the step advances.
+    struct StepStaged {
+        bool leftShown = false, middleShown = false, rightShown = false;
+        bool leftHidden = false, rightHidden = false;
+        bool bgShown = false, textShown = false;
+    };
+    StepStaged staged;
+    // Once per layer.
+    bool bgmStarted = false;
+
+    float headSlotWidth = 0;
+    float nameScale = 1;
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* dialogBox = nullptr;
+    engine::Label* storyLabel = nullptr;
+    engine::Sprite* leftHead = nullptr;
+    engine::Sprite* middleHead = nullptr;
+    engine::Sprite* rightHead = nullptr;
+    engine::Label* leftName = nullptr;
+    engine::Label* middleName = nullptr;
+    engine::Label* rightName = nullptr;
+
+    // The game's copy of the plot file in the language stored at build, and its path.
+    const engine::ValueMap* plotTexts = nullptr;
     std::string plotFile;
     std::set<std::string> reportedKeys;
     int topicID = 1;

@@ -49,13 +49,6 @@ class CardFanzhuan : public engine::Node {
     static constexpr float kAutoFlipInterval = 5.0f;
     static constexpr const char* kAutoFlipKey = "autoFanZhuan";
 
-    float cardX = 0;
-    float cardY = 0;
-    float cardWidth = 0;
-    float cardHeight = 0;
-    float flipTime = 0;
-    bool autoFlip = false;
-
   private:
     explicit CardFanzhuan(const ScreenContext& c) : context(c) {}
     bool init(float x, float y, float time, const char* front, const char* back, float width,
@@ -64,6 +57,13 @@ class CardFanzhuan : public engine::Node {
     void flip(engine::Sprite* from, engine::Sprite* to, float duration);
 
     const ScreenContext context;
+    // Centre and size of both pictures, in the parent's coordinates.
+    float cardX = 0;
+    float cardY = 0;
+    float cardWidth = 0;
+    float cardHeight = 0;
+    float flipTime = 0;  // each half of a flip
+    bool autoFlip = false;
     bool flipReady = true;
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener;
 };

@@ -257,7 +257,7 @@ std::string plotTextKey(int step) {
 }
 
 std::string plotTextFile(bool english) {
-    return std::string(english ? "plist/eng/" : "plist/chn/") + "plotStep.plist";
+    return std::string(english ? "plist/eng/" : "plist/chn/") + kPlotTable;
 }
 
 float nameScaleAfter(float current, float slotWidth, float labelWidth) {

@@ -48,6 +48,7 @@ std::string speakerNameKey(int code);   // "spHeadName%d_%d"
 std::string backgroundPicture(int n);   // "background/atGround/stage_bg_%d.png"
 std::string plotTextKey(int step);      // "plotStep_%d"
 // "plist/eng/plotStep.plist" or "plist/chn/plotStep.plist".
+inline constexpr const char* kPlotTable = "plotStep.plist";
 std::string plotTextFile(bool english);
 
 // The name labels share the smallest scale that fits every name shown so far

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/event.h"
 #include "engine/core/event_dispatcher.h"
 #include "game/autoplay/level_bot.h"
 #include "game/autoplay/level_report.h"
+#include "game/kit/torvin_func.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/res_img.h"
 #include "game/shell/store_keys.h"
@@ -36,25 +40,53 @@ class AttractTest : public sltest::HeadlessTest {
 };
 
 TEST_F(AttractTest, StartsTheFrontierLevelAndPlaysIt) {
-    Store::current().setInt(keys::levelStart(1, 1), 3);
+    store().setInt(keys::levelStart(1, 1), 3);
     AttractMode attract(0);
     play(attract, 6);
     ASSERT_NE(level(), nullptr);
     EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 3);
     play(attract, 60);
     // Level 3 wants 20 soldiers; the bot fetched them and the next level followed.
-    EXPECT_TRUE(Store::current().isLevelFinished(1, 1, 3));
+    EXPECT_TRUE(store().isLevelFinished(1, 1, 3));
     EXPECT_FALSE(attract.handedBack());
 }
 
 TEST_F(AttractTest, GoesOnInTheNewestOpenTopic) {
-    Store::current().setBool(keys::topicSealed(2), false);
-    Store::current().setInt(keys::levelStart(1, 2), 5);
+    store().setBool(keys::topicSealed(2), false);
+    store().setInt(keys::levelStart(1, 2), 5);
     AttractMode attract(0);
     play(attract, 6);
     ASSERT_NE(level(), nullptr);
     EXPECT_EQ(EatSnakeScene::getCurrentTopic(), 2);
     EXPECT_EQ(EatSnakeScene::getGameLevelNum(), 5);
+}
+
+// The label leaves what a watcher reads free: the level's time bar and its strip of keys.
+TEST_F(AttractTest, TheDemoLabelCoversNeitherTheTimeBarNorTheKeyStrip) {
+    store().setBool(keys::kKeyHints, true);
+    AttractMode attract(0);
+    play(attract, 6);
+    ASSERT_NE(level(), nullptr);
+    auto onScreen = [](engine::Node* n) {
+        const engine::Size s = n->getContentSize();
+        const engine::Vec2 a = n->convertToWorldSpace({0, 0});
+        const engine::Vec2 b = n->convertToWorldSpace({s.width, s.height});
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y));
+    };
+    engine::Node* label = director->getRunningScene()->getChildByTag(AttractMode::kDemoLabelTag);
+    ASSERT_NE(label, nullptr);
+    const engine::Rect demo = onScreen(label);
+    TorvinFunc* kit = level()->getKit();
+    engine::Node* bar = kit->getChildByTag(TorvinFunc::kTagTimeBarFrame);
+    engine::Node* strip = kit->getChildByTag(TorvinFunc::kTagKeyHints);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(demo.intersectsRect(onScreen(bar)));
+    for (const auto& band : strip->getChildren())
+        EXPECT_FALSE(demo.intersectsRect(onScreen(band.get())));
+    EXPECT_GE(demo.getMinX(), 0);
+    EXPECT_LE(demo.getMaxX(), director->getVisibleSize().width);
 }
 
 struct HandBackCase {

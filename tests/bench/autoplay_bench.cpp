@@ -45,10 +45,10 @@ class BotPlaying {
         director->setAudioEngine(std::make_unique<engine::NullAudioEngine>());
         engine::FileUtils::getInstance().setSearchRoots({std::string(SL_SOURCE_DIR) + "/assets"});
         engine::setLogSink([](const std::string&) {});
-        game::installGame(session);
+        const game::ScreenContext& context = game::installGame(session);
         player.emplace(*director, game::autoplay::Autoplayer::Mode::Level);
         game::ResImg::getInstance()->prepare();
-        game::Store store = game::Store::current();
+        game::Store store = context.store();
         for (int k = 1; k <= 4; ++k) store.setInt(game::keys::skillLevel(1, c.topic, k), c.skill);
         next();
     }

@@ -55,7 +55,7 @@ class BusyLevel {
         engine::setLogSink([](const std::string&) {});
         context = &game::installGame(session);
         game::ResImg::getInstance()->prepare();
-        game::Store store = game::Store::current();
+        game::Store store = context->store();
         store.setInt(game::keys::kTopicID, kTopic);
         for (int skill = 1; skill <= 4; ++skill)
             store.setInt(game::keys::skillLevel(1, kTopic, skill), 20);
@@ -108,7 +108,7 @@ class BusyLevel {
     // along the top row, down the right one and back along the bottom.
     void steer() {
         int n = layer->geometry().cells;
-        int c = head->column, r = head->row;
+        int c = head->column(), r = head->row();
         int want;
         if (c <= 1 && r < n + 1)
             want = 0;
@@ -118,7 +118,7 @@ class BusyLevel {
             want = 1;
         else
             want = 2;
-        if (head->direction != want) tapToward(want);
+        if (head->direction() != want) tapToward(want);
     }
     // A tap three cells away along the heading, so a head caught mid-move still
     // reads it the same way.

@@ -131,6 +131,8 @@ class HeadlessTest : public ::testing::Test {
     game::GameSession session;
     // What navigation hands each screen: for screens a case builds by hand.
     const game::ScreenContext& context() const { return *screenContext; }
+    // The store the screens read and write, as they get it.
+    game::Store store() const { return context().store(); }
 
   private:
     const game::ScreenContext* screenContext = nullptr;

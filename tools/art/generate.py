@@ -15,21 +15,15 @@ from multiprocessing import Pool
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
 from artlib import registry  # noqa: E402
+from cpus import usable_cpus  # noqa: E402
 import pictures  # noqa: E402,F401  (registers every asset)
 
 # Folders of assets/ that other generators own; nothing in them is touched here.
 FOREIGN = ("ResAudio", "fonts", "plist")
-
-
-def usable_cpus():
-    """CPUs this process may run on (its affinity mask), not the machine's count."""
-    try:
-        return max(1, len(os.sched_getaffinity(0)))
-    except (AttributeError, OSError):
-        return os.cpu_count() or 2
 
 
 def _build(path):

@@ -1,6 +1,7 @@
 /* The bare SDL program the start-up and memory figures are set beside: a
    window of the game's size, a renderer, one cleared frame a vsync; prints
-   "startup: first frame" once the first frame is presented. */
+   "startup: renderer" once the renderer is made and "startup: first frame"
+   once the first frame is presented. */
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     SDL_Renderer* r = SDL_CreateRenderer(
         win, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) return 1;
+    fprintf(stderr, "startup: renderer\n");
     int first = 1;
     for (;;) {
         SDL_Event e;

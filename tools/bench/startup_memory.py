@@ -5,7 +5,9 @@ Method: each program is started RUNS times (default 5) in a window of
 450x800 (under the X display given, e.g. Xvfb) and, for the game, also
 headless. Times are wall-clock milliseconds from spawning the process to a
 line on its standard error: "startup: first frame" (SL_STARTUP_TRACE=1
-makes both programs print it), "numOfLoadedRes ==" (end of loading) and
+makes both programs print it), the bare program's "startup: renderer"
+(its renderer made: the end of loading is set beside it), "numOfLoadedRes =="
+(end of loading) and
 "GameMenu: items enabled" (the main menu takes taps). RSS is VmRSS from
 /proc/PID/status, sampled after loading, in the menu (2 s after loading)
 and in a level reached from the menu as a player would (menu start, topic 1,
@@ -115,11 +117,12 @@ def main():
     if args.renderer == "software":
         env["SDL_RENDER_DRIVER"] = "software"
         env["SL_SOFTWARE"] = "1"
-    rows = {k: [] for k in ["raw_first", "raw_rss", "win_first", "win_loaded", "win_menu",
-                            "rss_loaded", "rss_menu", "rss_level", "peak_level", "hl_loaded",
-                            "hl_menu"]}
+    rows = {k: [] for k in ["raw_ready", "raw_first", "raw_rss", "win_first", "win_loaded",
+                            "win_menu", "rss_loaded", "rss_menu", "rss_level", "peak_level",
+                            "hl_loaded", "hl_menu"]}
     for run in range(args.runs):
         w = Watched([raw, "450", "800"], env)
+        rows["raw_ready"].append(w.wait_for("startup: renderer"))
         rows["raw_first"].append(w.wait_for("startup: first frame"))
         time.sleep(1.0)
         rows["raw_rss"].append(rss_mb(w.p.pid))
@@ -168,9 +171,10 @@ def main():
     mb = lambda k: spread(rows[k], "%.1f") + f" MB (+{m[k] - m['raw_rss']:.1f})"
     print(f"| figure ({args.renderer}, median (min-max) of {args.runs}) | value |")
     print("| --- | --- |")
+    print(f"| raw SDL renderer ready | {ms('raw_ready')} |")
     print(f"| raw SDL first frame | {ms('raw_first')} |")
     print(f"| game first frame (window) | {ms('win_first')}, {m['win_first'] / m['raw_first']:.2f}x raw |")
-    print(f"| game end of loading (window) | {ms('win_loaded')}, {m['win_loaded'] / m['raw_first']:.2f}x raw first frame |")
+    print(f"| game end of loading (window) | {ms('win_loaded')}, {m['win_loaded'] / m['raw_ready']:.2f}x raw renderer ready |")
     print(f"| game menu takes taps (window) | {ms('win_menu')} |")
     print(f"| game end of loading (headless) | {ms('hl_loaded')} |")
     print(f"| game menu takes taps (headless) | {ms('hl_menu')} |")

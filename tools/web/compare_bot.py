@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from cpus import usable_cpus  # noqa: E402
+
 # (topic, level, seed, skills): each topic, the first stage's boss, later stages.
 CASES = [
     (1, 1, 0, "0,0,0,0"),
@@ -41,14 +44,6 @@ def play(cmd, case, record=None):
     if r.returncode != 0 or len(lines) != 1:
         return f"exit {r.returncode}, stdout {r.stdout[-300:]!r}, stderr {r.stderr[-300:]!r}"
     return lines[0]
-
-
-def usable_cpus():
-    """CPUs this process may run on (its affinity mask), not the machine's count."""
-    try:
-        return max(1, len(os.sched_getaffinity(0)))
-    except (AttributeError, OSError):
-        return os.cpu_count() or 2
 
 
 def replay(cmd, recording):

@@ -2,6 +2,7 @@
 #include "engine/actions/actions.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/actions/shake.h"
 #include "engine/core/action_manager.h"
@@ -365,6 +366,56 @@ TEST_F(ActionsTest, ActionsStartedOrRestartedWithinAFrameStepFromTheNext) {
     EXPECT_NEAR(third->getPositionY(), 1, 1e-3);
     EXPECT_NEAR(third->getPositionX(), 1, 1e-3);
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(third), 1u);
+}
+
+// Many nodes finish, many start from inside a step, and the manager closes up
+// the finished ones' places: every later pause, stop and move still reaches its
+// own node.
+TEST_F(ActionsTest, ManyNodesComingAndGoingKeepTheirOwnActions) {
+    std::vector<Ptr<Node>> quick, slow, fresh;
+    for (int i = 0; i < 60; ++i) {
+        quick.push_back(Node::create());
+        scene->addChild(quick.back());
+        quick.back()->runAction(MoveBy::create(0.1f, {6, 0}));
+    }
+    for (int i = 0; i < 4; ++i) {
+        slow.push_back(Node::create());
+        scene->addChild(slow.back());
+        slow.back()->runAction(MoveBy::create(1, {60, 0}));
+    }
+    // A step that starts forty more (the list grows under the walk).
+    node->runAction(CallFunc::create([&] {
+        for (int i = 0; i < 40; ++i) {
+            fresh.push_back(Node::create());
+            scene->addChild(fresh.back());
+            fresh.back()->runAction(MoveBy::create(1, {0, 60}));
+        }
+    }));
+    runFrames(12);  // the quick moves and the call have ended: most places are free
+    slow[1]->stopAllActions();
+    slow[2]->pause();
+    fresh[7]->stopAllActions();
+    quick[3]->runAction(MoveBy::create(1, {0, -60}));  // back, as the last to arrive
+    runFrames(30);
+    for (auto& q : quick) EXPECT_NEAR(q->getPositionX(), 6, 1e-3);
+    EXPECT_NEAR(quick[3]->getPositionY(), -30, 1e-3);
+    EXPECT_NEAR(quick[4]->getPositionY(), 0, 1e-3);
+    EXPECT_NEAR(slow[0]->getPositionX(), 42, 1e-3);
+    EXPECT_NEAR(slow[1]->getPositionX(), 12, 1e-3);
+    EXPECT_NEAR(slow[2]->getPositionX(), 12, 1e-3);
+    EXPECT_NEAR(slow[3]->getPositionX(), 42, 1e-3);
+    slow[2]->resume();
+    runFrames(6);
+    EXPECT_NEAR(slow[2]->getPositionX(), 18, 1e-3);
+    // The fresh moves began the frame after the call: 11 + 30 + 6 frames.
+    EXPECT_NEAR(fresh[7]->getPositionY(), 11, 1e-3);
+    for (size_t i : {size_t(0), size_t(6), size_t(8), size_t(39)})
+        EXPECT_NEAR(fresh[i]->getPositionY(), 47, 1e-3) << i;
+    auto* manager = director->getActionManager();
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(slow[1]), 0u);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(slow[2]), 1u);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(quick[3]), 1u);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(quick[5]), 0u);
 }
 
 TEST_F(ActionsTest, ActionsWaitWhileTheNodeIsOffStage) {

@@ -402,6 +402,43 @@ TEST_F(DirectorTest, FirstFrameTasksRunOnceTheFirstFrameIsDrawn) {
     EXPECT_EQ(ran.back(), "late");
 }
 
+// A renderer made on the first draw: the first scene has entered by then
+// (its requests are out while the context is made), it is made once, and the
+// frame is drawn with it; a renderer set meanwhile replaces the promise.
+TEST_F(DirectorTest, ARendererMadeOnTheFirstDrawComesAfterTheSceneEntered) {
+    director->setRenderer(nullptr);
+    NullRenderer* made = nullptr;
+    int makes = 0;
+    director->setRendererOnFirstDraw([&] {
+        ++makes;
+        log.push_back("renderer made");
+        auto r = std::make_unique<NullRenderer>();
+        made = r.get();
+        return r;
+    });
+    std::vector<std::string> ran;
+    director->whenFirstFrameDrawn([&] { ran.push_back("first frame"); });
+    director->runWithScene(LoggingScene::create("a", &log));
+    runFrames(3);
+    EXPECT_EQ(makes, 1);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "a enter");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "renderer made"), 1);
+    EXPECT_LT(std::find(log.begin(), log.end(), "a enter"),
+              std::find(log.begin(), log.end(), "renderer made"));
+    ASSERT_EQ(director->getRenderer(), made);
+    EXPECT_EQ(made->getFrameCount(), 3u);
+    EXPECT_EQ(ran, std::vector<std::string>{"first frame"});
+
+    director->setRendererOnFirstDraw([&] {
+        ++makes;
+        return std::make_unique<NullRenderer>();
+    });
+    director->setRenderer(std::make_unique<NullRenderer>());
+    runFrames(1);
+    EXPECT_EQ(makes, 1) << "a renderer set meanwhile is the one drawn with";
+}
+
 TEST_F(DirectorTest, FixedWidthViewMapsWindowPixelsToDesignPoints) {
     GLView* view = director->getOpenGLView();
     // 450 x 800 pixels under a 480-wide design: 480 x 853.3 units visible.

@@ -11,5 +11,6 @@ list(APPEND SL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bitmap_font_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_utils_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texture_cache_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/byte_pack_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shipped_assets_test.cpp)

@@ -72,14 +72,14 @@ TEST_F(LevelBotTest, ReportTellsHowALevelEnded) {
         {"time", [this] { seconds(101); }},
         {"edge",
          [this] {
-             tapCell(0, head()->row);
+             tapCell(0, head()->row());
              ticks(4);
          }},
         {"army",
          [this] {
              layer->layScripted({.soldiers = 5});
-             put(51, 20, head()->column, head()->row + 1);
-             tapCell(head()->column, head()->row + 1);
+             put(51, 20, head()->column(), head()->row() + 1);
+             tapCell(head()->column(), head()->row() + 1);
              ticks(2);
          }},
         {"body",

@@ -29,7 +29,6 @@ class BonusTest : public sltest::HeadlessTest {
         ResImg::getInstance()->prepare();
         W = director->getVisibleSize().width;
     }
-    Store store() { return Store::current(); }
 
     // The screen on stage with the given first draw.
     BonusLevelLoading* show(int32_t draw) {

@@ -67,7 +67,7 @@ class ResourceBarTest : public sltest::HeadlessTest {
         ASSERT_EQ(shown.size(), 2u);
         for (const auto& [i, label] : shown) {
             EXPECT_EQ(label->getString(),
-                      std::to_string(Store::current().getInt(keys::res(i, kGameSnake), 0)));
+                      std::to_string(store().getInt(keys::res(i, kGameSnake), 0)));
             engine::Rect box = label->getBoundingBox();
             EXPECT_GE(box.origin.x, lastRight) << "amount " << i << " runs into the one before";
             for (const engine::Rect& icon : barIcons(kit))
@@ -82,7 +82,6 @@ class ResourceBarTest : public sltest::HeadlessTest {
         }
     }
 
-    Store store() { return Store::current(); }
     std::vector<float> scales;
 };
 

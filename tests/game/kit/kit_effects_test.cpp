@@ -1,5 +1,8 @@
 // Weather and wind, the touch ripple, the grey tint and the difficulty draw, through a kit.
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/director.h"
@@ -13,21 +16,53 @@ namespace {
 
 using T = TorvinFunc;
 
-class KitEffectsTest : public KitTest {};
+class KitEffectsTest : public KitTest {
+  protected:
+    // One step of the falling flakes as seen on screen: each flake moves its
+    // scale times the wind's drift to the left and falls by `fall`.
+    struct FlakeStep {
+        int drift = 0;
+        int fall = 0;
+        bool operator==(const FlakeStep&) const = default;
+    };
+    // Runs frames up to the next step and reads it off the flakes; those the
+    // step sent back to the windward side are outvoted by the rest.
+    FlakeStep nextFlakeStep() {
+        std::map<engine::Node*, std::pair<engine::Vec2, float>> before;
+        for (engine::Node* f : find("Weather/snow.png"))
+            before[f] = {f->getPosition(), f->getRotation()};
+        std::map<std::pair<int, int>, int> votes;
+        for (int frame = 0; frame < 6 && votes.empty(); ++frame) {
+            frames(1);
+            for (engine::Node* f : find("Weather/snow.png")) {
+                auto was = before.find(f);
+                if (was == before.end() || f->getRotation() == was->second.second) continue;
+                const engine::Vec2 moved = f->getPosition() - was->second.first;
+                ++votes[{int(std::lround(-moved.x / f->getScale())), int(std::lround(moved.y))}];
+            }
+        }
+        if (votes.empty()) return {};
+        auto most = std::max_element(votes.begin(), votes.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        });
+        return {most->first.first, most->first.second};
+    }
+};
 
 TEST_F(KitEffectsTest, TheWindTurnsStepByStepAndStops) {
     kit->fallThings(T::weatherFlakes);
     scriptDraws({1});  // kind 2: from the right
     kit->changeWindDir(12);
     seconds(3);
-    ASSERT_EQ(kit->ambient().windX, 20);
+    ASSERT_EQ(nextFlakeStep().drift, 20);
     scriptDraws({2});  // kind 3: from the left
     kit->changeWindDir(12);
     std::vector<int> seen;
-    for (int i = 0; i < 60 * 3; ++i) {
-        int before = kit->ambient().windX;
-        frames(1);
-        if (kit->ambient().windX != before) seen.push_back(kit->ambient().windX);
+    int last = 20;
+    for (int step = 0; step < 20 * 3; ++step) {
+        const int drift = nextFlakeStep().drift;
+        if (drift != last) seen.push_back(drift);
+        last = drift;
     }
     std::vector<int> expected = {16, 13, 10, 7, 5, 3, 1, -1};
     for (int v = -2; v >= -18; --v) expected.push_back(v);
@@ -38,21 +73,21 @@ TEST_F(KitEffectsTest, TheWindTurnsStepByStepAndStops) {
 
 TEST_F(KitEffectsTest, ADrawnWindKindEqualToTheCurrentOneChangesNothing) {
     kit->fallThings(T::weatherFlakes);
-    ASSERT_EQ(kit->ambient().windDir, 1);
     scriptDraws({0});  // kind 1: calm again
     kit->changeWindDir(12);
-    EXPECT_EQ(kit->ambient().windDir, 1);
     EXPECT_FALSE(kit->isScheduled("updateWind"));
+    seconds(1);
+    EXPECT_EQ(nextFlakeStep(), (FlakeStep{0, -4}));
     scriptDraws({1});  // kind 2: from the right
     kit->changeWindDir(12);
-    EXPECT_EQ(kit->ambient().windDir, 2);
-    EXPECT_EQ(kit->ambient().windTarget, 20);
     EXPECT_TRUE(kit->isScheduled("updateWind"));
+    seconds(3);
+    EXPECT_EQ(nextFlakeStep(), (FlakeStep{20, -4}));
+    EXPECT_FALSE(kit->isScheduled("updateWind"));
 }
 
 TEST_F(KitEffectsTest, FlakesComeInOneBatchAndAreReused) {
     kit->fallThings(T::weatherFlakes);
-    EXPECT_EQ(kit->ambient().fallStep, -4);
     EXPECT_EQ(find("Weather/snow.png").size(), 1u);
     seconds(0.1);
     const std::vector<engine::Node*> batch = find("Weather/snow.png");
@@ -98,11 +133,16 @@ TEST_F(KitEffectsTest, RandomWeatherPicksOneOfTheFour) {
 }
 
 TEST_F(KitEffectsTest, UnknownWeatherOnlyResetsTheWind) {
+    kit->fallThings(T::weatherFlakes);
+    scriptDraws({1});  // kind 2: from the right
+    kit->changeWindDir(12);
+    seconds(3);
+    ASSERT_EQ(nextFlakeStep(), (FlakeStep{20, -4}));
     size_t before = kit->getChildrenCount();
     kit->fallThings(T::WeatherNum(9));
-    EXPECT_EQ(kit->ambient().windDir, 1);
-    EXPECT_EQ(kit->ambient().fallStep, -4);
     EXPECT_EQ(kit->getChildrenCount(), before);
+    // The flakes already falling go on, in a calm.
+    EXPECT_EQ(nextFlakeStep(), (FlakeStep{0, -4}));
 }
 
 TEST_F(KitEffectsTest, ASecondClickFuncAddsNoListener) {
@@ -122,8 +162,7 @@ TEST_F(KitEffectsTest, ASecondClickFuncAddsNoListener) {
     ripple = kit->getChildByTag(T::kTagClickAni);
     ASSERT_NE(ripple, nullptr);
     EXPECT_EQ(ripple->getPosition(), engine::Vec2(30, 400));
-    seconds(1);
-    EXPECT_NEAR(kit->ambient().clickElapsed, 1.6, 0.05);
+    EXPECT_TRUE(kit->isScheduled("checkClick"));
 }
 
 // A flood of taps in one frame keeps only the newest ripples playing.

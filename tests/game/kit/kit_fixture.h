@@ -46,8 +46,6 @@ class KitTest : public sltest::HeadlessTest {
         H = director->getVisibleSize().height;
     }
 
-    Store store() { return Store::current(); }
-
     std::vector<engine::Node*> find(const std::string& picture) const {
         std::vector<engine::Node*> out;
         collect(scene, picture, out);

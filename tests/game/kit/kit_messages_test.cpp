@@ -5,8 +5,8 @@
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
-#include "game/kit/texts.h"
 #include "game/shell/navigation.h"
+#include "game/shell/text_tables.h"
 #include "tests/game/kit/kit_fixture.h"
 
 namespace game::testing {

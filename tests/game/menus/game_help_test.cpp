@@ -203,12 +203,16 @@ TEST_F(GameHelpTest, TappingTheCardFlipsItAndLeaves) {
     CardFanzhuan* card = h->getCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getLocalZOrder(), GameHelp::kCardZ);
-    EXPECT_TRUE(card->autoFlip);
-    EXPECT_FLOAT_EQ(card->flipTime, 0.3f);
+    EXPECT_TRUE(card->isScheduled(CardFanzhuan::kAutoFlipKey));  // it turns by itself too
     tapNode(card->getBack());
     EXPECT_FALSE(card->isFlipReady());
     frames(1);
     EXPECT_NE(dynamic_cast<engine::TransitionFade*>(director->getRunningScene()), nullptr);
+    // The turn takes two halves of 0.3 s.
+    seconds(0.5);
+    EXPECT_FALSE(card->isFlipReady());
+    seconds(0.1);
+    EXPECT_TRUE(card->isFlipReady());
 }
 
 TEST_F(GameHelpTest, TheLinkOpensTheConfiguredAddressAndStaysOnTheScreen) {

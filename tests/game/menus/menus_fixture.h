@@ -118,7 +118,6 @@ class MenusTest : public sltest::HeadlessTest {
             if (c.op == op && (path.empty() || c.path == path)) ++n;
         return n;
     }
-    Store store() const { return Store::current(); }
 };
 
 }  // namespace game::testing

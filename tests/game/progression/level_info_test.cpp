@@ -1,5 +1,5 @@
 // The level panel built on its own and from the atlas: pictures, badge, rank, best time, texts.
-#include "game/kit/texts.h"
+#include "game/shell/text_tables.h"
 #include "tests/game/progression/progression_fixture.h"
 
 namespace game::testing {

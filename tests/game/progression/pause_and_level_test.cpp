@@ -40,8 +40,6 @@ class PauseTest : public sltest::HeadlessTest {
         H = director->getVisibleSize().height;
     }
 
-    Store store() { return Store::current(); }
-
     // A level of the topic on stage, then the pause screen pushed over it.
     void startLevel(int topic, int level = 1) {
         store().setInt(keys::kTopicID, topic);

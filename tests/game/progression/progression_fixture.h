@@ -30,8 +30,6 @@ class ProgressionTest : public sltest::HeadlessTest {
         setPortraitView();
     }
 
-    Store store() { return Store::current(); }
-
     SelectTopic* openTopics() {
         scene = SelectTopic::createScene(context());
         director->runWithScene(scene);

@@ -178,8 +178,7 @@ TEST_P(TopicStartTest, AnUnplayedTopicLaysItsStoryAndReachesTheAtlas) {
     auto plots = ofClass(topics, "AvgLayer");
     ASSERT_EQ(plots.size(), 1u);
     auto* plot = static_cast<AvgLayer*>(plots.front());
-    EXPECT_EQ(plot->gameStep, c.firstStep);
-    EXPECT_EQ(plot->levelSelectEndStep, c.endStep);
+    EXPECT_EQ(plot->step(), c.firstStep);
     // The story stays until its last step has been read, then opens the atlas.
     seconds(2.5);
     EXPECT_EQ(director->getRunningScene()->getChildren().front()->getClassName(),
@@ -188,6 +187,8 @@ TEST_P(TopicStartTest, AnUnplayedTopicLaysItsStoryAndReachesTheAtlas) {
         tap(engine::Vec2(240, 100));
         seconds(0.6);
     }
+    // It ended at the end step it was given.
+    EXPECT_TRUE(logged("gameStep==" + std::to_string(c.endStep)));
     EXPECT_EQ(screenAfterChange(), "LevelSelect");
 }
 

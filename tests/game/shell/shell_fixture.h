@@ -16,8 +16,6 @@ namespace game::testing {
 
 class ShellTest : public sltest::HeadlessTest {
   protected:
-    Store store() { return Store::current(); }
-
     // The audio calls of one kind, in order.
     std::vector<std::string> calls(const std::string& op) const {
         std::vector<std::string> paths;

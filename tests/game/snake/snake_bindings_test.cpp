@@ -13,9 +13,13 @@ using engine::KeyCode;
 
 class SnakeBindingsTest : public SnakeLevelTest {
   protected:
-    void press(KeyCode key) {
-        director->getEventDispatcher()->dispatchKey(key, true);
-        director->getEventDispatcher()->dispatchKey(key, false);
+    // The text of the level's key hints strip ("" when none is shown).
+    std::string hints() const {
+        engine::Node* strip = layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints);
+        if (!strip) return "";
+        for (const auto& c : strip->getChildren())
+            if (auto* l = dynamic_cast<engine::Label*>(c.get())) return l->getString();
+        return "";
     }
 };
 
@@ -27,14 +31,14 @@ TEST_F(SnakeBindingsTest, AChangedBindingSteersAndTheKeyItReplacedNoLonger) {
     b.save(s);
     start(1, 2);
     readPlot();
-    const int column = head()->column, row = head()->row;
-    press(KeyCode::L);
+    const int column = head()->column(), row = head()->row();
+    releaseKey(KeyCode::L);
     ticks(2);
-    EXPECT_EQ(head()->row, row);
-    EXPECT_EQ(head()->column, column + 2) << "L steers right";
+    EXPECT_EQ(head()->row(), row);
+    EXPECT_EQ(head()->column(), column + 2) << "L steers right";
 
     // The right arrow is pause's key now: it pauses instead of steering.
-    press(KeyCode::Right);
+    releaseKey(KeyCode::Right);
     frames(2);
     EXPECT_EQ(director->getSceneStackSize(), 2u);
 }
@@ -42,13 +46,13 @@ TEST_F(SnakeBindingsTest, AChangedBindingSteersAndTheKeyItReplacedNoLonger) {
 TEST_F(SnakeBindingsTest, AnUnboundLetterDoesNothing) {
     start(1, 2);
     readPlot();
-    press(KeyCode::Up);
+    releaseKey(KeyCode::Up);
     ticks(1);
-    const int column = head()->column, row = head()->row;
-    press(KeyCode::L);
+    const int column = head()->column(), row = head()->row();
+    releaseKey(KeyCode::L);
     ticks(2);
-    EXPECT_EQ(head()->column, column);
-    EXPECT_EQ(head()->row, row + 2) << "still going up";
+    EXPECT_EQ(head()->column(), column);
+    EXPECT_EQ(head()->row(), row + 2) << "still going up";
 }
 
 TEST_F(SnakeBindingsTest, TheHintsStripFollowsTheOptionAndTheBindings) {
@@ -57,17 +61,34 @@ TEST_F(SnakeBindingsTest, TheHintsStripFollowsTheOptionAndTheBindings) {
     Store s = store();
     b.save(s);
     start(1, 2);
-    engine::Node* strip = layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints);
-    ASSERT_NE(strip, nullptr) << "on by default";
-    std::string text;
-    for (const auto& c : strip->getChildren())
-        if (auto* l = dynamic_cast<engine::Label*>(c.get())) text = l->getString();
+    ASSERT_NE(layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints), nullptr) << "on by default";
+    const std::string text = hints();
     EXPECT_NE(text.find("steer"), std::string::npos) << text;
     EXPECT_NE(text.find("Q / Esc pause"), std::string::npos) << text;
 
     store().setBool(keys::kKeyHints, false);
     start(1, 2);
     EXPECT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagKeyHints), nullptr);
+}
+
+// The words come from the text tables the game has read already, in the language stored now.
+TEST_F(SnakeBindingsTest, TheHintsStripSpeaksTheLanguageChosenLast) {
+    start(1, 2);
+    EXPECT_NE(hints().find("steer"), std::string::npos) << hints();
+    // Chosen on the options screen over the pause screen: the strip follows on the way back.
+    director->pushScene(engine::Scene::create());
+    frames(2);
+    store().setBool(keys::kIsEng, false);
+    director->popScene();
+    frames(2);
+    EXPECT_NE(hints().find("转向"), std::string::npos) << hints();  // "steer"
+    EXPECT_EQ(hints().find("steer"), std::string::npos) << hints();
+    // The next level and the next switch back read the same tables.
+    start(1, 3);
+    EXPECT_NE(hints().find("暂停"), std::string::npos) << hints();  // "pause"
+    store().setBool(keys::kIsEng, true);
+    start(1, 3);
+    EXPECT_NE(hints().find("pause"), std::string::npos) << hints();
 }
 
 }  // namespace

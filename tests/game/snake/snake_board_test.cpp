@@ -17,7 +17,7 @@ std::string tailNumber(EatSnakeScene* layer) {
     const SnakeNode* tail = nullptr;
     for (const auto& c : layer->getChildren()) {
         auto* n = dynamic_cast<const SnakeNode*>(c.get());
-        if (n && n->kind == snake::kKindBody) tail = n;
+        if (n && n->kind() == snake::kKindBody) tail = n;
     }
     auto* label =
         tail ? dynamic_cast<engine::Label*>(tail->getChildByTag(EatSnakeScene::kTagTailNumber))
@@ -46,9 +46,9 @@ TEST_P(BoardSizeTest, BoardFollowsTheSecondSkill) {
     // Every playable cell is either free or holds one of the first pickups.
     EXPECT_EQ(int(layer->board().freeCells.size() + objects().size()), playable);
     EXPECT_GE(objects().size(), 1u);
-    EXPECT_EQ(head()->column, c.cells / 2);
-    EXPECT_EQ(head()->row, c.cells / 2 + 2);
-    EXPECT_EQ(head()->direction, 4);
+    EXPECT_EQ(head()->column(), c.cells / 2);
+    EXPECT_EQ(head()->row(), c.cells / 2 + 2);
+    EXPECT_EQ(head()->direction(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(SkillLevels, BoardSizeTest,
@@ -102,7 +102,7 @@ TEST_F(SnakeLevelTest, DamagedSkillLevelsActAsTheNearestLevel) {
     start(1, 5);
     EXPECT_EQ(layer->levelTerms().pointsPerSegment, 10);
     EXPECT_EQ(layer->geometry().cells, 9);
-    EXPECT_FLOAT_EQ(head()->cellWidth, layer->geometry().cellWidth);
+    EXPECT_FLOAT_EQ(head()->cellWidth(), layer->geometry().cellWidth);
     EXPECT_FLOAT_EQ(layer->levelTerms().attack, 0.5f);
     layer->layScripted({.soldiers = 15});
     ticks(2);
@@ -143,7 +143,7 @@ TEST_F(SnakeLevelTest, BossLevelBlinksTheBossTitle) {
 TEST_F(SnakeLevelTest, TapSteersTowardTheTappedCell) {
     store().setInt(keys::skillLevel(1, 1, 2), 10);  // 7 × 7 cells, head at (3, 5)
     start(1, 5);
-    int hc = head()->column, hr = head()->row;
+    int hc = head()->column(), hr = head()->row();
     struct Case {
         int dc, dr, heading;
     } cases[] = {
@@ -154,7 +154,7 @@ TEST_F(SnakeLevelTest, TapSteersTowardTheTappedCell) {
     };
     for (const auto& c : cases) {
         tapCell(hc + c.dc, hr + c.dr);
-        EXPECT_EQ(head()->direction, c.heading) << c.dc << "," << c.dr;
+        EXPECT_EQ(head()->direction(), c.heading) << c.dc << "," << c.dr;
     }
     EXPECT_TRUE(layer->hasStarted());
 }
@@ -167,14 +167,14 @@ TEST_F(SnakeLevelTest, UntouchedLevelEndsWhenTheTimeRunsOut) {
     seconds(2.5);
     EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==1"));
-    EXPECT_EQ(head()->direction, 4);
+    EXPECT_EQ(head()->direction(), 4);
 }
 
 TEST_F(SnakeLevelTest, LeavingTheBoardEndsTheLevel) {
     start(1, 5);  // 5 × 5: head at (2, 4), columns 1 … 4
-    tapCell(0, head()->row);
+    tapCell(0, head()->row());
     ticks(2);
-    EXPECT_EQ(head()->column, 0);
+    EXPECT_EQ(head()->column(), 0);
     ticks(2);
     EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));
@@ -200,8 +200,8 @@ TEST_P(BoardEdgeTest, CrossingTheEdgeEndsTheLevel) {
     ticks(1);  // the last cell is inside
     EXPECT_FALSE(layer->hasEnded());
     auto delta = snake::headingDelta(c.heading);
-    EXPECT_EQ(head()->column, c.column + delta[0]);
-    EXPECT_EQ(head()->row, c.row + delta[1]);
+    EXPECT_EQ(head()->column(), c.column + delta[0]);
+    EXPECT_EQ(head()->row(), c.row + delta[1]);
     ticks(1);  // the cell beyond it is not
     EXPECT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));
@@ -236,8 +236,8 @@ TEST_F(SnakeLevelTest, BodyLengthFollowsTheSoldiers) {
     layer->layScripted({.soldiers = 11});
     ticks(1);
     ASSERT_EQ(segments().size(), 2u);
-    EXPECT_EQ(segments()[0]->counterDigits->getString(), "10");
-    EXPECT_TRUE(segments()[0]->counterDigits->isVisible());
+    EXPECT_EQ(segments()[0]->counterLabel()->getString(), "10");
+    EXPECT_TRUE(segments()[0]->counterLabel()->isVisible());
     EXPECT_EQ(tailNumber(layer), "1");
 
     layer->layScripted({.soldiers = 25});
@@ -272,11 +272,11 @@ TEST_P(ReverseTest, ReversingWithOneSegmentSwapsWithTwoBites) {
     const int count = GetParam();
     store().setInt(keys::skillLevel(1, 1, 2), 10);  // room to move
     start(1, 5);
-    tapCell(head()->column, head()->row + 3);  // up
+    tapCell(head()->column(), head()->row() + 3);  // up
     layer->layScripted({.soldiers = count * 10});
     ticks(3);
     ASSERT_EQ(int(segments().size()), count);
-    tapCell(head()->column, head()->row - 3);  // straight back
+    tapCell(head()->column(), head()->row() - 3);  // straight back
     ticks(1);
     EXPECT_EQ(layer->hasEnded(), count == 2) << count;
 }
@@ -298,19 +298,19 @@ TEST_F(SnakeLevelTest, SpeedUpsShortenTheTickDownToATenth) {
 TEST_F(SnakeLevelTest, FaintHoldsTheSnakeForAboutThreeSeconds) {
     store().setInt(keys::skillLevel(1, 1, 2), 20);  // 9 × 9: room for a long walk
     start(1, 5);
-    tapCell(1, head()->row);  // left
+    tapCell(1, head()->row());  // left
     ticks(1);
-    int column = head()->column;
+    int column = head()->column();
     layer->spFaintFunction(nullptr);
     // Standing still, the head still takes what lies on its cell.
     putOnHead(5);
     ticks(1);
     EXPECT_EQ(layer->gold(), 13);
     seconds(2.5);
-    EXPECT_EQ(head()->column, column);
+    EXPECT_EQ(head()->column(), column);
     seconds(2.0);
     EXPECT_FALSE(layer->effects().fainted);
-    EXPECT_LT(head()->column, column);
+    EXPECT_LT(head()->column(), column);
 }
 
 // The faint lasts while the wall clock's whole seconds are at most 3 past its start.
@@ -323,35 +323,35 @@ TEST_F(SnakeLevelTest, FaintEndsWithTheFirstTickMoreThanThreeWholeSecondsLater) 
     clock->set(t0);
     layer->spFaintFunction(nullptr);
     EXPECT_EQ(layer->effects().faintStart, t0);
-    int column = head()->column;
+    int column = head()->column();
     for (int64_t s : {t0, t0 + 1, t0 + 3}) {
         clock->set(s);
         clock->advance(0.999);
         layer->gameLogic(0);
         EXPECT_TRUE(layer->effects().fainted) << s - t0;
-        EXPECT_EQ(head()->column, column) << s - t0;
+        EXPECT_EQ(head()->column(), column) << s - t0;
     }
     clock->set(t0 + 4);
     layer->gameLogic(0);
     EXPECT_FALSE(layer->effects().fainted);
-    EXPECT_EQ(head()->column, column - 1);
+    EXPECT_EQ(head()->column(), column - 1);
 }
 
 TEST_F(SnakeLevelTest, ConfusionTurnsMovesUntilItWearsOff) {
     store().setInt(keys::skillLevel(1, 1, 2), 20);
     start(1, 5);
-    tapCell(head()->column, head()->row + 3);  // up
+    tapCell(head()->column(), head()->row() + 3);  // up
     HeadEffects confusion = layer->effects();
     confusion.confused = true;
     confusion.confusionMode = 1;
     confusion.confusionStart = clock->nowSeconds();
     layer->layScripted({.effects = confusion});
-    int c = head()->column, r = head()->row;
+    int c = head()->column(), r = head()->row();
     ticks(1);
-    EXPECT_EQ(head()->column, c - 1);  // up turned counter-clockwise: left
-    EXPECT_EQ(head()->row, r);
-    EXPECT_EQ(head()->direction, 0);  // the heading itself stays
-    steerTo(snake::kStill);           // stand still while the timer runs out
+    EXPECT_EQ(head()->column(), c - 1);  // up turned counter-clockwise: left
+    EXPECT_EQ(head()->row(), r);
+    EXPECT_EQ(head()->direction(), 0);  // the heading itself stays
+    steerTo(snake::kStill);             // stand still while the timer runs out
     seconds(6);
     EXPECT_FALSE(layer->effects().confused);
 }

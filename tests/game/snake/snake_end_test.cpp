@@ -57,7 +57,7 @@ TEST_P(LossReasonTest, ALostLevelSaysWhyUnderTheBoard) {
             break;
         case LossHow::Body: {
             // Two segments behind a head going up; turning straight back bites the second.
-            const int column = head()->column, row = head()->row;
+            const int column = head()->column(), row = head()->row();
             tapCell(column, row + 1);
             layer->layScripted({.soldiers = 20});
             ticks(2);
@@ -110,19 +110,19 @@ TEST_F(SnakeEndTest, AWinLeavesTheHeadOnTheBoardAndNothingOverTheResults) {
     readPlot();
     layer->start();
     const int top = layer->geometry().cells + 1;  // the top row of cells
-    layer->placeHead(head()->column, top, snake::kUp);
+    layer->placeHead(head()->column(), top, snake::kUp);
     // One gold on the head now: its tip is rising when the level is won.
     putOnHead(5, 10);
     layer->checkHit();
     ASSERT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagTipImg) != nullptr, true);
     layer->layScripted({.gold = 1000});
     const engine::Vec2 at = head()->getPosition();
-    const int column = head()->column;
+    const int column = head()->column();
     ticks(1);
     ASSERT_TRUE(layer->hasEnded());
     seconds(1);
-    EXPECT_EQ(head()->row, top);
-    EXPECT_EQ(head()->column, column);
+    EXPECT_EQ(head()->row(), top);
+    EXPECT_EQ(head()->column(), column);
     EXPECT_EQ(head()->getPosition(), at);
     EXPECT_EQ(reasonLine(), nullptr);  // a win needs no reason
     EXPECT_EQ(layer->getKit()->getChildByTag(TorvinFunc::kTagTipImg), nullptr);

@@ -27,8 +27,6 @@ class SnakeLevelTest : public sltest::HeadlessTest {
         ResImg::getInstance()->prepare();
     }
 
-    Store store() { return Store::current(); }
-
     // Builds and runs the level; `quiet` clears the first pickups and stops spawning.
     EatSnakeScene* start(int topic, int level, bool quiet = true) {
         store().setInt(keys::kTopicID, topic);
@@ -56,7 +54,7 @@ class SnakeLevelTest : public sltest::HeadlessTest {
         std::vector<const SnakeNode*> found;
         for (const auto& child : layer->getChildren()) {
             auto* n = dynamic_cast<const SnakeNode*>(child.get());
-            if (n && n->kind == kind) found.push_back(n);
+            if (n && n->kind() == kind) found.push_back(n);
         }
         if (found.empty() && kind == snake::kKindHead) ADD_FAILURE() << "no head";
         return found;
@@ -71,8 +69,8 @@ class SnakeLevelTest : public sltest::HeadlessTest {
         return nullptr;
     }
     // Moves the head to a cell, keeping its heading unless one is given.
-    void placeHead(int column, int row) { layer->placeHead(column, row, head()->direction); }
-    void steerTo(int heading) { layer->placeHead(head()->column, head()->row, heading); }
+    void placeHead(int column, int row) { layer->placeHead(column, row, head()->direction()); }
+    void steerTo(int heading) { layer->placeHead(head()->column(), head()->row(), heading); }
 
     // Reads the story laid over the board to its end, a tap a second.
     void readPlot() {
@@ -97,7 +95,7 @@ class SnakeLevelTest : public sltest::HeadlessTest {
         return layer->placeObject(kind, value, column, row);
     }
     SnakeNode* putOnHead(int kind, int value = 0) {
-        return put(kind, value, head()->column, head()->row);
+        return put(kind, value, head()->column(), head()->row());
     }
 
     // A touch at the centre of a cell.

@@ -77,8 +77,8 @@ TEST_F(SnakeHitTest, EatenPickupRisesAndFreesItsCell) {
     ASSERT_EQ(layer->board().freeCells.size(), freeBefore + 1);
     float c = layer->geometry().cellWidth;
     const snake::FreeCell cell = layer->board().freeCells.back();
-    EXPECT_NEAR(cell.x, head()->column * c, 0.01);
-    EXPECT_NEAR(cell.y, head()->row * c, 0.01);
+    EXPECT_NEAR(cell.x, head()->column() * c, 0.01);
+    EXPECT_NEAR(cell.y, head()->row() * c, 0.01);
 }
 
 TEST_F(SnakeHitTest, ConfusionTogglesAndTimePickupsClamp) {
@@ -102,10 +102,10 @@ TEST_F(SnakeHitTest, TurnsAndSpeedUp) {
     begin(2);
     steerTo(snake::kUp);
     eat(15);
-    EXPECT_EQ(head()->direction, 2);
+    EXPECT_EQ(head()->direction(), 2);
     seconds(0.5);
     eat(16);
-    EXPECT_EQ(head()->direction, 0);
+    EXPECT_EQ(head()->direction(), 0);
     seconds(0.5);
     eat(10);
     EXPECT_TRUE(layer->effects().speedUpPending);
@@ -177,9 +177,9 @@ TEST_F(SnakeHitTest, UndeadRisesWithAThirdOfTheBlow) {
     layer->checkHit();
     stepAside();
     seconds(1.1);
-    EXPECT_EQ(undead->random, 6);
-    EXPECT_EQ(undead->hitPower, 0);
-    EXPECT_EQ(undead->randomDigits->getString(), "6");
+    EXPECT_EQ(undead->number(), 6);
+    EXPECT_EQ(undead->lastHitPower(), 0);
+    EXPECT_EQ(undead->numberLabel()->getString(), "6");
 }
 
 // Attack 0.35: 20 soldiers strike 20 + 7; an undead of 20 takes a blow of 27 and rises with 8.
@@ -188,7 +188,7 @@ TEST_F(SnakeHitTest, AttackSharesAreWholeWhereTheSumIsWhole) {
     layer->layScripted({.soldiers = 20});
     auto* enemy = putOnHead(51, 40);
     layer->elvesStrike(enemy);
-    EXPECT_EQ(enemy->random, 13);
+    EXPECT_EQ(enemy->number(), 13);
     EXPECT_EQ(layer->gold(), 27);
 }
 
@@ -197,16 +197,16 @@ TEST_F(SnakeHitTest, AnUndeadRisesWithAWholeShareOfTheBlow) {
     layer->layScripted({.soldiers = 100});
     auto* undead = putOnHead(53, 20);
     layer->checkHit();
-    EXPECT_EQ(undead->hitPower, 27);
+    EXPECT_EQ(undead->lastHitPower(), 27);
     stepAside();
     seconds(1.1);
-    EXPECT_EQ(undead->random, 8);
+    EXPECT_EQ(undead->number(), 8);
 }
 
 TEST_F(SnakeHitTest, TopicThreeTurnsTheBeatenIntoSoldiers) {
     begin(3, 5);
     layer->layScripted({.soldiers = 100});
-    int column = head()->column, row = head()->row;
+    int column = head()->column(), row = head()->row();
     eat(50, 33);
     stepAside();
     seconds(1.1);
@@ -256,7 +256,7 @@ TEST_F(SnakeHitTest, ElvesStrikeOnABossThatSurvives) {
     layer->layScripted({.soldiers = 50});
     auto* boss = putOnHead(1001, 120);
     layer->elvesStrike(boss);
-    EXPECT_EQ(boss->random, 65);
+    EXPECT_EQ(boss->number(), 65);
     EXPECT_EQ(layer->gold(), 55);
     EXPECT_EQ(layer->tally().bossBeaten, 55);
 }
@@ -291,7 +291,7 @@ TEST_P(TopicTwoTest, WhoeverSurvivesOrDodgesStaysOnTheBoard) {
     for (const auto& o : objects()) onBoard = onBoard || o.serial == enemy->getSerial();
     EXPECT_EQ(onBoard, c.stays);
     if (c.stays) {
-        EXPECT_EQ(enemy->random, c.strengthAfter);
+        EXPECT_EQ(enemy->number(), c.strengthAfter);
         EXPECT_EQ(enemy->getParent(), layer);
     }
     EXPECT_EQ(layer->gold() - layer->getKit()->combo().bonus, c.gold);
@@ -320,7 +320,7 @@ TEST_F(SnakeHitTest, ARisenBossStaysUntilBeaten) {
     EXPECT_EQ(layer->tally().bossBeaten, 50);
     stepAside();
     seconds(1.1);
-    EXPECT_EQ(boss->random, 48);
+    EXPECT_EQ(boss->number(), 48);
     seconds(15);
     ASSERT_EQ(objects().size(), 1u);
     EXPECT_EQ(objects().front().serial, boss->getSerial());
@@ -332,10 +332,10 @@ TEST_F(SnakeHitTest, DarkDrainInTopicFive) {
     auto* enemy = put(51, 2, 1, 3);
     layer->layScripted({.soldiers = 10});
     seconds(3.05);
-    EXPECT_EQ(enemy->random, 1);
+    EXPECT_EQ(enemy->number(), 1);
     EXPECT_EQ(layer->soldiers(), 11);
     seconds(3.0);
-    EXPECT_EQ(enemy->random, 1);
+    EXPECT_EQ(enemy->number(), 1);
     EXPECT_EQ(layer->soldiers(), 11);
 }
 
@@ -348,7 +348,7 @@ TEST_P(DarkEnemyTest, DrainsOutsideTopicFive) {
     layer->layScripted({.soldiers = 3});
     seconds(3.05);
     EXPECT_EQ(layer->soldiers(), topic == 1 ? 2 : 3) << topic;
-    EXPECT_EQ(dark->random, topic == 1 ? 11 : 10) << topic;
+    EXPECT_EQ(dark->number(), topic == 1 ? 11 : 10) << topic;
     seconds(3.0);
     EXPECT_EQ(layer->soldiers(), topic == 1 ? 1 : 3) << topic;
     seconds(3.0);

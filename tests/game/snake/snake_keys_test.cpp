@@ -74,8 +74,8 @@ class SnakeKeysTest : public SnakeLevelTest {
     }
     Board board() const {
         Board b;
-        b.row = head()->row;
-        b.column = head()->column;
+        b.row = head()->row();
+        b.column = head()->column();
         b.x = head()->getPositionX();
         b.y = head()->getPositionY();
         for (const auto& s : segments()) b.bodies.push_back(s->getPosition());
@@ -100,9 +100,9 @@ class SnakeKeysTest : public SnakeLevelTest {
     std::vector<int> nextMoves(int n) {
         std::vector<int> moves;
         for (int i = 0; i < n; ++i) {
-            int r = head()->row, c = head()->column;
+            int r = head()->row(), c = head()->column();
             ticks(1);
-            int dr = head()->row - r, dc = head()->column - c;
+            int dr = head()->row() - r, dc = head()->column() - c;
             moves.push_back(dr > 0   ? snake::kUp
                             : dr < 0 ? snake::kDown
                             : dc < 0 ? snake::kLeft

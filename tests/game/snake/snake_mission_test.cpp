@@ -69,7 +69,7 @@ TEST_F(SnakeLevelTest, LostLevelBanksNothing) {
     putOnHead(23);
     ticks(1);
     EXPECT_GT(layer->gold(), 0);
-    tapCell(0, head()->row);
+    tapCell(0, head()->row());
     ticks(6);
     ASSERT_TRUE(layer->hasEnded());
     EXPECT_TRUE(logged("type==2"));

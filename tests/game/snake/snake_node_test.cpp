@@ -14,7 +14,7 @@ class SnakeNodeTest : public SnakeLevelTest {
         director->runWithScene(scene);
         frames(1);
     }
-    static std::string pictureOf(const SnakeNode* n) { return n->picture->getDumpPicture(); }
+    static std::string pictureOf(const SnakeNode* n) { return n->picture()->getDumpPicture(); }
 };
 
 TEST_F(SnakeNodeTest, PictureAndRaceByKind) {
@@ -43,43 +43,43 @@ TEST_F(SnakeNodeTest, PictureAndRaceByKind) {
         auto node = SnakeNode::create(c.topic, c.kind, 0, context());
         ASSERT_NE(node, nullptr) << c.kind;
         EXPECT_EQ(pictureOf(node), c.picture) << c.kind;
-        EXPECT_FALSE(node->picture->isPlaceholder()) << c.kind;
-        EXPECT_EQ(node->raceID, c.race) << c.kind;
-        EXPECT_EQ(node->direction, 4);
+        EXPECT_FALSE(node->picture()->isPlaceholder()) << c.kind;
+        EXPECT_EQ(node->race(), c.race) << c.kind;
+        EXPECT_EQ(node->direction(), 4);
         // The picture fills 90 % of a cell of a fresh board (6 columns of 80).
-        EXPECT_FLOAT_EQ(node->cellWidth, 80);
-        EXPECT_NEAR(node->picture->getBoundingBox().size.width, 72, 0.01) << c.kind;
+        EXPECT_FLOAT_EQ(node->cellWidth(), 80);
+        EXPECT_NEAR(node->picture()->getBoundingBox().size.width, 72, 0.01) << c.kind;
         // Only a body segment has a counter (a boss of kind 5002 shows just its strength).
-        EXPECT_EQ(node->counterDigits != nullptr, c.kind == 2) << c.kind;
+        EXPECT_EQ(node->counterLabel() != nullptr, c.kind == 2) << c.kind;
     }
     auto boss = SnakeNode::create(2, 3002, 105, context());
-    ASSERT_NE(boss->randomDigits, nullptr);
+    ASSERT_NE(boss->numberLabel(), nullptr);
     int labels = 0;
-    for (const auto& child : boss->picture->getChildren())
+    for (const auto& child : boss->picture()->getChildren())
         labels += dynamic_cast<engine::Label*>(child.get()) ? 1 : 0;
     EXPECT_EQ(labels, 1);
     EXPECT_TRUE(logged("boss raceID==5"));
     // Time pickups carry an arrow; only the one for more time points up.
     auto more = SnakeNode::create(1, 17, 0, context());
     auto less = SnakeNode::create(1, 18, 0, context());
-    EXPECT_EQ(more->picture->getChildren().front()->getDumpPicture(), "eatSnakeImg/num_Up.png");
-    EXPECT_EQ(less->picture->getChildren().front()->getDumpPicture(), "eatSnakeImg/num_Down.png");
+    EXPECT_EQ(more->picture()->getChildren().front()->getDumpPicture(), "eatSnakeImg/num_Up.png");
+    EXPECT_EQ(less->picture()->getChildren().front()->getDumpPicture(), "eatSnakeImg/num_Down.png");
 }
 
 TEST_F(SnakeNodeTest, NumbersShowInTheLowerRightCorner) {
     auto plain = SnakeNode::create(1, 5, 0, context());
-    EXPECT_EQ(plain->randomDigits, nullptr);
+    EXPECT_EQ(plain->numberLabel(), nullptr);
     auto seven = SnakeNode::create(1, 51, 7, context());
-    ASSERT_NE(seven->randomDigits, nullptr);
-    EXPECT_EQ(seven->randomDigits->getString(), "7");
-    EXPECT_EQ(seven->randomDigits->getTag(), 7);
-    EXPECT_EQ(seven->randomDigits->getAnchorPoint(), engine::Vec2(1, 0));
-    engine::Size ps = seven->picture->getContentSize();
-    EXPECT_EQ(seven->randomDigits->getPosition(), engine::Vec2(ps.width, 0));
-    EXPECT_NEAR(seven->randomDigits->getBoundingBox().size.height, ps.height / 4, 0.01);
-    seven->random = 12;
+    ASSERT_NE(seven->numberLabel(), nullptr);
+    EXPECT_EQ(seven->numberLabel()->getString(), "7");
+    EXPECT_EQ(seven->numberLabel()->getTag(), 7);
+    EXPECT_EQ(seven->numberLabel()->getAnchorPoint(), engine::Vec2(1, 0));
+    engine::Size ps = seven->picture()->getContentSize();
+    EXPECT_EQ(seven->numberLabel()->getPosition(), engine::Vec2(ps.width, 0));
+    EXPECT_NEAR(seven->numberLabel()->getBoundingBox().size.height, ps.height / 4, 0.01);
+    seven->setNumber(12);
     seven->updateRandomDigits();
-    EXPECT_EQ(seven->randomDigits->getString(), "12");
+    EXPECT_EQ(seven->numberLabel()->getString(), "12");
 }
 
 TEST_F(SnakeNodeTest, ChampionsDrawTheirLooksAndStrength) {
@@ -90,11 +90,11 @@ TEST_F(SnakeNodeTest, ChampionsDrawTheirLooksAndStrength) {
         std::string p = pictureOf(champion);
         looks.insert(p);
         int d = p == "eatSnakeImg/boss/boss_5002.png" ? 5 : p[22] - '0';
-        EXPECT_EQ(champion->raceID, d == 1 ? 0 : d) << p;
+        EXPECT_EQ(champion->race(), d == 1 ? 0 : d) << p;
         int base = (kind - 17) * 20 + 3 * 10;
-        EXPECT_GE(champion->random, base);
-        EXPECT_LT(champion->random, base + 20);
-        EXPECT_EQ(champion->randomDigits->getString(), std::to_string(champion->random));
+        EXPECT_GE(champion->number(), base);
+        EXPECT_LT(champion->number(), base + 20);
+        EXPECT_EQ(champion->numberLabel()->getString(), std::to_string(champion->number()));
     }
     EXPECT_EQ(looks, (std::set<std::string>{
                          "eatSnakeImg/boss/boss_1001.png", "eatSnakeImg/boss/boss_2001.png",
@@ -109,8 +109,8 @@ TEST_F(SnakeNodeTest, CellsAreAddressedColumnFirst) {
     node->setPositionRC(0, 0);
     EXPECT_EQ(node->getPosition(), engine::Vec2(c / 2, c / 2));
     node->setPositionRC(3, 5);
-    EXPECT_EQ(node->column, 3);
-    EXPECT_EQ(node->row, 5);
+    EXPECT_EQ(node->column(), 3);
+    EXPECT_EQ(node->row(), 5);
     EXPECT_FLOAT_EQ(node->getPositionX(), 3 * c + c / 2);
     EXPECT_FLOAT_EQ(node->getPositionY(), 5 * c + c / 2);
 }

@@ -46,25 +46,25 @@ TEST_F(SnakePlotTest, TheFrontierLevelsOpeningPlotHoldsTheBoardUntilItEnds) {
     AvgLayer* p = plot();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getLocalZOrder(), AvgLayer::kPlotZOrder);
-    EXPECT_EQ(p->gameStep, 10101);
-    EXPECT_EQ(p->inGameEndStep, 10104);
+    EXPECT_EQ(p->step(), 10101);
     engine::Vec2 headAt = head()->getPosition();
     // The story's taps never steer, and neither time nor the tick runs.
     seconds(0.7);
-    tapCell(0, head()->row);
+    tapCell(0, head()->row());
     seconds(3);
     EXPECT_FLOAT_EQ(layer->timeLeft(), 100);
     EXPECT_FALSE(layer->hasStarted());
     EXPECT_EQ(head()->getPosition(), headAt);
-    EXPECT_EQ(p->gameStep, 10102);
+    EXPECT_EQ(p->step(), 10102);
 
     readPlot();
     EXPECT_EQ(plot(), nullptr);
     EXPECT_TRUE(logged("gameStepNum==10103"));
     EXPECT_FALSE(logged("gameStepNum==10104"));
+    EXPECT_TRUE(logged("gameStep==10104"));  // ended on its end step
     seconds(1);
     EXPECT_LT(layer->timeLeft(), 100);
-    tapCell(head()->column, 0);
+    tapCell(head()->column(), 0);
     EXPECT_TRUE(layer->hasStarted());
 }
 
@@ -88,7 +88,7 @@ TEST_F(SnakePlotTest, AFirstWinsPlotComesAfterTheBankingAndBeforeTheResults) {
     EXPECT_EQ(store().getInt(keys::levelStart(1, 1), 0), 6);
     AvgLayer* p = plot();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->gameStep, 10551);
+    EXPECT_EQ(p->step(), 10551);
     EXPECT_TRUE(logged("gameWin plot 10551"));
     seconds(2);
     EXPECT_FALSE(resultsShown());
@@ -133,8 +133,7 @@ TEST_P(ClosingPlotTest, WinningTheLastLevelPlaysTheClosingStoryAndGoesToTopicSel
     winNow();
     AvgLayer* p = plot();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->gameStep, c.closingStep);
-    EXPECT_EQ(p->topicEndStep, p->inGameEndStep);
+    EXPECT_EQ(p->step(), c.closingStep);
     // Only the first topic's closing opens the second topic.
     for (int t = 2; t <= 5; ++t) EXPECT_EQ(store().isTopicSealed(t), t != c.unsealed) << t;
     // The grade the skipped results board would have stored.

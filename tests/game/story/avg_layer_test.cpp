@@ -35,18 +35,20 @@ class AvgLayerTest : public sltest::HeadlessTest {
         return scene;
     }
 
-    // A plot of topic `topic` from `first` over a plain running scene.
-    AvgLayer* lay(int topic, int first) {
-        Store::current().setInt(keys::kTopicID, topic);
+    // A plot of topic `topic` over a plain running scene.
+    AvgLayer* lay(int topic, const AvgLayer::PlotSteps& steps,
+                  std::function<void()> onInGameEnd = {}) {
+        store().setInt(keys::kTopicID, topic);
         scene = engine::Scene::create();
         director->runWithScene(scene);
         frames(1);
-        auto layer = AvgLayer::create(context());
-        layer->gameStep = first;
+        auto layer = AvgLayer::create(context(), steps, std::move(onInGameEnd));
         scene->addChild(layer, AvgLayer::kPlotZOrder);
         plot = layer;
         return plot.get();
     }
+    // Its stage, as the player sees it.
+    AvgLayer::StageView stage() const { return plot->stage(); }
 
     bool plotUp() const { return plot && plot->getParent() == scene.get(); }
 
@@ -75,37 +77,36 @@ class AvgLayerTest : public sltest::HeadlessTest {
 };
 
 TEST_F(AvgLayerTest, TheSecondTopicsIntroductionStagesItsSpeakersAndLeavesForTheAtlas) {
-    AvgLayer* layer = lay(2, 20001);
-    layer->levelSelectEndStep = 20004;
+    AvgLayer* layer = lay(2, {.first = 20001, .levelSelectEndStep = 20004});
     seconds(0.25);
-    EXPECT_EQ(layer->rightHead->getDumpPicture(), "eatSnakeImg/spHead2_3.png");
-    EXPECT_TRUE(layer->rightHead->isFlippedX());
-    EXPECT_EQ(layer->rightName->getString(), speaker(203));
-    EXPECT_EQ(layer->background->getDumpPicture(), "background/atGround/stage_bg_9.png");
-    EXPECT_EQ(layer->storyLabel->getString(), storyText(20001));
+    EXPECT_EQ(stage().right.head->getDumpPicture(), "eatSnakeImg/spHead2_3.png");
+    EXPECT_TRUE(stage().right.head->isFlippedX());
+    EXPECT_EQ(stage().right.name->getString(), speaker(203));
+    EXPECT_EQ(stage().background->getDumpPicture(), "background/atGround/stage_bg_9.png");
+    EXPECT_EQ(stage().story->getString(), storyText(20001));
     EXPECT_EQ(audio->getCurrentMusic(), "ResAudio/bgm_Elves.mp3");
     seconds(0.5);
-    EXPECT_EQ(layer->background->getOpacity(), 255);
-    EXPECT_EQ(layer->rightHead->getOpacity(), 255);
-    EXPECT_EQ(layer->dialogBox->getOpacity(), 255);
-    EXPECT_EQ(layer->storyLabel->getOpacity(), 255);
-    EXPECT_EQ(layer->leftHead->getOpacity(), 0);  // nobody on the left yet
+    EXPECT_EQ(stage().background->getOpacity(), 255);
+    EXPECT_EQ(stage().right.head->getOpacity(), 255);
+    EXPECT_EQ(stage().dialogBox->getOpacity(), 255);
+    EXPECT_EQ(stage().story->getOpacity(), 255);
+    EXPECT_EQ(stage().left.head->getOpacity(), 0);  // nobody on the left yet
 
     next();
     seconds(0.25);
-    EXPECT_EQ(layer->gameStep, 20002);
-    EXPECT_EQ(layer->middleHead->getDumpPicture(), "eatSnakeImg/spHead2_2.png");
-    EXPECT_TRUE(layer->middleHead->isFlippedX());
-    EXPECT_EQ(layer->storyLabel->getString(), storyText(20002));
+    EXPECT_EQ(layer->step(), 20002);
+    EXPECT_EQ(stage().middle.head->getDumpPicture(), "eatSnakeImg/spHead2_2.png");
+    EXPECT_TRUE(stage().middle.head->isFlippedX());
+    EXPECT_EQ(stage().story->getString(), storyText(20002));
 
     next();
     seconds(0.25);
-    EXPECT_EQ(layer->leftHead->getDumpPicture(), "eatSnakeImg/spHead2_1.png");
-    EXPECT_FALSE(layer->leftHead->isFlippedX());
-    EXPECT_EQ(layer->storyLabel->getString(), storyText(20003));
+    EXPECT_EQ(stage().left.head->getDumpPicture(), "eatSnakeImg/spHead2_1.png");
+    EXPECT_FALSE(stage().left.head->isFlippedX());
+    EXPECT_EQ(stage().story->getString(), storyText(20003));
     // The speakers before stay on stage.
-    EXPECT_EQ(layer->rightHead->getDumpPicture(), "eatSnakeImg/spHead2_3.png");
-    EXPECT_EQ(layer->middleHead->getOpacity(), 255);
+    EXPECT_EQ(stage().right.head->getDumpPicture(), "eatSnakeImg/spHead2_3.png");
+    EXPECT_EQ(stage().middle.head->getOpacity(), 255);
 
     next();
     seconds(0.25);
@@ -121,64 +122,67 @@ TEST_F(AvgLayerTest, TheSecondTopicsIntroductionStagesItsSpeakersAndLeavesForThe
 }
 
 TEST_F(AvgLayerTest, TapsAndKeysWithinTheFirstHalfSecondOfAStepAreIgnored) {
-    AvgLayer* layer = lay(1, 10001);
-    layer->levelSelectEndStep = 10011;
+    AvgLayer* layer = lay(1, {.first = 10001, .levelSelectEndStep = 10011});
     // Before the first tick nothing is shown and a tap is not yet "next".
     tap(engine::Vec2(240, 300));
     for (double at : {0.25, 0.45}) {
         seconds(at - (at == 0.25 ? 0 : 0.25));
         tap(engine::Vec2(240, 300));
         releaseKey(engine::KeyCode::Enter);
-        EXPECT_EQ(layer->gameStep, 10001) << "tap at " << at << " s";
+        EXPECT_EQ(layer->step(), 10001) << "tap at " << at << " s";
     }
     seconds(0.2);  // the tick after 0.6 s opens the gate
-    EXPECT_TRUE(layer->canClick);
     tap(engine::Vec2(240, 300));
-    EXPECT_EQ(layer->gameStep, 10002);
+    EXPECT_EQ(layer->step(), 10002);
     // A second tap at once falls in the new step's gate.
     tap(engine::Vec2(240, 300));
     seconds(0.45);
     releaseKey(engine::KeyCode::Space);
-    EXPECT_EQ(layer->gameStep, 10002);
+    EXPECT_EQ(layer->step(), 10002);
     // Enter and Space advance like a tap once the gate is open.
     seconds(0.25);
     releaseKey(engine::KeyCode::Space);
-    EXPECT_EQ(layer->gameStep, 10003);
+    EXPECT_EQ(layer->step(), 10003);
     seconds(0.7);
     releaseKey(engine::KeyCode::Enter);
-    EXPECT_EQ(layer->gameStep, 10004);
+    EXPECT_EQ(layer->step(), 10004);
     // Other keys do not.
     seconds(0.7);
     releaseKey(engine::KeyCode::Escape);
-    EXPECT_EQ(layer->gameStep, 10004);
+    EXPECT_EQ(layer->step(), 10004);
 }
 
 TEST_F(AvgLayerTest, TheThirdTopicsFourthStepReplacesTheRightSpeakerAtOnce) {
-    AvgLayer* layer = lay(3, 30001);
-    layer->levelSelectEndStep = 30005;
+    AvgLayer* layer = lay(3, {.first = 30001, .levelSelectEndStep = 30005});
     next();
     next();
     seconds(0.7);
-    ASSERT_EQ(layer->gameStep, 30003);
-    EXPECT_EQ(layer->rightHead->getDumpPicture(), "eatSnakeImg/spHead3_2.png");
-    EXPECT_EQ(layer->rightHead->getOpacity(), 255);
+    ASSERT_EQ(layer->step(), 30003);
+    EXPECT_EQ(stage().right.head->getDumpPicture(), "eatSnakeImg/spHead3_2.png");
+    EXPECT_EQ(stage().right.head->getOpacity(), 255);
     tap(engine::Vec2(240, 300));
     // From the step's first tick on, the slot shows 303 and never goes dark.
-    int lowest = 255;
+    const auto showsTheNewSpeaker = [&] {
+        return stage().right.head->getDumpPicture() == "eatSnakeImg/spHead3_3.png";
+    };
+    int lowest = 255, staged = 0;
     for (int f = 0; f < 60; ++f) {
         frames(1);
-        if (layer->rightHidden) lowest = std::min<int>(lowest, layer->rightHead->getOpacity());
+        if (!showsTheNewSpeaker()) continue;
+        ++staged;
+        lowest = std::min<int>(lowest, stage().right.head->getOpacity());
     }
-    EXPECT_TRUE(layer->rightHidden);
-    EXPECT_TRUE(layer->rightShown);
-    EXPECT_EQ(layer->rightHead->getDumpPicture(), "eatSnakeImg/spHead3_3.png");
-    EXPECT_TRUE(layer->rightHead->isFlippedX());
+    EXPECT_GE(staged, 45);  // staged by the first tick of the step
+    EXPECT_TRUE(stage().right.head->isFlippedX());
     EXPECT_EQ(lowest, 255);
-    EXPECT_EQ(layer->rightName->getString(), speaker(303));
-    EXPECT_EQ(layer->rightName->getOpacity(), 255);
+    EXPECT_EQ(stage().right.name->getString(), speaker(303));
+    EXPECT_EQ(stage().right.name->getOpacity(), 255);
     // The name is yellow over a dark ring, so it reads over a bright sky.
+    engine::Node* name =
+        findNode(plot.get(), [&](engine::Node* n) { return n == stage().right.name; });
+    ASSERT_NE(name, nullptr);
     engine::RenderQueue drawn;
-    layer->rightName->draw(drawn, engine::AffineTransform());
+    name->draw(drawn, engine::AffineTransform());
     ASSERT_GT(drawn.getCommands().size(), 1u);
     EXPECT_EQ(drawn.getCommands().back().color, (engine::Color4B{255, 255, 0, 255}));
     for (size_t i = 0; i + 1 < drawn.getCommands().size(); ++i) {
@@ -187,18 +191,15 @@ TEST_F(AvgLayerTest, TheThirdTopicsFourthStepReplacesTheRightSpeakerAtOnce) {
         EXPECT_EQ(ring.a, 255) << i;
     }
     // The left speaker is untouched.
-    EXPECT_EQ(layer->leftHead->getDumpPicture(), "eatSnakeImg/spHead3_1.png");
+    EXPECT_EQ(stage().left.head->getDumpPicture(), "eatSnakeImg/spHead3_1.png");
 }
 
 TEST_F(AvgLayerTest, APlotWhoseTopicEndIsItsEndLeavesForTopicSelection) {
-    AvgLayer* layer = lay(1, 14851);
-    layer->inGameEndStep = 14855;
-    layer->topicEndStep = 14855;
     bool stayed = false;
-    layer->onInGameEnd = [&] { stayed = true; };
+    lay(1, {.first = 14851, .inGameEndStep = 14855, .topicEndStep = 14855}, [&] { stayed = true; });
     for (int step = 14851; step <= 14854; ++step) {
         seconds(0.25);
-        EXPECT_EQ(layer->storyLabel->getString(), storyText(step));
+        EXPECT_EQ(stage().story->getString(), storyText(step));
         next();
     }
     seconds(0.25);
@@ -210,10 +211,8 @@ TEST_F(AvgLayerTest, APlotWhoseTopicEndIsItsEndLeavesForTopicSelection) {
 }
 
 TEST_F(AvgLayerTest, APlotOverAScreenEndsThereAndTellsIt) {
-    AvgLayer* layer = lay(1, 10101);
-    layer->inGameEndStep = 10104;
     int told = 0;
-    layer->onInGameEnd = [&] { ++told; };
+    lay(1, {.first = 10101, .inGameEndStep = 10104}, [&] { ++told; });
     // The layer takes every touch while it is up.
     bool below = false;
     auto listener = engine::EventListenerTouchOneByOne::create();
@@ -232,58 +231,55 @@ TEST_F(AvgLayerTest, APlotOverAScreenEndsThereAndTellsIt) {
 }
 
 TEST_F(AvgLayerTest, AllNamesShareTheScaleOfTheWidestNameSoFar) {
-    AvgLayer* layer = lay(1, 10001);
-    layer->levelSelectEndStep = 10011;
-    float first = layer->nameScale;
-    ASSERT_GT(first, 0);
+    lay(1, {.first = 10001, .levelSelectEndStep = 10011});
+    // One eighth of the screen, and the first scale fits the middle name's placeholder in it.
+    const float slot = director->getVisibleSize().width / 8;
+    ASSERT_EQ(stage().middle.name->getString(), "MName");
+    const float first = slot / stage().middle.name->getContentSize().width;
     seconds(0.25);
     // The king's long name shrinks all three labels.
-    float widest = layer->leftName->getContentSize().width;
+    float widest = stage().left.name->getContentSize().width;
     ASSERT_GT(widest, 0);
-    float expected = std::min(first, layer->headSlotWidth / widest);
+    float expected = std::min(first, slot / widest);
     EXPECT_LT(expected, first);
-    EXPECT_FLOAT_EQ(layer->nameScale, expected);
-    for (engine::Label* l : {layer->leftName, layer->middleName, layer->rightName})
+    for (const engine::Label* l : {stage().left.name, stage().middle.name, stage().right.name})
         EXPECT_FLOAT_EQ(l->getScaleX(), expected);
-    EXPECT_LE(layer->leftName->getContentSize().width * expected, layer->headSlotWidth + 0.01f);
+    EXPECT_LE(stage().left.name->getContentSize().width * expected, slot + 0.01f);
     // A shorter name later keeps the smaller scale.
     next();
     seconds(0.25);
-    EXPECT_EQ(layer->rightName->getString(), speaker(101));
-    EXPECT_LT(layer->rightName->getContentSize().width, widest);
-    for (engine::Label* l : {layer->leftName, layer->middleName, layer->rightName})
+    EXPECT_EQ(stage().right.name->getString(), speaker(101));
+    EXPECT_LT(stage().right.name->getContentSize().width, widest);
+    for (const engine::Label* l : {stage().left.name, stage().middle.name, stage().right.name})
         EXPECT_FLOAT_EQ(l->getScaleX(), expected);
 }
 
 TEST_F(AvgLayerTest, TheLanguageIsTheOneStoredWhenTheLayerWasBuilt) {
-    Store::current().setBool(keys::kIsEng, false);
-    AvgLayer* layer = lay(2, 20001);
-    layer->levelSelectEndStep = 20008;
+    store().setBool(keys::kIsEng, false);
+    lay(2, {.first = 20001, .levelSelectEndStep = 20008});
     seconds(0.25);
-    EXPECT_EQ(layer->storyLabel->getString(), storyText(20001, false));
-    EXPECT_EQ(layer->storyLabel->getClassName(), std::string("Label"));
+    EXPECT_EQ(stage().story->getString(), storyText(20001, false));
+    EXPECT_EQ(stage().story->getClassName(), std::string("Label"));
     // Switching the language while a plot is shown changes nothing in it.
-    Store::current().setBool(keys::kIsEng, true);
+    store().setBool(keys::kIsEng, true);
     next();
     seconds(0.25);
-    EXPECT_EQ(layer->storyLabel->getString(), storyText(20002, false));
+    EXPECT_EQ(stage().story->getString(), storyText(20002, false));
     EXPECT_NE(storyText(20002, false), storyText(20002, true));
     // The next layer built reads English.
-    AvgLayer* english = lay(2, 20001);
-    english->levelSelectEndStep = 20008;
+    lay(2, {.first = 20001, .levelSelectEndStep = 20008});
     seconds(0.25);
-    EXPECT_EQ(english->storyLabel->getString(), storyText(20001, true));
+    EXPECT_EQ(stage().story->getString(), storyText(20001, true));
 }
 
 TEST_F(AvgLayerTest, AMissingTextOrNameShowsEmptyLogsOnceAndThePlotGoesOn) {
-    AvgLayer* layer = lay(1, 60001);
-    layer->inGameEndStep = 60003;
+    AvgLayer* layer = lay(1, {.first = 60001, .inGameEndStep = 60003});
     seconds(1);
-    EXPECT_EQ(layer->storyLabel->getString(), "");
+    EXPECT_EQ(stage().story->getString(), "");
     EXPECT_EQ(countLogged("text key \"plotStep_60001\" is missing from plist/eng/plotStep.plist"),
               1);
     layer->showHead(999, psMiddle);
-    EXPECT_EQ(layer->middleName->getString(), "");
+    EXPECT_EQ(stage().middle.name->getString(), "");
     EXPECT_TRUE(logged("text key \"spHeadName9_99\" is missing from plist/eng/plotStep.plist"));
     tap(engine::Vec2(240, 300));
     next();
@@ -300,8 +296,7 @@ using PlotMusicTest = sltest::WithCases<AvgLayerTest, MusicCase>;
 
 TEST_P(PlotMusicTest, OnlyATopicsIntroductionStartsItsMusic) {
     const MusicCase& c = GetParam();
-    AvgLayer* layer = lay(c.topic, c.first);
-    layer->levelSelectEndStep = c.first + 3;
+    lay(c.topic, {.first = c.first, .levelSelectEndStep = c.first + 3});
     seconds(1);
     EXPECT_EQ(audio->getCurrentMusic(), c.music);
 }

@@ -1,5 +1,5 @@
-// Text tables of the current language, cached per owner.
-#include "game/kit/texts.h"
+// Text tables of the stored language, each file read once.
+#include "game/shell/text_tables.h"
 
 #include "engine/assets/plist.h"
 #include "engine/platform/log.h"

@@ -1,4 +1,5 @@
-// Reads the game's text tables in the stored language, with a cache and one log per missing key.
+// Reads the game's text tables in the stored language, each file once, with one log per missing
+// key.
 #pragma once
 
 #include <map>
@@ -13,7 +14,9 @@ namespace game {
 // Text tables are dictionaries of string keys under "plist/eng/" or
 // "plist/chn/" (chosen by isEng in the store each read is given). A key a table
 // lacks gives "" and one log line per table and key, so missing data never
-// stops the game. Each owner keeps its own cache; tables are read on first use.
+// stops the game. The running game keeps one set (the screen context's
+// texts) that every screen reads through, so a file is read once, on first use,
+// for each language.
 class TextTables {
   public:
     // "plist/eng/" or "plist/chn/" followed by the file name.
