@@ -23,6 +23,7 @@ class ActionGroup : public ActionOf<Derived, ActionInterval> {
     }
     static Ptr<Derived> create(const std::vector<Ptr<FiniteTimeAction>>& parts) {
         Ptr<Derived> g = Made::fresh();
+        g->actions.reserve(parts.size());
         for (auto& a : parts)
             if (a) g->actions.push_back(a);
         g->initWithDuration(g->layOut());

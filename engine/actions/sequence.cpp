@@ -9,6 +9,7 @@ namespace engine {
 
 float Sequence::layOut() {
     float total = 0;
+    ends.reserve(actions.size());
     for (auto& a : actions) {
         total += a->getDuration();
         ends.push_back(total);

@@ -44,6 +44,12 @@ Ptr<Node> Node::create() {
     return Ptr<Node>(new Node());
 }
 
+struct Node::Extras {
+    std::string name;
+    float positionZ = 0;
+    float cameraRadius = 0, cameraAngleZ = 0, cameraAngleX = 0;
+};
+
 Node::Node() : anchor(0, 0), serial(++nextSerial) {}
 
 Node::~Node() {
@@ -96,16 +102,47 @@ void Node::setRotation(float degrees) {
     rotation = degrees;
 }
 
+Node::Extras& Node::ensureExtras() {
+    if (!extras) extras = std::make_unique<Extras>();
+    return *extras;
+}
+
+void Node::setPositionZ(float z) {
+    if (z != 0 || extras) ensureExtras().positionZ = z;
+}
+
+float Node::getPositionZ() const {
+    return extras ? extras->positionZ : 0;
+}
+
 void Node::setCameraOrbit(float radius, float angleZ, float angleX) {
+    Extras& e = ensureExtras();
     cameraSet = true;
-    cameraRadius = radius;
-    cameraAngleZ = angleZ;
-    cameraAngleX = angleX;
+    e.cameraRadius = radius;
+    e.cameraAngleZ = angleZ;
+    e.cameraAngleX = angleX;
 }
 
 void Node::resetCamera() {
     cameraSet = false;
-    cameraRadius = cameraAngleZ = cameraAngleX = 0;
+    if (extras) extras->cameraRadius = extras->cameraAngleZ = extras->cameraAngleX = 0;
+}
+
+float Node::getCameraAngleZ() const {
+    return extras ? extras->cameraAngleZ : 0;
+}
+
+float Node::getCameraAngleX() const {
+    return extras ? extras->cameraAngleX : 0;
+}
+
+void Node::setName(const std::string& n) {
+    if (!n.empty() || extras) ensureExtras().name = n;
+}
+
+const std::string& Node::getName() const {
+    static const std::string none;
+    return extras ? extras->name : none;
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
@@ -121,13 +158,14 @@ AffineTransform Node::getNodeToParentTransform() const {
         // angleZ about the axis perpendicular to the direction angleX, so it is
         // foreshortened along that direction by cos(angleZ), mirrored while its
         // back faces the viewer. Depth makes it nearer (larger) or farther.
-        float turn = cosDegrees(cameraAngleZ);
-        float ux = cosDegrees(cameraAngleX), uy = sinDegrees(cameraAngleX);
+        const Extras& e = *extras;  // set with the camera
+        float turn = cosDegrees(e.cameraAngleZ);
+        float ux = cosDegrees(e.cameraAngleX), uy = sinDegrees(e.cameraAngleX);
         float k = (turn - 1.0f);
         AffineTransform cam{1 + k * ux * ux, k * ux * uy, k * ux * uy, 1 + k * uy * uy, 0, 0};
-        if (positionZ != 0) {
+        if (e.positionZ != 0) {
             float eye = eyeDistance();
-            float depth = positionZ < eye - 1 ? eye / (eye - positionZ) : eye;
+            float depth = e.positionZ < eye - 1 ? eye / (eye - e.positionZ) : eye;
             cam = AffineTransform{depth, 0, 0, depth, 0, 0}.concat(cam);
         }
         m = cam.concat(m);
@@ -257,7 +295,7 @@ Node* Node::getChildByTag(int t) const {
 
 Node* Node::getChildByName(const std::string& n) const {
     for (auto& c : children)
-        if (c->name == n) return c;
+        if (c->getName() == n) return c;
     return nullptr;
 }
 

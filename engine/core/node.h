@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,15 +59,15 @@ class Node : public Ref {
     void setIgnoreAnchorPointForPosition(bool on) { ignoreAnchorForPosition = on; }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition; }
     // Depth coordinate; only the orbit camera's projection uses it.
-    void setPositionZ(float z) { positionZ = z; }
-    float getPositionZ() const { return positionZ; }
+    void setPositionZ(float z);
+    float getPositionZ() const;
     // Orbit camera state: the node seen from a camera on a sphere around it
     // (angles in degrees). Projected to 2D when the transform is built.
     void setCameraOrbit(float radius, float angleZ, float angleX);
     void resetCamera();
     bool hasCamera() const { return cameraSet; }
-    float getCameraAngleZ() const { return cameraAngleZ; }
-    float getCameraAngleX() const { return cameraAngleX; }
+    float getCameraAngleZ() const;
+    float getCameraAngleX() const;
 
     // Appearance
     virtual void setOpacity(uint8_t o);
@@ -89,8 +90,8 @@ class Node : public Ref {
     float getGlobalZOrder() const { return globalZ; }
     void setTag(int t) { tag = t; }
     int getTag() const { return tag; }
-    void setName(const std::string& n) { name = n; }
-    const std::string& getName() const { return name; }
+    void setName(const std::string& n);
+    const std::string& getName() const;
 
     // Hierarchy
     virtual void addChild(Node* child);
@@ -183,35 +184,38 @@ class Node : public Ref {
     void updateDisplayedColor(const Color3B& parentColor);
     void sortChildrenIfNeeded();
 
+    // What every frame's visit reads comes first, so a node's frame touches
+    // few cache lines; what few nodes use lives out of line in `extras`.
     Vec2 position;
-    float positionZ = 0;
     Vec2 anchor;
     Size contentSize;
     float scaleX = 1, scaleY = 1;
     float rotation = 0;
-    bool cameraSet = false;
-    float cameraRadius = 0, cameraAngleZ = 0, cameraAngleX = 0;
-    uint8_t opacity = 255, displayedOpacity = 255;
-    bool cascadeOpacity = false;
-    Color3B color, displayedColor;
-    bool cascadeColor = false;
-    bool visible = true;
     int localZ = 0;
     float globalZ = 0;
-    int tag = kInvalidTag;
-    std::string name;
-    unsigned orderOfArrival = 0;
+    uint8_t opacity = 255, displayedOpacity = 255;
+    Color3B color, displayedColor;
+    bool visible = true;
+    bool cascadeOpacity = false;
+    bool cascadeColor = false;
+    bool cameraSet = false;
     bool ignoreAnchorForPosition = false;
-
-    uint64_t serial;
-
+    bool childrenNeedSort = false;
     Node* parent = nullptr;
     std::vector<Ptr<Node>> children;
-    bool childrenNeedSort = false;
+
     bool running = false;
     bool paused = true;  // off stage until onEnter
     bool transitionFinished = false;
     bool updateScheduled = false;
+    int tag = kInvalidTag;
+    unsigned orderOfArrival = 0;
+    uint64_t serial;
+
+  private:
+    struct Extras;  // name, depth, orbit camera
+    Extras& ensureExtras();
+    std::unique_ptr<Extras> extras;
 };
 
 }  // namespace engine

@@ -58,17 +58,18 @@ class Sprite : public Node {
     // box of `original` (trimmed atlas frames), turned when `rotated`.
     void showRect(const Rect& rect, bool rotated, Vec2 quadOrigin, Size original);
     void becomePlaceholder(const std::string& what);
+    // The fields a draw reads first, beside the node's.
     Ptr<Texture2D> texture;
-    Ptr<SpriteFrame> frame;
-    Ptr<GLProgram> program;
     Rect textureRect;
+    Vec2 quadOrigin;  // bottom-left of the drawn quad in content space
+    Size quadSize;    // as shown (not turned)
+    Ptr<GLProgram> program;
     bool rotatedFrame = false;
     bool flippedX = false, flippedY = false;
     bool additive = false;
     bool missing = false;  // a frame that was not found: flat placeholder
-    Vec2 quadOrigin;       // bottom-left of the drawn quad in content space
-    Size quadSize;         // as shown (not turned)
-    std::string picture;   // file or frame name, for dumps
+    Ptr<SpriteFrame> frame;
+    std::string picture;  // file or frame name, for dumps
 };
 
 }  // namespace engine

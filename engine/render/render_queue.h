@@ -32,21 +32,48 @@ struct QuadCommand {
 };
 
 // Collects commands during a visit; the order of add() is the visit order.
+// Commands at global z 0 (nearly all of a frame) go straight to the list and the
+// others wait aside with their place, so the sort moves only those few.
 class RenderQueue {
   public:
-    void add(const QuadCommand& c) { commands.push_back(c); }
+    void add(const QuadCommand& c) {
+        if (c.globalZ == 0 || settled)
+            commands.push_back(c);
+        else
+            aside.push_back({c, commands.size() + aside.size()});
+    }
     // Stable sort by global z, so visit order decides among equal global z.
+    // Commands added after it go last, on top.
     void sortByGlobalZ();
-    const std::vector<QuadCommand>& getCommands() const { return commands; }
-    void clear() { commands.clear(); }
+    // In visit order, or in drawing order once sorted.
+    const std::vector<QuadCommand>& getCommands() const {
+        if (!aside.empty()) restoreVisitOrder();
+        return commands;
+    }
+    void clear() {
+        commands.clear();
+        aside.clear();
+        settled = mixed = false;
+    }
 
   private:
+    struct Aside {
+        QuadCommand command;
+        size_t place;  // in visit order
+    };
     struct Key {
         float globalZ;
         size_t index;
     };
-    std::vector<QuadCommand> commands;
-    std::vector<Key> keys;  // sort scratch, kept between frames
+    void restoreVisitOrder() const;
+    void sortAll();
+    // Both hold the visit's commands between them; a read puts them back in
+    // one list, which is why they may change under a const reader.
+    mutable std::vector<QuadCommand> commands;
+    mutable std::vector<Aside> aside;
+    mutable bool mixed = false;  // the list holds other depths than 0: sort it all
+    bool settled = false;        // sorted: later commands are appended in order
+    std::vector<Key> keys;       // sort scratch, kept between frames
     std::vector<QuadCommand> sorted;
 };
 

@@ -136,6 +136,9 @@ TEST(RenderQueueTest, SortByGlobalZKeepsTheVisitOrderWithinEachDepth) {
         {"a few overlays over a board", [](int i) { return i % 50 == 7 ? 1.0f : 0.0f; }},
         {"the lowest depth last", [](int i) { return i < 250 ? float(i % 4) : -5.0f; }},
         {"signed zeros are one depth", [](int i) { return i % 3 ? -0.0f : (i % 5 ? 0.0f : 2.0f); }},
+        {"nothing at depth zero", [](int i) { return i % 4 ? 3.0f : 1.0f; }},
+        {"a few below and above zero",
+         [](int i) { return i % 60 == 5 ? -2.0f : float(i % 90 == 0); }},
     };
     RenderQueue q;
     for (const Case& c : cases) {
@@ -162,6 +165,32 @@ TEST(RenderQueueTest, SortByGlobalZKeepsTheVisitOrderWithinEachDepth) {
                 ASSERT_LT(tags[size_t(k - 1)], tags[size_t(k)]) << k;
             }
         }
+    }
+}
+
+TEST(RenderQueueTest, ReadBeforeTheSortInVisitOrderAndAddedAfterItOnTop) {
+    RenderQueue q;
+    auto add = [&](int tag, float depth) {
+        QuadCommand cmd;
+        cmd.globalZ = depth;
+        cmd.texRect = Rect(float(tag), 0, 0, 0);
+        q.add(cmd);
+    };
+    for (int round = 0; round < 2; ++round) {  // the second on a reused queue
+        q.clear();
+        add(0, 1);
+        add(1, 0);
+        add(2, -1);
+        add(3, 0);
+        add(4, 2);
+        EXPECT_EQ(drawnTags(q), (std::vector<int>{0, 1, 2, 3, 4}));
+        add(5, 0);
+        add(6, 1);
+        q.sortByGlobalZ();
+        EXPECT_EQ(drawnTags(q), (std::vector<int>{2, 1, 3, 5, 0, 6, 4}));
+        add(7, -3);  // the notification layer: after the sort, always on top
+        add(8, 0);
+        EXPECT_EQ(drawnTags(q), (std::vector<int>{2, 1, 3, 5, 0, 6, 4, 7, 8}));
     }
 }
 
