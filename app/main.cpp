@@ -29,6 +29,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/rand48.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/texture.h"
@@ -529,6 +530,7 @@ int runGame(int argc, char** argv) {
     FirstFrameBatch firstFrame;
     setUpDirector(options, replay ? &*replay : nullptr, replay ? nullptr : launch.store.get(),
                   *director, firstFrame);
+    if (!replay && options.seed) director->getRandom().srand48(*options.seed);
     engine::traceStartup("store open");
     // A replay plays in memory and leaves the data folder to whoever holds it.
     if (!replay &&

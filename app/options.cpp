@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -22,6 +23,9 @@ const char* const kUsage =
     "  --data-dir DIR   keep the settings store (settings.db) in DIR\n"
     "  --scene NAME     start on a screen: loading, menu, help, topics, atlas,\n"
     "                   level TOPIC LEVEL, bonus\n"
+    "  --seed N         the game's random generator starts from N (0-4294967295), so\n"
+    "                   the first screen's draws are known: the menu's weather\n"
+    "                   after --scene menu, for a benchmark\n"
     "  --autoplay [SEED]\n"
     "                   the bot plays: headless with --scene level T L one level, printing\n"
     "                   a JSON line with the result; headless otherwise it plays from the\n"
@@ -152,6 +156,18 @@ bool readAutoplay(ArgReader& in, Options& o) {
     return true;
 }
 
+bool readSeed(ArgReader& in, Options& o) {
+    std::string text;
+    if (!in.value(text)) return false;
+    int64_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    // srand48 takes the seed's low 32 bits: a larger one would alias a smaller.
+    if (ec != std::errc() || end != text.data() + text.size() || seed < 0 || seed > UINT32_MAX)
+        return in.fail("--seed needs a whole number from 0 to 4294967295, not \"" + text + "\"");
+    o.seed = seed;
+    return true;
+}
+
 bool readSkills(ArgReader& in, Options& o) {
     std::string text;
     std::array<int, 4> skills{};
@@ -202,6 +218,7 @@ const OptionReader kOptionReaders[] = {
     {"--script", [](ArgReader& in, Options& o) { return in.value(o.script); }},
     {"--data-dir", readDataDir},
     {"--scene", readScene},
+    {"--seed", readSeed},
     {"--autoplay", readAutoplay},
     {"--skills", readSkills},
     {"--roam", [](ArgReader&, Options& o) { return o.autoplay.roam = true; }},
@@ -218,9 +235,9 @@ const OptionReader kOptionReaders[] = {
 std::string checkCombination(const Options& o) {
     if (o.autoplay.on && !o.script.empty()) return "--autoplay and --script do not go together";
     if (!o.replay.empty() && (!o.script.empty() || o.autoplay.on || !o.scene.empty() ||
-                              o.autoplay.skills || !o.record.empty()))
-        return "--replay plays the recording alone: no --script, --autoplay, --scene, --skills "
-               "or --record";
+                              o.autoplay.skills || !o.record.empty() || o.seed))
+        return "--replay plays the recording alone: no --script, --autoplay, --scene, --skills, "
+               "--seed or --record";
     if (o.speedGiven && o.replay.empty()) return "--speed goes with --replay";
     if (o.headless && o.script.empty() && !o.autoplay.on && o.replay.empty())
         return "--headless needs --script FILE, --script -, --autoplay or --replay FILE";

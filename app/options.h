@@ -1,6 +1,8 @@
 // The command line of serpent-legion: its options, their checks and the usage text.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ struct Options {
     std::string script;  // "" none, "-" standard input
     std::string dataDir;
     std::vector<std::string> scene;
+    // --seed N: the game's generator starts from srand48(N), not its fixed start.
+    std::optional<int64_t> seed;
     bool help = false;
     bool version = false;
     AutoplayOptions autoplay;

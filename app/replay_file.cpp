@@ -143,6 +143,13 @@ class LineReader {
             if (!unescapeWords(w, 1, rec.scene)) return "a bad word in scene";
             return {};
         }
+        if (name == "seed") {
+            int64_t seed = 0;
+            if (w.size() != 2 || !readNumber<int64_t>(w[1], seed, 0, UINT32_MAX))
+                return "seed needs a whole number from 0 to 4294967295";
+            rec.seed = seed;
+            return {};
+        }
         if (name == "checks") {
             if (w.size() != 2 || !readNumber(w[1], rec.checkFrames, 1, 1 << 20))
                 return "checks needs a number of frames";
@@ -299,6 +306,7 @@ std::string replayHeader(const Recording& r) {
         for (const auto& w : r.scene) out += " " + escape(w);
         out += "\n";
     }
+    if (r.seed) out += "seed " + std::to_string(*r.seed) + "\n";
     out += "checks " + std::to_string(r.checkFrames) + "\n";
     if (!r.unkept.empty()) out += "saving-off " + escape(r.unkept) + "\n";
     for (const auto& [key, value] : r.store) {

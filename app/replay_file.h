@@ -62,6 +62,7 @@ struct Recording {
     int64_t utcOffset = 0;    // seconds east of UTC of the local date
     int frameWidth = 450, frameHeight = 800;
     std::vector<std::string> scene;  // the first screen's words; empty: the launch
+    std::optional<int64_t> seed;     // the generator's seed before it; none: its fixed start
     std::map<std::string, engine::Settings::Value> store;
     std::string unkept;  // why the store kept nothing, or ""
     int checkFrames = kDefaultCheckFrames;

@@ -53,7 +53,7 @@ std::unique_ptr<Recorder> startRecording(const Options& options, engine::Directo
         }
         return nullptr;
     }
-    recorder->begin(director, frame, options.scene, versionText());
+    recorder->begin(director, frame, options.scene, options.seed, versionText());
     closeRecordingOnCrash();
     engine::log("recording: %s", recorder->path().c_str());
     return recorder;

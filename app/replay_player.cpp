@@ -14,6 +14,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/rand48.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/store/settings.h"
@@ -247,6 +248,7 @@ void prepareReplay(const Recording& rec, engine::Director& d) {
     clock->setMicros(rec.startMicros);
     clock->setUtcOffset(rec.utcOffset);
     d.setClock(std::move(clock));
+    if (rec.seed) d.getRandom().srand48(*rec.seed);
 }
 
 int runReplay(const Recording& rec, const ReplayHost& host, double speed, std::ostream& out,

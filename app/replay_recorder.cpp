@@ -146,8 +146,8 @@ Recorder::~Recorder() {
 }
 
 void Recorder::begin(engine::Director& d, engine::Size frame,
-                     const std::vector<std::string>& firstScene, const std::string& gameVersion,
-                     int everyFrames) {
+                     const std::vector<std::string>& firstScene, std::optional<int64_t> seed,
+                     const std::string& gameVersion, int everyFrames) {
     director = &d;
     checkFrames = std::max(1, everyFrames);
     Recording start;
@@ -158,6 +158,7 @@ void Recorder::begin(engine::Director& d, engine::Size frame,
     frameWidth = start.frameWidth = std::max(1, int(frame.width));
     frameHeight = start.frameHeight = std::max(1, int(frame.height));
     start.scene = firstScene;
+    start.seed = seed;
     start.checkFrames = checkFrames;
     if (engine::Settings* settings = d.getSettings()) {
         start.store = settings->getAll();

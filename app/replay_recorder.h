@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,11 @@ class Recorder final : public engine::InputObserver, public engine::FrameObserve
     ~Recorder() override;
 
     // Writes the header from what the game starts from (the store, the clock,
-    // the frame size it is about to get, the first screen) and starts
-    // listening to the director's input and frames.
+    // the frame size it is about to get, the first screen, the generator's
+    // seed when one was given) and starts listening to the director's input and frames.
     void begin(engine::Director& director, engine::Size frame,
-               const std::vector<std::string>& firstScene, const std::string& gameVersion,
-               int checkFrames = kDefaultCheckFrames);
+               const std::vector<std::string>& firstScene, std::optional<int64_t> seed,
+               const std::string& gameVersion, int checkFrames = kDefaultCheckFrames);
     // What the host tells the game besides touches and keys.
     void focus(bool gained);
     void foreground(bool back);

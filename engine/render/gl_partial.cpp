@@ -32,6 +32,11 @@ bool GlPartialFrames::present(int, int, int, int, int) {
     return false;
 }
 void GlPartialFrames::setDepth(unsigned) {}
+bool GlPartialFrames::keepLayer(SDL_Texture*, int, int) {
+    return false;
+}
+void GlPartialFrames::dropLayer() {}
+void GlPartialFrames::restoreLayer(int, int, int, int, int) {}
 
 #else
 
@@ -54,6 +59,20 @@ struct GlPartialFrames::Gl {
     int (*queryContext)(Display*, void*, int, int*) = nullptr;
     const char* (*extensions)(Display*, int) = nullptr;
     void (*copySubBuffer)(Display*, unsigned long, int, int, int, int) = nullptr;
+    // For the kept layer.
+    void (*genTextures)(GLsizei, GLuint*) = nullptr;
+    void (*deleteTextures)(GLsizei, const GLuint*) = nullptr;
+    void (*bindTexture)(GLenum, GLuint) = nullptr;
+    void (*texImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                       const void*) = nullptr;
+    void (*texParameteri)(GLenum, GLenum, GLint) = nullptr;
+    void (*genFramebuffers)(GLsizei, GLuint*) = nullptr;
+    void (*deleteFramebuffers)(GLsizei, const GLuint*) = nullptr;
+    void (*bindFramebuffer)(GLenum, GLuint) = nullptr;
+    void (*framebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
+    GLenum (*checkFramebufferStatus)(GLenum) = nullptr;
+    void (*blitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                            GLenum) = nullptr;
     // From the X library SDL loaded: a failed copy is an X error, fatal by default.
     using ErrorHandler = int (*)(Display*, void*);
     ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
@@ -104,17 +123,26 @@ std::unique_ptr<GlPartialFrames> GlPartialFrames::create(SDL_Renderer* renderer)
         std::strcmp(info.name, "opengl") != 0 || !driver || std::strcmp(driver, "x11") != 0)
         return nullptr;
     auto gl = std::make_unique<Gl>();
-    bool ok = load(gl->enable, "glEnable") && load(gl->disable, "glDisable") &&
-              load(gl->isEnabled, "glIsEnabled") && load(gl->depthFunc, "glDepthFunc") &&
-              load(gl->depthMask, "glDepthMask") && load(gl->depthRange, "glDepthRange") &&
-              load(gl->clearDepth, "glClearDepth") && load(gl->clear, "glClear") &&
-              load(gl->getIntegerv, "glGetIntegerv") && load(gl->getString, "glGetString") &&
-              load(gl->currentDisplay, "glXGetCurrentDisplay") &&
-              load(gl->currentDrawable, "glXGetCurrentDrawable") &&
-              load(gl->currentContext, "glXGetCurrentContext") &&
-              load(gl->queryContext, "glXQueryContext") &&
-              load(gl->extensions, "glXQueryExtensionsString") &&
-              load(gl->copySubBuffer, "glXCopySubBufferMESA");
+    bool ok =
+        load(gl->enable, "glEnable") && load(gl->disable, "glDisable") &&
+        load(gl->isEnabled, "glIsEnabled") && load(gl->depthFunc, "glDepthFunc") &&
+        load(gl->depthMask, "glDepthMask") && load(gl->depthRange, "glDepthRange") &&
+        load(gl->clearDepth, "glClearDepth") && load(gl->clear, "glClear") &&
+        load(gl->getIntegerv, "glGetIntegerv") && load(gl->getString, "glGetString") &&
+        load(gl->currentDisplay, "glXGetCurrentDisplay") &&
+        load(gl->currentDrawable, "glXGetCurrentDrawable") &&
+        load(gl->currentContext, "glXGetCurrentContext") &&
+        load(gl->queryContext, "glXQueryContext") &&
+        load(gl->extensions, "glXQueryExtensionsString") &&
+        load(gl->copySubBuffer, "glXCopySubBufferMESA") && load(gl->genTextures, "glGenTextures") &&
+        load(gl->deleteTextures, "glDeleteTextures") && load(gl->bindTexture, "glBindTexture") &&
+        load(gl->texImage2D, "glTexImage2D") && load(gl->texParameteri, "glTexParameteri") &&
+        load(gl->genFramebuffers, "glGenFramebuffers") &&
+        load(gl->deleteFramebuffers, "glDeleteFramebuffers") &&
+        load(gl->bindFramebuffer, "glBindFramebuffer") &&
+        load(gl->framebufferTexture2D, "glFramebufferTexture2D") &&
+        load(gl->checkFramebufferStatus, "glCheckFramebufferStatus") &&
+        load(gl->blitFramebuffer, "glBlitFramebuffer");
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     ok = ok && loadFrom(x11, gl->setErrorHandler, "XSetErrorHandler") &&
          loadFrom(x11, gl->sync, "XSync");
@@ -141,7 +169,9 @@ std::unique_ptr<GlPartialFrames> GlPartialFrames::create(SDL_Renderer* renderer)
 GlPartialFrames::GlPartialFrames(SDL_Renderer* r, std::unique_ptr<Gl> g)
     : renderer(r), gl(std::move(g)) {}
 
-GlPartialFrames::~GlPartialFrames() = default;
+GlPartialFrames::~GlPartialFrames() {
+    dropLayer();
+}
 
 void GlPartialFrames::setDepth(unsigned value) {
     // A depth range of one point gives every fragment exactly that depth.
@@ -181,6 +211,86 @@ void GlPartialFrames::end() {
     gl->depthFunc(GL_LESS);
     gl->depthMask(GL_TRUE);
     gl->depthRange(0.0, 1.0);
+}
+
+// The layer texture takes the back buffer's byte order (BGRA; an unsized
+// internal format lets the driver match it to the data given), which makes the
+// driver copy rows of memory where a blit neither converts, scales nor flips.
+bool GlPartialFrames::keepLayer(SDL_Texture* layer, int width, int height) {
+    SDL_RenderFlush(renderer);
+    GLint boundTexture = 0;
+    gl->getIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    if (!layerTexture || layerW != width || layerH != height) {
+        dropLayer();
+        gl->genTextures(1, &layerTexture);
+        gl->bindTexture(GL_TEXTURE_2D, layerTexture);
+        gl->texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                       nullptr);
+        gl->texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl->texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl->genFramebuffers(1, &layerFbo);
+        gl->bindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+        gl->framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture,
+                                 0);
+        const bool complete = gl->checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl->bindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl->bindTexture(GL_TEXTURE_2D, GLuint(boundTexture));
+        if (!complete) {
+            dropLayer();
+            return false;
+        }
+        layerW = width;
+        layerH = height;
+    }
+    // SDL's texture of the layer, read through a framebuffer of our own.
+    if (SDL_GL_BindTexture(layer, nullptr, nullptr) != 0) {
+        dropLayer();
+        return false;
+    }
+    GLint source = 0;
+    gl->getIntegerv(GL_TEXTURE_BINDING_2D, &source);
+    SDL_GL_UnbindTexture(layer);
+    GLuint reader = 0;
+    gl->genFramebuffers(1, &reader);
+    gl->bindFramebuffer(GL_READ_FRAMEBUFFER, reader);
+    gl->framebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             GLuint(source), 0);
+    gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, layerFbo);
+    const bool ok =
+        source != 0 && gl->checkFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool scissor = gl->isEnabled(GL_SCISSOR_TEST);
+    if (scissor) gl->disable(GL_SCISSOR_TEST);
+    // Both hold the picture's top row first, as SDL draws into its targets.
+    if (ok)
+        gl->blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
+    if (scissor) gl->enable(GL_SCISSOR_TEST);
+    gl->bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl->deleteFramebuffers(1, &reader);
+    if (!ok) dropLayer();
+    return ok;
+}
+
+void GlPartialFrames::dropLayer() {
+    if (layerFbo) gl->deleteFramebuffers(1, &layerFbo);
+    if (layerTexture) gl->deleteTextures(1, &layerTexture);
+    layerFbo = layerTexture = 0;
+    layerW = layerH = 0;
+}
+
+void GlPartialFrames::restoreLayer(int x, int y, int w, int h, int outputHeight) {
+    SDL_RenderFlush(renderer);
+    if (!layerFbo || w <= 0 || h <= 0) return;
+    const bool scissor = gl->isEnabled(GL_SCISSOR_TEST);
+    if (scissor) gl->disable(GL_SCISSOR_TEST);
+    gl->bindFramebuffer(GL_READ_FRAMEBUFFER, layerFbo);
+    gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The layer's rows run from the top, the window's from the bottom: flipped
+    // here, the rows land in memory as they are, a straight copy.
+    gl->blitFramebuffer(x, y, x + w, y + h, x, outputHeight - y, x + w, outputHeight - y - h,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl->bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (scissor) gl->enable(GL_SCISSOR_TEST);
 }
 
 bool GlPartialFrames::present(int x, int y, int w, int h, int outputHeight) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -30,6 +31,16 @@ class GlPartialFrames {
     // The output was resized or lost: the next marks start from a cleared mask.
     void forget() { cleared = false; }
 
+    // Keeps a copy of the still layer (an SDL target texture of the output's
+    // size) in the back buffer's own pixel format, so that restoring part of
+    // it is a plain copy of memory, not a rasterised quad. False when it cannot.
+    bool keepLayer(SDL_Texture* layer, int width, int height);
+    void dropLayer();
+    bool hasLayer() const { return layerFbo != 0; }
+    // Copies the rectangle (window pixels, origin top-left) of the kept layer
+    // to the back buffer; SDL's queue is flushed first.
+    void restoreLayer(int x, int y, int w, int h, int outputHeight);
+
   private:
     struct Gl;
     GlPartialFrames(SDL_Renderer* renderer, std::unique_ptr<Gl> gl);
@@ -40,6 +51,10 @@ class GlPartialFrames {
     std::unique_ptr<Gl> gl;
     [[maybe_unused]] unsigned mark = 0;  // this frame's mask value
     bool cleared = false;
+    // The kept layer: a texture in the back buffer's format and a framebuffer over it.
+    [[maybe_unused]] unsigned layerTexture = 0;
+    unsigned layerFbo = 0;
+    [[maybe_unused]] int layerW = 0, layerH = 0;
 };
 
 }  // namespace engine

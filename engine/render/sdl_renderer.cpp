@@ -140,7 +140,7 @@ SdlRenderer::~SdlRenderer() {
     partial.reset();
     dropStill();
     alive.reset();
-    lastTextures.clear();
+    shown.textures.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
 }
@@ -162,7 +162,7 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
     }
     // Textures belong to the old renderer: a new identity makes them upload again.
     alive = std::make_shared<int>(0);
-    lastTextures.clear();
+    shown.textures.clear();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     renderer = r;
@@ -292,7 +292,7 @@ void SdlRenderer::flush(SDL_Texture* texture, BlendMode blend, bool nearest) {
 
 void SdlRenderer::setBackdrop(Ptr<Texture2D> picture) {
     backdrop = std::move(picture);
-    dirty = true;
+    shown.lost = true;
 }
 
 void SdlRenderer::drawBackdrop(const SDL_Rect& viewport) {
@@ -452,6 +452,7 @@ void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLVi
                        int(std::ceil(b.y) - std::floor(a.y))};
             if (!SDL_IntersectRect(&viewport, &c, &r)) r = SDL_Rect{0, 0, 0, 0};
         }
+        if (onlyInside.w > 0 && !SDL_IntersectRect(&r, &onlyInside, &r)) r = SDL_Rect{0, 0, 0, 0};
         // A zero-size clip rectangle means none to SDL; an empty clip hides everything.
         if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-2, -2, 1, 1};
         SDL_RenderSetClipRect(renderer, &r);
@@ -533,17 +534,24 @@ void SdlRenderer::drawRange(const std::vector<QuadCommand>& commands, const GLVi
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
-void SdlRenderer::keepForScreenshot(const RenderQueue& queue, const GLView& view) {
-    lastCommands = queue.getCommands();
-    lastTextures.clear();
+bool SdlRenderer::ShownFrame::holds(const GLView& v, Size out) const {
+    return !lost && view && view.get() == &v && frame == v.getFrameSize() && output == out;
+}
+
+void SdlRenderer::keepShown(const RenderQueue& queue, const GLView& view) {
+    shown.commands = queue.getCommands();
+    shown.textures.clear();
     const Texture2D* previous = nullptr;
-    for (const QuadCommand& c : lastCommands) {
+    for (const QuadCommand& c : shown.commands) {
         if (c.texture && c.texture != previous) {
-            lastTextures.emplace_back(const_cast<Texture2D*>(c.texture));
+            shown.textures.emplace_back(const_cast<Texture2D*>(c.texture));
             previous = c.texture;
         }
     }
-    lastView = Ptr(const_cast<GLView*>(&view));
+    shown.view = Ptr(const_cast<GLView*>(&view));
+    shown.frame = view.getFrameSize();
+    shown.output = getOutputSize();
+    shown.lost = false;
 }
 
 namespace {
@@ -561,12 +569,11 @@ bool sameCommand(const QuadCommand& a, const QuadCommand& b) {
 bool SdlRenderer::showsAlready(const RenderQueue& queue, const GLView& view) const {
     // A resized GL window takes its new size at a swap: the frame after it is
     // drawn whole even when nothing moved.
-    if (surface || dirty || wholeFrames > 0 || !lastView || lastView.get() != &view) return false;
-    if (!(lastFrame == view.getFrameSize()) || !(lastOutput == getOutputSize())) return false;
+    if (surface || shown.wholeFrames > 0 || !shown.holds(view, getOutputSize())) return false;
     const auto& now = queue.getCommands();
-    if (now.size() != lastCommands.size()) return false;
+    if (now.size() != shown.commands.size()) return false;
     for (size_t i = 0; i < now.size(); ++i)
-        if (!sameCommand(now[i], lastCommands[i])) return false;
+        if (!sameCommand(now[i], shown.commands[i])) return false;
     return true;
 }
 
@@ -599,6 +606,7 @@ constexpr float kStillGain = 0.25f;
 }  // namespace
 
 void SdlRenderer::dropStill() {
+    if (partial) partial->dropLayer();
     if (still) SDL_DestroyTexture(still);
     still = nullptr;
     stillCommands.clear();
@@ -624,6 +632,8 @@ bool SdlRenderer::bakeStill(const std::vector<QuadCommand>& commands, const GLVi
     }
     drawCommands(commands, view, 0, count);
     SDL_SetRenderTarget(renderer, nullptr);
+    // Without the copy, frames redrawn in part restore the layer with quads.
+    if (partial && !partial->keepLayer(still, w, h)) partial->dropLayer();
     stillCommands.assign(commands.begin(), commands.begin() + long(count));
     stillTextures.clear();
     for (const QuadCommand& c : stillCommands)
@@ -657,7 +667,7 @@ bool SdlRenderer::drawChangesOnly(const std::vector<QuadCommand>& commands, cons
     };
     // A pixel outside every quad that differs from the last frame's at its
     // place in the list is covered by the same commands in the same order.
-    const std::vector<QuadCommand>& before = lastCommands;
+    const std::vector<QuadCommand>& before = shown.commands;
     const size_t both = std::min(before.size(), commands.size());
     for (size_t i = common; i < both; ++i) {
         if (sameCommand(before[i], commands[i])) continue;
@@ -674,6 +684,21 @@ bool SdlRenderer::drawChangesOnly(const std::vector<QuadCommand>& commands, cons
     }
     for (size_t i = both; i < before.size(); ++i) add(boundsOf(before[i]));
     for (size_t i = both; i < commands.size(); ++i) add(boundsOf(commands[i]));
+    // With the layer kept in the back buffer's format, restoring is a copy of
+    // memory: one rectangle over every change costs less than pieces, and a
+    // clip to it keeps the redrawn commands inside it (no mask needed).
+    const bool copyLayer = fromStill && partial->hasLayer();
+    if (copyLayer) {
+        for (const SDL_Rect& r : changed) {
+            if (box.w > 0)
+                SDL_UnionRect(&box, &r, &box);
+            else
+                box = r;
+        }
+        changed.clear();
+        if (box.w > 0) changed.push_back(box);
+        return redrawInside(commands, view, box);
+    }
     mergeNear(changed);
     for (const SDL_Rect& r : changed) {
         area += long(r.w) * r.h;
@@ -714,18 +739,35 @@ bool SdlRenderer::drawChangesOnly(const std::vector<QuadCommand>& commands, cons
     return true;
 }
 
+bool SdlRenderer::redrawInside(const std::vector<QuadCommand>& commands, const GLView& view,
+                               const SDL_Rect& box) {
+    const Size out = getOutputSize();
+    lastRedrawn = long(box.w) * box.h;
+    presentRect = box;
+    if (box.w <= 0 || box.h <= 0) return true;
+    cellCols = (int(out.width) + kCell - 1) / kCell;
+    cellRows = (int(out.height) + kCell - 1) / kCell;
+    changedCells.assign(size_t(cellCols) * cellRows, 0);
+    markChanged(box);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    partial->restoreLayer(box.x, box.y, box.w, box.h, int(out.height));
+    onlyInside = box;
+    drawRange(commands, view, stillCommands.size(), commands.size(), true);
+    onlyInside = SDL_Rect{};
+    return true;
+}
+
 void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, const GLView& view) {
-    const bool sameOutput = !dirty && lastView && lastView.get() == &view &&
-                            lastFrame == view.getFrameSize() && lastOutput == getOutputSize();
-    const size_t common = sameOutput ? commonStart(commands, lastCommands) : 0;
-    const size_t steady = std::min(common, previousCommon);
-    previousCommon = common;
+    const bool sameOutput = shown.holds(view, getOutputSize());
+    const size_t common = sameOutput ? commonStart(commands, shown.commands) : 0;
+    const size_t steady = std::min(common, shown.common);
+    shown.common = common;
     if (!sameOutput) {
         dropStill();
         if (partial) partial->forget();
         // The first whole frame goes out by a swap, which makes the driver
         // take the window's new size; the second puts it in the back buffer.
-        if (partial) wholeFrames = 2;
+        if (partial) shown.wholeFrames = 2;
     }
 
     bool fromStill = still && !stillCommands.empty() && stillCommands.size() <= commands.size() &&
@@ -750,7 +792,7 @@ void SdlRenderer::drawWindowFrame(const std::vector<QuadCommand>& commands, cons
     presentRect = SDL_Rect{0, 0, int(out.width), int(out.height)};
     lastRedrawn = long(presentRect.w) * presentRect.h;
     // The back buffer still holds the last frame (presenting part of it keeps it).
-    if (partial && sameOutput && wholeFrames == 0 &&
+    if (partial && sameOutput && shown.wholeFrames == 0 &&
         drawChangesOnly(commands, view, common, fromStill))
         return;
     if (!fromStill) {
@@ -767,7 +809,7 @@ void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
     // A picture that changed its pixels behind the same pointer is drawn again.
     if (Texture2D::getReplacedCount() != replacedPictures) {
         replacedPictures = Texture2D::getReplacedCount();
-        dirty = true;
+        shown.lost = true;
     }
     // A window that already shows this frame is left alone: an idle screen costs
     // no drawing.
@@ -780,38 +822,33 @@ void SdlRenderer::render(const RenderQueue& sortedQueue, const GLView& view) {
         drawWindowFrame(sortedQueue.getCommands(), view);
     }
     ++drawnFrames;
-    if (!surface) {
-        keepForScreenshot(sortedQueue, view);
-        lastFrame = view.getFrameSize();
-        lastOutput = getOutputSize();
-        dirty = false;
-    }
+    if (!surface) keepShown(sortedQueue, view);
     if (partial && checkPartial && !surface &&
-        lastRedrawn < long(lastOutput.width * lastOutput.height))
+        lastRedrawn < long(shown.output.width * shown.output.height))
         checkPartialFrame();
-    if (partial && !surface && wholeFrames < 2) {
+    if (partial && !surface && shown.wholeFrames < 2) {
         if (!partial->present(presentRect.x, presentRect.y, presentRect.w, presentRect.h,
-                              int(lastOutput.height)))
-            dirty = true;
+                              int(shown.output.height)))
+            shown.lost = true;
     } else {
         SDL_RenderPresent(renderer);
     }
-    if (wholeFrames > 0) --wholeFrames;
+    if (shown.wholeFrames > 0) --shown.wholeFrames;
 }
 
 void SdlRenderer::checkPartialFrame() {
-    const std::vector<uint8_t> shown = readOutput();
-    drawCommands(lastCommands, *lastView);
+    const std::vector<uint8_t> inPart = readOutput();
+    drawCommands(shown.commands, *shown.view);
     const std::vector<uint8_t> whole = readOutput();
     size_t differ = 0;
-    for (size_t i = 0; i + 3 < shown.size() && shown.size() == whole.size(); i += 4)
-        differ += std::memcmp(&shown[i], &whole[i], 3) != 0;
+    for (size_t i = 0; i + 3 < inPart.size() && inPart.size() == whole.size(); i += 4)
+        differ += std::memcmp(&inPart[i], &whole[i], 3) != 0;
     ++checkedFrames;
     if (differ)
         logWarning("SdlRenderer: frame %u redrawn in part differs at %zu pixels", drawnFrames,
                    differ);
     // The whole frame is shown, so the back buffer holds it: present all of it.
-    presentRect = SDL_Rect{0, 0, int(lastOutput.width), int(lastOutput.height)};
+    presentRect = SDL_Rect{0, 0, int(shown.output.width), int(shown.output.height)};
     if (checkedFrames % 600 == 0)
         log("SdlRenderer: %u frames redrawn in part checked", checkedFrames);
 }
@@ -869,9 +906,9 @@ bool writeFileChecked(const std::string& path, const std::string& bytes, std::st
 bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
     if (!renderer) return false;
     // The window's presented picture is gone from the back buffer: draw it again, unpresented.
-    if (!surface && lastView) {
+    if (!surface && shown.view) {
         lastBatches = 0;
-        drawCommands(lastCommands, *lastView);
+        drawCommands(shown.commands, *shown.view);
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);

@@ -59,7 +59,7 @@ class SdlRenderer : public Renderer {
     int getLastBatchCount() const { return lastBatches; }
     // Window only: the next frame is drawn even if it equals the last one (the
     // window was exposed, resized or restored and may have lost its picture).
-    void invalidate() { dirty = true; }
+    void invalidate() { shown.lost = true; }
     // Commands the last frame copied from the still layer instead of drawing them.
     size_t getLastStillCommands() const { return lastStill; }
     // Frames drawn so far (those a window skipped as unchanged not counted).
@@ -95,6 +95,10 @@ class SdlRenderer : public Renderer {
     // touch a change. False when too much changed for it to pay.
     bool drawChangesOnly(const std::vector<QuadCommand>& commands, const GLView& view,
                          size_t common, bool fromStill);
+    // The kept layer copied back inside box, then the commands after it that
+    // touch box, clipped to it.
+    bool redrawInside(const std::vector<QuadCommand>& commands, const GLView& view,
+                      const SDL_Rect& box);
     bool bakeStill(const std::vector<QuadCommand>& commands, const GLView& view, size_t count);
     void dropStill();
     void drawBackdrop(const SDL_Rect& viewport);
@@ -103,7 +107,7 @@ class SdlRenderer : public Renderer {
     // SL_CHECK_PARTIAL set: compares a frame redrawn in part with the whole
     // frame drawn again, logs the pixels that differ, and shows the whole one.
     void checkPartialFrame();
-    void keepForScreenshot(const RenderQueue& queue, const GLView& view);
+    void keepShown(const RenderQueue& queue, const GLView& view);
     // Whether the window shows this very frame already.
     bool showsAlready(const RenderQueue& queue, const GLView& view) const;
 
@@ -117,22 +121,30 @@ class SdlRenderer : public Renderer {
     std::vector<int> indices;
     int lastBatches = 0;
 
-    // A window's back buffer is undefined after presenting, so its last frame is
-    // kept as commands (with the textures they need) and drawn again for a screenshot.
-    std::vector<QuadCommand> lastCommands;
-    std::vector<Ptr<Texture2D>> lastTextures;
-    Ptr<GLView> lastView;
+    // A window's last frame, as the next one needs to know it. Its back buffer
+    // is undefined after presenting, so the frame is kept as commands (with the
+    // textures they need, so no address is reused) and drawn again for a screenshot.
+    struct ShownFrame {
+        std::vector<QuadCommand> commands;
+        std::vector<Ptr<Texture2D>> textures;
+        Ptr<GLView> view;
+        Size frame, output;  // the view's frame size and the output's pixels
+        // The window may not show it (exposed, resized, restored, a failed copy).
+        bool lost = true;
+        int wholeFrames = 0;  // frames still drawn whole after the output changed
+        size_t common = 0;    // commands it shared with the frame before it
+        // Whether the window shows a frame of this view at these sizes.
+        bool holds(const GLView& v, Size out) const;
+    };
+    ShownFrame shown;
     Ptr<Texture2D> backdrop;
-    Size lastFrame, lastOutput;
     // The still layer: the output as the first stillCommands draw it (over
     // the clear and the backdrop); its textures are held so no address is reused.
     SDL_Texture* still = nullptr;
     int stillW = 0, stillH = 0;
     std::vector<QuadCommand> stillCommands;
     std::vector<Ptr<Texture2D>> stillTextures;
-    size_t previousCommon = 0;  // commands the last frame shared with the one before
     size_t lastStill = 0;
-    bool dirty = true;
     unsigned drawnFrames = 0;
     unsigned long replacedPictures = 0;  // Texture2D::getReplacedCount() when last drawn
     std::unique_ptr<GlPartialFrames> partial;
@@ -140,8 +152,8 @@ class SdlRenderer : public Renderer {
     std::vector<uint8_t> changedCells;  // the output in cells, 1 where it changed
     int cellCols = 0, cellRows = 0;
     SDL_Rect presentRect{};  // what this frame presents
+    SDL_Rect onlyInside{};   // while set, every draw is clipped to it
     long lastRedrawn = 0;
-    int wholeFrames = 0;  // frames still drawn whole after the output changed
     bool checkPartial = false;
     unsigned checkedFrames = 0;
 };

@@ -173,6 +173,7 @@ void KeyFocus::show(int index) {
         auto g = engine::Sprite::create(kGlowPicture);
         g->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::FadeTo::create(0.6f, 150), engine::FadeTo::create(0.6f, 255)})));
+        g->setGlobalZOrder(drawOrder);
         addChild(g, 0, kTagGlow);
         glow = g;
     }
@@ -190,6 +191,7 @@ void KeyFocus::show(int index) {
         if (!hint) {
             auto label = engine::Label::createWithTTF(text, kChineseFont, kHintSize);
             label->setTextColor(engine::Color4B{255, 236, 160, 255});
+            label->setGlobalZOrder(drawOrder);
             addChild(label, 1, kTagHint);
             hint = label;
         } else {
@@ -198,6 +200,12 @@ void KeyFocus::show(int index) {
         hint->setVisible(true);
     }
     place();
+}
+
+void KeyFocus::setDrawOrder(float globalZ) {
+    drawOrder = globalZ;
+    if (glow) glow->setGlobalZOrder(globalZ);
+    if (hint) hint->setGlobalZOrder(globalZ);
 }
 
 void KeyFocus::focusOn(engine::Node* node) {

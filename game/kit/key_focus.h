@@ -58,6 +58,9 @@ class KeyFocus : public engine::Node {
     void hide();
     // While paused the keys are left to the screen (a key being bound).
     void setPaused(bool on) { paused = on; }
+    // The global draw order of the glow and the hint, for targets on an overlay drawn by
+    // global order (the results board): they must not sink under its dark layer.
+    void setDrawOrder(float globalZ);
 
     // The glow's and the hint's tags, for tests and shots.
     static constexpr int kTagGlow = 7070;
@@ -82,6 +85,7 @@ class KeyFocus : public engine::Node {
     int current = -1;
     bool shown = false;
     bool paused = false;
+    float drawOrder = 0;
     engine::Rect placedAt;  // the focused node's rectangle when the glow was placed
     engine::Sprite* glow = nullptr;
     engine::Label* hint = nullptr;

@@ -319,6 +319,7 @@ void TorvinFunc::addWinButtons() {
     };
     // Next, the main button, takes the focus first; replay lands on its left.
     keyFocus().pushTargets({KeyFocus::item(next), KeyFocus::item(replay)});
+    keyFocus().setDrawOrder(menu->getGlobalZOrder());
     context.director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, menu);
 }
 

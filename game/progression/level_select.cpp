@@ -32,6 +32,9 @@ constexpr int kZReturnMenu = 1;
 constexpr int kZStarIcon = 40405;
 constexpr int kZPageMenu = layers::kZFront;
 constexpr int kZStartMenu = 999999999;
+// Over the cards, the top bar, the level panel and the start button, so the key focus's glow and
+// its hint (the kit's own drawings) show on what they mark.
+constexpr int kZKit = kZStartMenu + 1;
 constexpr int kZTip = TorvinFunc::kZTipFront;
 constexpr int kZCardsTop = layers::kZTop;  // numeral and star total, over the cards
 constexpr const char* kStarDigits = "Num/fps_images-hd.png";
@@ -64,7 +67,7 @@ bool LevelSelect::init() {
     auto kitNode = Ptr<TorvinFunc>(new TorvinFunc(context));
     kit = kitNode;
     kit->setGlobalZOrder(5);
-    addChild(kitNode);
+    addChild(kitNode, kZKit);
 
     topic = progression::topicInRange(context.store().topicID());
     pointer.mayMove = true;

@@ -296,6 +296,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Seeds past this overflowed the virtual clock.
                       OptionCase{{"--autoplay", "1073741824"}, true, ""},
                       OptionCase{{"--autoplay", "2600000000"}, false, "--autoplay"},
+                      OptionCase{{"--seed", "4294967295"}, true, ""},
+                      // srand48 keeps 32 bits: a larger seed would alias a smaller one.
+                      OptionCase{{"--seed", "4294967296"}, false, "--seed"},
+                      OptionCase{{"--seed", "-1"}, false, "--seed"},
+                      OptionCase{{"--seed", "7x"}, false, "--seed"},
+                      OptionCase{{"--replay", "r.txt", "--seed", "1"}, false, "--seed"},
                       OptionCase{{"--skills", "1,2,3,4"}, true, ""},
                       OptionCase{{"--skills", "1,2,3,4,"}, false, "--skills"},
                       OptionCase{{"--skills", "1,2,3,"}, false, "--skills"},

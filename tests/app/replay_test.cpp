@@ -41,6 +41,7 @@ TEST(ReplayFormat, EveryEventAndTheHeaderReadBackAsWritten) {
     r.frameWidth = 800;
     r.frameHeight = 600;
     r.scene = {"level", "2", "12"};
+    r.seed = 4294967295;
     r.unkept = "the folder is read-only";
     r.checkFrames = 120;
     r.store = {{"isEng", false}, {"Res1_Game1", -40}, {"odd key=50%", 7}};
@@ -90,6 +91,7 @@ TEST(ReplayFormat, EveryEventAndTheHeaderReadBackAsWritten) {
     EXPECT_EQ(read.frameWidth, 800);
     EXPECT_EQ(read.frameHeight, 600);
     EXPECT_EQ(read.scene, r.scene);
+    EXPECT_EQ(read.seed, r.seed);
     EXPECT_EQ(read.unkept, r.unkept);
     EXPECT_EQ(read.checkFrames, 120);
     EXPECT_EQ(read.store, r.store);
@@ -134,6 +136,7 @@ TEST(ReplayFormat, RefusesWhatIsNotARecordingAndSaysWhere) {
         {"serpent-legion replay 1\nfly away\nbegin\n", "line 2: unknown header"},
         {"serpent-legion replay 1\nstart -5 0\nbegin\n", "start needs"},
         {"serpent-legion replay 1\nframe 0 800\nbegin\n", "frame needs"},
+        {"serpent-legion replay 1\nseed 4294967296\nbegin\n", "seed needs"},
         {"serpent-legion replay 1\nstore int k 99999999999\nbegin\n", "32-bit"},
         {"serpent-legion replay 1\nstore bool k maybe\nbegin\n", "true or false"},
         {head + "5 t d 0 1 2\n3 t u 0 1 2\n", "backwards"},

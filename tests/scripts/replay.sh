@@ -50,6 +50,14 @@ for line in "set int Res1_Game1 500" "clock 1767300000000000" "scene level 1 2" 
 done
 "$bin" --headless --replay "$t/script.replay" >/dev/null 2>"$t/err" || { cat "$t/err"; fail "script replay"; }
 
+# A seeded start (the menu's weather is its first draw) keeps its seed for the replay.
+printf 'wait 2\nquit\n' >"$t/menu.txt"
+"$bin" --headless --scene menu --seed 3 --script "$t/menu.txt" --data-dir "$t/m" \
+    --record "$t/seed.replay" 2>/dev/null
+grep -qx "seed 3" "$t/seed.replay" || fail "the recording has no seed"
+"$bin" --headless --replay "$t/seed.replay" >/dev/null 2>"$t/err" || { cat "$t/err"; fail "seeded replay"; }
+expect 2 "--replay plays the recording alone" "$bin" --replay "$t/seed.replay" --seed 1
+
 # Other input from the first tap on: the game goes another way, and the replay names where.
 awk '!done && / t d 1000 / { $5 = $5 + 80; done = 1 } { print }' "$t/bot.replay" >"$t/other.replay"
 expect 1 "replay: frame [0-9]+: [a-z.]+ is .*, the recording has " \

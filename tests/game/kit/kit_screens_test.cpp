@@ -1,6 +1,7 @@
 // What the kit's displays put on screen, drawn offscreen: boards, stars, tips, weather.
 //
 // Each frame is also kept as a PNG under the build directory (kit_shots/) for a look.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/sdl_renderer.h"
+#include "game/kit/key_focus.h"
 #include "tests/game/kit/kit_fixture.h"
 
 namespace game::testing {
@@ -80,6 +82,29 @@ TEST_F(KitScreensTest, WinBoardWithThreeStarsOverADarkenedScreen) {
         engine::Color4B c = at(x, H / 3);
         EXPECT_GT(int(c.r) + c.g, 250) << x;  // a star's light, not the dark overlay
     }
+}
+
+// The key focus on the board's buttons is as bright as the buttons: its hint is not dimmed by
+// the dark layer that darkens the screen behind the board.
+TEST_F(KitScreensTest, TheKeyFocusOnTheBoardIsNotUnderItsDarkLayer) {
+    store().setBool(keys::kKeyHints, true);
+    endLevel(T::overWin, 95);
+    seconds(2.2);
+    releaseKey(engine::KeyCode::Down);
+    KeyFocus& focus = kit->keyFocus();
+    ASSERT_TRUE(focus.isShown());
+    seconds(0.1);
+    shot("results_focus");
+    engine::Node* hint = focus.getChildByTag(KeyFocus::kTagHint);
+    ASSERT_NE(hint, nullptr);
+    const engine::Rect r = hint->getNodeToWorldTransform().boundsOf(hint->getContentSize());
+    int brightest = 0;
+    for (float x = r.getMinX(); x < r.getMaxX(); x += 1)
+        for (float y = r.getMinY(); y < r.getMaxY(); y += 1) {
+            const engine::Color4B c = at(x, y);
+            brightest = std::max(brightest, int(c.r) + c.g + c.b);
+        }
+    EXPECT_GT(brightest, 500) << "the hint's light letters are darkened";
 }
 
 TEST_F(KitScreensTest, CrashBoardIsGreyWithAColouredPicture) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/render_queue.h"
 #include "game/kit/key_focus.h"
 #include "game/kit/torvin_func.h"
 #include "game/menus/game_options.h"
@@ -217,6 +219,50 @@ TEST_F(KeyFocusScreensTest, AtlasCardsOpenTheirPanelWhoseStartAndCloseTakeTheKey
     EXPECT_TRUE(focus()->isShown()) << "back on the atlas's own list";
     releaseKey(KeyCode::Down);
     EXPECT_NE(dynamic_cast<LevelCard*>(focus()->getFocused()), nullptr);
+}
+
+// The atlas's cards, its top bar and the level panel lie over its kit: the glow (and the hint
+// drawn with it) must still be drawn after them, or the focus hides behind the focused card.
+TEST_F(KeyFocusScreensTest, OnTheAtlasTheGlowIsDrawnOverTheCardsTheBarAndThePanel) {
+    ResImg::getInstance()->prepare();
+    show(screens::createLevelSelectScene());
+    auto* atlas = layer<LevelSelect>();
+    ASSERT_NE(atlas, nullptr);
+    // Where in the frame's drawing order a sprite's picture comes last.
+    auto lastDrawn = [this](const engine::Texture2D* texture) {
+        engine::RenderQueue queue;
+        director->buildRenderQueue(queue);
+        queue.sortByGlobalZ();
+        int last = -1;
+        for (size_t i = 0; i < queue.getCommands().size(); ++i)
+            if (queue.getCommands()[i].texture == texture) last = int(i);
+        return last;
+    };
+    auto picture = [](engine::Node* n) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(n);
+        return sprite ? sprite->getTexture() : nullptr;
+    };
+    releaseKey(KeyCode::Down);  // the way back
+    releaseKey(KeyCode::Down);  // the first card
+    auto* card = dynamic_cast<LevelCard*>(focus()->getFocused());
+    ASSERT_NE(card, nullptr);
+    frames(1);
+    const engine::Texture2D* glow = picture(focus()->getChildByTag(KeyFocus::kTagGlow));
+    ASSERT_NE(glow, nullptr);
+    EXPECT_GT(lastDrawn(glow), lastDrawn(picture(card)));
+    engine::Node* bar = nullptr;
+    for (const auto& c : atlas->getChildren())
+        if (c->getDumpPicture() == "levelSelect/msg_bg3.png") bar = c.get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(lastDrawn(glow), lastDrawn(picture(bar))) << "the hint above the card is under it";
+
+    releaseKey(KeyCode::Enter);
+    frames(1);
+    releaseKey(KeyCode::Up);
+    engine::Node* panel = focus()->getFocused();
+    ASSERT_NE(dynamic_cast<engine::Sprite*>(panel), nullptr);
+    frames(1);
+    EXPECT_GT(lastDrawn(glow), lastDrawn(picture(panel)));
 }
 
 TEST_F(KeyFocusScreensTest, TheHelpScreensSecondPageComesByButtonOrRightKey) {
