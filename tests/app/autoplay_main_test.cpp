@@ -67,24 +67,17 @@ TEST_F(AttractTest, TheDemoLabelCoversNeitherTheTimeBarNorTheKeyStrip) {
     AttractMode attract(0);
     play(attract, 6);
     ASSERT_NE(level(), nullptr);
-    auto onScreen = [](engine::Node* n) {
-        const engine::Size s = n->getContentSize();
-        const engine::Vec2 a = n->convertToWorldSpace({0, 0});
-        const engine::Vec2 b = n->convertToWorldSpace({s.width, s.height});
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                            std::abs(b.y - a.y));
-    };
     engine::Node* label = director->getRunningScene()->getChildByTag(AttractMode::kDemoLabelTag);
     ASSERT_NE(label, nullptr);
-    const engine::Rect demo = onScreen(label);
+    const engine::Rect demo = sltest::screenBox(label);
     TorvinFunc* kit = level()->getKit();
     engine::Node* bar = kit->getChildByTag(TorvinFunc::kTagTimeBarFrame);
     engine::Node* strip = kit->getChildByTag(TorvinFunc::kTagKeyHints);
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(strip, nullptr);
-    EXPECT_FALSE(demo.intersectsRect(onScreen(bar)));
+    EXPECT_FALSE(demo.intersectsRect(sltest::screenBox(bar)));
     for (const auto& band : strip->getChildren())
-        EXPECT_FALSE(demo.intersectsRect(onScreen(band.get())));
+        EXPECT_FALSE(demo.intersectsRect(sltest::screenBox(band.get())));
     EXPECT_GE(demo.getMinX(), 0);
     EXPECT_LE(demo.getMaxX(), director->getVisibleSize().width);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -152,5 +154,15 @@ inline constexpr struct {
         return std::string(info.param.name);
     }
 } caseName{};
+
+// The box a node covers on the screen, in world coordinates (flips and turns by
+// quarters included).
+inline engine::Rect screenBox(engine::Node* n) {
+    const engine::Size s = n->getContentSize();
+    const engine::Vec2 a = n->convertToWorldSpace({0, 0});
+    const engine::Vec2 b = n->convertToWorldSpace({s.width, s.height});
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                        std::abs(b.y - a.y));
+}
 
 }  // namespace sltest

@@ -101,14 +101,6 @@ TEST_P(HelpRowsTest, TheTopButtonsCoverNoRow) {
     auto view = engine::GLView::createWithRect("test", engine::Rect(0, 0, c.w, c.h));
     view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
     director->setOpenGLView(view);
-    // The box a node covers on screen.
-    auto onScreen = [](engine::Node* n) {
-        const engine::Size s = n->getContentSize();
-        const engine::Vec2 a = n->convertToWorldSpace({0, 0});
-        const engine::Vec2 b = n->convertToWorldSpace({s.width, s.height});
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                            std::abs(b.y - a.y));
-    };
     auto overlap = [](const engine::Rect& p, const engine::Rect& q) {
         return std::min(p.getMaxX(), q.getMaxX()) - std::max(p.getMinX(), q.getMinX()) > 0.5f &&
                std::min(p.getMaxY(), q.getMaxY()) - std::max(p.getMinY(), q.getMinY()) > 0.5f;
@@ -120,15 +112,16 @@ TEST_P(HelpRowsTest, TheTopButtonsCoverNoRow) {
         for (engine::Node* button :
              std::initializer_list<engine::Node*>{h->getPageTwoItem(), h->getBackItem()}) {
             ASSERT_NE(button, nullptr);
-            const engine::Rect box = onScreen(button);
+            const engine::Rect box = sltest::screenBox(button);
             for (int i = 1; i <= 14; ++i) {
                 SCOPED_TRACE(i);
                 engine::Label* text = rowText(h, i);
                 ASSERT_NE(text, nullptr);
-                EXPECT_FALSE(overlap(box, onScreen(text)))
+                EXPECT_FALSE(overlap(box, sltest::screenBox(text)))
                     << "text \"" << text->getString() << "\" under the button at (" << box.origin.x
                     << ", " << box.origin.y << ")";
-                EXPECT_FALSE(overlap(box, onScreen(h->getChildByTag(i + GameHelp::kRowTagBase))));
+                EXPECT_FALSE(
+                    overlap(box, sltest::screenBox(h->getChildByTag(i + GameHelp::kRowTagBase))));
             }
         }
     }

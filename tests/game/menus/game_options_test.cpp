@@ -184,13 +184,6 @@ TEST_F(GameOptionsTest, TheMenuOpensTheOptionsAndItsQuitMakesTheStoreDurableFirs
 // clear of the knob at the ends of the track.
 TEST_F(GameOptionsTest, TextsStayInsideTheirBandsAndClearOfTheKnobs) {
     constexpr float kBorder = 7;  // the band picture's gold rim, at its own scale
-    auto onScreen = [](engine::Node* n) {
-        const engine::Size s = n->getContentSize();
-        const engine::Vec2 a = n->convertToWorldSpace({0, 0});
-        const engine::Vec2 b = n->convertToWorldSpace({s.width, s.height});
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                            std::abs(b.y - a.y));
-    };
     for (bool english : {true, false}) {
         for (int volume : {0, 100}) {
             SCOPED_TRACE(std::string(english ? "English " : "Chinese ") + std::to_string(volume));
@@ -203,16 +196,16 @@ TEST_F(GameOptionsTest, TextsStayInsideTheirBandsAndClearOfTheKnobs) {
             std::vector<engine::Label*> texts;
             for (const auto& c : o->getChildren()) {
                 if (c->getDumpPicture() == "desktop/option_row.png")
-                    bands.push_back(onScreen(c.get()));
+                    bands.push_back(sltest::screenBox(c.get()));
                 if (c->getDumpPicture() == "desktop/slider_knob.png")
-                    knobs.push_back(onScreen(c.get()));
+                    knobs.push_back(sltest::screenBox(c.get()));
                 if (auto* l = dynamic_cast<engine::Label*>(c.get()); l && !l->getString().empty())
                     texts.push_back(l);
             }
             ASSERT_EQ(knobs.size(), 2u);
             int figures = 0;  // the volume figures found on a band
             for (engine::Label* text : texts) {
-                const engine::Rect t = onScreen(text);
+                const engine::Rect t = sltest::screenBox(text);
                 for (const engine::Rect& band : bands) {
                     if (t.getMidY() < band.getMinY() || t.getMidY() > band.getMaxY()) continue;
                     if (text->getString().back() == '%') ++figures;

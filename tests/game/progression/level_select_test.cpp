@@ -52,14 +52,6 @@ class LevelSelectTest : public ProgressionTest {
     }
 };
 
-// Width and height of a node as it lands on the screen.
-engine::Size onScreen(engine::Node* n) {
-    engine::Size s = n->getContentSize();
-    engine::Vec2 a = n->convertToWorldSpace({0, 0}),
-                 b = n->convertToWorldSpace({s.width, s.height});
-    return {std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 // The bottom strip's digits keep their shape and a readable size; the page arrows can be hit.
 TEST_F(LevelSelectTest, TheBottomStripReadsAtOneScaleBothWays) {
     wonUpTo(11);  // the frontier, 12, keeps the atlas on page 1
@@ -69,7 +61,7 @@ TEST_F(LevelSelectTest, TheBottomStripReadsAtOneScaleBothWays) {
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->getDumpText(), "33/36");
     EXPECT_FLOAT_EQ(total->getScaleX(), total->getScaleY());
-    engine::Size t = onScreen(total);
+    engine::Size t = sltest::screenBox(total).size;
     EXPECT_LE(t.width, atlas->getBarReferenceWidth() * 0.2f + 0.01f);
     EXPECT_GE(t.height, 14);
 
@@ -80,7 +72,7 @@ TEST_F(LevelSelectTest, TheBottomStripReadsAtOneScaleBothWays) {
             if (!l) continue;
             ++thresholds;
             EXPECT_EQ(l->getString(), "12");
-            engine::Size d = onScreen(l);
+            engine::Size d = sltest::screenBox(l).size;
             // Glyph cells of 26 x 31: the same scale across and up.
             EXPECT_NEAR(d.width / d.height, 2 * 26.0f / 31, 0.01f);
             EXPECT_GE(d.height, 14);
@@ -92,7 +84,7 @@ TEST_F(LevelSelectTest, TheBottomStripReadsAtOneScaleBothWays) {
          {"menuButton/next_triangle_right.png", "menuButton/next_triangle_left.png"}) {
         auto found = withPicture(atlas, arrow);
         ASSERT_FALSE(found.empty()) << arrow;
-        EXPECT_GE(onScreen(found.front()).width, 30) << arrow;
+        EXPECT_GE(sltest::screenBox(found.front()).size.width, 30) << arrow;
     }
 }
 
