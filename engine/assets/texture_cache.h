@@ -58,9 +58,8 @@ class TextureCache {
     // ones that no screen has taken yet (a scene change calls this). With
     // pixels on demand, pictures that were only measured stay.
     size_t removeUnusedTextures();
-    // While held, loader threads take no work: a window's first frame goes out
-    // before decoding competes with it for the cores. Waiting for decodes
-    // (below, or a replay's pace) lets go of the hold.
+    // While held, loader threads take no work: tests play the slowest loader
+    // with it. Waiting for decodes (below, or a replay's pace) lets go of the hold.
     void holdLoaders(bool held);
     // Blocks until every pending decode is done (tests, shutdown).
     void waitForQueue();
